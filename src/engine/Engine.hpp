@@ -1,0 +1,67 @@
+#pragma once
+// The engine: the root agent, the frame driver, the clock and the one random
+// generator. One engine per process; tests reset it between cases.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Agent.hpp"
+#include "engine/Dispatcher.hpp"
+#include "engine/Random.hpp"
+
+namespace engine {
+
+class Engine {
+public:
+    static Engine& get();
+
+    Agent::Ptr root() const { return root_; }
+    Random& random() { return random_; }
+
+    // One frame of dt seconds: the root agent steps, then the frame is drawn.
+    void frame(double dt);
+    // Virtual clock for tests: frames of `step` seconds until `seconds` have passed.
+    void advance(double seconds, double step = 1.0 / 60.0);
+    // Exactly n frames of `step` seconds.
+    void frames(int n, double step = 1.0 / 60.0);
+    double time() const { return time_; }
+    std::uint64_t frameCount() const { return frameCount_; }
+
+    // The drawing entry that each frame calls after the agents have stepped.
+    // The stage list installs itself here.
+    void setDrawHook(std::function<void()> hook) { draw_ = std::move(hook); }
+    const std::function<void()>& drawHook() const { return draw_; }
+
+    // Fired after every frame's drawing (screenshots, diagnostics).
+    Dispatcher<> afterFrame;
+
+    // Drops the root agent with everything on it and starts a fresh one.
+    void reset();
+
+private:
+    Engine();
+    Agent::Ptr root_;
+    Random random_;
+    std::function<void()> draw_;
+    double time_ = 0;
+    std::uint64_t frameCount_ = 0;
+};
+
+// Real clock for the desktop loop: seconds since the previous call.
+class RealClock {
+public:
+    RealClock() : last_(std::chrono::steady_clock::now()) {}
+    double tick();
+
+private:
+    std::chrono::steady_clock::time_point last_;
+};
+
+// Stateful modules register a reset here so that each test starts clean.
+void registerReset(std::function<void()> fn);
+// Resets the engine, then runs every registered reset in reverse order of registering.
+void resetAll();
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/Files.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace engine::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Roots {
+    fs::path res = "res";
+    fs::path data = "data";
+    std::string locale = "zh_CN";
+};
+Roots& roots() {
+    static Roots r;
+    return r;
+}
+
+// Joins a relative path under root, refusing any step that climbs above it.
+std::optional<fs::path> under(const fs::path& root, std::string_view rel) {
+    fs::path p = root;
+    int depth = 0;
+    std::size_t i = 0;
+    while (i <= rel.size()) {
+        std::size_t j = rel.find('/', i);
+        if (j == std::string_view::npos) j = rel.size();
+        std::string_view part = rel.substr(i, j - i);
+        if (part == "..") {
+            if (--depth < 0) return std::nullopt;
+            p = p.parent_path();
+        } else if (!part.empty() && part != ".") {
+            if (part.find('\0') != std::string_view::npos) return std::nullopt;
+            p /= std::string(part);
+            ++depth;
+        }
+        i = j + 1;
+    }
+    return p;
+}
+}  // namespace
+
+void setResRoot(const fs::path& dir) { roots().res = dir; }
+void setDataRoot(const fs::path& dir) { roots().data = dir; }
+const fs::path& resRoot() { return roots().res; }
+const fs::path& dataRoot() { return roots().data; }
+
+std::optional<fs::path> localPath(std::string_view uri) {
+    constexpr std::string_view res = "res://", data = "data://";
+    if (uri.substr(0, res.size()) == res) return under(roots().res, uri.substr(res.size()));
+    if (uri.substr(0, data.size()) == data) return under(roots().data, uri.substr(data.size()));
+    if (uri.find("://") != std::string_view::npos) return std::nullopt;
+    return under(roots().res, uri);
+}
+
+std::optional<std::string> read(std::string_view uri) {
+    auto p = localPath(uri);
+    if (!p) return std::nullopt;
+    std::error_code ec;
+    if (fs::is_directory(*p, ec)) return std::nullopt;
+    std::ifstream in(*p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(ss).str();
+}
+
+bool write(std::string_view uri, std::string_view data) {
+    auto p = localPath(uri);
+    if (!p || p->filename().empty()) return false;
+    std::error_code ec;
+    if (p->has_parent_path()) fs::create_directories(p->parent_path(), ec);
+    fs::path tmp = *p;
+    tmp += ".tmp" + std::to_string(::getpid());
+    {
+        std::FILE* f = std::fopen(tmp.c_str(), "wb");
+        if (!f) return false;
+        bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+        ok = std::fflush(f) == 0 && ok;
+        ok = ::fsync(fileno(f)) == 0 && ok;
+        ok = std::fclose(f) == 0 && ok;
+        if (!ok) {
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    fs::rename(tmp, *p, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool exists(std::string_view uri) {
+    auto p = localPath(uri);
+    std::error_code ec;
+    return p && fs::exists(*p, ec);
+}
+
+bool isDirectory(std::string_view uri) {
+    auto p = localPath(uri);
+    std::error_code ec;
+    return p && fs::is_directory(*p, ec);
+}
+
+bool makeDirectory(std::string_view uri) {
+    auto p = localPath(uri);
+    if (!p) return false;
+    std::error_code ec;
+    fs::create_directories(*p, ec);
+    return fs::is_directory(*p, ec);
+}
+
+bool remove(std::string_view uri) {
+    auto p = localPath(uri);
+    std::error_code ec;
+    return p && fs::remove(*p, ec);
+}
+
+bool rename(std::string_view from, std::string_view to) {
+    auto a = localPath(from), b = localPath(to);
+    if (!a || !b) return false;
+    std::error_code ec;
+    if (b->has_parent_path()) fs::create_directories(b->parent_path(), ec);
+    fs::rename(*a, *b, ec);
+    return !ec;
+}
+
+std::vector<std::string> list(std::string_view uri) {
+    std::vector<std::string> out;
+    auto p = localPath(uri);
+    std::error_code ec;
+    if (!p || !fs::is_directory(*p, ec)) return out;
+    for (const auto& e : fs::directory_iterator(*p, ec)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const std::string& locale() { return roots().locale; }
+void setLocale(std::string l) { roots().locale = std::move(l); }
+
+}  // namespace engine::files

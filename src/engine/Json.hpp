@@ -1,0 +1,24 @@
+#pragma once
+// JSON read into Value and written from it. Objects become tables with
+// string keys (in document order), arrays list parts, null is nil.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/Value.hpp"
+
+namespace engine::json {
+
+struct Error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws json::Error with the position and reason for malformed text.
+Value parse(std::string_view text);
+// Tables with a list part only (or empty) become arrays, others objects.
+// Non-string object keys are written as their text. Throws json::Error on
+// values JSON cannot hold (functions, objects, cycles, NaN).
+std::string stringify(const Value& v);
+
+}  // namespace engine::json

@@ -1,0 +1,298 @@
+#include "engine/Value.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+const std::string& emptyString() {
+    static const std::string s;
+    return s;
+}
+
+// A real that holds a whole number compares and hashes like that integer.
+bool realIsInteger(double d, std::int64_t& out) {
+    if (!std::isfinite(d) || d != std::floor(d) || d < -9.2233720368547758e18 || d >= 9.2233720368547758e18)
+        return false;
+    out = static_cast<std::int64_t>(d);
+    return true;
+}
+}  // namespace
+
+Value::Value(TablePtr t) {
+    if (t) {
+        type_ = Type::Table;
+        ptr_ = std::move(t);
+    }
+}
+
+Value::Value(FunctionPtr f) {
+    if (f) {
+        type_ = Type::Function;
+        ptr_ = std::move(f);
+    }
+}
+
+Value::Value(ObjectPtr o) {
+    if (o) {
+        type_ = Type::Object;
+        ptr_ = std::move(o);
+    }
+}
+
+Value Value::table() { return Value(std::make_shared<Table>()); }
+
+Value Value::list(std::initializer_list<Value> items) {
+    auto t = std::make_shared<Table>();
+    for (const auto& v : items) t->push(v);
+    return Value(std::move(t));
+}
+
+Value Value::function(std::function<Value(std::span<const Value>)> fn) {
+    return Value(std::make_shared<Function>(Function{std::move(fn)}));
+}
+
+const char* Value::typeName() const {
+    switch (type_) {
+        case Type::Nil: return "nil";
+        case Type::Boolean: return "boolean";
+        case Type::Integer:
+        case Type::Real: return "number";
+        case Type::String: return "string";
+        case Type::Table: return "table";
+        case Type::Function: return "function";
+        case Type::Object: return "userdata";
+    }
+    return "nil";
+}
+
+double Value::asNumber(double fallback) const {
+    if (type_ == Type::Integer) return static_cast<double>(int_);
+    if (type_ == Type::Real) return real_;
+    return fallback;
+}
+
+std::int64_t Value::asInt(std::int64_t fallback) const {
+    if (type_ == Type::Integer) return int_;
+    if (type_ == Type::Real && std::isfinite(real_) && std::fabs(real_) < 9.2e18)
+        return static_cast<std::int64_t>(std::floor(real_));
+    return fallback;
+}
+
+const std::string& Value::asString() const {
+    return type_ == Type::String ? *static_cast<const std::string*>(ptr_.get()) : emptyString();
+}
+
+TablePtr Value::asTable() const {
+    return type_ == Type::Table ? std::static_pointer_cast<Table>(ptr_) : nullptr;
+}
+
+FunctionPtr Value::asFunction() const {
+    return type_ == Type::Function ? std::static_pointer_cast<Function>(ptr_) : nullptr;
+}
+
+ObjectPtr Value::asObject() const {
+    return type_ == Type::Object ? std::static_pointer_cast<Object>(ptr_) : nullptr;
+}
+
+Value Value::get(const Value& key) const {
+    if (type_ != Type::Table) return {};
+    return static_cast<const Table*>(ptr_.get())->get(key);
+}
+
+void Value::set(const Value& key, Value v) const {
+    if (type_ != Type::Table) throw std::logic_error(std::string("attempt to index a ") + typeName() + " value");
+    static_cast<Table*>(ptr_.get())->set(key, std::move(v));
+}
+
+std::size_t Value::length() const {
+    if (type_ == Type::Table) return static_cast<const Table*>(ptr_.get())->length();
+    if (type_ == Type::String) return asString().size();
+    return 0;
+}
+
+void Value::push(Value v) const {
+    if (type_ != Type::Table) throw std::logic_error(std::string("attempt to index a ") + typeName() + " value");
+    static_cast<Table*>(ptr_.get())->push(std::move(v));
+}
+
+Value Value::call(std::span<const Value> args) const {
+    if (type_ != Type::Function) throw std::logic_error(std::string("attempt to call a ") + typeName() + " value");
+    return static_cast<const Function*>(ptr_.get())->call(args);
+}
+
+bool Value::operator==(const Value& o) const {
+    if (isNumber() && o.isNumber()) {
+        if (type_ == Type::Integer && o.type_ == Type::Integer) return int_ == o.int_;
+        if (type_ == Type::Real && o.type_ == Type::Real) return real_ == o.real_;
+        std::int64_t i = 0;
+        double r = type_ == Type::Real ? real_ : o.real_;
+        std::int64_t other = type_ == Type::Integer ? int_ : o.int_;
+        return realIsInteger(r, i) && i == other;
+    }
+    if (type_ != o.type_) return false;
+    switch (type_) {
+        case Type::Nil: return true;
+        case Type::Boolean: return int_ == o.int_;
+        case Type::String: return asString() == o.asString();
+        default: return ptr_ == o.ptr_;
+    }
+}
+
+std::size_t Value::hash() const {
+    switch (type_) {
+        case Type::Nil: return 0;
+        case Type::Boolean: return int_ ? 1 : 2;
+        case Type::Integer: return std::hash<std::int64_t>()(int_);
+        case Type::Real: {
+            std::int64_t i = 0;
+            if (realIsInteger(real_, i)) return std::hash<std::int64_t>()(i);
+            return std::hash<double>()(real_);
+        }
+        case Type::String: return std::hash<std::string>()(asString());
+        default: return std::hash<const void*>()(ptr_.get());
+    }
+}
+
+std::string Value::toString() const {
+    char buf[64];
+    switch (type_) {
+        case Type::Nil: return "nil";
+        case Type::Boolean: return int_ ? "true" : "false";
+        case Type::Integer: return std::to_string(int_);
+        case Type::Real: {
+            std::int64_t i = 0;
+            if (realIsInteger(real_, i) && std::fabs(real_) < 1e15) {
+                std::snprintf(buf, sizeof buf, "%.1f", real_);
+            } else {
+                std::snprintf(buf, sizeof buf, "%.14g", real_);
+            }
+            return buf;
+        }
+        case Type::String: return asString();
+        case Type::Table: std::snprintf(buf, sizeof buf, "table: %p", ptr_.get()); return buf;
+        case Type::Function: std::snprintf(buf, sizeof buf, "function: %p", ptr_.get()); return buf;
+        case Type::Object:
+            std::snprintf(buf, sizeof buf, ": %p", ptr_.get());
+            return static_cast<const Object*>(ptr_.get())->typeName() + buf;
+    }
+    return "nil";
+}
+
+// ---- Table ----
+
+Value Table::normaliseKey(const Value& key) {
+    if (key.isReal()) {
+        std::int64_t i = 0;
+        if (realIsInteger(key.asNumber(), i)) return Value(static_cast<long long>(i));
+    }
+    return key;
+}
+
+Value Table::get(const Value& rawKey) const {
+    Value key = normaliseKey(rawKey);
+    if (key.isInteger()) {
+        std::int64_t i = key.asInt();
+        if (i >= 1 && static_cast<std::size_t>(i) <= list_.size()) return list_[static_cast<std::size_t>(i - 1)];
+    }
+    auto it = index_.find(key);
+    return it == index_.end() ? Value() : hash_[it->second].second;
+}
+
+void Table::set(const Value& rawKey, Value v) {
+    Value key = normaliseKey(rawKey);
+    if (key.isNil()) throw std::invalid_argument("table index is nil");
+    if (key.isReal() && std::isnan(key.asNumber())) throw std::invalid_argument("table index is NaN");
+    if (key.isInteger()) {
+        std::int64_t i = key.asInt();
+        std::size_t n = list_.size();
+        if (i >= 1 && static_cast<std::size_t>(i) <= n) {
+            if (!v.isNil()) {
+                list_[static_cast<std::size_t>(i - 1)] = std::move(v);
+                return;
+            }
+            // Keep the list dense: the entries after the hole move to the hash part.
+            for (std::size_t k = static_cast<std::size_t>(i) + 1; k <= n; ++k) {
+                Value tailKey(static_cast<long long>(k));
+                index_[tailKey] = hash_.size();
+                hash_.emplace_back(tailKey, std::move(list_[k - 1]));
+            }
+            list_.resize(static_cast<std::size_t>(i - 1));
+            return;
+        }
+        if (static_cast<std::size_t>(i) == n + 1 && !v.isNil()) {
+            auto it = index_.find(key);
+            if (it != index_.end()) {
+                hash_[it->second] = {Value(), Value()};
+                index_.erase(it);
+                ++removed_;
+            }
+            list_.push_back(std::move(v));
+            // Pull following integer keys from the hash part into the list.
+            for (;;) {
+                Value next(static_cast<long long>(list_.size() + 1));
+                auto nx = index_.find(next);
+                if (nx == index_.end()) break;
+                list_.push_back(std::move(hash_[nx->second].second));
+                hash_[nx->second] = {Value(), Value()};
+                index_.erase(nx);
+                ++removed_;
+            }
+            compact();
+            return;
+        }
+    }
+    auto it = index_.find(key);
+    if (it != index_.end()) {
+        if (v.isNil()) {
+            hash_[it->second] = {Value(), Value()};
+            index_.erase(it);
+            ++removed_;
+            compact();
+        } else {
+            hash_[it->second].second = std::move(v);
+        }
+        return;
+    }
+    if (v.isNil()) return;
+    index_[key] = hash_.size();
+    hash_.emplace_back(std::move(key), std::move(v));
+}
+
+void Table::compact() {
+    if (removed_ < 16 || removed_ * 2 < hash_.size()) return;
+    std::vector<std::pair<Value, Value>> kept;
+    kept.reserve(hash_.size() - removed_);
+    for (auto& e : hash_)
+        if (!e.first.isNil()) kept.push_back(std::move(e));
+    hash_ = std::move(kept);
+    index_.clear();
+    for (std::size_t i = 0; i < hash_.size(); ++i) index_[hash_[i].first] = i;
+    removed_ = 0;
+}
+
+std::size_t Table::count() const { return list_.size() + index_.size(); }
+
+void Table::clear() {
+    list_.clear();
+    hash_.clear();
+    index_.clear();
+    removed_ = 0;
+}
+
+void Table::forEach(const std::function<void(const Value&, const Value&)>& fn) const {
+    for (auto [k, v] : entries()) fn(k, v);
+}
+
+std::vector<std::pair<Value, Value>> Table::entries() const {
+    std::vector<std::pair<Value, Value>> out;
+    out.reserve(count());
+    for (std::size_t i = 0; i < list_.size(); ++i) out.emplace_back(Value(static_cast<long long>(i + 1)), list_[i]);
+    for (const auto& e : hash_)
+        if (!e.first.isNil()) out.push_back(e);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+// The desktop executable: reads its flags, sets up the engine and runs the
+// frame loop with the real clock.
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "engine/Engine.hpp"
+#include "engine/Files.hpp"
+#include "engine/Log.hpp"
+#include "engine/Modules.hpp"
+
+namespace {
+volatile std::sig_atomic_t quitRequested = 0;
+void onSignal(int) { quitRequested = 1; }
+
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "velmora";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "velmora";
+    return "data";
+}
+
+std::filesystem::path defaultResDir(const char* argv0) {
+    // The packaged folder sits beside the source tree the binary was built from.
+    std::filesystem::path exe = std::filesystem::weakly_canonical(argv0);
+    for (auto p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+        if (std::filesystem::is_directory(p / "res" / "launcher")) return p / "res";
+    return "res";
+}
+
+struct Flags {
+    std::filesystem::path res, data;
+    long frames = -1;  // run for ever
+    bool ok = true;
+};
+
+Flags parse(int argc, char** argv) {
+    Flags f;
+    f.res = defaultResDir(argv[0]);
+    f.data = defaultDataDir();
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* name) -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << name << " needs a value\n";
+                f.ok = false;
+                return {};
+            }
+            return argv[++i];
+        };
+        if (a == "--res") f.res = value("--res");
+        else if (a == "--data") f.data = value("--data");
+        else if (a == "--frames") f.frames = std::strtol(value("--frames").c_str(), nullptr, 10);
+        else if (a == "--help") {
+            std::cout << "usage: velmora [--res DIR] [--data DIR] [--frames N]\n";
+            std::exit(0);
+        }
+    }
+    return f;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Flags flags = parse(argc, argv);
+    if (!flags.ok) return 2;
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::filesystem::create_directories(flags.data);
+    engine::files::setResRoot(flags.res);
+    engine::files::setDataRoot(flags.data);
+
+    if (engine::modules::has("config")) engine::modules::run("config");
+    else engine::log::print("velmora: no configuration module; running the bare engine");
+
+    auto& eng = engine::Engine::get();
+    engine::RealClock clock;
+    const auto frameTime = std::chrono::microseconds(1000000 / 60);
+    for (long n = 0; !quitRequested && (flags.frames < 0 || n < flags.frames); ++n) {
+        auto start = std::chrono::steady_clock::now();
+        double dt = clock.tick();
+        eng.frame(dt > 0.25 ? 0.25 : dt);  // a stall must not become one huge step
+        std::this_thread::sleep_until(start + frameTime);
+    }
+    engine::resetAll();
+    return 0;
+}

@@ -1,0 +1,58 @@
+#include "engine/Files.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/Engine.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace {
+
+using testsupport::EngineFixture;
+namespace files = engine::files;
+class FilesTest : public EngineFixture {};
+
+TEST_F(FilesTest, WriteReadExistsAndDirectories) {
+    EXPECT_FALSE(files::exists("data://a/b.txt"));
+    EXPECT_TRUE(files::write("data://a/b.txt", std::string("x\0y", 3)));
+    EXPECT_EQ(*files::read("data://a/b.txt"), std::string("x\0y", 3));
+    EXPECT_TRUE(files::isDirectory("data://a"));
+    EXPECT_TRUE(files::makeDirectory("data://c/d"));
+    EXPECT_EQ(files::list("data://"), (std::vector<std::string>{"a", "c"}));
+    EXPECT_FALSE(files::read("data://missing").has_value());
+    EXPECT_FALSE(files::read("data://a").has_value());
+}
+
+TEST_F(FilesTest, AtomicWriteLeavesNoTemporaryAndReplaces) {
+    ASSERT_TRUE(files::write("data://f", "old"));
+    ASSERT_TRUE(files::write("data://f", "new"));
+    EXPECT_EQ(*files::read("data://f"), "new");
+    EXPECT_EQ(files::list("data://"), (std::vector<std::string>{"f"}));
+}
+
+TEST_F(FilesTest, PathsCannotLeaveTheirRoot) {
+    EXPECT_FALSE(files::localPath("data://../x").has_value());
+    EXPECT_FALSE(files::localPath("data://a/../../x").has_value());
+    EXPECT_TRUE(files::localPath("data://a/../x").has_value());
+    EXPECT_FALSE(files::localPath("http://host/x").has_value());
+    EXPECT_FALSE(files::write("data://../escape", "x"));
+}
+
+TEST(Random, SameSeedSameDrawsAndRangesHold) {
+    engine::Random a(42), b(42);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(a.next64(), b.next64());
+    engine::Random r(7);
+    for (int i = 0; i < 1000; ++i) {
+        auto v = r.range(-3, 3);
+        EXPECT_GE(v, -3);
+        EXPECT_LE(v, 3);
+        double d = r.real();
+        EXPECT_GE(d, 0.0);
+        EXPECT_LT(d, 1.0);
+    }
+    // Draws of seed 5 are pinned: a standard-library change must not move them.
+    engine::Random five(5);
+    EXPECT_EQ(five.range(1, 100), 43);
+    EXPECT_EQ(five.range(1, 100), 29);
+}
+
+}  // namespace
