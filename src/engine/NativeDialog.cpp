@@ -1,0 +1,47 @@
+#include "engine/NativeDialog.hpp"
+
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+
+namespace engine::dialogs {
+
+namespace {
+struct State {
+    Responder responder;
+    std::vector<Request> history;
+};
+State& state() {
+    static State s;
+    static bool once = [] {
+        registerReset([] { state() = State{}; });
+        return true;
+    }();
+    (void)once;
+    return s;
+}
+
+void headless(const Request& r, Answer answer) {
+    log::print("[dialog] " + r.title + ": " + r.message + (r.buttons.empty() ? "" : " [" + r.buttons[0] + "]"));
+    answer(0);
+}
+}  // namespace
+
+void show(std::string title, std::string message, std::vector<std::string> buttons, Answer onClose) {
+    Request req{std::move(title), std::move(message), std::move(buttons)};
+    state().history.push_back(req);
+    Responder responder = state().responder ? state().responder : Responder(headless);
+    auto done = std::make_shared<bool>(false);
+    // The answer always reaches the caller on a later frame, exactly once.
+    Answer once = [done, onClose = std::move(onClose)](int button) {
+        if (*done) return;
+        *done = true;
+        if (onClose) Engine::get().root()->nextTick([onClose, button] { onClose(button); });
+    };
+    responder(req, once);
+}
+
+void setResponder(Responder r) { state().responder = std::move(r); }
+
+const std::vector<Request>& history() { return state().history; }
+
+}  // namespace engine::dialogs
