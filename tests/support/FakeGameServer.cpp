@@ -63,7 +63,7 @@ Value copyOf(const Value& t) {
 }
 }  // namespace
 
-FakeGameServer::FakeGameServer() {
+FakeGameServer::FakeGameServer(std::uint16_t port) : port_(port) {
     listen();
     hook_ = engine::Engine::get().afterFrame.add([this] { pump(); });
 }
