@@ -19,7 +19,7 @@ struct Error : std::runtime_error {
 };
 
 struct PixelSize {
-    int width = 0;  // 0 takes the height
+    int width = 0;   // 0 takes the height
     int height = 0;  // 0 takes the width
     bool operator==(const PixelSize&) const = default;
 };

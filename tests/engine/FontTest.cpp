@@ -158,8 +158,8 @@ TEST_F(FontTest, FontFilesAreFoundRecursivelyInFolderOrder) {
     fs::create_directories(dataDir() / "c/wqy-microhei.ttc");  // a folder of that name is no font
     std::ofstream(dataDir() / "a/deep/er/wqy-microhei.ttc") << "x";
     std::ofstream(dataDir() / "b/wqy-microhei.ttc") << "x";
-    EXPECT_EQ(fonts::findFontFile("wqy-microhei.ttc", {dataDir() / "missing", dataDir() / "c", dataDir() / "a",
-                                                       dataDir() / "b"}),
+    EXPECT_EQ(fonts::findFontFile("wqy-microhei.ttc",
+                                  {dataDir() / "missing", dataDir() / "c", dataDir() / "a", dataDir() / "b"}),
               dataDir() / "a/deep/er/wqy-microhei.ttc");
     EXPECT_EQ(fonts::findFontFile("wqy-microhei.ttc", {dataDir() / "c"}), fs::path());
     auto dirs = fonts::fontDirectories();
