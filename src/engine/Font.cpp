@@ -17,6 +17,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
+#include "engine/ResourcePath.hpp"
 
 namespace engine::fonts {
 
@@ -228,9 +229,9 @@ double Face::kerning(char32_t left, char32_t right, PixelSize size) {
 // ---- cache and system font ----
 
 FacePtr load(std::string_view uri) {
-    std::string name(uri);
+    std::string name = resolveResourcePath(uri);
     return cached("uri:" + name, [&] {
-        auto bytes = files::read(uri);
+        auto bytes = files::read(name);
         if (!bytes) throw Error("cannot read font " + name);
         return Face::fromBytes(std::move(*bytes), name);
     });

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/Files.hpp"
+#include "engine/ResourcePath.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -107,6 +108,17 @@ TEST_F(FontTest, FacesAreCachedByUriAndByPath) {
     fonts::trimCache();
     EXPECT_EQ(fonts::cachedFaces(), 1u);  // only the one still held stays
     EXPECT_TRUE(held->render(U'文', {0, 18}).present);
+}
+
+TEST_F(FontTest, UrisPassThroughTheResourcePathHook) {
+    ASSERT_TRUE(engine::files::write("data://cache/launcher/font.ttc", systemFontBytes()));
+    engine::setResourcePathHook([](std::string_view uri) {
+        return uri == "res://launcher/font.ttc" ? "data://cache/launcher/font.ttc" : std::string(uri);
+    });
+    auto face = fonts::load("res://launcher/font.ttc");
+    engine::setResourcePathHook({});
+    EXPECT_EQ(face->name(), "data://cache/launcher/font.ttc");
+    EXPECT_EQ(face, fonts::load("data://cache/launcher/font.ttc"));
 }
 
 TEST_F(FontTest, UnreadableOrCorruptFontsAreClearErrors) {
