@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/DeviceFlags.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
 #include "engine/Log.hpp"
@@ -67,6 +68,10 @@ Flags parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     Flags flags = parse(argc, argv);
     if (!flags.ok) return 2;
+    if (auto err = engine::applyDeviceFlags(argc, argv)) {
+        std::cerr << *err << '\n';  // --size WxH, --font FILE
+        return 2;
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::filesystem::create_directories(flags.data);
