@@ -37,10 +37,10 @@ using Maker = std::function<std::shared_ptr<KilnObject>()>;
 
 // What a class is made of, besides its name and base.
 struct ClassSpec {
-    Maker make;                                      // none: the base's (or a plain KilnObject)
-    std::map<std::string, Initialiser> initialisers;  // by suffix: "" for new, "WithData" for newWithData
-    std::map<std::string, engine::Value> methods;      // dynamic methods, called with (self, args...)
-    std::map<std::string, engine::Value> statics;      // class-level fields; a function here overrides a constructor
+    Maker make{};                                    // none: the base's (or a plain KilnObject)
+    std::map<std::string, Initialiser> initialisers{};  // by suffix: "" for new, "WithData" for newWithData
+    std::map<std::string, engine::Value> methods{};      // dynamic methods, called with (self, args...)
+    std::map<std::string, engine::Value> statics{};      // class-level fields; a function here overrides a constructor
 };
 
 // The object of every class.
