@@ -47,6 +47,10 @@ const engine::modules::Registrar regBroken("test.Broken", [](std::span<const Val
     velmora::raise("broken module");
 });
 
+struct Label : Widget {};
+const velmora::ClassModule regLabel("test.ModLabel", "test.Widget",
+                                    [] { return ClassSpec{.make = velmora::makeObject<Label>}; });
+
 class KilnExTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
@@ -162,6 +166,15 @@ TEST_F(KilnExTest, OneClassIsFoundUnderItsNameAndItsModulePath) {
     ClassPtr byPath = velmora::requireClass("test.path.Thing");
     EXPECT_EQ(velmora::requireClass("Thing"), byPath);
     EXPECT_EQ(velmora::requireClass("Class"), velmora::rootClass());
+}
+
+TEST_F(KilnExTest, ClassModuleDefinesTheClassOnItsBaseWhenRequired) {
+    ClassPtr cls = velmora::requireClass("test.ModLabel");
+    EXPECT_EQ(cls->super(), velmora::requireClass("test.Widget"));
+    auto label = velmora::construct<Label>(cls, "newWithData", engine::Values{"typed"});
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->label, "typed");
+    EXPECT_EQ(velmora::construct<Label>(velmora::requireClass("test.Widget"), "new"), nullptr);  // a Widget, not a Label
 }
 
 TEST_F(KilnExTest, LaterDefinitionReplacesTheEntry) {
