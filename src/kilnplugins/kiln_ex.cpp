@@ -211,6 +211,14 @@ ClassPtr requireClass(const std::string& name) {
     return candidate;
 }
 
+ClassModule::ClassModule(const char* name, const char* baseName, std::function<ClassSpec()> spec) {
+    std::string cls(name), base(baseName ? baseName : "");
+    engine::modules::add(cls, [cls, base, spec = std::move(spec)](std::span<const Value>) {
+        ClassPtr super = base.empty() ? ClassPtr() : requireClass(base);
+        return Value(extendType(cls, std::move(super), spec()));
+    });
+}
+
 void releaseUnusedClasses() { registry().strong.clear(); }
 
 bool classAlive(const std::string& name) { return live(name) != nullptr; }

@@ -3,14 +3,15 @@
 // derived from initialisers ("__init__" + suffix gives "new" + suffix), and
 // a registry from which any module obtains a class by its registered name.
 //
-// A C++ class of the system derives from KilnObject and is registered with
-// defineType/extendType, usually from the top-level code of the module of
-// the same dotted name, which returns the class:
+// A C++ class of the system derives from KilnObject and is defined by the
+// top-level code of the module of the same dotted name, which returns the
+// class, so that requireClass finds it; ClassModule registers such a module:
 //
-//   static engine::modules::Registrar reg("gameui.Label", [](auto) {
-//       return engine::Value(extendType("gameui.Label", requireClass("gameui.Widget"),
-//                                       {.make = makeObject<Label>, .initialisers = {{"WithData", initLabel}}}));
+//   static velmora::ClassModule reg("gameui.Label", "gameui.Widget", [] {
+//       return velmora::ClassSpec{.make = velmora::makeObject<Label>,
+//                                 .initialisers = {{"WithData", velmora::initialiser<Label>(initLabel)}}};
 //   });
+//   auto label = velmora::construct<Label>(velmora::requireClass("gameui.Label"), "newWithData", args);
 
 #include <functional>
 #include <map>
@@ -37,10 +38,10 @@ using Maker = std::function<std::shared_ptr<KilnObject>()>;
 
 // What a class is made of, besides its name and base.
 struct ClassSpec {
-    Maker make;                                      // none: the base's (or a plain KilnObject)
-    std::map<std::string, Initialiser> initialisers;  // by suffix: "" for new, "WithData" for newWithData
-    std::map<std::string, engine::Value> methods;      // dynamic methods, called with (self, args...)
-    std::map<std::string, engine::Value> statics;      // class-level fields; a function here overrides a constructor
+    Maker make{};                                    // none: the base's (or a plain KilnObject)
+    std::map<std::string, Initialiser> initialisers{};  // by suffix: "" for new, "WithData" for newWithData
+    std::map<std::string, engine::Value> methods{};      // dynamic methods, called with (self, args...)
+    std::map<std::string, engine::Value> statics{};      // class-level fields; a function here overrides a constructor
 };
 
 // The object of every class.
@@ -133,6 +134,20 @@ inline ClassPtr defineType(const std::string& name, ClassSpec spec = {}) { retur
 // " does not provide a class" when the module gives no class; errors of
 // the module (not found, raised) pass to the caller.
 ClassPtr requireClass(const std::string& name);
+// Registers the module `name` whose top-level code defines the class `name`
+// (on the class `baseName`, resolved with requireClass, unless empty) from
+// the spec that `spec` makes, and returns it. Each run makes a new class.
+struct ClassModule {
+    ClassModule(const char* name, const char* baseName, std::function<ClassSpec()> spec);
+};
+
+// Calls a constructor and gives the object as T (null when the constructor
+// gave something else, as an initialiser may).
+template <class T>
+std::shared_ptr<T> construct(const ClassPtr& cls, std::string_view ctor, std::span<const engine::Value> args = {}) {
+    return cls->construct(ctor, args).template as<T>();
+}
+
 // Empties the strong map; runs at every director enterModule.
 void releaseUnusedClasses();
 // Whether a class of that name is alive in the registry (for diagnostics and tests).

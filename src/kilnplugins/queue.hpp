@@ -2,6 +2,7 @@
 // A binary-heap priority queue: smallest first, largest first, or by a
 // comparison that says whether its first element goes before the second.
 
+#include <concepts>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -16,7 +17,9 @@ public:
     using Before = std::function<bool(const T& a, const T& b)>;
 
     // true: smallest first; false: largest first.
-    explicit PriorityQueue(bool smallestFirst)
+    template <class B>
+        requires std::same_as<B, bool>
+    explicit PriorityQueue(B smallestFirst)
         : before_(smallestFirst ? Before([](const T& a, const T& b) { return a < b; })
                                 : Before([](const T& a, const T& b) { return b < a; })) {}
     explicit PriorityQueue(Before before) : before_(std::move(before)) {}
