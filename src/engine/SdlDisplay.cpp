@@ -85,7 +85,8 @@ public:
     const char* name() const override { return "window"; }
     void installViews() {
         SDL_GL_SetSwapInterval(1);
-        dialogs::setResponder([this](const dialogs::Request& r, dialogs::Answer answer) { messageBox(r, answer); });
+        dialogs::setResponder([this](const dialogs::Request& r, dialogs::Answer answer) { messageBox(r, answer); },
+                              "message box");
     }
 
 private:
