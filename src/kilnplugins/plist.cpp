@@ -180,11 +180,11 @@ public:
     Value run() {
         if (d_.size() < 32) throw PlistError("not a valid plist file.");
         std::size_t trailer = d_.size() - 32;
-        offsetSize_ = byte(trailer + 6);
-        refSize_ = byte(trailer + 7);
+        offsetSize_ = static_cast<unsigned char>(d_[trailer + 6]);
+        refSize_ = static_cast<unsigned char>(d_[trailer + 7]);
         if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8)
             throw PlistError("Plist: bad offset or reference size");
-        std::uint64_t table = be(trailer + 24, 8);
+        std::uint64_t table = be(trailer + 24, 8, d_.size());
         if (table > trailer) throw PlistError("Plist: offset table outside the file");
         tableAt_ = static_cast<std::size_t>(table);
         count_ = (trailer - tableAt_) / offsetSize_;
@@ -194,13 +194,15 @@ public:
 
 private:
     unsigned byte(std::size_t at) const {
-        if (at >= d_.size()) throw PlistError("Plist: truncated object");
+        if (at >= tableAt_) throw PlistError("Plist: truncated object");
         return static_cast<unsigned char>(d_[at]);
     }
 
-    // Big-endian unsigned of n bytes at `at`, all inside the data.
-    std::uint64_t be(std::size_t at, std::size_t n) const {
-        if (at > d_.size() || n > d_.size() - at) throw PlistError("Plist: truncated object");
+    // Big-endian unsigned of n bytes at `at`, all before `end` (objects end
+    // where the offset table begins).
+    std::uint64_t be(std::size_t at, std::size_t n) const { return be(at, n, tableAt_); }
+    std::uint64_t be(std::size_t at, std::size_t n, std::size_t end) const {
+        if (at > end || n > end - at) throw PlistError("Plist: truncated object");
         std::uint64_t v = 0;
         for (std::size_t i = 0; i < n; ++i) v = (v << 8) | static_cast<unsigned char>(d_[at + i]);
         return v;
@@ -219,7 +221,7 @@ private:
 
     // Checks that `count` items of `size` bytes fit after `at`.
     void fits(std::size_t at, std::uint64_t count, std::size_t size) const {
-        if (at > d_.size() || count > (d_.size() - at) / size) throw PlistError("Plist: truncated object");
+        if (at > tableAt_ || count > (tableAt_ - at) / size) throw PlistError("Plist: truncated object");
     }
 
     Value object(std::uint64_t k, int depth) {
@@ -227,8 +229,8 @@ private:
         auto& memo = objects_[static_cast<std::size_t>(k)];
         if (memo) return *memo;
         if (depth > kMaxNesting) throw PlistError("Plist: objects nested too deeply");
-        std::uint64_t off = be(tableAt_ + static_cast<std::size_t>(k) * offsetSize_, offsetSize_);
-        if (off >= d_.size() - 32) throw PlistError("Plist: object offset outside the file");
+        std::uint64_t off = be(tableAt_ + static_cast<std::size_t>(k) * offsetSize_, offsetSize_, d_.size() - 32);
+        if (off >= tableAt_) throw PlistError("Plist: object offset outside the file");
         std::size_t at = static_cast<std::size_t>(off);
         unsigned marker = byte(at++);
         unsigned kind = marker >> 4, info = marker & 15;
