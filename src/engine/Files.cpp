@@ -52,6 +52,8 @@ const fs::path& resRoot() { return roots().res; }
 const fs::path& dataRoot() { return roots().data; }
 
 std::optional<fs::path> localPath(std::string_view uri) {
+    // A leading "@" only keeps the client's resource filter away; it names the same file.
+    if (!uri.empty() && uri.front() == '@') uri.remove_prefix(1);
     constexpr std::string_view res = "res://", data = "data://";
     if (uri.substr(0, res.size()) == res) return under(roots().res, uri.substr(res.size()));
     if (uri.substr(0, data.size()) == data) return under(roots().data, uri.substr(data.size()));
