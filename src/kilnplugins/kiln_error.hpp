@@ -3,6 +3,7 @@
 // (nothing for success, a number or a text), explicit errors throw
 // ScriptError with the exact message, warnings print and go on.
 
+#include <concepts>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -16,7 +17,11 @@ public:
     Error(std::string text) : v_(std::move(text)) {}
     Error(const char* text) : v_(std::string(text)) {}
     Error(double number) : v_(number) {}
-    Error(int number) : v_(static_cast<double>(number)) {}
+    template <std::integral I>
+        requires(!std::same_as<I, bool>)
+    Error(I number) : v_(static_cast<double>(number)) {}
+    // Success is Error(); a flag would silently become the number 0 or 1.
+    Error(bool) = delete;
 
     explicit operator bool() const { return !isNone(); }
     bool isNone() const { return std::holds_alternative<std::monostate>(v_); }
