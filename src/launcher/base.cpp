@@ -8,6 +8,7 @@
 #include "engine/Files.hpp"
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
+#include "engine/ResourcePath.hpp"
 #include "engine/NativeDialog.hpp"
 #include "kilnplugins/wick/protocols/jsondata.hpp"
 #include "launcher/sessionLinks.hpp"
@@ -71,7 +72,7 @@ State& state() {
 // ---- server list ----
 
 void loadServerList(State& s) {
-    auto text = engine::files::read(kServerList);
+    auto text = engine::files::read(engine::resolveResourcePath(kServerList));
     if (!text) {
         engine::log::print(std::string("Cannot open uri ") + kServerList);
         return;

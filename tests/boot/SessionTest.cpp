@@ -120,6 +120,10 @@ TEST_F(SessionTest, LoginSetsTheSessionAndRemembersTheTokenWithoutItsAccessToken
     Value kept = velmora::sessionLinks::options().get("loginToken");
     EXPECT_EQ(kept.get("channel").asString(), "BaiDu");
     EXPECT_TRUE(kept.get("accessToken").isNil());
+    auto saved = engine::files::read("data://options.dat");
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->find("BaiDu"), std::string::npos);
+    EXPECT_EQ(saved->find("channel-secret"), std::string::npos);
     EXPECT_FALSE(logContains("channel-secret"));
     EXPECT_FALSE(logContains("guid-1001"));
 }
