@@ -158,6 +158,14 @@ wick::ConnectArgs connectArgs() {
     return a;
 }
 
+// A connection that is replaced is closed first, so that its drop handling
+// runs and its waiting requests end.
+void becomeCurrent(const ConnectionPtr& conn) {
+    State& s = state();
+    if (s.current && s.current != conn) s.current->close();
+    s.current = conn;
+}
+
 // ---- login ----
 
 Error errorOf(const Value& err) {
@@ -348,7 +356,7 @@ std::pair<ConnectionPtr, std::string> connect() {
     wick::ConnectArgs a = connectArgs();
     a.address = address;
     auto result = wick::Connection::connect(a);
-    state().current = result.first;
+    becomeCurrent(result.first);
     return result;
 }
 
@@ -359,7 +367,7 @@ void asyncConnect(ConnectCallback callback) {
     wick::ConnectArgs a = connectArgs();
     if (a.address.empty()) return callback(nullptr, kNoServer);
     wick::Connection::asyncConnect(a, [callback](ConnectionPtr conn, const std::string& err) {
-        state().current = conn;
+        becomeCurrent(conn);
         callback(conn, err);
     });
 }

@@ -378,3 +378,21 @@ TEST_F(SessionTest, TeamCreationMarksTheSessionLoggedIn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SessionTest, ReplacedConnectionIsClosedSoItsRequestsEnd) {
+    auto first = base::connect().first;
+    ASSERT_TRUE(first);
+    server().silence("card.getlist");
+    std::vector<std::string> errs;
+    first->sendRequest([&](const Value& r) { errs.push_back(r.get("err").asString()); }, "card.getlist");
+    auto second = base::connect().first;
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(errs, std::vector<std::string>{"disconnected"});
+    EXPECT_FALSE(first->hasSocket());
+    EXPECT_EQ(base::getConnection().first, second);
+}
+
+}  // namespace
