@@ -242,8 +242,9 @@ PollResult JsonParser::poll(Connection& conn) {
     Value msg;
     try {
         msg = engine::json::parse(text);
-    } catch (const engine::json::Error& e) {
-        engine::log::print("【Recv】(not JSON: " + std::string(e.what()) + ")【len】" + std::to_string(n));
+    } catch (const engine::json::Error&) {
+        // The reader's message quotes the text, which may hold a secret.
+        engine::log::print("【Recv】(not JSON)【len】" + std::to_string(n));
         return failed("Invalid JSON.");
     }
     engine::log::print("【Recv】" + logText(msg) + "【len】" + std::to_string(n));
