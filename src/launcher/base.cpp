@@ -8,8 +8,8 @@
 #include "engine/Files.hpp"
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
-#include "engine/ResourcePath.hpp"
 #include "engine/NativeDialog.hpp"
+#include "engine/ResourcePath.hpp"
 #include "kilnplugins/wick/protocols/jsondata.hpp"
 #include "launcher/sessionLinks.hpp"
 
@@ -225,8 +225,11 @@ void runLogin(bool firstTime, LoginCallback cb, const std::string& cmd, Value fi
             Value retval = reply.get("retval");
             st.userid = retval.get("id").asInt();
             Value team = retval.get("teamname");
-            st.rolename = team.isNil() ? std::nullopt : std::optional<std::string>(team.isString() ? team.asString() : team.toString());
-            if (takesGuid) st.guid = retval.get("guid").isString() ? retval.get("guid").asString() : retval.get("guid").toString();
+            st.rolename = team.isNil()
+                              ? std::nullopt
+                              : std::optional<std::string>(team.isString() ? team.asString() : team.toString());
+            if (takesGuid)
+                st.guid = retval.get("guid").isString() ? retval.get("guid").asString() : retval.get("guid").toString();
             if (st.current == weak.lock()) markLogined(firstTime);
             for (auto& w : waiting) w(Error());
         },
@@ -288,8 +291,10 @@ void attempt(int n) {
                 if (st.current != conn || !st.isLogined) return retryLater(n, run);
                 serveRecoveryWaiters(conn);
             };
-            if (state().startup) state().startup(after);
-            else after();
+            if (state().startup)
+                state().startup(after);
+            else
+                after();
         });
     });
 }

@@ -28,7 +28,8 @@ protected:
         token.set("user", "tester");
         token.set("channel", "pre");
         std::optional<Error> got;
-        base::loginChannel(firstTime, [&](const Error& e) { got = e; }, token);
+        base::loginChannel(
+            firstTime, [&](const Error& e) { got = e; }, token);
         EXPECT_TRUE(runUntil([&] { return got.has_value(); }));
         return got.value_or(Error("no answer"));
     }
@@ -104,7 +105,8 @@ TEST_F(SessionTest, LoginSetsTheSessionAndRemembersTheTokenWithoutItsAccessToken
     token.set("accessToken", "channel-secret");
     token.set("channel", "BaiDu");
     std::optional<Error> got;
-    base::loginChannel(true, [&](const Error& e) { got = e; }, token);
+    base::loginChannel(
+        true, [&](const Error& e) { got = e; }, token);
     ASSERT_TRUE(runUntil([&] { return got.has_value(); }));
     EXPECT_FALSE(*got);
     EXPECT_TRUE(base::isLogined());
@@ -166,7 +168,8 @@ TEST_F(SessionTest, LoginWithoutServerReportsTheConnectError) {
 TEST_F(SessionTest, TestLoginRemembersTheNameButNeverThePassword) {
     server().answer("user.test.login", engine::json::parse(R"({"retval":{"id":5,"teamname":"t"}})"));
     std::optional<Error> got;
-    base::login(true, [&](const Error& e) { got = e; }, "dev", "pw-1");
+    base::login(
+        true, [&](const Error& e) { got = e; }, "dev", "pw-1");
     ASSERT_TRUE(runUntil([&] { return got.has_value(); }));
     EXPECT_EQ(base::userid(), 5);
     EXPECT_EQ(base::guid(), "");

@@ -27,7 +27,7 @@ private:
 };
 
 // `new` of the dialog (a reserved word here).
-std::shared_ptr<ConfirmDialog> create(engine::Agent::Ptr agent, std::function<void()> callback,
-                                      const std::string& text, int kind = 6);
+std::shared_ptr<ConfirmDialog> create(engine::Agent::Ptr agent, std::function<void()> callback, const std::string& text,
+                                      int kind = 6);
 
 }  // namespace velmora::createConfirm
