@@ -100,6 +100,7 @@ engine::Value resetRequired(const std::string& moduleName);
 
 // ---- files ----
 
+// Both pass the URI through the engine's resource path hook first.
 // The whole file, or nullopt with "Cannot open uri " + uri in *error.
 std::optional<std::string> readFile(std::string_view uri, std::string* error = nullptr);
 // Replaces the file; false with "Cannot write uri " + uri in *error.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ResourcePath.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/lang_ex.hpp"
 #include "support/EngineFixture.hpp"
@@ -198,6 +199,10 @@ TEST_F(LangExTest, FilesReportFailureWithTheirMessages) {
     EXPECT_EQ(err, "Cannot open uri data://missing.txt");
     EXPECT_FALSE(velmora::writeFile("data://../outside.txt", "x", &err));
     EXPECT_EQ(err, "Cannot write uri data://../outside.txt");
+
+    engine::setResourcePathHook([](std::string_view uri) { return std::string(uri) == "res://x" ? "data://notes.txt" : std::string(uri); });
+    EXPECT_EQ(velmora::readFile("res://x"), "hello");
+    engine::setResourcePathHook({});
 }
 
 TEST_F(LangExTest, PrintTableIndentsByLevelAndStopsAtMaxLevel) {
