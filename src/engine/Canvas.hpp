@@ -53,6 +53,8 @@ public:
     // The frame drawn so far, top row first.
     virtual std::optional<Image> readPixels() = 0;
     virtual int drawCalls() const = 0;  // since beginFrame
+    // Waits until the GPU has drawn everything submitted (benchmarks).
+    virtual void finish() {}
 };
 
 class Canvas {

@@ -7,16 +7,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <optional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
+#include "engine/ResourcePath.hpp"
 
 namespace engine::fonts {
 
@@ -87,7 +88,8 @@ FacePtr cached(const std::string& key, const std::function<FacePtr()>& make) {
 }
 
 const fs::path& discoveredSystemFont() {
-    static const fs::path found = findFontFile(kSystemFontFile, fontDirectories());  // the machine's font folders do not change
+    static const fs::path found =
+        findFontFile(kSystemFontFile, fontDirectories());  // the machine's font folders do not change
     return found;
 }
 
@@ -139,8 +141,9 @@ void Face::useSize(PixelSize size) {
     if (size.width <= 0) throw Error("pixel size not given for " + name_);
     if (size == current_) return;
     FT_Error e = FT_Set_Pixel_Sizes(impl_->face, static_cast<FT_UInt>(size.width), static_cast<FT_UInt>(size.height));
-    if (e != 0) throw Error("cannot set pixel size " + std::to_string(size.width) + "x" +
-                            std::to_string(size.height) + " on " + name_ + " (" + ftMessage(e) + ")");
+    if (e != 0)
+        throw Error("cannot set pixel size " + std::to_string(size.width) + "x" + std::to_string(size.height) + " on " +
+                    name_ + " (" + ftMessage(e) + ")");
     current_ = size;
     ++sizeChanges_;
 }
@@ -165,8 +168,7 @@ GlyphMetrics Face::glyphMetrics(char32_t cp, PixelSize size) {
     useSize(size);
     loadGlyph(cp, false);
     const FT_Glyph_Metrics& m = impl_->face->glyph->metrics;
-    return {pixels(m.horiBearingX), pixels(m.horiBearingY), pixels(m.horiAdvance), pixels(m.width),
-            pixels(m.height)};
+    return {pixels(m.horiBearingX), pixels(m.horiBearingY), pixels(m.horiAdvance), pixels(m.width), pixels(m.height)};
 }
 
 namespace {
@@ -189,9 +191,9 @@ void copyBitmap(FT_Library lib, const FT_Bitmap& src, Bitmap& out) {
     out.alpha.assign(static_cast<std::size_t>(out.width) * out.height, 0);
     for (int y = 0; y < out.height; ++y) {
         // A negative pitch means the rows are stored bottom-up.
-        const unsigned char* row = from->pitch >= 0 ? from->buffer + static_cast<std::ptrdiff_t>(y) * from->pitch
-                                                    : from->buffer + static_cast<std::ptrdiff_t>(out.height - 1 - y) *
-                                                                         -from->pitch;
+        const unsigned char* row = from->pitch >= 0
+                                       ? from->buffer + static_cast<std::ptrdiff_t>(y) * from->pitch
+                                       : from->buffer + static_cast<std::ptrdiff_t>(out.height - 1 - y) * -from->pitch;
         for (int x = 0; x < out.width; ++x)
             out.alpha[static_cast<std::size_t>(y) * out.width + x] = static_cast<std::uint8_t>(row[x] * scale);
     }
@@ -227,9 +229,9 @@ double Face::kerning(char32_t left, char32_t right, PixelSize size) {
 // ---- cache and system font ----
 
 FacePtr load(std::string_view uri) {
-    std::string name(uri);
+    std::string name = resolveResourcePath(uri);
     return cached("uri:" + name, [&] {
-        auto bytes = files::read(uri);
+        auto bytes = files::read(name);
         if (!bytes) throw Error("cannot read font " + name);
         return Face::fromBytes(std::move(*bytes), name);
     });

@@ -19,7 +19,7 @@ struct Error : std::runtime_error {
 };
 
 struct PixelSize {
-    int width = 0;  // 0 takes the height
+    int width = 0;   // 0 takes the height
     int height = 0;  // 0 takes the width
     bool operator==(const PixelSize&) const = default;
 };
@@ -104,8 +104,9 @@ private:
 
 using FacePtr = std::shared_ptr<Face>;
 
-// A face by URI through engine::files ("res://", "data://"), kept in the face
-// cache so that every font of the same file shares it. Throws Error.
+// A face by URI through the resource path hook and engine::files ("res://",
+// "data://"), kept in the face cache so that every font of the same file
+// shares it. Throws Error.
 FacePtr load(std::string_view uri);
 // A face from a local file path (the system font, a font given by flag), cached too.
 FacePtr loadFile(const std::filesystem::path& path);

@@ -128,6 +128,10 @@ public:
     void endFrame() override { flush(); }
     std::optional<Image> readPixels() override;
     int drawCalls() const override { return drawCalls_; }
+    void finish() override {
+        flush();
+        glFinish();
+    }
 
 private:
     GLuint compile(GLenum kind, const char* src);

@@ -4,6 +4,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
+
 #include "engine/Display.hpp"
 #include "engine/Log.hpp"
 #include "engine/NativeDialog.hpp"
@@ -20,7 +22,9 @@ public:
     ~SdlGlDisplay() override {
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
-        if (videoUp_) SDL_VideoQuit();
+        // The video driver and its GL library stay loaded for the process:
+        // unloading Mesa's driver leaves its allocations unreachable, which the
+        // leak checker reports, and loading it again costs time.
     }
     int width() const override { return width_; }
     int height() const override { return height_; }
@@ -34,11 +38,15 @@ public:
     }
 
     bool open(const char* driver, const DisplayOptions& o, Uint32 windowFlags) {
-        if (SDL_VideoInit(driver) != 0) {
+        const char* current = SDL_GetCurrentVideoDriver();
+        if (current && std::string(current) != driver) SDL_VideoQuit();
+        if (!SDL_GetCurrentVideoDriver() && SDL_VideoInit(driver) != 0) {
             log::print(std::string("display: no video driver: ") + SDL_GetError());
             return false;
         }
         videoUp_ = true;
+        static bool pinned = false;  // one extra reference keeps the GL library loaded
+        if (!pinned) pinned = SDL_GL_LoadLibrary(nullptr) == 0;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -77,7 +85,8 @@ public:
     const char* name() const override { return "window"; }
     void installViews() {
         SDL_GL_SetSwapInterval(1);
-        dialogs::setResponder([this](const dialogs::Request& r, dialogs::Answer answer) { messageBox(r, answer); });
+        dialogs::setResponder([this](const dialogs::Request& r, dialogs::Answer answer) { messageBox(r, answer); },
+                              "message box");
     }
 
 private:

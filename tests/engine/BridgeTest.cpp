@@ -39,7 +39,7 @@ TEST_F(BridgeTest, HandlersGetTheArgumentsAndTheirResultIsAnsweredEvenWhenNil) {
     EXPECT_EQ(seen[0], Value("event_2"));
     EXPECT_EQ(seen[1], data);  // the same table, not a copy
     EXPECT_EQ(bridge::call("BAIDU", "getChannel").value, Value("BaiDu"));
-    EXPECT_TRUE(bridge::call("BAIDU", "logout").absent());  // other methods of the class stay absent
+    EXPECT_TRUE(bridge::call("BAIDU", "logout").absent());      // other methods of the class stay absent
     EXPECT_TRUE(bridge::call("baidu", "getChannel").absent());  // names are exact
 }
 

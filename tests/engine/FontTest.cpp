@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/Files.hpp"
+#include "engine/ResourcePath.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -109,6 +110,17 @@ TEST_F(FontTest, FacesAreCachedByUriAndByPath) {
     EXPECT_TRUE(held->render(U'文', {0, 18}).present);
 }
 
+TEST_F(FontTest, UrisPassThroughTheResourcePathHook) {
+    ASSERT_TRUE(engine::files::write("data://cache/launcher/font.ttc", systemFontBytes()));
+    engine::setResourcePathHook([](std::string_view uri) {
+        return uri == "res://launcher/font.ttc" ? "data://cache/launcher/font.ttc" : std::string(uri);
+    });
+    auto face = fonts::load("res://launcher/font.ttc");
+    engine::setResourcePathHook({});
+    EXPECT_EQ(face->name(), "data://cache/launcher/font.ttc");
+    EXPECT_EQ(face, fonts::load("data://cache/launcher/font.ttc"));
+}
+
 TEST_F(FontTest, UnreadableOrCorruptFontsAreClearErrors) {
     std::string good = systemFontBytes();
     ASSERT_TRUE(engine::files::write("data://empty.ttf", ""));
@@ -158,8 +170,8 @@ TEST_F(FontTest, FontFilesAreFoundRecursivelyInFolderOrder) {
     fs::create_directories(dataDir() / "c/wqy-microhei.ttc");  // a folder of that name is no font
     std::ofstream(dataDir() / "a/deep/er/wqy-microhei.ttc") << "x";
     std::ofstream(dataDir() / "b/wqy-microhei.ttc") << "x";
-    EXPECT_EQ(fonts::findFontFile("wqy-microhei.ttc", {dataDir() / "missing", dataDir() / "c", dataDir() / "a",
-                                                       dataDir() / "b"}),
+    EXPECT_EQ(fonts::findFontFile("wqy-microhei.ttc",
+                                  {dataDir() / "missing", dataDir() / "c", dataDir() / "a", dataDir() / "b"}),
               dataDir() / "a/deep/er/wqy-microhei.ttc");
     EXPECT_EQ(fonts::findFontFile("wqy-microhei.ttc", {dataDir() / "c"}), fs::path());
     auto dirs = fonts::fontDirectories();
