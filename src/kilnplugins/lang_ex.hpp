@@ -140,7 +140,7 @@ std::string kilnType(const engine::Value& v);
 template <class... A, class F>
 engine::ListenerId addModuleListener(engine::Dispatcher<A...>& d, F&& fn) {
     auto agent = director::currentRuntimeAgent();
-    check(agent != nullptr, "addModuleListener needs a current module");
+    check(agent != nullptr && !agent->removed(), "addModuleListener needs a current module");
     engine::ListenerId id = d.add(std::forward<F>(fn));
     auto remover = std::make_shared<engine::ListenerId>(0);
     std::weak_ptr<engine::Agent> weakAgent = agent;
