@@ -5,6 +5,7 @@
 #include "engine/Files.hpp"
 #include "engine/Xml.hpp"
 #include "kilnplugins/BplistBuilder.hpp"
+#include "kilnplugins/Cycles.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -158,6 +159,7 @@ TEST(PlistBinary, ReadsEveryKind) {
     EXPECT_EQ(v.get("list").get(2), Value(2));
     EXPECT_EQ(v.get("dup"), Value(2));  // the last occurrence wins here
     EXPECT_EQ(v.get("self"), v);
+    testsupport::breakCycles({v});
 }
 
 TEST(PlistBinary, SharedObjectsAreOneValue) {
@@ -263,9 +265,16 @@ TEST_F(PlistFiles, ParseUri) {
 }
 
 TEST(Plist, MatchInts) {
-    EXPECT_EQ(plist::matchInts("{{2,4},{6,8}}", R"(\{\{(\d+),(\d+)\},\{(\d+),(\d+)\}\})", 2),
+    EXPECT_EQ(plist::matchInts("{{2,4},{6, 8}}", "{{(%d+),(%d+)},{(%d+),%s*(%d+)}}", 2),
               (std::vector<double>{1, 2, 3, 4}));
-    EXPECT_TRUE(plist::matchInts("none", R"((\d+))").empty());
+    EXPECT_EQ(plist::matchInts("size {-1.5,2}", "{([%-%d.]+),([%-%d.]+)}"), (std::vector<double>{-1.5, 2}));
+    EXPECT_EQ(plist::matchInts("a12b", "%d+"), (std::vector<double>{12}));
+    EXPECT_EQ(plist::matchInts("x=7;", "^x=(%d-);$"), (std::vector<double>{7}));
+    EXPECT_TRUE(plist::matchInts("none", "(%d+)").empty());
+    EXPECT_TRUE(plist::matchInts("b1", "^(%d)").empty());
+    EXPECT_THROW(plist::matchInts("1", "(%d"), plist::PlistError);
+    EXPECT_THROW(plist::matchInts("1", "[%d"), plist::PlistError);
+    EXPECT_THROW(plist::matchInts("ab", "(%a+)"), plist::PlistError);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "kilnplugins/Cycles.hpp"
+
 namespace {
 
 using engine::Value;
@@ -81,6 +83,7 @@ TEST(Stringize, SharedTablesAndCycles) {
     holder.set("me", holder);
     EXPECT_EQ(write({holder, inner}),
               R"(do local _={[1]={1,[3]=3}; [2]={"i"};} _[1][2]=_[2]  _[1]["me"]=_[1]   return _[1],_[2] end)");
+    testsupport::breakCycles({self, holder});
 }
 
 TEST(Stringize, RoundTripKeepsSharingAndCycles) {
@@ -101,6 +104,7 @@ TEST(Stringize, RoundTripKeepsSharingAndCycles) {
     EXPECT_EQ(ra.get(1).get(2), rb);
     EXPECT_EQ(rb.get(1), Value("b"));
     EXPECT_EQ(back[2], Value("tail"));
+    testsupport::breakCycles({a, ra});
 }
 
 TEST(Stringize, NumbersReadBackExactly) {
@@ -152,6 +156,7 @@ TEST(Eval, AcceptsWhiteSpaceAndBothForms) {
     EXPECT_EQ(s[0], s[1]);
     EXPECT_EQ(s[0].get("self"), s[0]);
     EXPECT_TRUE(eval("return").empty());
+    testsupport::breakCycles(s);
 }
 
 TEST(Eval, RejectsAnythingElse) {
