@@ -188,7 +188,14 @@ public:
         tableAt_ = static_cast<std::size_t>(table);
         count_ = (trailer - tableAt_) / offsetSize_;
         objects_.resize(count_);
-        return object(0, 0);
+        try {
+            return object(0, 0);
+        } catch (...) {
+            // Containers may already refer to each other; empty them so that no cycle outlives the error.
+            for (auto& o : objects_)
+                if (o && o->isTable()) o->asTable()->clear();
+            throw;
+        }
     }
 
 private:
