@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <unordered_set>
 #include <cctype>
 
 #include "engine/Files.hpp"
@@ -188,17 +189,34 @@ public:
         tableAt_ = static_cast<std::size_t>(table);
         count_ = (trailer - tableAt_) / offsetSize_;
         objects_.resize(count_);
+        Value top;
         try {
-            return object(0, 0);
+            top = object(0, 0);
         } catch (...) {
             // Containers may already refer to each other; empty them so that no cycle outlives the error.
-            for (auto& o : objects_)
-                if (o && o->isTable()) o->asTable()->clear();
+            dropUnreached({});
             throw;
         }
+        dropUnreached(top);
+        return top;
     }
 
 private:
+    // Containers that the result does not reach (a value replaced by a later
+    // duplicate key) are emptied, so that a cycle among them does not leak.
+    void dropUnreached(const Value& top) {
+        std::unordered_set<const engine::Table*> reached;
+        std::vector<Value> todo{top};
+        while (!todo.empty()) {
+            engine::TablePtr t = todo.back().asTable();
+            todo.pop_back();
+            if (!t || !reached.insert(t.get()).second) continue;
+            for (auto& [k, v] : t->entries()) todo.push_back(v);
+        }
+        for (auto& o : objects_)
+            if (o && o->isTable() && !reached.count(o->asTable().get())) o->asTable()->clear();
+    }
+
     unsigned byte(std::size_t at) const {
         if (at >= tableAt_) throw PlistError("Plist: truncated object");
         return static_cast<unsigned char>(d_[at]);
