@@ -37,12 +37,21 @@ std::string sampleBinary() {
         objects.push_back(std::move(o));
         return static_cast<std::uint32_t>(objects.size() - 1);
     };
-    std::uint32_t kName = add("\x5b" "displayName"), kPos = add("\x58" "position"), kTag = add("\x53" "tag");
+    std::uint32_t kName =
+                      add("\x5b"
+                          "displayName"),
+                  kPos =
+                      add("\x58"
+                          "position"),
+                  kTag =
+                      add("\x53"
+                          "tag");
     std::vector<std::uint32_t> items;
     std::size_t size = 0;
     for (int i = 0; size < 1000000; ++i) {
         std::string name = "btn_main_" + std::to_string(i);
-        std::uint32_t n = add(static_cast<char>(0x50 | 15) + std::string("\x10") + static_cast<char>(name.size()) + name);
+        std::uint32_t n =
+            add(static_cast<char>(0x50 | 15) + std::string("\x10") + static_cast<char>(name.size()) + name);
         std::uint32_t x = add("\x23" + be(std::bit_cast<std::uint64_t>(i * 1.5), 8));
         std::uint32_t y = add("\x12" + be(static_cast<std::uint64_t>(i), 4));
         std::uint32_t pos = add("\xa2" + be(x, 4) + be(y, 4));

@@ -1,11 +1,11 @@
 #include "kilnplugins/plist.hpp"
 
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_set>
-#include <cctype>
 
 #include "engine/Files.hpp"
 #include "engine/ResourcePath.hpp"
@@ -40,7 +40,8 @@ std::optional<Value> toNumber(const std::string& s) {
         char c = s[k];
         if (isDigit(c)) {
             digits = true;
-        } else if (c == '.' || c == 'e' || c == 'E' || ((c == '-' || c == '+') && (s[k - 1] == 'e' || s[k - 1] == 'E'))) {
+        } else if (c == '.' || c == 'e' || c == 'E' ||
+                   ((c == '-' || c == '+') && (s[k - 1] == 'e' || s[k - 1] == 'E'))) {
             whole = false;
         } else {
             return std::nullopt;

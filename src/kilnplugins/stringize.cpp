@@ -19,7 +19,7 @@ namespace {
 constexpr int kMaxDepth = 200;
 
 constexpr std::array<std::string_view, 22> kReserved = {
-    "and", "break", "do",  "else", "elseif", "end",    "false", "for",  "function", "goto",  "if",
+    "and", "break", "do",  "else", "elseif", "end",    "false",  "for",  "function", "goto",  "if",
     "in",  "local", "nil", "not",  "or",     "repeat", "return", "then", "true",     "until", "while"};
 
 bool isReserved(std::string_view s) {
@@ -67,8 +67,8 @@ public:
 
 private:
     struct Info {
-        int number = 0;          // shared-table number, 0 while seen once
-        bool contains = false;   // holds a shared table through tables that are not shared
+        int number = 0;         // shared-table number, 0 while seen once
+        bool contains = false;  // holds a shared table through tables that are not shared
     };
     struct LeftOut {
         Value key, value;

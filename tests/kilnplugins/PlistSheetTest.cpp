@@ -19,9 +19,7 @@ std::string doc(const std::string& body) {
            body + "</plist>";
 }
 
-std::string str(const std::string& k, const std::string& v) {
-    return "<key>" + k + "</key><string>" + v + "</string>";
-}
+std::string str(const std::string& k, const std::string& v) { return "<key>" + k + "</key><string>" + v + "</string>"; }
 
 std::string frame(const std::string& name, const std::string& rect, bool rotated, const std::string& offset,
                   const std::string& color, const std::string& size) {
@@ -56,9 +54,10 @@ TEST_F(PlistSheet, FrameRowsNumbersAndSets) {
     auto s = plist::loadPlistSheet("sheets/hero.plist", fps);
     EXPECT_EQ(s.texture, "res://sheets/hero_tex.png");
     // Byte order: walk_10 before walk_2x, numbers from 1.
-    EXPECT_EQ(s.frameMap, (std::map<std::string, int>{
-                              {"hero_walk_01.png", 1}, {"idle.png", 2}, {"run-fast_03.png", 3}, {"walk_02.png", 4},
-                              {"walk_10.png", 5}}));
+    EXPECT_EQ(
+        s.frameMap,
+        (std::map<std::string, int>{
+            {"hero_walk_01.png", 1}, {"idle.png", 2}, {"run-fast_03.png", 3}, {"walk_02.png", 4}, {"walk_10.png", 5}}));
     ASSERT_EQ(s.frames.size(), 5u);
     const auto& plain = s.frames[0];
     EXPECT_EQ((std::vector<double>{plain.left, plain.top, plain.right, plain.bottom, plain.drawLeft, plain.drawTop,
@@ -124,8 +123,8 @@ TEST_F(PlistSheet, MalformedDescriptionsFail) {
 TEST_F(PlistSheet, ScaledVariantsAreDividedByTheirScale) {
     rf::setContentScaleSuffixFilter({{"@2x", 2}});
     engine::screen::setContentScale(2);
-    put("res://hd/a@2x.plist", sheet(frame("a.png", "{{0,0},{64,32}}", false, "{0,0}", "{{0,0},{64,32}}",
-                                           "{64,32}"), ""));
+    put("res://hd/a@2x.plist",
+        sheet(frame("a.png", "{{0,0},{64,32}}", false, "{0,0}", "{{0,0},{64,32}}", "{64,32}"), ""));
     put("res://hd/a.png", "packaged");
     auto s = plist::loadPlistSheet("hd/a.plist");
     ASSERT_EQ(s.frames.size(), 1u);

@@ -82,16 +82,11 @@ TEST(PlistXml, Declarations) {
 
 TEST(PlistXml, Errors) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"<integer/>", "Empty field for type integer"},
-        {"<integer>abc</integer>", "Empty field for type integer"},
-        {"<real></real>", "Empty field for type real"},
-        {"<dict><key/><true/></dict>", "Empty field for type key"},
-        {"<date/>", "Empty field for type date"},
-        {"<data>AAAA</data>", "assertion failed!"},
-        {"<true/><false/>", "assertion failed!"},
-        {"", "assertion failed!"},
-        {"<plist><true/></plist>", "assertion failed!"},
-        {"<dict><key>a</key></dict>", "assertion failed!"},
+        {"<integer/>", "Empty field for type integer"},    {"<integer>abc</integer>", "Empty field for type integer"},
+        {"<real></real>", "Empty field for type real"},    {"<dict><key/><true/></dict>", "Empty field for type key"},
+        {"<date/>", "Empty field for type date"},          {"<data>AAAA</data>", "assertion failed!"},
+        {"<true/><false/>", "assertion failed!"},          {"", "assertion failed!"},
+        {"<plist><true/></plist>", "assertion failed!"},   {"<dict><key>a</key></dict>", "assertion failed!"},
         {"<string><true/></string>", "assertion failed!"},
     };
     for (const auto& [body, message] : cases) EXPECT_EQ(errorOf(doc(body)), message) << body;
@@ -102,10 +97,11 @@ TEST(PlistXml, Errors) {
 }
 
 TEST(PlistXml, NoExternalEntityIsFetched) {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<!DOCTYPE plist SYSTEM \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\" "
-                       "[<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                       "<plist><string>&x;</string></plist>";
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist SYSTEM \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\" "
+        "[<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+        "<plist><string>&x;</string></plist>";
     // The external entity is never read; its reference is an error or nothing.
     try {
         Value v = plist::parse(text);
@@ -212,24 +208,24 @@ TEST(PlistBinary, DamagedInputIsAClearErrorNeverAnOutOfBoundsRead) {
     };
     std::size_t trailer = good.size() - 32;
     const std::vector<std::string> damaged = {
-        withByte(trailer + 6, 0),                    // offset size 0
-        withByte(trailer + 7, 9),                    // reference size 9
-        withByte(trailer + 31, '\x7f'),              // offset table past the trailer
-        withByte(8, '\xaf'),                         // array with a length that runs off the end
-        withByte(9, 7),                              // a reference to a missing object
-        withByte(trailer - 12 + 3, '\x70'),          // object 0 at an offset outside the file
-        withByte(8 + 3, '\x5e'),                     // string longer than the data
-        withByte(8 + 3, '\x13'),                     // 8-byte integer cut off by the trailer
-        withByte(8 + 3, '\x14'),                     // 16-byte integer
-        withByte(8 + 3, '\x21'),                     // 2-byte real
-        good.substr(0, good.size() - 1),             // trailer cut short
+        withByte(trailer + 6, 0),            // offset size 0
+        withByte(trailer + 7, 9),            // reference size 9
+        withByte(trailer + 31, '\x7f'),      // offset table past the trailer
+        withByte(8, '\xaf'),                 // array with a length that runs off the end
+        withByte(9, 7),                      // a reference to a missing object
+        withByte(trailer - 12 + 3, '\x70'),  // object 0 at an offset outside the file
+        withByte(8 + 3, '\x5e'),             // string longer than the data
+        withByte(8 + 3, '\x13'),             // 8-byte integer cut off by the trailer
+        withByte(8 + 3, '\x14'),             // 16-byte integer
+        withByte(8 + 3, '\x21'),             // 2-byte real
+        good.substr(0, good.size() - 1),     // trailer cut short
     };
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         std::string e = truncatedError(damaged[i]);
         EXPECT_NE(e, "no error") << i;
-        EXPECT_EQ(e.rfind("Plist", 0) == 0 || e == "not a valid plist file." ||
-                      e == "Object type was not supported yet.",
-                  true)
+        EXPECT_EQ(
+            e.rfind("Plist", 0) == 0 || e == "not a valid plist file." || e == "Object type was not supported yet.",
+            true)
             << i << ": " << e;
     }
     // Every cut of the file is an error or a value, never a read past its end.
