@@ -237,6 +237,23 @@ TEST(PlistBinary, DamagedInputIsAClearErrorNeverAnOutOfBoundsRead) {
     }
 }
 
+// Found by fuzzing: a self-referring dictionary replaced by a later duplicate
+// key, or met before an error, outlived the reading.
+TEST(PlistBinary, CyclesTheResultDoesNotReachAreEmptied) {
+    BplistBuilder b;
+    int top = b.raw("");
+    int key = b.str("k");
+    int loop = b.raw("");
+    b.replace(loop, BplistBuilder::marker(13, 1) + std::string{static_cast<char>(key), static_cast<char>(loop)});
+    int one = b.integer(1, 0);
+    b.replace(top, BplistBuilder::marker(13, 2) + std::string{static_cast<char>(key), static_cast<char>(key),
+                                                              static_cast<char>(loop), static_cast<char>(one)});
+    EXPECT_EQ(plist::parse(b.build()).get("k"), Value(1));
+    int bad = b.raw("\x0e");
+    b.replace(top, BplistBuilder::marker(10, 2) + std::string{static_cast<char>(loop), static_cast<char>(bad)});
+    EXPECT_EQ(truncatedError(b.build()), "Plist: unknown header 14");
+}
+
 TEST(PlistBinary, DeepNestingIsAnError) {
     BplistBuilder wide;
     wide.refSize = 2;

@@ -217,4 +217,17 @@ TEST(Eval, DeepButAllowedNesting) {
     EXPECT_EQ(written, text);
 }
 
+// Found by fuzzing: cycles among shared tables that the text makes but does not
+// return, or makes before an error, outlived the reading (the leak checker of
+// the sanitizer build catches a regression).
+TEST(Eval, CyclesNotReturnedOrBeforeAnErrorAreEmptied) {
+    auto v = eval(R"(do local _={[1]={}; [2]={};} _[1]["me"]=_[1]  _[2]["x"]={_[1]} return _[2] end)");
+    ASSERT_EQ(v.size(), 1u);
+    Value kept = v[0].get("x").get(1);
+    EXPECT_EQ(kept.get("me"), kept);  // reached from the result: kept whole
+    testsupport::breakCycles(v);
+    EXPECT_EQ(eval(R"(do local _={[1]={}; [2]={};} _[1]["me"]=_[1]  return _[2] end)").at(0).length(), 0u);
+    EXPECT_THROW(eval(R"(do local _={[1]={};} _[1]["self"]=_[1]  return _[1'] end)"), EvalError);
+}
+
 }  // namespace
