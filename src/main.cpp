@@ -2,16 +2,19 @@
 // frame loop with the real clock.
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
 
+#include "engine/DeviceFlags.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
 #include "engine/Log.hpp"
 #include "engine/Modules.hpp"
+#include "engine/Renderer.hpp"
 
 namespace {
 volatile std::sig_atomic_t quitRequested = 0;
@@ -35,6 +38,9 @@ std::filesystem::path defaultResDir(const char* argv0) {
 struct Flags {
     std::filesystem::path res, data;
     long frames = -1;  // run for ever
+    bool headless = false;
+    std::string screenshot;
+    int width = 960, height = 640;  // the emulated screen
     bool ok = true;
 };
 
@@ -55,8 +61,17 @@ Flags parse(int argc, char** argv) {
         if (a == "--res") f.res = value("--res");
         else if (a == "--data") f.data = value("--data");
         else if (a == "--frames") f.frames = std::strtol(value("--frames").c_str(), nullptr, 10);
-        else if (a == "--help") {
-            std::cout << "usage: velmora [--res DIR] [--data DIR] [--frames N]\n";
+        else if (a == "--headless") f.headless = true;
+        else if (a == "--screenshot") f.screenshot = value("--screenshot");
+        else if (a == "--size") {
+            std::string v = value("--size");
+            if (std::sscanf(v.c_str(), "%dx%d", &f.width, &f.height) != 2 || f.width <= 0 || f.height <= 0) {
+                std::cerr << "--size needs WIDTHxHEIGHT\n";
+                f.ok = false;
+            }
+        } else if (a == "--help") {
+            std::cout << "usage: velmora [--res DIR] [--data DIR] [--frames N] [--headless] [--screenshot FILE]"
+                         " [--size WxH]\n";
             std::exit(0);
         }
     }
@@ -67,11 +82,25 @@ Flags parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     Flags flags = parse(argc, argv);
     if (!flags.ok) return 2;
+    if (auto err = engine::applyDeviceFlags(argc, argv)) {
+        std::cerr << *err << '\n';  // --size WxH, --font FILE
+        return 2;
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::filesystem::create_directories(flags.data);
     engine::files::setResRoot(flags.res);
     engine::files::setDataRoot(flags.data);
+
+    // A window for people; headless draws offscreen at a fixed step, as fast as it can.
+    engine::DisplayOptions shape{flags.width, flags.height, "Velmora"};
+    auto renderer = flags.headless ? engine::Renderer::open(engine::openOffscreenDisplay(shape))
+                                   : engine::Renderer::open(engine::openWindowDisplay(shape));
+    if (!renderer) engine::log::print("velmora: no display; running without drawing");
+    else
+        engine::log::print(std::string("velmora: drawing to the ") + renderer->display().name() + " display, " +
+                           std::to_string(renderer->display().width()) + "x" +
+                           std::to_string(renderer->display().height()));
 
     if (engine::modules::has("config")) engine::modules::run("config");
     else engine::log::print("velmora: no configuration module; running the bare engine");
@@ -81,10 +110,17 @@ int main(int argc, char** argv) {
     const auto frameTime = std::chrono::microseconds(1000000 / 60);
     for (long n = 0; !quitRequested && (flags.frames < 0 || n < flags.frames); ++n) {
         auto start = std::chrono::steady_clock::now();
+        if (renderer && !renderer->display().pumpEvents()) break;
         double dt = clock.tick();
+        if (flags.headless) dt = 1.0 / 60;
         eng.frame(dt > 0.25 ? 0.25 : dt);  // a stall must not become one huge step
-        std::this_thread::sleep_until(start + frameTime);
+        bool last = flags.frames >= 0 && n + 1 == flags.frames;
+        if (last && renderer && !flags.screenshot.empty() && !renderer->saveScreenshot(flags.screenshot))
+            engine::log::print("velmora: cannot write the screenshot " + flags.screenshot);
+        if (renderer) renderer->present();
+        if (!flags.headless) std::this_thread::sleep_until(start + frameTime);
     }
     engine::resetAll();
+    renderer.reset();
     return 0;
 }

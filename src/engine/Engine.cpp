@@ -39,7 +39,9 @@ void Engine::frame(double dt) {
     ++frameCount_;
     Agent::Ptr r = root_;
     r->step(dt);
+    if (beginDraw_) beginDraw_();
     if (draw_) draw_();
+    if (endDraw_) endDraw_();
     afterFrame.fire();
 }
 

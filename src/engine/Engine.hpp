@@ -33,6 +33,12 @@ public:
     // The stage list installs itself here.
     void setDrawHook(std::function<void()> hook) { draw_ = std::move(hook); }
     const std::function<void()>& drawHook() const { return draw_; }
+    // The renderer begins its frame before the draw hook and ends it after;
+    // kept across reset, because the renderer outlives test cases.
+    void setRenderHooks(std::function<void()> begin, std::function<void()> end) {
+        beginDraw_ = std::move(begin);
+        endDraw_ = std::move(end);
+    }
 
     // Fired after every frame's drawing (screenshots, diagnostics).
     Dispatcher<> afterFrame;
@@ -45,6 +51,7 @@ private:
     Agent::Ptr root_;
     Random random_;
     std::function<void()> draw_;
+    std::function<void()> beginDraw_, endDraw_;
     double time_ = 0;
     std::uint64_t frameCount_ = 0;
 };

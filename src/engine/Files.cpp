@@ -101,6 +101,19 @@ bool write(std::string_view uri, std::string_view data) {
     return true;
 }
 
+bool append(std::string_view uri, std::string_view data) {
+    auto p = localPath(uri);
+    if (!p || p->filename().empty()) return false;
+    std::error_code ec;
+    if (p->has_parent_path()) fs::create_directories(p->parent_path(), ec);
+    std::FILE* f = std::fopen(p->c_str(), "ab");
+    if (!f) return false;
+    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(fileno(f)) == 0 && ok;
+    return std::fclose(f) == 0 && ok;
+}
+
 bool exists(std::string_view uri) {
     auto p = localPath(uri);
     std::error_code ec;

@@ -37,3 +37,8 @@ const std::string& locale();
 void setLocale(std::string locale);
 
 }  // namespace engine::files
+
+namespace engine::files {
+// Appends to a file (creating it) and flushes it to disk: journal lines survive a crash.
+bool append(std::string_view uri, std::string_view data);
+}  // namespace engine::files

@@ -8,6 +8,7 @@ namespace engine::dialogs {
 namespace {
 struct State {
     Responder responder;
+    std::string name = "headless";
     std::vector<Request> history;
 };
 State& state() {
@@ -40,7 +41,12 @@ void show(std::string title, std::string message, std::vector<std::string> butto
     responder(req, once);
 }
 
-void setResponder(Responder r) { state().responder = std::move(r); }
+void setResponder(Responder r, std::string name) {
+    state().name = r ? std::move(name) : std::string("headless");
+    state().responder = std::move(r);
+}
+
+const std::string& responderName() { return state().name; }
 
 const std::vector<Request>& history() { return state().history; }
 

@@ -23,7 +23,9 @@ void show(std::string title, std::string message, std::vector<std::string> butto
 
 // Replaces the way dialogs are answered (the window backend or a test's script).
 // An empty responder restores the headless default: print the dialog, press the first button.
-void setResponder(Responder responder);
+void setResponder(Responder responder, std::string name = "script");
+// "headless" for the default, else the name given with the responder ("message box" in a window).
+const std::string& responderName();
 
 // Every dialog shown since the last reset, for tests and diagnostics.
 const std::vector<Request>& history();

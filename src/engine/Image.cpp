@@ -1,0 +1,133 @@
+#include "engine/Image.hpp"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+#include "engine/Files.hpp"
+
+namespace engine::image {
+
+namespace {
+
+bool isPng(std::string_view b) { return b.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(b.data()), 0, 8) == 0; }
+bool isJpeg(std::string_view b) {
+    return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8 &&
+           static_cast<unsigned char>(b[2]) == 0xFF;
+}
+
+// Pictures beyond this are refused rather than allocated.
+constexpr std::uint32_t kMaxSide = 16384;
+
+std::optional<Image> decodePng(std::string_view bytes, std::string* error) {
+    png_image pi;
+    std::memset(&pi, 0, sizeof pi);
+    pi.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&pi, bytes.data(), bytes.size())) {
+        if (error) *error = pi.message;
+        return std::nullopt;
+    }
+    if (pi.width == 0 || pi.height == 0 || pi.width > kMaxSide || pi.height > kMaxSide) {
+        png_image_free(&pi);
+        if (error) *error = "bad picture size";
+        return std::nullopt;
+    }
+    pi.format = PNG_FORMAT_RGBA;
+    Image img(static_cast<int>(pi.width), static_cast<int>(pi.height));
+    if (!png_image_finish_read(&pi, nullptr, img.pixels.data(), 0, nullptr)) {
+        if (error) *error = pi.message;
+        png_image_free(&pi);
+        return std::nullopt;
+    }
+    return img;
+}
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void onJpegError(j_common_ptr cinfo) {
+    auto* e = reinterpret_cast<JpegError*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, e->message);
+    std::longjmp(e->jump, 1);
+}
+
+// Kept apart from C++ objects with destructors, because of the longjmp.
+bool decodeJpegInto(std::string_view bytes, Image& img, JpegError& err) {
+    jpeg_decompress_struct cinfo;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = onJpegError;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_width == 0 || cinfo.output_width > kMaxSide || cinfo.output_height > kMaxSide) {
+        std::strcpy(err.message, "bad picture size");
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    img.width = static_cast<int>(cinfo.output_width);
+    img.height = static_cast<int>(cinfo.output_height);
+    img.pixels.assign(static_cast<std::size_t>(img.width) * img.height * 4, 0);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = img.pixels.data() + static_cast<std::size_t>(cinfo.output_scanline) * img.width * 4;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+}  // namespace
+
+std::optional<Image> decode(std::string_view bytes, std::string* error) {
+    if (isPng(bytes)) return decodePng(bytes, error);
+    if (isJpeg(bytes)) {
+        Image img;
+        JpegError err{};
+        if (decodeJpegInto(bytes, img, err)) return img;
+        if (error) *error = err.message;
+        return std::nullopt;
+    }
+    if (error) *error = "neither PNG nor JPEG";
+    return std::nullopt;
+}
+
+std::optional<std::string> encodePng(const Image& img) {
+    png_image pi;
+    std::memset(&pi, 0, sizeof pi);
+    pi.version = PNG_IMAGE_VERSION;
+    pi.width = static_cast<png_uint_32>(img.width);
+    pi.height = static_cast<png_uint_32>(img.height);
+    pi.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(pi, size, 0, img.pixels.data(), 0, nullptr)) return std::nullopt;
+    std::string out(size, '\0');
+    if (!png_image_write_to_memory(&pi, out.data(), &size, 0, img.pixels.data(), 0, nullptr)) return std::nullopt;
+    out.resize(size);
+    return out;
+}
+
+bool writePng(const Image& img, const std::string& where) {
+    auto png = encodePng(img);
+    if (!png) return false;
+    if (where.find("://") != std::string::npos) return files::write(where, *png);
+    std::ofstream f(where, std::ios::binary | std::ios::trunc);
+    f.write(png->data(), static_cast<std::streamsize>(png->size()));
+    return static_cast<bool>(f);
+}
+
+}  // namespace engine::image

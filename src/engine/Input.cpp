@@ -1,0 +1,47 @@
+#include "engine/Input.hpp"
+
+#include "engine/Engine.hpp"
+
+namespace engine::input {
+
+namespace {
+struct State {
+    Dispatcher<const TouchEvent&> touches;
+    Dispatcher<const KeyEvent&> keys;
+};
+State& state() {
+    static State s;
+    static bool once = [] {
+        registerReset([] {
+            state().touches.clear();
+            state().keys.clear();
+        });
+        return true;
+    }();
+    (void)once;
+    return s;
+}
+}  // namespace
+
+const char* phaseName(TouchPhase phase) {
+    switch (phase) {
+    case TouchPhase::Began: return "down";
+    case TouchPhase::Moved: return "move";
+    case TouchPhase::Ended: return "up";
+    case TouchPhase::Cancelled: return "cancel";
+    }
+    return "";
+}
+
+Dispatcher<const TouchEvent&>& touches() { return state().touches; }
+Dispatcher<const KeyEvent&>& keys() { return state().keys; }
+
+void injectTouch(int index, TouchPhase phase, double x, double y) {
+    injectTouch(TouchEvent{index, phase, x, y, Engine::get().time()});
+}
+
+void injectTouch(const TouchEvent& event) { state().touches.fire(event); }
+
+void injectKey(const std::string& name, bool down) { state().keys.fire(KeyEvent{down, name}); }
+
+}  // namespace engine::input

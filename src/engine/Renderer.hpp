@@ -1,0 +1,53 @@
+#pragma once
+// The renderer: owns the display and its backend, begins each frame before
+// the engine's draw hook (the stage list) runs and ends it after, and takes
+// screenshots. While a renderer exists, stages draw into its frames.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Canvas.hpp"
+#include "engine/Display.hpp"
+#include "engine/Stage.hpp"
+
+namespace engine {
+
+class Renderer {
+public:
+    // Null when the display or its GL context cannot be opened (logged).
+    static std::unique_ptr<Renderer> open(std::unique_ptr<Display> display);
+    // Headless: the offscreen display at the given size.
+    static std::unique_ptr<Renderer> openHeadless(int width = 960, int height = 640);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    static Renderer* current();
+
+    Display& display() { return *display_; }
+    RenderBackend& backend() { return *backend_; }
+    void setClearColor(Color c) { clear_ = c; }
+
+    void beginFrame();
+    void endFrame();
+    // Shows the last frame (the window's buffer swap).
+    void present() { display_->present(); }
+
+    // The last frame drawn, top row first.
+    std::optional<Image> screenshot();
+    bool saveScreenshot(const std::string& where);
+    int lastDrawCalls() const { return lastDrawCalls_; }
+
+private:
+    Renderer(std::unique_ptr<Display> display, std::unique_ptr<RenderBackend> backend);
+    std::unique_ptr<Display> display_;
+    std::unique_ptr<RenderBackend> backend_;
+    Canvas canvas_;
+    FrameTarget frame_;
+    Color clear_{0, 0, 0, 1};
+    bool inFrame_ = false;
+    int lastDrawCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "engine/Files.hpp"
+#include "engine/ResourcePath.hpp"
+#include "engine/Texture.hpp"
+#include "support/EngineFixture.hpp"
+#include "support/TestImages.hpp"
+
+namespace {
+
+using engine::Texture;
+namespace textures = engine::textures;
+
+class TextureTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        textures::loaded().add([this](const textures::ResourceEvent& e) { loads.push_back(e); });
+        textures::unloaded().add([this](const textures::ResourceEvent& e) { unloads.push_back(e); });
+    }
+    void TearDown() override {
+        engine::setResourcePathHook(nullptr);
+        EngineFixture::TearDown();
+    }
+    std::vector<textures::ResourceEvent> loads, unloads;
+};
+
+TEST_F(TextureTest, AsyncLoadReadsSizeZeroUntilALaterFrameThenFiresLoad) {
+    ASSERT_TRUE(engine::files::write("data://pic.png", testsupport::pngBytes(testsupport::quadrantImage(16, 8))));
+    auto t = textures::load("data://pic.png");
+    EXPECT_EQ(t->width(), 0);
+    EXPECT_EQ(t->height(), 0);
+    EXPECT_EQ(t->state(), Texture::State::Loading);
+    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(textures::load("data://pic.png"), t);  // one texture per URI
+
+    frames(1);
+    EXPECT_EQ(t->width(), 16);
+    EXPECT_EQ(t->height(), 8);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].size, 16u * 8 * 4);
+    EXPECT_EQ(loads[0].type, "Texture");
+    EXPECT_EQ(loads[0].uri, "data://pic.png");
+    const std::uint8_t* px = t->image().at(12, 1);  // top-right: green
+    EXPECT_EQ(px[0], 0);
+    EXPECT_EQ(px[1], 255);
+
+    t->unload();
+    EXPECT_EQ(t->width(), 0);
+    ASSERT_EQ(unloads.size(), 1u);
+    EXPECT_EQ(unloads[0].uri, "data://pic.png");
+    EXPECT_EQ(unloads[0].size, 16u * 8 * 4);
+    t->unload();
+    EXPECT_EQ(unloads.size(), 1u);
+    EXPECT_NE(textures::load("data://pic.png"), t);  // an unloaded texture is loaded afresh
+}
+
+TEST_F(TextureTest, LoadsGoThroughTheResourcePathHook) {
+    ASSERT_TRUE(engine::files::write("data://cache/pic.jpg", testsupport::jpegBytes(testsupport::quadrantImage(16, 16))));
+    engine::setResourcePathHook([](std::string_view uri) {
+        return uri == "res://pic.jpg" ? std::string("data://cache/pic.jpg") : std::string(uri);
+    });
+    auto t = textures::loadNow("res://pic.jpg");
+    ASSERT_TRUE(t->ready());
+    EXPECT_EQ(t->width(), 16);
+    const std::uint8_t* px = t->image().at(3, 12);  // bottom-left: blue, within JPEG's error
+    EXPECT_LT(px[0], 40);
+    EXPECT_GT(px[2], 215);
+    EXPECT_EQ(px[3], 255);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].uri, "res://pic.jpg");
+}
+
+TEST_F(TextureTest, MissingOrBrokenFilesFailWithAMessageAndSizeZero) {
+    struct Case {
+        const char* uri;
+        std::string bytes;  // empty: no file
+        const char* message;
+    };
+    std::string png = testsupport::pngBytes(testsupport::quadrantImage(8, 8));
+    const Case cases[] = {
+        {"data://none.png", "", "Cannot open uri data://none.png"},
+        {"data://text.png", "not a picture at all", "neither PNG nor JPEG"},
+        {"data://cut.png", png.substr(0, png.size() / 2), "Cannot decode texture data://cut.png"},
+        {"data://cut.jpg", "\xFF\xD8\xFF\xE0", "Cannot decode texture data://cut.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uri);
+        clearLog();
+        if (!c.bytes.empty()) {
+            ASSERT_TRUE(engine::files::write(c.uri, c.bytes));
+        }
+        auto t = textures::load(c.uri);
+        frames(1);
+        EXPECT_EQ(t->state(), Texture::State::Failed);
+        EXPECT_EQ(t->width(), 0);
+        EXPECT_TRUE(logContains(c.message));
+    }
+    EXPECT_TRUE(loads.empty());
+}
+
+TEST_F(TextureTest, BlankTextureTakesSubImagesAndClearsRectangles) {
+    auto t = textures::createBlank(8, 4, "atlas");
+    ASSERT_TRUE(t->ready());
+    engine::Rect dirty;
+    ASSERT_TRUE(t->takeDirty(dirty));  // the whole new texture
+    EXPECT_FALSE(t->takeDirty(dirty));
+
+    const std::uint8_t glyph[] = {10, 20, 0, 30, 40, 0};  // 2 × 2 with a pitch of 3
+    t->upload(1, 1, 2, 2, glyph, Texture::Format::Alpha, 3);
+    ASSERT_TRUE(t->takeDirty(dirty));
+    EXPECT_EQ(dirty, (engine::Rect{1, 1, 3, 3}));
+    EXPECT_EQ(t->image().at(2, 2)[3], 40);
+    EXPECT_EQ(t->image().at(2, 2)[0], 255);
+    EXPECT_EQ(t->image().at(0, 0)[3], 0);
+
+    // Clipped at the edge: only the pixel inside is written.
+    const std::uint8_t red[] = {255, 0, 0, 255, 255, 0, 0, 255};
+    t->upload(7, 3, 2, 1, red, Texture::Format::RGBA);
+    EXPECT_EQ(t->image().at(7, 3)[0], 255);
+    ASSERT_TRUE(t->takeDirty(dirty));
+    EXPECT_EQ(dirty, (engine::Rect{7, 3, 8, 4}));
+
+    t->clearRect(0, 0, 8, 4);
+    EXPECT_EQ(t->image().at(2, 2)[3], 0);
+    EXPECT_EQ(t->image().at(7, 3)[0], 0);
+}
+
+}  // namespace
