@@ -2,7 +2,14 @@
 // the desktop's video driver, and a hidden one on SDL's offscreen driver
 // (EGL on Mesa's software GL), which needs no display server.
 
+#include <EGL/egl.h>
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/Display.hpp"
 #include "engine/Log.hpp"
@@ -14,6 +21,21 @@ namespace engine {
 namespace {
 
 void* glProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+// Mesa unloads its driver when the last GL context goes; pinning it keeps
+// reopening a display cheap and leaves the driver's memory reachable (leak
+// checkers otherwise report it against an unloaded module).
+void pinGlDrivers() {
+    std::vector<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &paths);
+    for (const auto& p : paths) dlopen(p.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 class SdlGlDisplay : public Display {
 public:
@@ -53,6 +75,7 @@ public:
             log::print(std::string("display: no GL context: ") + SDL_GetError());
             return false;
         }
+        pinGlDrivers();
         SDL_GL_GetDrawableSize(window_, &width_, &height_);
         if (width_ <= 0 || height_ <= 0) width_ = o.width, height_ = o.height;
         return true;
@@ -66,9 +89,14 @@ protected:
     SdlEventPump pump_;
 };
 
+// SDL's offscreen driver draws through EGL. Linking EGL ourselves also keeps
+// Mesa loaded until exit, so its driver's allocations stay reachable.
+void* eglProc(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
+
 class OffscreenDisplay : public SdlGlDisplay {
 public:
     const char* name() const override { return "offscreen"; }
+    GLProcLoader glLoader() const override { return eglProc; }
 };
 
 class WindowDisplay : public SdlGlDisplay {
