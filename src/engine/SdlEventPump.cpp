@@ -67,6 +67,12 @@ bool SdlEventPump::handle(const SDL_Event& e) {
         if (!name.empty()) input::injectKey(name, e.type == SDL_KEYDOWN);
         break;
     }
+    case SDL_APP_WILLENTERBACKGROUND: input::appPaused().fire(); break;
+    case SDL_APP_DIDENTERFOREGROUND: input::appResumed().fire(); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) input::appPaused().fire();
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED) input::appResumed().fire();
+        break;
     default: break;
     }
     return true;

@@ -92,7 +92,7 @@ TEST_F(InputTest, FingersTakeTheLowestFreeIndex) {
     EXPECT_EQ(touches[3].index, 1);
 }
 
-TEST_F(InputTest, KeysKeepTheDesktopNames) {
+TEST_F(InputTest, KeysKeepTheDesktopNamesAndWindowStateBecomesAppPauseAndResume) {
     const std::pair<SDL_Keycode, const char*> cases[] = {
         {SDLK_g, "G"},        {SDLK_LEFT, "left"},    {SDLK_RIGHT, "right"}, {SDLK_KP_2, "98"},
         {SDLK_KP_4, "100"},   {SDLK_KP_6, "102"},     {SDLK_KP_8, "104"},    {SDLK_KP_PLUS, "107"},
@@ -106,6 +106,17 @@ TEST_F(InputTest, KeysKeepTheDesktopNames) {
     repeat.key.repeat = 1;
     pump.handle(repeat);
     EXPECT_EQ(keys, (std::vector<std::string>{"down R", "up R"}));
+    int paused = 0, resumed = 0;
+    engine::input::appPaused().add([&] { ++paused; });
+    engine::input::appResumed().add([&] { ++resumed; });
+    SDL_Event win{};
+    win.type = SDL_WINDOWEVENT;
+    win.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    pump.handle(win);
+    win.window.event = SDL_WINDOWEVENT_RESTORED;
+    pump.handle(win);
+    EXPECT_EQ(paused, 1);
+    EXPECT_EQ(resumed, 1);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(pump.handle(quit));
