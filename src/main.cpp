@@ -9,8 +9,10 @@
 #include <string>
 #include <thread>
 
+#include "engine/Audio.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
+#include "engine/Font.hpp"
 #include "engine/Log.hpp"
 #include "engine/Modules.hpp"
 #include "engine/Renderer.hpp"
@@ -61,6 +63,7 @@ Flags parse(int argc, char** argv) {
         else if (a == "--data") f.data = value("--data");
         else if (a == "--frames") f.frames = std::strtol(value("--frames").c_str(), nullptr, 10);
         else if (a == "--headless") f.headless = true;
+        else if (a == "--font") engine::fonts::setSystemFontPath(value("--font"));
         else if (a == "--screenshot") f.screenshot = value("--screenshot");
         else if (a == "--size") {
             std::string v = value("--size");
@@ -70,7 +73,7 @@ Flags parse(int argc, char** argv) {
             }
         } else if (a == "--help") {
             std::cout << "usage: velmora [--res DIR] [--data DIR] [--frames N] [--headless] [--screenshot FILE]"
-                         " [--size WxH]\n";
+                         " [--size WxH] [--font FILE]\n";
             std::exit(0);
         }
     }
@@ -97,6 +100,8 @@ int main(int argc, char** argv) {
                            std::to_string(renderer->display().width()) + "x" +
                            std::to_string(renderer->display().height()));
 
+    engine::audio::open();  // without a device, music and sounds stay silent
+
     if (engine::modules::has("config")) engine::modules::run("config");
     else engine::log::print("velmora: no configuration module; running the bare engine");
 
@@ -117,5 +122,6 @@ int main(int argc, char** argv) {
     }
     engine::resetAll();
     renderer.reset();
+    engine::audio::close();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "engine/Display.hpp"
 #include "engine/Log.hpp"
 #include "engine/NativeDialog.hpp"
+#include "engine/NativeViews.hpp"
 #include "engine/SdlEventPump.hpp"
 
 namespace engine {
@@ -99,12 +100,36 @@ public:
     GLProcLoader glLoader() const override { return eglProc; }
 };
 
-class WindowDisplay : public SdlGlDisplay {
+class WindowDisplay : public SdlGlDisplay, public views::Backend {
 public:
-    ~WindowDisplay() override { dialogs::setResponder(nullptr); }
+    ~WindowDisplay() override {
+        dialogs::setResponder(nullptr);
+        views::setBackend(nullptr);
+    }
     const char* name() const override { return "window"; }
+
+    // Text input runs only while a text view has the focus, placed at it for the input method.
+    void textViewsChanged() override {
+        auto f = views::focused();
+        if (!f) {
+            SDL_StopTextInput();
+            return;
+        }
+        const Rect& r = f->options().frame;
+        SDL_Rect box{int(r.left), int(r.top), int(r.width()), int(r.height())};
+        SDL_SetTextInputRect(&box);
+        SDL_StartTextInput();
+    }
+    void webViewOpened(views::WebView& view) override {
+        if (SDL_OpenURL(view.url().c_str()) != 0)
+            log::print("[webview] cannot open " + view.url() + ": " + SDL_GetError());
+    }
+
     void installViews() {
         SDL_GL_SetSwapInterval(1);
+        pump_.routeToNativeViews(true);
+        views::setBackend(this);
+        textViewsChanged();
         dialogs::setResponder([this](const dialogs::Request& r, dialogs::Answer answer) { messageBox(r, answer); },
                               "message box");
     }

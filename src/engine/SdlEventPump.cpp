@@ -1,6 +1,7 @@
 #include "engine/SdlEventPump.hpp"
 
 #include "engine/Input.hpp"
+#include "engine/NativeViews.hpp"
 
 namespace engine {
 
@@ -33,6 +34,7 @@ bool SdlEventPump::handle(const SDL_Event& e) {
     case SDL_QUIT: return false;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+        if (views_ && views::focusAt({e.button.x * kx, e.button.y * ky})) break;  // the view takes the click
         mouseDown_ = true;
         touch(1, int(TouchPhase::Began), e.button.x * kx, e.button.y * ky);
         break;
@@ -60,8 +62,15 @@ bool SdlEventPump::handle(const SDL_Event& e) {
             touch(i, int(TouchPhase::Ended), e.tfinger.x * viewW_, e.tfinger.y * viewH_);
         }
         break;
+    case SDL_TEXTINPUT:
+        if (auto f = views_ ? views::focused() : nullptr) f->type(e.text.text);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        if (auto f = views_ ? views::focused() : nullptr) {
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) f->backspace();
+            break;  // keys typed into a field are not game keys
+        }
         if (e.key.repeat) break;
         std::string name = keyName(e.key.keysym.sym);
         if (!name.empty()) input::injectKey(name, e.type == SDL_KEYDOWN);
