@@ -6,7 +6,6 @@
 #include <numbers>
 
 #include "engine/Engine.hpp"
-#include "engine/Font.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/Stage.hpp"
 #include "engine/Texture.hpp"
@@ -70,29 +69,5 @@ void BM_FrameOfSprites(benchmark::State& st) {
     engine::resetAll();
 }
 BENCHMARK(BM_FrameOfSprites)->Arg(300)->Arg(500)->Unit(benchmark::kMillisecond);
-
-}  // namespace
-
-namespace {
-
-// FreeType rasterising of one CJK glyph at the text size the client uses most.
-void BM_RasteriseGlyph(benchmark::State& st) {
-    auto face = engine::fonts::Face::open(engine::fonts::systemFontPath());
-    if (!face) {
-        st.SkipWithError("no system font");
-        return;
-    }
-    face->setPixelSize(0, int(st.range(0)));
-    char32_t cp = 0x4E00;
-    std::size_t bytes = 0;
-    for (auto _ : st) {
-        auto g = face->render(cp);
-        bytes += g ? g->alpha.size() : 0;
-        if (++cp > 0x9FA5) cp = 0x4E00;  // always a glyph not rendered just before
-    }
-    benchmark::DoNotOptimize(bytes);
-    st.SetItemsProcessed(st.iterations());
-}
-BENCHMARK(BM_RasteriseGlyph)->Arg(14)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,20 +2,19 @@
 // frame loop with the real clock.
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
 
-#include "engine/Audio.hpp"
+#include "engine/DeviceFlags.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
-#include "engine/Font.hpp"
 #include "engine/Log.hpp"
 #include "engine/Modules.hpp"
 #include "engine/Renderer.hpp"
+#include "engine/Screen.hpp"
 
 namespace {
 volatile std::sig_atomic_t quitRequested = 0;
@@ -41,7 +40,6 @@ struct Flags {
     long frames = -1;  // run for ever
     bool headless = false;
     std::string screenshot;
-    int width = 960, height = 640;  // the emulated screen
     bool ok = true;
 };
 
@@ -63,15 +61,9 @@ Flags parse(int argc, char** argv) {
         else if (a == "--data") f.data = value("--data");
         else if (a == "--frames") f.frames = std::strtol(value("--frames").c_str(), nullptr, 10);
         else if (a == "--headless") f.headless = true;
-        else if (a == "--font") engine::fonts::setSystemFontPath(value("--font"));
         else if (a == "--screenshot") f.screenshot = value("--screenshot");
-        else if (a == "--size") {
-            std::string v = value("--size");
-            if (std::sscanf(v.c_str(), "%dx%d", &f.width, &f.height) != 2 || f.width <= 0 || f.height <= 0) {
-                std::cerr << "--size needs WIDTHxHEIGHT\n";
-                f.ok = false;
-            }
-        } else if (a == "--help") {
+        else if (a == "--size" || a == "--font") ++i;  // the engine's device flags
+        else if (a == "--help") {
             std::cout << "usage: velmora [--res DIR] [--data DIR] [--frames N] [--headless] [--screenshot FILE]"
                          " [--size WxH] [--font FILE]\n";
             std::exit(0);
@@ -84,6 +76,10 @@ Flags parse(int argc, char** argv) {
 int main(int argc, char** argv) {
     Flags flags = parse(argc, argv);
     if (!flags.ok) return 2;
+    if (auto err = engine::applyDeviceFlags(argc, argv)) {
+        std::cerr << *err << '\n';  // --size WxH, --font FILE
+        return 2;
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::filesystem::create_directories(flags.data);
@@ -91,7 +87,9 @@ int main(int argc, char** argv) {
     engine::files::setDataRoot(flags.data);
 
     // A window for people; headless draws offscreen at a fixed step, as fast as it can.
-    engine::DisplayOptions shape{flags.width, flags.height, "Velmora"};
+    // The desktop emulates a 960 × 640 screen unless --size says otherwise.
+    engine::screen::Size size = engine::screen::commandLineSize().value_or(engine::screen::Size{960, 640});
+    engine::DisplayOptions shape{int(size.width), int(size.height), "Velmora"};
     auto renderer = flags.headless ? engine::Renderer::open(engine::openOffscreenDisplay(shape))
                                    : engine::Renderer::open(engine::openWindowDisplay(shape));
     if (!renderer) engine::log::print("velmora: no display; running without drawing");
@@ -99,8 +97,6 @@ int main(int argc, char** argv) {
         engine::log::print(std::string("velmora: drawing to the ") + renderer->display().name() + " display, " +
                            std::to_string(renderer->display().width()) + "x" +
                            std::to_string(renderer->display().height()));
-
-    engine::audio::open();  // without a device, music and sounds stay silent
 
     if (engine::modules::has("config")) engine::modules::run("config");
     else engine::log::print("velmora: no configuration module; running the bare engine");
@@ -122,6 +118,5 @@ int main(int argc, char** argv) {
     }
     engine::resetAll();
     renderer.reset();
-    engine::audio::close();
     return 0;
 }

@@ -8,34 +8,49 @@
 namespace engine::bridge {
 
 namespace {
-using Key = std::pair<std::string, std::string>;
-std::map<Key, Handler>& handlers() {
-    static std::map<Key, Handler> h;
+struct State {
+    std::map<std::pair<std::string, std::string>, Handler, std::less<>> handlers;
+    std::vector<CallRecord> calls;
+};
+State& state() {
+    static State s;
     static bool once = [] {
-        registerReset([] { handlers().clear(); });
+        registerReset([] { state() = State{}; });
         return true;
     }();
     (void)once;
-    return h;
+    return s;
+}
+
+auto find(std::string_view className, std::string_view method) {
+    return state().handlers.find(std::pair<std::string, std::string>(className, method));
 }
 }  // namespace
 
-void registerHandler(const std::string& className, const std::string& method, Handler handler) {
-    if (handler) handlers()[{className, method}] = std::move(handler);
-    else unregisterHandler(className, method);
+void registerHandler(std::string className, std::string method, Handler handler) {
+    state().handlers[{std::move(className), std::move(method)}] = std::move(handler);
 }
 
-void unregisterHandler(const std::string& className, const std::string& method) {
-    handlers().erase({className, method});
+bool unregisterHandler(std::string_view className, std::string_view method) {
+    auto it = find(className, method);
+    if (it == state().handlers.end()) return false;
+    state().handlers.erase(it);
+    return true;
 }
 
-bool has(const std::string& className, const std::string& method) { return handlers().count({className, method}) != 0; }
-
-std::optional<Value> call(const std::string& className, const std::string& method, const std::vector<Value>& args) {
-    auto it = handlers().find({className, method});
-    if (it == handlers().end()) return std::nullopt;
-    Handler h = it->second;  // the handler may unregister itself
-    return h(args);
+bool hasHandler(std::string_view className, std::string_view method) {
+    return find(className, method) != state().handlers.end();
 }
+
+Reply call(std::string_view className, std::string_view method, std::span<const Value> args) {
+    auto it = find(className, method);
+    bool answered = it != state().handlers.end();
+    state().calls.push_back({std::string(className), std::string(method), Values(args.begin(), args.end()), answered});
+    if (!answered) return {};
+    Handler handler = it->second;  // a copy: the handler may unregister itself
+    return {true, handler(args)};
+}
+
+const std::vector<CallRecord>& calls() { return state().calls; }
 
 }  // namespace engine::bridge

@@ -72,6 +72,10 @@ public:
     }
     void operator()(Args... args) { fire(args...); }
 
+    // Expires when the dispatcher is destroyed, so that a helper that removes
+    // a listener later can tell whether the dispatcher is still there.
+    std::weak_ptr<const void> lifetime() const { return alive_; }
+
 private:
     struct Entry {
         ListenerId id;
@@ -80,6 +84,7 @@ private:
     };
     std::vector<std::shared_ptr<Entry>> entries_;
     ListenerId lastId_ = 0;
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 }  // namespace engine

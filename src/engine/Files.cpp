@@ -52,6 +52,8 @@ const fs::path& resRoot() { return roots().res; }
 const fs::path& dataRoot() { return roots().data; }
 
 std::optional<fs::path> localPath(std::string_view uri) {
+    // A leading "@" only keeps the client's resource filter away; it names the same file.
+    if (!uri.empty() && uri.front() == '@') uri.remove_prefix(1);
     constexpr std::string_view res = "res://", data = "data://";
     if (uri.substr(0, res.size()) == res) return under(roots().res, uri.substr(res.size()));
     if (uri.substr(0, data.size()) == data) return under(roots().data, uri.substr(data.size()));
@@ -97,6 +99,19 @@ bool write(std::string_view uri, std::string_view data) {
         return false;
     }
     return true;
+}
+
+bool append(std::string_view uri, std::string_view data) {
+    auto p = localPath(uri);
+    if (!p || p->filename().empty()) return false;
+    std::error_code ec;
+    if (p->has_parent_path()) fs::create_directories(p->parent_path(), ec);
+    std::FILE* f = std::fopen(p->c_str(), "ab");
+    if (!f) return false;
+    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(fileno(f)) == 0 && ok;
+    return std::fclose(f) == 0 && ok;
 }
 
 bool exists(std::string_view uri) {

@@ -15,7 +15,8 @@ void setDataRoot(const std::filesystem::path& dir);
 const std::filesystem::path& resRoot();
 const std::filesystem::path& dataRoot();
 
-// The local path of a "res://" or "data://" URI (a bare path counts as "res://").
+// The local path of a "res://" or "data://" URI (a bare path counts as "res://");
+// a leading "@" is dropped, it names the same file.
 // None for another scheme, or for a path that would leave its root ("..").
 std::optional<std::filesystem::path> localPath(std::string_view uri);
 
@@ -35,4 +36,9 @@ std::vector<std::string> list(std::string_view uri);
 const std::string& locale();
 void setLocale(std::string locale);
 
+}  // namespace engine::files
+
+namespace engine::files {
+// Appends to a file (creating it) and flushes it to disk: journal lines survive a crash.
+bool append(std::string_view uri, std::string_view data);
 }  // namespace engine::files

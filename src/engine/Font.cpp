@@ -2,144 +2,297 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BITMAP_H
 
-#include <cstring>
-#include <filesystem>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <sstream>
+#include <system_error>
 
+#include "engine/Engine.hpp"
 #include "engine/Files.hpp"
 #include "engine/ResourcePath.hpp"
 
-#ifndef VELMORA_SYSTEM_FONT
-#define VELMORA_SYSTEM_FONT ""
-#endif
-
 namespace engine::fonts {
 
+namespace fs = std::filesystem;
+
 namespace {
-// One FreeType library for every face; faces keep it alive.
+
+// The Debian package fonts-wqy-microhei installs this file.
+constexpr const char* kSystemFontFile = "wqy-microhei.ttc";
+
+// One FreeType library for every face; it lives while any face or the cache does.
 struct Library {
-    FT_Library lib = nullptr;
-    Library() { FT_Init_FreeType(&lib); }
-    ~Library() {
-        if (lib) FT_Done_FreeType(lib);
+    FT_Library ft = nullptr;
+    Library() {
+        if (FT_Init_FreeType(&ft) != 0) throw Error("FreeType could not be started");
     }
+    ~Library() { FT_Done_FreeType(ft); }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
 };
+
 std::shared_ptr<Library> library() {
-    static std::weak_ptr<Library> cached;
-    auto l = cached.lock();
-    if (!l) cached = l = std::make_shared<Library>();
-    return l;
+    static std::weak_ptr<Library> shared;
+    auto lib = shared.lock();
+    if (!lib) {
+        lib = std::make_shared<Library>();
+        shared = lib;
+    }
+    return lib;
 }
 
-std::string& systemFontOverride() {
-    static std::string p;
-    return p;
+struct State {
+    std::map<std::string, FacePtr> cache;  // "uri:" or "file:" + name
+    fs::path systemOverride;
+};
+State& state() {
+    static State s;
+    static bool once = [] {
+        registerReset([] { state() = State{}; });
+        return true;
+    }();
+    (void)once;
+    return s;
 }
 
-std::optional<std::string> readSource(const std::string& src) {
-    if (src.find("://") != std::string::npos) return files::read(resolveResourcePath(src));
-    std::ifstream f(src, std::ios::binary);
-    if (!f) return std::nullopt;
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
+double pixels(FT_Pos v) { return static_cast<double>(v) / 64.0; }
+
+std::string ftMessage(FT_Error e) {
+    const char* s = FT_Error_String(e);
+    return s ? s : "FreeType error " + std::to_string(e);
 }
 
-double px(FT_Pos v) { return double(v) / 64.0; }
+std::optional<std::string> readLocalFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(ss).str();
+}
+
+FacePtr cached(const std::string& key, const std::function<FacePtr()>& make) {
+    auto& cache = state().cache;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    FacePtr face = make();
+    cache.emplace(key, face);
+    return face;
+}
+
+const fs::path& discoveredSystemFont() {
+    static const fs::path found =
+        findFontFile(kSystemFontFile, fontDirectories());  // the machine's font folders do not change
+    return found;
+}
+
 }  // namespace
+
+// ---- Face ----
 
 struct Face::Impl {
     std::shared_ptr<Library> lib;
-    std::string bytes;  // FreeType reads the face from here for its whole life
+    std::string bytes;  // FreeType reads the memory face from here for the face's whole life
     FT_Face face = nullptr;
     ~Impl() {
         if (face) FT_Done_Face(face);
     }
 };
 
-Face::Face(std::unique_ptr<Impl> impl, std::string source) : impl_(std::move(impl)), source_(std::move(source)) {}
+Face::Face(std::unique_ptr<Impl> impl, std::string name) : impl_(std::move(impl)), name_(std::move(name)) {}
 Face::~Face() = default;
 
-std::shared_ptr<Face> Face::open(const std::string& src, int faceIndex, std::string* error) {
+std::shared_ptr<Face> Face::fromBytes(std::string bytes, std::string name) {
     auto impl = std::make_unique<Impl>();
     impl->lib = library();
-    auto bytes = readSource(src);
-    if (!bytes) {
-        if (error) *error = "Cannot open uri " + src;
-        return nullptr;
-    }
-    impl->bytes = std::move(*bytes);
-    if (!impl->lib->lib ||
-        FT_New_Memory_Face(impl->lib->lib, reinterpret_cast<const FT_Byte*>(impl->bytes.data()),
-                           FT_Long(impl->bytes.size()), faceIndex, &impl->face) != 0) {
+    impl->bytes = std::move(bytes);
+    if (impl->bytes.empty()) throw Error("not a font file (empty): " + name);
+    FT_Error e = FT_New_Memory_Face(impl->lib->ft, reinterpret_cast<const FT_Byte*>(impl->bytes.data()),
+                                    static_cast<FT_Long>(impl->bytes.size()), 0, &impl->face);
+    if (e != 0) {
         impl->face = nullptr;
-        if (error) *error = "not a font: " + src;
-        return nullptr;
+        throw Error("not a font file: " + name + " (" + ftMessage(e) + ")");
     }
-    return std::shared_ptr<Face>(new Face(std::move(impl), src));
+    if (!FT_IS_SCALABLE(impl->face)) throw Error("not a scalable font: " + name);
+    return std::shared_ptr<Face>(new Face(std::move(impl), std::move(name)));
 }
 
-void Face::setPixelSize(int width, int height) {
-    if (width == pw_ && height == ph_) return;
-    FT_Set_Pixel_Sizes(impl_->face, FT_UInt(std::max(width, 0)), FT_UInt(std::max(height, 0)));
-    pw_ = width;
-    ph_ = height;
+std::string Face::familyName() const { return impl_->face->family_name ? impl_->face->family_name : ""; }
+int Face::unitsPerEm() const { return impl_->face->units_per_EM; }
+
+BoundingBox Face::boundingBox() const {
+    const FT_BBox& b = impl_->face->bbox;
+    return {b.xMin, b.yMin, b.xMax, b.yMax};
+}
+
+bool Face::hasGlyph(char32_t cp) const { return FT_Get_Char_Index(impl_->face, cp) != 0; }
+bool Face::hasKerning() const { return FT_HAS_KERNING(impl_->face); }
+
+void Face::useSize(PixelSize size) {
+    if (size.width <= 0) size.width = size.height;
+    if (size.height <= 0) size.height = size.width;
+    if (size.width <= 0) throw Error("pixel size not given for " + name_);
+    if (size == current_) return;
+    FT_Error e = FT_Set_Pixel_Sizes(impl_->face, static_cast<FT_UInt>(size.width), static_cast<FT_UInt>(size.height));
+    if (e != 0)
+        throw Error("cannot set pixel size " + std::to_string(size.width) + "x" + std::to_string(size.height) + " on " +
+                    name_ + " (" + ftMessage(e) + ")");
+    current_ = size;
     ++sizeChanges_;
 }
 
-bool Face::hasGlyph(std::uint32_t cp) const { return FT_Get_Char_Index(impl_->face, cp) != 0; }
+void Face::loadGlyph(char32_t cp, bool render) {
+    FT_UInt index = FT_Get_Char_Index(impl_->face, cp);
+    FT_Error e = FT_Load_Glyph(impl_->face, index, render ? FT_LOAD_RENDER : FT_LOAD_DEFAULT);
+    if (e != 0) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+        throw Error("cannot load glyph " + std::string(code) + " of " + name_ + " (" + ftMessage(e) + ")");
+    }
+}
+
+LineMetrics Face::lineMetrics(PixelSize size) {
+    useSize(size);
+    const FT_Size_Metrics& m = impl_->face->size->metrics;
+    return {pixels(m.height), pixels(m.ascender), pixels(m.descender)};
+}
+
+GlyphMetrics Face::glyphMetrics(char32_t cp, PixelSize size) {
+    useSize(size);
+    loadGlyph(cp, false);
+    const FT_Glyph_Metrics& m = impl_->face->glyph->metrics;
+    return {pixels(m.horiBearingX), pixels(m.horiBearingY), pixels(m.horiAdvance), pixels(m.width), pixels(m.height)};
+}
 
 namespace {
-GlyphMetrics metricsOf(FT_GlyphSlot g) {
-    GlyphMetrics m;
-    m.width = int(g->bitmap.width);
-    m.height = int(g->bitmap.rows);
-    m.left = g->bitmap_left;
-    m.top = g->bitmap_top;
-    m.advance = px(g->advance.x);
-    return m;
+// Copies any FreeType bitmap into tight rows of 0..255 alpha, top row first.
+void copyBitmap(FT_Library lib, const FT_Bitmap& src, Bitmap& out) {
+    FT_Bitmap gray;
+    FT_Bitmap_Init(&gray);
+    const FT_Bitmap* from = &src;
+    int scale = 1;
+    if (src.pixel_mode != FT_PIXEL_MODE_GRAY) {
+        if (FT_Bitmap_Convert(lib, &src, &gray, 1) != 0) {
+            FT_Bitmap_Done(lib, &gray);
+            throw Error("cannot convert a glyph bitmap");
+        }
+        from = &gray;
+        if (gray.num_grays == 2) scale = 255;  // converted mono bitmaps hold 0 and 1
+    }
+    out.width = static_cast<int>(from->width);
+    out.height = static_cast<int>(from->rows);
+    out.alpha.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+    for (int y = 0; y < out.height; ++y) {
+        // A negative pitch means the rows are stored bottom-up.
+        const unsigned char* row = from->pitch >= 0
+                                       ? from->buffer + static_cast<std::ptrdiff_t>(y) * from->pitch
+                                       : from->buffer + static_cast<std::ptrdiff_t>(out.height - 1 - y) * -from->pitch;
+        for (int x = 0; x < out.width; ++x)
+            out.alpha[static_cast<std::size_t>(y) * out.width + x] = static_cast<std::uint8_t>(row[x] * scale);
+    }
+    FT_Bitmap_Done(lib, &gray);
 }
 }  // namespace
 
-std::optional<GlyphMetrics> Face::measure(std::uint32_t cp) {
-    // Rendering gives the bitmap's exact size and bearings, which layout needs.
-    if (FT_Load_Char(impl_->face, cp, FT_LOAD_RENDER) != 0) return std::nullopt;
-    return metricsOf(impl_->face->glyph);
+Glyph Face::render(char32_t cp, PixelSize size) {
+    useSize(size);
+    loadGlyph(cp, true);
+    FT_GlyphSlot slot = impl_->face->glyph;
+    const FT_Glyph_Metrics& m = slot->metrics;
+    Glyph g;
+    g.codePoint = cp;
+    g.present = hasGlyph(cp);
+    g.metrics = {pixels(m.horiBearingX), pixels(m.horiBearingY), pixels(m.horiAdvance), pixels(m.width),
+                 pixels(m.height)};
+    copyBitmap(impl_->lib->ft, slot->bitmap, g.bitmap);
+    g.bitmap.left = slot->bitmap_left;
+    g.bitmap.top = slot->bitmap_top;
+    return g;
 }
 
-std::optional<GlyphBitmap> Face::render(std::uint32_t cp) {
-    if (FT_Load_Char(impl_->face, cp, FT_LOAD_RENDER) != 0) return std::nullopt;
-    FT_GlyphSlot g = impl_->face->glyph;
-    GlyphBitmap b;
-    b.metrics = metricsOf(g);
-    const FT_Bitmap& bm = g->bitmap;
-    b.alpha.resize(std::size_t(bm.width) * bm.rows);
-    for (unsigned row = 0; row < bm.rows; ++row) {
-        const unsigned char* src = bm.buffer + std::ptrdiff_t(row) * bm.pitch;
-        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-            std::memcpy(b.alpha.data() + std::size_t(row) * bm.width, src, bm.width);
-        } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-            for (unsigned x = 0; x < bm.width; ++x)
-                b.alpha[std::size_t(row) * bm.width + x] = (src[x / 8] & (0x80 >> (x % 8))) ? 255 : 0;
-        }
+double Face::kerning(char32_t left, char32_t right, PixelSize size) {
+    if (!hasKerning()) return 0;
+    useSize(size);
+    FT_Vector k{0, 0};
+    FT_Get_Kerning(impl_->face, FT_Get_Char_Index(impl_->face, left), FT_Get_Char_Index(impl_->face, right),
+                   FT_KERNING_DEFAULT, &k);
+    return pixels(k.x);
+}
+
+// ---- cache and system font ----
+
+FacePtr load(std::string_view uri) {
+    std::string name = resolveResourcePath(uri);
+    return cached("uri:" + name, [&] {
+        auto bytes = files::read(name);
+        if (!bytes) throw Error("cannot read font " + name);
+        return Face::fromBytes(std::move(*bytes), name);
+    });
+}
+
+FacePtr loadFile(const fs::path& path) {
+    return cached("file:" + path.string(), [&] {
+        auto bytes = readLocalFile(path);
+        if (!bytes) throw Error("cannot read font file " + path.string());
+        return Face::fromBytes(std::move(*bytes), path.string());
+    });
+}
+
+void trimCache() {
+    auto& cache = state().cache;
+    for (auto it = cache.begin(); it != cache.end();) it = it->second.use_count() == 1 ? cache.erase(it) : ++it;
+}
+
+std::size_t cachedFaces() { return state().cache.size(); }
+
+std::vector<fs::path> fontDirectories() {
+    std::vector<fs::path> dirs;
+    auto env = [](const char* name) -> std::string {
+        const char* v = std::getenv(name);
+        return v && *v ? v : "";
+    };
+    std::string xdgData = env("XDG_DATA_HOME"), home = env("HOME");
+    if (!xdgData.empty()) dirs.emplace_back(fs::path(xdgData) / "fonts");
+    if (!home.empty()) {
+        dirs.emplace_back(fs::path(home) / ".local/share/fonts");
+        dirs.emplace_back(fs::path(home) / ".fonts");
     }
-    return b;
+    dirs.emplace_back("/usr/local/share/fonts");
+    dirs.emplace_back("/usr/share/fonts");
+    return dirs;
 }
 
-LineMetrics Face::lineMetrics() {
-    const FT_Size_Metrics& m = impl_->face->size->metrics;
-    return LineMetrics{px(m.ascender), px(m.descender), px(m.height)};
+fs::path findFontFile(std::string_view fileName, const std::vector<fs::path>& dirs) {
+    for (const auto& dir : dirs) {
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) continue;
+        fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+        for (; !ec && it != end; it.increment(ec))
+            if (it->path().filename() == fileName && it->is_regular_file(ec)) return it->path();
+    }
+    return {};
 }
 
-std::string systemFontPath() {
-    if (!systemFontOverride().empty()) return systemFontOverride();
-    std::string found = VELMORA_SYSTEM_FONT;
-    std::error_code ec;
-    return !found.empty() && std::filesystem::exists(found, ec) ? found : std::string();
+fs::path systemFontPath() {
+    if (!state().systemOverride.empty()) return state().systemOverride;
+    return discoveredSystemFont();
 }
 
-void setSystemFontPath(std::string path) { systemFontOverride() = std::move(path); }
+void setSystemFontPath(fs::path path) { state().systemOverride = std::move(path); }
+
+FacePtr systemFace() {
+    fs::path path = systemFontPath();
+    if (path.empty())
+        throw Error(std::string("no system font: install the package fonts-wqy-microhei (") + kSystemFontFile +
+                    ") or give a font file with --font");
+    return loadFile(path);
+}
 
 }  // namespace engine::fonts

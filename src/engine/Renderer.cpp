@@ -33,7 +33,7 @@ std::unique_ptr<Renderer> Renderer::openHeadless(int width, int height) {
 Renderer::Renderer(std::unique_ptr<Display> display, std::unique_ptr<RenderBackend> backend)
     : display_(std::move(display)), backend_(std::move(backend)), canvas_(backend_.get()) {
     currentSlot() = this;
-    screen::setViewSize(display_->width(), display_->height());
+    screen::setViewSize({static_cast<double>(display_->width()), static_cast<double>(display_->height())});
     Engine::get().setRenderHooks([this] { beginFrame(); }, [this] { endFrame(); });
 }
 

@@ -1,28 +1,17 @@
 #pragma once
-// The path filter every resource load goes through: the resource filter of
-// the client installs a hook so that downloaded files shadow packaged ones.
+// The hook through which every resource URI passes before it is opened, so
+// that the client can put updated copies and screen variants in front of the
+// packaged file. Without a hook a URI stands for itself.
 
 #include <functional>
 #include <string>
-#include <utility>
+#include <string_view>
 
 namespace engine {
 
-using ResourcePathHook = std::function<std::string(const std::string& uri)>;
-
-namespace detail {
-inline ResourcePathHook& resourcePathHook() {
-    static ResourcePathHook hook;
-    return hook;
-}
-}  // namespace detail
-
-// An empty hook restores the identity.
-inline void setResourcePathHook(ResourcePathHook hook) { detail::resourcePathHook() = std::move(hook); }
-
-inline std::string resolveResourcePath(const std::string& uri) {
-    const auto& hook = detail::resourcePathHook();
-    return hook ? hook(uri) : uri;
-}
+// Installs the hook (an empty function removes it).
+void setResourcePathHook(std::function<std::string(std::string_view uri)> hook);
+// The URI to open for `uri`: the hook's answer, or `uri` itself when none is set.
+std::string resolveResourcePath(std::string_view uri);
 
 }  // namespace engine

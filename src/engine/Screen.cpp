@@ -1,6 +1,9 @@
 #include "engine/Screen.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
 
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
@@ -8,64 +11,138 @@
 namespace engine::screen {
 
 namespace {
+constexpr Size kDesktopScreen{960, 640};
+
 struct State {
-    int vw = 960, vh = 640;
+    Size view = kDesktopScreen;
     double viewScale = 1;
-    double cw = 960, ch = 640;
+    Size requested = kDesktopScreen;
     ContentMode mode = ContentMode::Best;
+    Size content = kDesktopScreen;
+    double contentScale = 1;
+    std::optional<Size> commandLine;
+    Dispatcher<> changed;
 };
 State& state() {
     static State s;
     static bool once = [] {
-        registerReset([] { state() = State{}; });
+        registerReset([] {
+            state().changed.clear();
+            State& st = state();
+            st.view = st.requested = st.content = kDesktopScreen;
+            st.viewScale = st.contentScale = 1;
+            st.mode = ContentMode::Best;
+            st.commandLine.reset();
+        });
         return true;
     }();
     (void)once;
     return s;
 }
+
+bool positive(Size s) { return std::isfinite(s.width) && std::isfinite(s.height) && s.width > 0 && s.height > 0; }
+
+// Works the content size and scale out again from the request and the view.
+void refit() {
+    State& st = state();
+    double s = std::min(st.view.width / st.requested.width, st.view.height / st.requested.height);
+    st.contentScale = s;
+    st.content = st.mode == ContentMode::Fit ? st.requested : Size{st.view.width / s, st.view.height / s};
+    st.changed.fire();
+}
 }  // namespace
 
-void setViewSize(int width, int height, double scale) {
-    auto& s = state();
-    s.vw = std::max(width, 1);
-    s.vh = std::max(height, 1);
-    s.viewScale = scale > 0 ? scale : 1;
+std::optional<ContentMode> contentModeNamed(std::string_view name) {
+    if (name == "best") return ContentMode::Best;
+    if (name == "fit") return ContentMode::Fit;
+    return std::nullopt;
 }
-int viewWidth() { return state().vw; }
-int viewHeight() { return state().vh; }
+
+Size viewSize() { return state().view; }
+
+void setViewSize(Size size) {
+    if (!positive(size)) return;
+    state().view = size;
+    refit();
+}
+
 double viewScale() { return state().viewScale; }
 
-void setContentSize(double width, double height, ContentMode mode) {
-    auto& s = state();
-    s.cw = width > 0 ? width : s.cw;
-    s.ch = height > 0 ? height : s.ch;
-    s.mode = mode;
+void setViewScale(double scale) {
+    if (!(scale > 0) || !std::isfinite(scale)) throw std::invalid_argument("view scale must be positive");
+    state().viewScale = scale;
+    state().changed.fire();
 }
-double contentWidth() { return state().cw; }
-double contentHeight() { return state().ch; }
+
+void setContentSize(Size requested, ContentMode mode) {
+    if (!positive(requested))
+        throw std::invalid_argument("content size must be positive, not " + std::to_string(requested.width) + "x" +
+                                    std::to_string(requested.height));
+    state().requested = requested;
+    state().mode = mode;
+    refit();
+}
+
+Size contentSize() { return state().content; }
+Size requestedContentSize() { return state().requested; }
 ContentMode contentMode() { return state().mode; }
+double contentScale() { return state().contentScale; }
 
-double contentScale() {
-    const auto& s = state();
-    double sx = s.cw / s.vw, sy = s.ch / s.vh;
-    return s.mode == ContentMode::Fit ? std::max(sx, sy) : std::min(sx, sy);
+void setContentScale(double scale) {
+    if (!(scale > 0) || !std::isfinite(scale)) throw std::invalid_argument("content scale must be positive");
+    state().contentScale = scale;
+    state().changed.fire();
 }
 
-Vec2 screenToContent(Vec2 v) {
-    const auto& s = state();
-    double k = contentScale();
-    return {(v.x - s.vw / 2.0) * k + s.cw / 2, (v.y - s.vh / 2.0) * k + s.ch / 2};
+Rect viewport() {
+    const State& st = state();
+    double w = st.content.width * st.contentScale, h = st.content.height * st.contentScale;
+    return {(st.view.width - w) / 2, (st.view.height - h) / 2, w, h};
 }
 
-Vec2 contentToScreen(Vec2 c) { return contentToScreenTransform().apply(c); }
+Point viewToContent(Point p) {
+    Rect v = viewport();
+    return {(p.x - v.x) / state().contentScale, (p.y - v.y) / state().contentScale};
+}
+
+Point contentToView(Point p) {
+    Rect v = viewport();
+    return {v.x + p.x * state().contentScale, v.y + p.y * state().contentScale};
+}
 
 Affine contentToScreenTransform() {
-    const auto& s = state();
-    double k = 1 / contentScale();
-    return Affine::translation(s.vw / 2.0, s.vh / 2.0) * Affine::scaling(k, k) *
-           Affine::translation(-s.cw / 2, -s.ch / 2);
+    Rect v = viewport();
+    double k = state().contentScale;
+    return Affine::translation(v.x, v.y) * Affine::scaling(k, k);
 }
 
 const std::string& locale() { return files::locale(); }
+
+void emulate(Size size) { setViewSize(state().commandLine.value_or(size)); }
+
+void setCommandLineSize(std::optional<Size> size) {
+    if (size && !positive(*size)) size.reset();
+    state().commandLine = size;
+    if (size) setViewSize(*size);
+}
+
+std::optional<Size> commandLineSize() { return state().commandLine; }
+
+std::optional<Size> parseSize(std::string_view text) {
+    auto number = [](std::string_view digits) -> std::optional<int> {
+        int v = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+        if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+        if (digits[0] == '+' || v < 1 || v > 16384) return std::nullopt;
+        return v;
+    };
+    std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    auto w = number(text.substr(0, x)), h = number(text.substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    return Size{static_cast<double>(*w), static_cast<double>(*h)};
+}
+
+Dispatcher<>& changed() { return state().changed; }
 
 }  // namespace engine::screen

@@ -2,10 +2,7 @@
 // the desktop's video driver, and a hidden one on SDL's offscreen driver
 // (EGL on Mesa's software GL), which needs no display server.
 
-#include <EGL/egl.h>
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <cstring>
 #include <string>
@@ -14,7 +11,8 @@
 #include "engine/Display.hpp"
 #include "engine/Log.hpp"
 #include "engine/NativeDialog.hpp"
-#include "engine/NativeViews.hpp"
+#include "engine/TextEntry.hpp"
+#include "engine/WebView.hpp"
 #include "engine/SdlEventPump.hpp"
 
 namespace engine {
@@ -23,27 +21,14 @@ namespace {
 
 void* glProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
-// Mesa unloads its driver when the last GL context goes; pinning it keeps
-// reopening a display cheap and leaves the driver's memory reachable (leak
-// checkers otherwise report it against an unloaded module).
-void pinGlDrivers() {
-    std::vector<std::string> paths;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
-                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
-            return 0;
-        },
-        &paths);
-    for (const auto& p : paths) dlopen(p.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
 class SdlGlDisplay : public Display {
 public:
     ~SdlGlDisplay() override {
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
-        if (videoUp_) SDL_VideoQuit();
+        // The video driver and its GL library stay loaded for the process:
+        // unloading Mesa's driver leaves its allocations unreachable, which the
+        // leak checker reports, and loading it again costs time.
     }
     int width() const override { return width_; }
     int height() const override { return height_; }
@@ -57,11 +42,16 @@ public:
     }
 
     bool open(const char* driver, const DisplayOptions& o, Uint32 windowFlags) {
-        if (SDL_VideoInit(driver) != 0) {
+        // No driver named: whichever is up stays (the desktop's, or offscreen where there is none).
+        const char* current = SDL_GetCurrentVideoDriver();
+        if (current && driver && std::strcmp(current, driver) != 0) SDL_VideoQuit();
+        if (!SDL_GetCurrentVideoDriver() && SDL_VideoInit(driver) != 0) {
             log::print(std::string("display: no video driver: ") + SDL_GetError());
             return false;
         }
         videoUp_ = true;
+        static bool pinned = false;  // one extra reference keeps the GL library loaded
+        if (!pinned) pinned = SDL_GL_LoadLibrary(nullptr) == 0;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -76,7 +66,6 @@ public:
             log::print(std::string("display: no GL context: ") + SDL_GetError());
             return false;
         }
-        pinGlDrivers();
         SDL_GL_GetDrawableSize(window_, &width_, &height_);
         if (width_ <= 0 || height_ <= 0) width_ = o.width, height_ = o.height;
         return true;
@@ -90,46 +79,27 @@ protected:
     SdlEventPump pump_;
 };
 
-// SDL's offscreen driver draws through EGL. Linking EGL ourselves also keeps
-// Mesa loaded until exit, so its driver's allocations stay reachable.
-void* eglProc(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
-
 class OffscreenDisplay : public SdlGlDisplay {
 public:
     const char* name() const override { return "offscreen"; }
-    GLProcLoader glLoader() const override { return eglProc; }
 };
 
-class WindowDisplay : public SdlGlDisplay, public views::Backend {
+class WindowDisplay : public SdlGlDisplay {
 public:
     ~WindowDisplay() override {
         dialogs::setResponder(nullptr);
-        views::setBackend(nullptr);
+        textentry::setResponder(nullptr);
+        webview::setResponder(nullptr);
     }
     const char* name() const override { return "window"; }
 
-    // Text input runs only while a text view has the focus, placed at it for the input method.
-    void textViewsChanged() override {
-        auto f = views::focused();
-        if (!f) {
-            SDL_StopTextInput();
-            return;
-        }
-        const Rect& r = f->options().frame;
-        SDL_Rect box{int(r.left), int(r.top), int(r.width()), int(r.height())};
-        SDL_SetTextInputRect(&box);
-        SDL_StartTextInput();
-    }
-    void webViewOpened(views::WebView& view) override {
-        if (SDL_OpenURL(view.url().c_str()) != 0)
-            log::print("[webview] cannot open " + view.url() + ": " + SDL_GetError());
-    }
-
+    // Message boxes, SDL text input over text-entry fields, and the browser for web views.
     void installViews() {
         SDL_GL_SetSwapInterval(1);
-        pump_.routeToNativeViews(true);
-        views::setBackend(this);
-        textViewsChanged();
+        if (!textentry::active()) SDL_StopTextInput();  // on by default in SDL
+        pump_.routeToTextEntry(true);
+        textentry::setResponder(textentry::windowResponder());
+        webview::setResponder(webview::windowResponder());
         dialogs::setResponder([this](const dialogs::Request& r, dialogs::Answer answer) { messageBox(r, answer); },
                               "message box");
     }

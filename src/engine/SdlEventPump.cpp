@@ -1,7 +1,7 @@
 #include "engine/SdlEventPump.hpp"
 
 #include "engine/Input.hpp"
-#include "engine/NativeViews.hpp"
+#include "engine/TextEntry.hpp"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ bool SdlEventPump::handle(const SDL_Event& e) {
     case SDL_QUIT: return false;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
-        if (views_ && views::focusAt({e.button.x * kx, e.button.y * ky})) break;  // the view takes the click
+        if (fields_ && textentry::focusAt({e.button.x * kx, e.button.y * ky})) break;  // the field takes the click
         mouseDown_ = true;
         touch(1, int(TouchPhase::Began), e.button.x * kx, e.button.y * ky);
         break;
@@ -63,12 +63,17 @@ bool SdlEventPump::handle(const SDL_Event& e) {
         }
         break;
     case SDL_TEXTINPUT:
-        if (auto f = views_ ? views::focused() : nullptr) f->type(e.text.text);
+        if (fields_ && textentry::active()) textentry::typeText(e.text.text);
+        break;
+    case SDL_TEXTEDITING:
+        if (fields_ && textentry::active()) textentry::editText(e.edit.text);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        if (auto f = views_ ? views::focused() : nullptr) {
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) f->backspace();
+        if (fields_ && textentry::active()) {
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) textentry::pressKey(textentry::Key::Backspace);
+            if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+                textentry::pressKey(textentry::Key::Return);
             break;  // keys typed into a field are not game keys
         }
         if (e.key.repeat) break;

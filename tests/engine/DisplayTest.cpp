@@ -16,7 +16,7 @@ TEST_F(DisplayTest, OffscreenDisplayKeepsTheHeadlessDialogs) {
     auto r = engine::Renderer::openHeadless(800, 480);
     ASSERT_NE(r, nullptr);
     EXPECT_STREQ(r->display().name(), "offscreen");
-    EXPECT_EQ(engine::screen::viewWidth(), 800);
+    EXPECT_EQ(engine::screen::viewSize().width, 800);
     EXPECT_EQ(engine::dialogs::responderName(), "headless");
     EXPECT_EQ(engine::Renderer::openHeadless(), nullptr);  // one renderer at a time
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/Input.hpp"
 #include "engine/SdlEventPump.hpp"
+#include "engine/TextEntry.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -120,6 +123,30 @@ TEST_F(InputTest, KeysKeepTheDesktopNamesAndWindowStateBecomesAppPauseAndResume)
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(pump.handle(quit));
+}
+
+TEST_F(InputTest, InAWindowTypingAndClicksOnAFieldGoToItNotToTheGame) {
+    engine::textentry::Options o;
+    o.rect = {0, 0, 200, 40};
+    auto field = engine::textentry::open(o);
+    engine::SdlEventPump pump;
+    pump.routeToTextEntry(true);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "\xE8\xB6\xB3\xE7\x90\x83");  // committed by the input method
+    pump.handle(text);
+    pump.handle(key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    pump.handle(key(SDL_KEYDOWN, SDLK_g));
+    EXPECT_EQ(field->text(), "\xE8\xB6\xB3");
+    EXPECT_TRUE(keys.empty());  // keys typed into the field are not game keys
+    pump.handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+    EXPECT_TRUE(touches.empty());  // the field took the click
+    pump.handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 300));
+    EXPECT_EQ(touches.size(), 1u);
+
+    field->remove();
+    pump.handle(key(SDL_KEYDOWN, SDLK_g));
+    EXPECT_EQ(keys, (std::vector<std::string>{"down G"}));
 }
 
 }  // namespace

@@ -74,25 +74,23 @@ void nineSlice(engine::Canvas& c, const engine::Texture::Ptr& t, double w, doubl
 
 // A line of text: each glyph rasterised into one blank atlas and drawn at the pen.
 std::shared_ptr<engine::Presentation> textLine(const std::u32string& text, int pixels) {
-    auto face = engine::fonts::Face::open(engine::fonts::systemFontPath());
+    auto face = engine::fonts::systemFace();
     auto atlas = engine::textures::createBlank(512, 64, "atlas");
     struct Glyph {
         double x, y;
         int ax, w, h;
     };
     std::vector<Glyph> glyphs;
-    if (face) {
-        face->setPixelSize(0, pixels);
-        double pen = 0, base = face->lineMetrics().ascender;
-        int cell = 0;
-        for (char32_t cp : text) {
-            auto g = face->render(cp);
-            if (!g) continue;
-            atlas->upload(cell, 0, g->metrics.width, g->metrics.height, g->alpha.data(), engine::Texture::Format::Alpha);
-            glyphs.push_back({pen + g->metrics.left, base - g->metrics.top, cell, g->metrics.width, g->metrics.height});
-            cell += g->metrics.width + 1;
-            pen += g->metrics.advance;
-        }
+    engine::fonts::PixelSize size{0, pixels};
+    double pen = 0, base = face->lineMetrics(size).ascender;
+    int cell = 0;
+    for (char32_t cp : text) {
+        auto g = face->render(cp, size);
+        const auto& b = g.bitmap;
+        atlas->upload(cell, 0, b.width, b.height, b.alpha.data(), engine::Texture::Format::Alpha);
+        glyphs.push_back({pen + b.left, base - b.top, cell, b.width, b.height});
+        cell += b.width + 1;
+        pen += g.metrics.advance;
     }
     return std::make_shared<engine::DrawFunction>([atlas, glyphs](engine::Canvas& c) {
         for (const auto& g : glyphs) {

@@ -198,23 +198,23 @@ TEST_F(SceneGraphTest, StageCameraConvertsBetweenScreenAndWorld) {
     expectNear(stage->worldToScreen({110, 60}), {20, 20});
     expectNear(stage->screenToWorld({20, 20}), {110, 60});
 
-    // A view twice the content size: content scale 0.5.
-    engine::screen::setViewSize(1920, 1280);
-    engine::screen::setContentSize(960, 640, engine::screen::ContentMode::Fit);
-    EXPECT_DOUBLE_EQ(engine::screen::contentScale(), 0.5);
+    // A view twice the content size: two view pixels per content unit.
+    engine::screen::setViewSize({1920, 1280});
+    engine::screen::setContentSize({960, 640}, engine::screen::ContentMode::Fit);
+    EXPECT_DOUBLE_EQ(engine::screen::contentScale(), 2);
     stage->camera() = engine::Camera{};
     expectNear(stage->worldToScreen({480, 320}), {960, 640});
     expectNear(stage->screenToWorld({0, 0}), {0, 0});
-    expectNear(engine::screen::screenToContent({100, 1280}), {50, 640});
 }
 
-TEST_F(SceneGraphTest, ContentModesFitShowsAllAndBestFillsTheView) {
-    engine::screen::setViewSize(1000, 500);
-    engine::screen::setContentSize(960, 640, engine::screen::ContentMode::Fit);
-    EXPECT_DOUBLE_EQ(engine::screen::contentScale(), 640.0 / 500);
-    expectNear(engine::screen::contentToScreen({0, 0}), {500 - 480 * 500.0 / 640, 0});
-    engine::screen::setContentSize(960, 640, engine::screen::ContentMode::Best);
-    EXPECT_DOUBLE_EQ(engine::screen::contentScale(), 0.96);
+TEST_F(SceneGraphTest, RendererTransformMatchesTheScreenMetrics) {
+    engine::screen::setViewSize({1000, 500});
+    engine::screen::setContentSize({960, 640}, engine::screen::ContentMode::Fit);
+    auto t = engine::screen::contentToScreenTransform();
+    for (auto p : {engine::screen::Point{0, 0}, engine::screen::Point{960, 640}, engine::screen::Point{100, 37}}) {
+        auto v = engine::screen::contentToView(p);
+        expectNear(t.apply({p.x, p.y}), {v.x, v.y});
+    }
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ TEST_F(TextureTest, AsyncLoadReadsSizeZeroUntilALaterFrameThenFiresLoad) {
 
 TEST_F(TextureTest, LoadsGoThroughTheResourcePathHook) {
     ASSERT_TRUE(engine::files::write("data://cache/pic.jpg", testsupport::jpegBytes(testsupport::quadrantImage(16, 16))));
-    engine::setResourcePathHook([](const std::string& uri) {
-        return uri == "res://pic.jpg" ? std::string("data://cache/pic.jpg") : uri;
+    engine::setResourcePathHook([](std::string_view uri) {
+        return uri == "res://pic.jpg" ? std::string("data://cache/pic.jpg") : std::string(uri);
     });
     auto t = textures::loadNow("res://pic.jpg");
     ASSERT_TRUE(t->ready());

@@ -1,0 +1,118 @@
+#include "kilnplugins/display_ex.hpp"
+
+#include <algorithm>
+#include <variant>
+#include <vector>
+
+#include "engine/Engine.hpp"
+#include "kilnplugins/kiln_error.hpp"
+
+namespace velmora::display_ex {
+
+namespace {
+// A listed stage: a C++ drawable or a callable value.
+using Entry = std::variant<DrawablePtr, engine::Value>;
+
+struct State {
+    std::vector<Entry> stages;
+    bool installed = false;
+};
+State& state() {
+    static State s;
+    static bool once = [] {
+        engine::registerReset([] { state() = State{}; });
+        return true;
+    }();
+    (void)once;
+    return s;
+}
+
+const char* const kBindingKey = "__stageEntry";
+
+void ensureInstalled() {
+    if (!state().installed) install();
+}
+
+bool same(const Entry& a, const Entry& b) {
+    if (a.index() != b.index()) return false;
+    if (a.index() == 0) return std::get<0>(a) == std::get<0>(b);
+    return std::get<1>(a) == std::get<1>(b);
+}
+
+void append(Entry e) {
+    ensureInstalled();
+    auto& list = state().stages;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Entry& x) { return same(x, e); }), list.end());
+    list.push_back(std::move(e));
+}
+
+void take(const Entry& e) {
+    auto& list = state().stages;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Entry& x) { return same(x, e); }), list.end());
+}
+
+// The entry that stands for a dynamic stage; nil when it cannot be drawn.
+engine::Value entryFor(const engine::Value& stage) {
+    if (stage.isFunction()) return stage;
+    if (!stage.isTable()) return {};
+    engine::Value bound = stage.get(kBindingKey);
+    if (bound.isFunction()) return bound;
+    engine::Value render = stage.get("render");
+    if (!render.isFunction()) return {};
+    std::weak_ptr<engine::Table> record = stage.asTable();
+    bound = engine::Value::function([record, render](std::span<const engine::Value>) {
+        if (auto t = record.lock()) render.call({engine::Value(t)});
+        return engine::Value();
+    });
+    stage.set(kBindingKey, bound);
+    return bound;
+}
+}  // namespace
+
+void install() {
+    state().stages.clear();
+    state().installed = true;
+    engine::Engine::get().setDrawHook([] { drawStages(); });
+}
+
+void addStage(const DrawablePtr& stage) {
+    check(stage != nullptr, "stage for display_ex must can be called.");
+    append(stage);
+}
+
+void addStage(const engine::Value& stage) {
+    engine::Value entry = entryFor(stage);
+    check(entry.isFunction(), "stage for display_ex must can be called.");
+    if (stage.isTable() && !stage.get("remove").isFunction()) {
+        std::weak_ptr<engine::Table> record = stage.asTable();
+        stage.set("remove", engine::Value::function([record](std::span<const engine::Value>) {
+                      if (auto t = record.lock()) removeStage(engine::Value(t));
+                      return engine::Value();
+                  }));
+    }
+    append(entry);
+}
+
+void removeStage(const DrawablePtr& stage) { take(stage); }
+
+void removeStage(const engine::Value& stage) {
+    engine::Value entry = stage.isTable() ? stage.get(kBindingKey) : stage;
+    if (entry.isFunction()) take(entry);
+}
+
+void removeAllStages() { state().stages.clear(); }
+
+std::size_t stageCount() { return state().stages.size(); }
+
+void drawStages() {
+    auto snapshot = state().stages;  // a stage may add or remove stages while drawing
+    for (const auto& e : snapshot) {
+        if (e.index() == 0) {
+            std::get<0>(e)->render();
+        } else {
+            std::get<1>(e).call();
+        }
+    }
+}
+
+}  // namespace velmora::display_ex

@@ -1,0 +1,50 @@
+#include "kilnplugins/kiln_error.hpp"
+
+#include <cstdio>
+
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "engine/NativeDialog.hpp"
+
+namespace velmora {
+
+namespace {
+struct State {
+    bool dialog = false;
+};
+State& state() {
+    static State s;
+    static bool once = [] {
+        engine::registerReset([] { state() = State{}; });
+        return true;
+    }();
+    (void)once;
+    return s;
+}
+}  // namespace
+
+std::string Error::text() const {
+    if (isText()) return std::get<std::string>(v_);
+    if (isNumber()) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.14g", number());
+        return buf;
+    }
+    return {};
+}
+
+void raise(const std::string& text) {
+    if (state().dialog) engine::dialogs::show("出现错误", text, {"确定"}, {});
+    throw ScriptError(text);
+}
+
+void fail(const std::string& text) { throw ScriptError(text); }
+
+void setRaiseDialog(bool on) { state().dialog = on; }
+bool raiseDialog() { return state().dialog; }
+
+void warning(const std::string& text) {
+    engine::log::print("Warning: " + text + "\n" + engine::log::stackTrace(2));
+}
+
+}  // namespace velmora

@@ -1,0 +1,326 @@
+#include "kilnplugins/plist.hpp"
+
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cctype>
+#include <regex>
+
+#include "engine/Files.hpp"
+#include "engine/ResourcePath.hpp"
+#include "engine/Xml.hpp"
+#include "kilnplugins/uri.hpp"
+
+namespace velmora::plist {
+
+using engine::Value;
+
+namespace {
+
+[[noreturn]] void assertionFailed() { throw PlistError("assertion failed!"); }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number as the reader of numeric elements takes it: decimal with optional
+// sign, fraction and exponent, or hexadecimal.
+std::optional<Value> toNumber(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    std::size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (s.size() > i + 2 && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        errno = 0;
+        char* end = nullptr;
+        unsigned long long v = std::strtoull(s.c_str() + i + 2, &end, 16);
+        if (*end != '\0' || errno != 0 || !std::isxdigit(static_cast<unsigned char>(s[i + 2]))) return std::nullopt;
+        double d = static_cast<double>(v);
+        return Value(s[0] == '-' ? -d : d);
+    }
+    bool whole = true, digits = false;
+    for (std::size_t k = i; k < s.size(); ++k) {
+        char c = s[k];
+        if (isDigit(c)) {
+            digits = true;
+        } else if (c == '.' || c == 'e' || c == 'E' || ((c == '-' || c == '+') && (s[k - 1] == 'e' || s[k - 1] == 'E'))) {
+            whole = false;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    if (whole) {
+        long long v = std::strtoll(s.c_str(), &end, 10);
+        if (*end == '\0' && errno == 0) return Value(v);
+    }
+    errno = 0;
+    double d = std::strtod(s.c_str(), &end);
+    if (*end != '\0' || end == s.c_str()) return std::nullopt;
+    return Value(d);
+}
+
+// ------------------------------------------------------------- XML form
+
+constexpr std::string_view kDtd = "http://www.apple.com/DTDs/PropertyList-1.0.dtd";
+
+class XmlReader : public engine::xml::Handler {
+public:
+    Value result() const {
+        if (!done_) assertionFailed();
+        return result_;
+    }
+
+    void declaration(std::string_view, std::optional<std::string_view> encoding) override {
+        if (encoding && *encoding != "UTF-8") throw PlistError("plist was not encoded as UTF-8");
+        declared_ = true;
+    }
+
+    void doctype(std::string_view name, std::optional<std::string_view> systemId,
+                 std::optional<std::string_view>) override {
+        if (name == "plist" && systemId == kDtd) typed_ = true;
+    }
+
+    void startElement(std::string_view name, std::span<const engine::xml::Attribute>) override {
+        if (name == "plist") {
+            if (!declared_ || !typed_ || begun_) assertionFailed();
+            begun_ = true;
+        } else if (open_.empty() || isScalar(open_.back().name)) {
+            // Outside the plist element, or markup inside a scalar element.
+            assertionFailed();
+        }
+        open_.push_back({std::string(name), {}, {}, false});
+    }
+
+    void text(std::string_view t) override {
+        if (open_.empty()) return;
+        Open& e = open_.back();
+        if (isTextual(e.name)) {
+            e.text += t;
+            e.hasText = true;
+        }
+    }
+
+    void endElement(std::string_view name) override {
+        Open e = std::move(open_.back());
+        open_.pop_back();
+        Value v = valueOf(name, e);
+        if (name == "plist") {
+            result_ = std::move(v);
+            done_ = true;
+            return;
+        }
+        open_.back().children.push_back(std::move(v));
+    }
+
+private:
+    struct Open {
+        std::string name;
+        std::vector<Value> children;
+        std::string text;
+        bool hasText;
+    };
+
+    static bool isTextual(std::string_view n) {
+        return n == "key" || n == "string" || n == "date" || n == "integer" || n == "real";
+    }
+    static bool isScalar(std::string_view n) { return isTextual(n) || n == "true" || n == "false"; }
+
+    static Value valueOf(std::string_view name, Open& e) {
+        if (name == "true" || name == "false") return Value(name == "true");
+        if (name == "dict") return dictOf(e.children);
+        if (name == "array") {
+            Value list = Value::table();
+            for (auto& c : e.children) list.push(std::move(c));
+            return list;
+        }
+        if (name == "plist") {
+            if (e.children.size() != 1) assertionFailed();
+            return std::move(e.children[0]);
+        }
+        if (name == "integer" || name == "real") {
+            auto n = e.hasText ? toNumber(e.text) : std::nullopt;
+            if (!n) throw PlistError("Empty field for type " + std::string(name));
+            return *n;
+        }
+        if (isTextual(name)) {
+            if (!e.hasText && name != "string") throw PlistError("Empty field for type " + std::string(name));
+            return Value(std::move(e.text));
+        }
+        assertionFailed();
+    }
+
+    // Key, value, key, value...; the first occurrence of a key wins.
+    static Value dictOf(std::vector<Value>& items) {
+        if (items.size() % 2 != 0) assertionFailed();
+        Value dict = Value::table();
+        for (std::size_t i = 0; i < items.size(); i += 2)
+            if (dict.get(items[i]).isNil()) dict.set(items[i], std::move(items[i + 1]));
+        return dict;
+    }
+
+    std::vector<Open> open_;
+    Value result_;
+    bool declared_ = false, typed_ = false, begun_ = false, done_ = false;
+};
+
+Value parseXml(std::string_view text) {
+    XmlReader reader;
+    engine::xml::parse(text, reader);
+    return reader.result();
+}
+
+// ---------------------------------------------------------- binary form
+
+constexpr int kMaxNesting = 512;
+
+class BinaryReader {
+public:
+    explicit BinaryReader(std::string_view data) : d_(data) {}
+
+    Value run() {
+        if (d_.size() < 32) throw PlistError("not a valid plist file.");
+        std::size_t trailer = d_.size() - 32;
+        offsetSize_ = static_cast<unsigned char>(d_[trailer + 6]);
+        refSize_ = static_cast<unsigned char>(d_[trailer + 7]);
+        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8)
+            throw PlistError("Plist: bad offset or reference size");
+        std::uint64_t table = be(trailer + 24, 8, d_.size());
+        if (table > trailer) throw PlistError("Plist: offset table outside the file");
+        tableAt_ = static_cast<std::size_t>(table);
+        count_ = (trailer - tableAt_) / offsetSize_;
+        objects_.resize(count_);
+        return object(0, 0);
+    }
+
+private:
+    unsigned byte(std::size_t at) const {
+        if (at >= tableAt_) throw PlistError("Plist: truncated object");
+        return static_cast<unsigned char>(d_[at]);
+    }
+
+    // Big-endian unsigned of n bytes at `at`, all before `end` (objects end
+    // where the offset table begins).
+    std::uint64_t be(std::size_t at, std::size_t n) const { return be(at, n, tableAt_); }
+    std::uint64_t be(std::size_t at, std::size_t n, std::size_t end) const {
+        if (at > end || n > end - at) throw PlistError("Plist: truncated object");
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < n; ++i) v = (v << 8) | static_cast<unsigned char>(d_[at + i]);
+        return v;
+    }
+
+    // A length coded in the marker's low bits, or in a following integer.
+    std::uint64_t length(unsigned info, std::size_t& at) const {
+        if (info != 15) return info;
+        unsigned m = byte(at++);
+        unsigned n = m & 15;
+        if ((m >> 4) != 1 || n > 3) throw PlistError("Plist: bad length marker");
+        std::uint64_t len = be(at, std::size_t{1} << n);
+        at += std::size_t{1} << n;
+        return len;
+    }
+
+    // Checks that `count` items of `size` bytes fit after `at`.
+    void fits(std::size_t at, std::uint64_t count, std::size_t size) const {
+        if (at > tableAt_ || count > (tableAt_ - at) / size) throw PlistError("Plist: truncated object");
+    }
+
+    Value object(std::uint64_t k, int depth) {
+        if (k >= count_) throw PlistError("Plist: object reference out of range");
+        auto& memo = objects_[static_cast<std::size_t>(k)];
+        if (memo) return *memo;
+        if (depth > kMaxNesting) throw PlistError("Plist: objects nested too deeply");
+        std::uint64_t off = be(tableAt_ + static_cast<std::size_t>(k) * offsetSize_, offsetSize_, d_.size() - 32);
+        if (off >= tableAt_) throw PlistError("Plist: object offset outside the file");
+        std::size_t at = static_cast<std::size_t>(off);
+        unsigned marker = byte(at++);
+        unsigned kind = marker >> 4, info = marker & 15;
+        switch (kind) {
+            case 0:
+                if (info == 0) return remember(k, Value());
+                if (info == 8 || info == 9) return remember(k, Value(info == 9));
+                throw PlistError("Plist: unknown header " + std::to_string(marker));
+            case 1: return remember(k, integer(at, info));
+            case 2: return remember(k, real(at, info));
+            case 5: {
+                std::uint64_t len = length(info, at);
+                fits(at, len, 1);
+                return remember(k, Value(std::string(d_.substr(at, static_cast<std::size_t>(len)))));
+            }
+            case 10: return array(k, at, info, depth);
+            case 13: return dict(k, at, info, depth);
+            default: throw PlistError("Object type was not supported yet.");
+        }
+    }
+
+    Value remember(std::uint64_t k, Value v) {
+        objects_[static_cast<std::size_t>(k)] = v;
+        return v;
+    }
+
+    Value integer(std::size_t at, unsigned info) const {
+        if (info > 3) throw PlistError("Plist: integer of unsupported size");
+        std::size_t n = std::size_t{1} << info;
+        std::uint64_t v = be(at, n);
+        if (n == 8) return Value(static_cast<long long>(std::bit_cast<std::int64_t>(v)));
+        return Value(static_cast<long long>(v));
+    }
+
+    Value real(std::size_t at, unsigned info) const {
+        if (info == 2) return Value(static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(be(at, 4)))));
+        if (info == 3) return Value(std::bit_cast<double>(be(at, 8)));
+        throw PlistError("Plist: real of unsupported size");
+    }
+
+    std::uint64_t ref(std::size_t at) const { return be(at, refSize_); }
+
+    Value array(std::uint64_t k, std::size_t at, unsigned info, int depth) {
+        std::uint64_t n = length(info, at);
+        fits(at, n, refSize_);
+        Value list = remember(k, Value::table());
+        for (std::uint64_t i = 0; i < n; ++i)
+            list.set(Value(static_cast<long long>(i + 1)), object(ref(at + i * refSize_), depth + 1));
+        return list;
+    }
+
+    Value dict(std::uint64_t k, std::size_t at, unsigned info, int depth) {
+        std::uint64_t n = length(info, at);
+        fits(at, n, refSize_ * 2);
+        Value d = remember(k, Value::table());
+        std::size_t values = at + static_cast<std::size_t>(n) * refSize_;
+        for (std::uint64_t i = 0; i < n; ++i) {
+            Value key = object(ref(at + i * refSize_), depth + 1);
+            if (!key.isString()) throw PlistError("Plist: key of dictionary is not string");
+            d.set(key, object(ref(values + i * refSize_), depth + 1));
+        }
+        return d;
+    }
+
+    std::string_view d_;
+    std::size_t offsetSize_ = 0, refSize_ = 0, tableAt_ = 0;
+    std::uint64_t count_ = 0;
+    std::vector<std::optional<Value>> objects_;
+};
+
+}  // namespace
+
+Value parse(std::string_view text) {
+    if (text.substr(0, 8) == "bplist00") return BinaryReader(text).run();
+    return parseXml(text);
+}
+
+Value parseUri(std::string_view path) {
+    std::string abs = uri::absolute(path);
+    auto text = engine::files::read(engine::resolveResourcePath(abs));
+    if (!text) throw PlistError("Cannot open uri " + abs);
+    return parse(*text);
+}
+
+std::vector<double> matchInts(std::string_view text, const std::string& pattern, double scale) {
+    std::vector<double> out;
+    std::match_results<std::string_view::const_iterator> m;
+    if (!std::regex_search(text.begin(), text.end(), m, std::regex(pattern))) return out;
+    for (std::size_t i = 1; i < m.size(); ++i) out.push_back(std::strtod(m[i].str().c_str(), nullptr) / scale);
+    return out;
+}
+
+}  // namespace velmora::plist

@@ -1,0 +1,73 @@
+#include "kilnplugins/updateManager.hpp"
+
+#include <deque>
+#include <exception>
+
+#include "engine/Engine.hpp"
+#include "kilnplugins/kiln_error.hpp"
+
+namespace velmora::updateManager {
+
+namespace {
+struct Entry {
+    std::string path;
+    std::function<void()> continuation;
+};
+struct State {
+    std::deque<Entry> queue;
+    bool working = false;
+    UpdateFiles updateFiles;
+};
+State& state() {
+    static State s;
+    static bool once = [] {
+        engine::registerReset([] {
+            state().queue.clear();
+            state().working = false;
+        });
+        return true;
+    }();
+    (void)once;
+    return s;
+}
+
+void next() {
+    State& s = state();
+    s.working = false;
+    if (s.queue.empty()) return;
+    Entry e = std::move(s.queue.front());
+    s.queue.pop_front();
+    s.working = true;
+    auto finished = std::make_shared<bool>(false);
+    auto done = [finished, cont = std::move(e.continuation)] {
+        if (*finished) return;
+        *finished = true;
+        if (cont) cont();
+        next();
+    };
+    if (!s.updateFiles) {
+        done();
+        return;
+    }
+    try {
+        s.updateFiles({e.path}, done, nullptr);
+    } catch (const std::exception& ex) {
+        // A run that raised instead of calling back must not stop the queue.
+        warning(std::string("update of ") + e.path + " failed: " + ex.what());
+        done();
+    }
+}
+}  // namespace
+
+void addToUpdateChain(const std::string& path, std::function<void()> continuation) {
+    State& s = state();
+    s.queue.push_back(Entry{path, std::move(continuation)});
+    if (!s.working) next();
+}
+
+void setUpdateFiles(UpdateFiles fn) { state().updateFiles = std::move(fn); }
+
+bool working() { return state().working; }
+std::size_t queued() { return state().queue.size(); }
+
+}  // namespace velmora::updateManager

@@ -1,0 +1,310 @@
+#include "prelauncher/http.hpp"
+
+#include <cctype>
+
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "prelauncher/httpSocket.hpp"
+
+namespace velmora {
+
+namespace {
+bool isSpaceChar(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; }
+
+// The first non-empty line: a token, one white-space character, the code,
+// one white-space character and a reason phrase of at least one character.
+bool parseStatus(const std::string& line, int& code, std::string& reason) {
+    std::size_t i = 0;
+    while (i < line.size() && !isSpaceChar(line[i])) ++i;
+    if (i == 0 || i >= line.size()) return false;
+    std::size_t d = ++i;
+    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+    if (i == d || i - d > 9 || i >= line.size() || !isSpaceChar(line[i])) return false;
+    code = std::stoi(line.substr(d, i - d));
+    reason = line.substr(i + 1);
+    return !reason.empty();
+}
+
+// A whole hexadecimal number, or none ("1a;ext" is none).
+std::optional<long long> parseHex(const std::string& s) {
+    if (s.empty() || s.size() > 15) return std::nullopt;
+    long long v = 0;
+    for (char c : s) {
+        int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                : (c >= 'a' && c <= 'f')                     ? c - 'a' + 10
+                : (c >= 'A' && c <= 'F')                     ? c - 'A' + 10
+                                                             : -1;
+        if (d < 0) return std::nullopt;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+std::optional<long long> parseDecimal(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size() && isSpaceChar(s[i])) ++i;
+    bool neg = i < s.size() && s[i] == '-';
+    if (neg || (i < s.size() && s[i] == '+')) ++i;
+    std::size_t start = i;
+    long long v = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && i - start < 18) v = v * 10 + (s[i++] - '0');
+    if (i == start) return std::nullopt;
+    while (i < s.size() && isSpaceChar(s[i])) ++i;
+    if (i != s.size()) return std::nullopt;
+    return neg ? -v : v;
+}
+}  // namespace
+
+struct Http::Task {
+    enum class State { Connecting, Sending, Status, Headers, Body, Done };
+    enum class Body { None, Chunked, Length, UntilClose };
+
+    std::string url, cmd, request;
+    std::size_t sent = 0;
+    httpSocket::Handle sock;
+    State state = State::Connecting;
+    Body body = Body::None;
+    long long need = 0;        // bytes of the current chunk or of the sized body
+    bool chunkData = false;    // reading a chunk's bytes (else its size line)
+    bool dropLine = false;     // the line after a chunk's bytes
+    bool eof = false;
+    std::string buf;
+    Response response;
+    std::string content;
+    OnResponse onResponse;
+    double lastProgress = 0;
+
+    // A line ends at CR LF; at the end of the stream whatever is buffered is the line.
+    bool readLine(std::string& line) {
+        auto p = buf.find("\r\n");
+        if (p != std::string::npos) {
+            line = buf.substr(0, p);
+            buf.erase(0, p + 2);
+            return true;
+        }
+        if (!eof) return false;
+        line = std::move(buf);
+        buf.clear();
+        return true;
+    }
+};
+
+std::optional<Http::Url> Http::parseUrl(const std::string& url) {
+    const std::string scheme = "http://";
+    if (url.compare(0, scheme.size(), scheme) != 0) return std::nullopt;
+    std::size_t i = scheme.size(), h = i;
+    while (i < url.size() && (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '.')) ++i;
+    if (i == h) return std::nullopt;
+    Url u;
+    u.host = url.substr(h, i - h);
+    if (i < url.size() && url[i] == ':') {
+        std::size_t p = ++i;
+        long port = 0;
+        while (i < url.size() && std::isdigit(static_cast<unsigned char>(url[i])) && i - p < 6) port = port * 10 + (url[i++] - '0');
+        if (i == p || port > 65535) return std::nullopt;
+        u.port = static_cast<std::uint16_t>(port);
+    }
+    if (i >= url.size() || url[i] != '/') return std::nullopt;
+    for (std::size_t k = i; k < url.size(); ++k)
+        if (isSpaceChar(url[k])) return std::nullopt;
+    u.path = url.substr(i);
+    return u;
+}
+
+Http::Http() : agent_(engine::Engine::get().root()->newAgent()) {
+    agent_->interval(1.0, [this] {
+        up_ *= 0.8;
+        down_ *= 0.8;
+    });
+    agent_->enterFrame.add([this](double time, double) { frame(time); });
+}
+
+Http::~Http() {
+    for (auto& t : tasks_) httpSocket::close(t->sock);
+    agent_->remove();
+}
+
+void Http::async_query(const std::string& url, const std::string& cmd, const std::map<std::string, std::string>& headers,
+                       const std::optional<std::string>& data, OnResponse onResponse) {
+    auto u = parseUrl(url);
+    if (!u) raise("Invalid url: " + url);
+    engine::log::print(cmd + " " + url);
+    auto t = std::make_shared<Task>();
+    t->url = url;
+    t->cmd = cmd;
+    t->onResponse = onResponse ? std::move(onResponse) : OnResponse([](const Response*, const Error&) {});
+    t->request = cmd + " " + u->path + " HTTP/1.1\r\nHost: " + u->host + "\r\n";
+    for (const auto& [k, v] : headers)
+        if (k != "Host" && !(data && k == "Content-Length")) t->request += k + ": " + v + "\r\n";
+    if (data) t->request += "Content-Length: " + std::to_string(data->size()) + "\r\n";
+    t->request += "\r\n";
+    if (data) t->request += *data;
+    t->lastProgress = agent_->time();
+    tasks_.push_back(t);
+    auto opened = httpSocket::open(u->host, u->port);
+    if (!opened.ok()) {
+        fail(*t, opened.error);
+        return;
+    }
+    t->sock = opened;
+    frame(agent_->time());  // data that is ready is moved at once
+}
+
+void Http::get(const std::string& url, OnData onData) {
+    auto cb = onData ? std::move(onData) : OnData([](const std::optional<std::string>&, const Error&) {});
+    async_query(url, "GET", {}, std::nullopt, [cb](const Response* r, const Error& err) {
+        if (!r) {
+            cb(std::nullopt, err);
+        } else if (r->code == 200) {
+            cb(r->content.value_or(std::string()), Error());
+        } else {
+            cb(std::nullopt, Error(std::to_string(r->code) + " " + r->errmsg));
+        }
+    });
+}
+
+// The error reaches the caller on the agent's next frame, never inside the call that met it.
+void Http::fail(Task& t, const Error& err) {
+    if (t.state == Task::State::Done) return;
+    t.state = Task::State::Done;
+    httpSocket::close(t.sock);
+    auto cb = t.onResponse;
+    agent_->nextTick([cb, err] { cb(nullptr, err); });
+}
+
+void Http::frame(double time) {
+    auto tasks = tasks_;
+    for (auto& tp : tasks) {
+        Task& t = *tp;
+        bool progressed = false;
+        if (t.state == Task::State::Connecting) {
+            auto st = httpSocket::connected(t.sock);
+            if (st.failed()) {
+                fail(t, st.error);
+                continue;
+            }
+            if (st.pending()) {
+                if (time - t.lastProgress > timeout_) fail(t, Error("timeout"));
+                continue;
+            }
+            t.state = Task::State::Sending;
+            progressed = true;
+        }
+        while (t.state == Task::State::Sending && t.sent < t.request.size()) {
+            auto r = httpSocket::send(t.sock, t.request.data() + t.sent, t.request.size() - t.sent);
+            if (r.wouldBlock) break;
+            if (r.failed()) {
+                fail(t, r.error);
+                break;
+            }
+            t.sent += r.bytes;
+            up_ += 0.2 * static_cast<double>(r.bytes);
+            progressed = true;
+        }
+        if (t.state == Task::State::Sending && t.sent == t.request.size()) t.state = Task::State::Status;
+        if (t.state == Task::State::Done) continue;
+        if (t.state != Task::State::Sending) {
+            char chunk[16384];
+            while (!t.eof) {
+                auto r = httpSocket::recv(t.sock, chunk, sizeof chunk);
+                if (r.wouldBlock) break;
+                if (r.failed()) {
+                    fail(t, r.error);
+                    break;
+                }
+                if (r.bytes == 0) t.eof = true;
+                t.buf.append(chunk, r.bytes);
+                down_ += 0.2 * static_cast<double>(r.bytes);
+                progressed = true;
+            }
+            if (t.state == Task::State::Done) continue;
+            parse(t);
+        }
+        if (progressed) t.lastProgress = time;
+        else if (t.state != Task::State::Done && time - t.lastProgress > timeout_) fail(t, Error("timeout"));
+    }
+    std::erase_if(tasks_, [](const std::shared_ptr<Task>& t) { return t->state == Task::State::Done; });
+}
+
+void Http::parse(Task& t) {
+    using S = Task::State;
+    std::string line;
+    const Error incomplete("Incomplete response.");
+    while (t.state != S::Done) {
+        if (t.state == S::Status) {
+            if (t.eof && t.buf.find_first_not_of("\r\n") == std::string::npos) return fail(t, Error("Invalid response."));
+            if (!t.readLine(line)) return;
+            if (line.empty()) continue;
+            if (!parseStatus(line, t.response.code, t.response.errmsg)) return fail(t, Error("Invalid response."));
+            t.state = S::Headers;
+        } else if (t.state == S::Headers) {
+            if (!t.readLine(line)) return;
+            if (line.empty()) {
+                if (t.cmd != "GET" && t.cmd != "POST") return deliver(t);
+                auto& h = t.response.headers;
+                auto te = h.find("Transfer-Encoding");
+                auto cl = h.find("Content-Length");
+                if (te != h.end() && te->second == "chunked") {
+                    t.body = Task::Body::Chunked;
+                } else if (cl != h.end() && parseDecimal(cl->second)) {
+                    t.need = *parseDecimal(cl->second);
+                    if (t.need <= 0) return deliver(t);
+                    t.body = Task::Body::Length;
+                } else {
+                    t.body = Task::Body::UntilClose;
+                }
+                t.state = S::Body;
+                continue;
+            }
+            auto colon = line.find(':');
+            if (colon == std::string::npos) continue;
+            std::size_t v = colon + 1;
+            while (v < line.size() && isSpaceChar(line[v])) ++v;
+            t.response.headers[line.substr(0, colon)] = line.substr(v);
+        } else {  // body
+            if (t.body == Task::Body::UntilClose) {
+                if (!t.eof) return;
+                t.content += t.buf;
+                t.buf.clear();
+                return deliver(t);
+            }
+            if (t.body == Task::Body::Length || t.chunkData) {
+                if (static_cast<long long>(t.buf.size()) < t.need) {
+                    if (t.eof) return fail(t, incomplete);
+                    return;
+                }
+                t.content.append(t.buf, 0, static_cast<std::size_t>(t.need));
+                t.buf.erase(0, static_cast<std::size_t>(t.need));
+                if (t.body == Task::Body::Length) return deliver(t);
+                t.chunkData = false;
+                t.dropLine = true;
+                continue;
+            }
+            // A chunk's size line (or the line after a chunk, which is dropped).
+            bool whole = t.buf.find("\r\n") != std::string::npos;
+            if (!t.readLine(line)) return;
+            if (!whole && line.empty()) return fail(t, incomplete);  // the stream ended inside the body
+            if (t.dropLine) {
+                t.dropLine = false;
+                continue;
+            }
+            auto n = parseHex(line);
+            if (!n || *n <= 0) return deliver(t);
+            t.need = *n;
+            t.chunkData = true;
+        }
+    }
+}
+
+void Http::deliver(Task& t) {
+    t.state = Task::State::Done;
+    httpSocket::close(t.sock);
+    if (t.cmd == "GET" || t.cmd == "POST") t.response.content = std::move(t.content);
+    try {
+        t.onResponse(&t.response, Error());
+    } catch (const std::exception& e) {
+        warning(std::string("error in an HTTP response handler: ") + e.what());
+    }
+}
+
+}  // namespace velmora

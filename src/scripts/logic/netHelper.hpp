@@ -1,0 +1,61 @@
+#pragma once
+// The request module: every server command of the game goes through `send`,
+// which shows the busy overlay while the request is out, shows the message
+// of known server errors itself and hands the rest to the caller. Every
+// request settles exactly once, so a caller can always release its locks.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Value.hpp"
+#include "kilnplugins/kiln_error.hpp"
+
+namespace velmora::netHelper {
+
+enum class Outcome {
+    Answered,      // the reply record, with or without an error the caller decides on
+    Handled,       // the reply's error was in the error table and has been shown
+    NoConnection,  // there was no connection; the network message has been shown
+};
+
+struct Reply {
+    Outcome outcome = Outcome::Answered;
+    engine::Value record;  // the whole reply record; nil without a connection
+
+    // The error has been shown to the player; the caller shows nothing more.
+    bool shown() const { return outcome != Outcome::Answered; }
+    bool ok() const { return outcome == Outcome::Answered && record.get("err").isNil(); }
+    engine::Value err() const { return record.get("err"); }
+    engine::Value retval() const { return record.get("retval"); }
+};
+
+using Callback = std::function<void(const Reply& reply)>;
+
+// True when the request was handed to a connection; false when there was none
+// (the callback has then been called already, with NoConnection).
+bool send(Callback callback, const std::string& cmd, const engine::Value& args = {});
+// Commands sent without the busy overlay.
+void filterCmd(const std::vector<std::string>& cmds);
+bool isFiltered(const std::string& cmd);
+// Like send, but one at a time in the order made; each goes after the previous one settled.
+void sendSync(Callback callback, const std::string& cmd, const engine::Value& args = {});
+
+// For error-first callers: nothing on success, the reply's error when the
+// caller must decide, kShown when the player has seen the message already.
+inline constexpr const char* kShown = "shown";
+Error errorOf(const Reply& reply);
+inline bool alreadyShown(const Error& e) { return e.isText() && e.text() == kShown; }
+
+}  // namespace velmora::netHelper
+
+namespace velmora {
+
+// The developer screens' request path: waits for a logged-in connection
+// (starting recovery if needed), no busy overlay, no error table. The
+// callback gets the reply record, or {err = "disconnected"} when the session
+// gives up.
+void sendRequest(const std::string& cmd, const engine::Value& args = {},
+                 std::function<void(const engine::Value& reply)> callback = nop);
+
+}  // namespace velmora

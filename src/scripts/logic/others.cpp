@@ -1,0 +1,60 @@
+#include "scripts/logic/others.hpp"
+
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "kilnplugins/wick/protocols/jsondata.hpp"
+#include "launcher/base.hpp"
+#include "scripts/logic/netHelper.hpp"
+
+namespace velmora::others {
+
+using engine::Value;
+
+namespace {
+struct State {
+    bool loaded = false;
+};
+State& state() {
+    static State s;
+    static bool once = [] {
+        engine::registerReset([] { state() = State{}; });
+        return true;
+    }();
+    (void)once;
+    return s;
+}
+
+void beat() {
+    // No beat without a connection: it would only show the network message
+    // every 15 seconds while recovery or the login screen is up.
+    if (!base::getConnection().first) return;
+    netHelper::send(nullptr, "other.ping", Value::table());
+}
+
+void request(const char* cmd, Callback cb, bool wholeReply, bool printHeaders) {
+    load();
+    netHelper::send(
+        [cb, wholeReply, printHeaders](const netHelper::Reply& r) {
+            if (!cb) return;
+            Error err = netHelper::errorOf(r);
+            if (err) return cb(err, Value());
+            if (printHeaders) engine::log::print(":::::headers:::::" + wick::jsondata::logText(r.record));
+            cb(Error(), wholeReply ? r.record : r.retval());
+        },
+        cmd, Value::table());
+}
+}  // namespace
+
+void load() {
+    if (state().loaded) return;
+    state().loaded = true;
+    netHelper::filterCmd({"other.ping"});
+    base::rtAgent()->interval(kHeartbeatSeconds, beat);
+}
+
+void onLogin(Callback cb) { request("other.onLogin", std::move(cb), true, false); }
+void getBetaTestActiveInfo(Callback cb) { request("other.getBetaTestActiveInfo", std::move(cb), false, true); }
+void getOnlineTimerAward(Callback cb) { request("other.getOnlineTimerAward", std::move(cb), false, true); }
+void afterShare(Callback cb) { request("other.afterShare", std::move(cb), false, true); }
+
+}  // namespace velmora::others

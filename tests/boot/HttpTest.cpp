@@ -1,0 +1,180 @@
+#include "prelauncher/http.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "support/EngineFixture.hpp"
+#include "support/HttpServer.hpp"
+
+namespace {
+
+using testsupport::HttpServer;
+using velmora::Error;
+using velmora::Http;
+
+class HttpTest : public testsupport::EngineFixture {
+protected:
+    HttpServer server;
+    std::unique_ptr<Http> client;  // made after the fixture has reset the engine
+    Http& http() { return *client; }
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        client = std::make_unique<Http>();
+    }
+    void TearDown() override {
+        client.reset();
+        EngineFixture::TearDown();
+    }
+
+    struct Outcome {
+        bool done = false;
+        std::optional<Http::Response> response;
+        Error err;
+    };
+
+    Outcome query(const std::string& path, const std::string& cmd = "GET") {
+        Outcome out;
+        http().async_query(server.base() + path, cmd, {}, std::nullopt, [&](const Http::Response* r, const Error& e) {
+            out.done = true;
+            if (r) out.response = *r;
+            out.err = e;
+        });
+        pump(out.done);
+        return out;
+    }
+
+    void pump(const bool& done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames && !done; ++i) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    }
+};
+
+TEST_F(HttpTest, UrlForms) {
+    auto u = Http::parseUrl("http://update.example.com/a/b?x=1");
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->host, "update.example.com");
+    EXPECT_EQ(u->port, 80);
+    EXPECT_EQ(u->path, "/a/b?x=1");
+    EXPECT_EQ(Http::parseUrl("http://127.0.0.1:8080/")->port, 8080);
+    for (const char* bad : {"https://h/x", "http://h", "http://h:/x", "http://h_x/y", "http://h/a b", "ftp://h/x"})
+        EXPECT_FALSE(Http::parseUrl(bad)) << bad;
+    try {
+        http().get("https://h/x", nullptr);
+        ADD_FAILURE();
+    } catch (const velmora::ScriptError& e) {
+        EXPECT_STREQ(e.what(), "Invalid url: https://h/x");
+    }
+}
+
+TEST_F(HttpTest, BodiesByLengthChunksAndClose) {
+    std::string big(100000, 'x');
+    for (std::size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>('a' + i % 26);
+    server.set("/len", big);
+    server.setRoute("/chunked", HttpServer::Route{big, HttpServer::Mode::Chunked, 4096});
+    server.set("/close", "until-close", HttpServer::Mode::NoLength);
+    server.set("/empty", "");
+    for (const char* p : {"/len", "/chunked"}) {
+        auto o = query(p);
+        ASSERT_TRUE(o.done && o.response) << p;
+        EXPECT_EQ(o.response->code, 200);
+        EXPECT_EQ(*o.response->content, big) << p;
+    }
+    EXPECT_EQ(*query("/close").response->content, "until-close");
+    auto empty = query("/empty");
+    ASSERT_TRUE(empty.response && empty.response->content);
+    EXPECT_EQ(*empty.response->content, "");
+    auto head = query("/len", "HEAD");
+    ASSERT_TRUE(head.response);
+    EXPECT_FALSE(head.response->content);
+    EXPECT_EQ(head.response->headers.at("Content-Length"), "100000");
+}
+
+TEST_F(HttpTest, RawResponses) {
+    struct Case {
+        const char* raw;
+        const char* body;   // null: expect the error
+        const char* error;
+    } cases[] = {
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1a\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\n\r\n",
+         "abcdefghijklmnopqrstuvwxyz", nullptr},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2;ext\r\nde\r\n0\r\n\r\n", "abc", nullptr},
+        {"\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\nX: a:b\r\n\r\nhi", "hi", nullptr},
+        {"HTTP/1.1 200\r\n\r\n", nullptr, "Invalid response."},
+        {"", nullptr, "Invalid response."},
+        {"garbage\r\n\r\n", nullptr, "Invalid response."},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort", nullptr, "Incomplete response."},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab", nullptr, "Incomplete response."},
+    };
+    for (const auto& c : cases) {
+        server.set("/raw", c.raw, HttpServer::Mode::Raw);
+        auto o = query("/raw");
+        ASSERT_TRUE(o.done) << c.raw;
+        if (c.body) {
+            ASSERT_TRUE(o.response) << c.raw << " -> " << o.err.text();
+            EXPECT_EQ(*o.response->content, c.body);
+        } else {
+            EXPECT_FALSE(o.response) << c.raw;
+            EXPECT_EQ(o.err.text(), c.error) << c.raw;
+        }
+    }
+}
+
+TEST_F(HttpTest, GetReportsStatusAndRequestCarriesOnlyHost) {
+    bool done = false;
+    std::optional<std::string> body;
+    Error err;
+    http().get(server.base() + "/missing", [&](const std::optional<std::string>& b, const Error& e) {
+        done = true;
+        body = b;
+        err = e;
+    });
+    pump(done);
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(body);
+    EXPECT_EQ(err.text(), "404 Not Found");
+    auto reqs = server.requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0], "GET /missing HTTP/1.1\r\nHost: 127.0.0.1");
+}
+
+TEST_F(HttpTest, RefusedConnectIsReportedOnALaterFrame) {
+    bool done = false;
+    Error err;
+    http().get("http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/x",
+             [&](const std::optional<std::string>&, const Error& e) {
+                 done = true;
+                 err = e;
+             });
+    EXPECT_FALSE(done);  // never inside the call
+    pump(done);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(err);
+}
+
+TEST_F(HttpTest, StalledServerTimesOut) {
+    server.set("/stall", "never", HttpServer::Mode::Stall);
+    http().setTimeout(1.0);
+    auto o = query("/stall");
+    ASSERT_TRUE(o.done);
+    EXPECT_FALSE(o.response);
+    EXPECT_EQ(o.err.text(), "timeout");
+}
+
+TEST_F(HttpTest, SpeedMetersFollowTransfersAndDecay) {
+    server.set("/len", std::string(50000, 'z'));
+    auto o = query("/len");
+    ASSERT_TRUE(o.response);
+    double down = http().getDownloadSpeed();
+    EXPECT_GT(down, 0.2 * 50000 * 0.9);
+    EXPECT_GT(http().getUploadSpeed(), 0);
+    advance(1.01);
+    EXPECT_NEAR(http().getDownloadSpeed(), down * 0.8, down * 0.01);
+}
+
+}  // namespace

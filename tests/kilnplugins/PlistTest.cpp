@@ -1,0 +1,271 @@
+#include "kilnplugins/plist.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/Files.hpp"
+#include "engine/Xml.hpp"
+#include "kilnplugins/BplistBuilder.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace {
+
+using engine::Value;
+using testsupport::BplistBuilder;
+namespace plist = velmora::plist;
+
+const std::string kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+
+std::string doc(const std::string& body) { return kHead + "<plist version=\"1.0\">" + body + "</plist>"; }
+
+std::string errorOf(const std::string& text) {
+    try {
+        plist::parse(text);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(PlistXml, ReadsEveryElement) {
+    Value v = plist::parse(doc(R"(
+      <dict>
+        <key>name</key><string>  hello &amp; &#65;&#233; </string>
+        <key>empty1</key><string/>
+        <key>empty2</key><string></string>
+        <key>cdata</key><string><![CDATA[ignored]]></string>
+        <key>n</key><integer>42</integer>
+        <key>neg</key><integer>-7</integer>
+        <key>r</key><real>2.5</real>
+        <key>when</key><date>2024-01-02T03:04:05Z</date>
+        <key>yes</key><true/>
+        <key>no</key><false/>
+        <key>list</key><array><integer>1</integer><string>b</string><array/><dict/></array>
+        <!-- a comment between entries -->
+        <key>name</key><string>second</string>
+      </dict>)"));
+    EXPECT_EQ(v.get("name"), Value("hello & Aé"));
+    EXPECT_EQ(v.get("empty1"), Value(""));
+    EXPECT_EQ(v.get("empty2"), Value(""));
+    EXPECT_EQ(v.get("cdata"), Value(""));
+    EXPECT_EQ(v.get("n"), Value(42));
+    EXPECT_EQ(v.get("neg"), Value(-7));
+    EXPECT_EQ(v.get("r"), Value(2.5));
+    EXPECT_EQ(v.get("when"), Value("2024-01-02T03:04:05Z"));
+    EXPECT_EQ(v.get("yes"), Value(true));
+    EXPECT_EQ(v.get("no"), Value(false));
+    Value list = v.get("list");
+    ASSERT_EQ(list.length(), 4u);
+    EXPECT_EQ(list.get(2), Value("b"));
+    EXPECT_TRUE(list.get(3).isTable());
+    // The first occurrence of a key wins; entries keep document order.
+    auto entries = v.asTable()->entries();
+    EXPECT_EQ(entries.front().first, Value("name"));
+    EXPECT_EQ(entries.size(), 11u);
+}
+
+TEST(PlistXml, Declarations) {
+    EXPECT_EQ(errorOf("<?xml version=\"1.0\" encoding=\"utf-8\"?>" + doc("<true/>").substr(kHead.find('\n') + 1)),
+              "plist was not encoded as UTF-8");
+    EXPECT_EQ(errorOf("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + doc("<true/>").substr(kHead.find('\n'))),
+              "plist was not encoded as UTF-8");
+    std::string noEncoding = "<?xml version=\"1.0\"?>" + doc("<true/>").substr(kHead.find('\n'));
+    EXPECT_EQ(plist::parse(noEncoding), Value(true));
+    // No declaration, no document type, another document type: assertion errors.
+    EXPECT_EQ(errorOf("<plist><true/></plist>"), "assertion failed!");
+    EXPECT_EQ(errorOf("<?xml version=\"1.0\"?><plist><true/></plist>"), "assertion failed!");
+    EXPECT_EQ(errorOf("<?xml version=\"1.0\"?><!DOCTYPE plist SYSTEM \"other.dtd\"><plist><true/></plist>"),
+              "assertion failed!");
+}
+
+TEST(PlistXml, Errors) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"<integer/>", "Empty field for type integer"},
+        {"<integer>abc</integer>", "Empty field for type integer"},
+        {"<real></real>", "Empty field for type real"},
+        {"<dict><key/><true/></dict>", "Empty field for type key"},
+        {"<date/>", "Empty field for type date"},
+        {"<data>AAAA</data>", "assertion failed!"},
+        {"<true/><false/>", "assertion failed!"},
+        {"", "assertion failed!"},
+        {"<plist><true/></plist>", "assertion failed!"},
+        {"<dict><key>a</key></dict>", "assertion failed!"},
+        {"<string><true/></string>", "assertion failed!"},
+    };
+    for (const auto& [body, message] : cases) EXPECT_EQ(errorOf(doc(body)), message) << body;
+    EXPECT_THROW(plist::parse(doc("<dict>")), engine::xml::ParseError);
+    EXPECT_THROW(plist::parse("not xml at all"), engine::xml::ParseError);
+    // A "bplist" of another version is not the binary form.
+    EXPECT_THROW(plist::parse("bplist01" + std::string(40, '\0')), engine::xml::ParseError);
+}
+
+TEST(PlistXml, NoExternalEntityIsFetched) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<!DOCTYPE plist SYSTEM \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\" "
+                       "[<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                       "<plist><string>&x;</string></plist>";
+    // The external entity is never read; its reference is an error or nothing.
+    try {
+        Value v = plist::parse(text);
+        EXPECT_EQ(v, Value(""));
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()).find("root:"), std::string::npos);
+    }
+}
+
+TEST(PlistBinary, ReadsEveryKind) {
+    BplistBuilder b;
+    int root = b.raw("");  // the dictionary, filled in below
+    std::vector<int> keys, values;
+    auto field = [&](const std::string& k, int v) {
+        keys.push_back(b.str(k));
+        values.push_back(v);
+    };
+    field("u8", b.integer(255, 0));
+    field("u16", b.integer(65535, 1));
+    field("u32", b.integer(4294967295u, 2));
+    field("minus1", b.integer(~0ull, 3));
+    field("big", b.integer(1ull << 40, 3));
+    field("real", b.real(0.1));
+    field("float", b.real32(0.5f));
+    field("yes", b.boolean(true));
+    field("no", b.boolean(false));
+    field("nothing", b.null());
+    field("long", b.str(std::string(300, 'x')));
+    field("list", b.array({b.str("a"), b.integer(2, 0)}));
+    field("dup", b.integer(1, 0));
+    field("dup", b.integer(2, 0));
+    field("self", root);
+    std::string d = BplistBuilder::marker(13, keys.size());
+    for (int k : keys) d += BplistBuilder::be(static_cast<std::uint64_t>(k), 1);
+    for (int v : values) d += BplistBuilder::be(static_cast<std::uint64_t>(v), 1);
+    b.replace(root, d);
+
+    Value v = plist::parse(b.build());
+    EXPECT_EQ(v.get("u8"), Value(255));
+    EXPECT_EQ(v.get("u16"), Value(65535));
+    EXPECT_EQ(v.get("u32"), Value(4294967295ll));
+    EXPECT_EQ(v.get("minus1"), Value(-1));
+    EXPECT_EQ(v.get("big"), Value(1ll << 40));
+    EXPECT_EQ(v.get("real"), Value(0.1));
+    EXPECT_EQ(v.get("float"), Value(0.5));
+    EXPECT_EQ(v.get("yes"), Value(true));
+    EXPECT_EQ(v.get("no"), Value(false));
+    EXPECT_TRUE(v.get("nothing").isNil());
+    EXPECT_EQ(v.get("long").asString(), std::string(300, 'x'));
+    EXPECT_EQ(v.get("list").get(1), Value("a"));
+    EXPECT_EQ(v.get("list").get(2), Value(2));
+    EXPECT_EQ(v.get("dup"), Value(2));  // the last occurrence wins here
+    EXPECT_EQ(v.get("self"), v);
+}
+
+TEST(PlistBinary, SharedObjectsAreOneValue) {
+    BplistBuilder b;
+    int top = b.raw("");
+    int inner = b.array({});
+    b.replace(top, BplistBuilder::marker(10, 2) + std::string{static_cast<char>(inner), static_cast<char>(inner)});
+    Value v = plist::parse(b.build(1));
+    EXPECT_EQ(v.get(1), v.get(2));
+    EXPECT_TRUE(v.get(1).isTable());
+}
+
+std::string truncatedError(const std::string& data) {
+    try {
+        plist::parse(data);
+    } catch (const plist::PlistError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(PlistBinary, ErrorsOfThePart) {
+    EXPECT_EQ(truncatedError("bplist00"), "not a valid plist file.");
+    BplistBuilder fill;
+    fill.raw("\x0f");
+    EXPECT_EQ(truncatedError(fill.build()), "Plist: unknown header 15");
+    BplistBuilder key;
+    key.dict({1}, {1});
+    key.integer(3, 0);
+    EXPECT_EQ(truncatedError(key.build()), "Plist: key of dictionary is not string");
+    for (const char* m : {"\x33", "\x40", "\x60", "\x80", "\xc0"}) {
+        BplistBuilder other;
+        other.raw(std::string(m, 1) + std::string(16, '\0'));
+        EXPECT_EQ(truncatedError(other.build()), "Object type was not supported yet.") << int(m[0]);
+    }
+}
+
+TEST(PlistBinary, DamagedInputIsAClearErrorNeverAnOutOfBoundsRead) {
+    BplistBuilder b;
+    b.array({1, 2});
+    b.str("a");
+    b.str("bc");
+    std::string good = b.build();
+    ASSERT_NO_THROW(plist::parse(good));
+
+    auto withByte = [&](std::size_t at, char c) {
+        std::string s = good;
+        s[at] = c;
+        return s;
+    };
+    std::size_t trailer = good.size() - 32;
+    const std::vector<std::string> damaged = {
+        withByte(trailer + 6, 0),                    // offset size 0
+        withByte(trailer + 7, 9),                    // reference size 9
+        withByte(trailer + 31, '\x7f'),              // offset table past the trailer
+        withByte(8, '\xaf'),                         // array with a length that runs off the end
+        withByte(9, 7),                              // a reference to a missing object
+        withByte(trailer - 12 + 3, '\x70'),          // object 0 at an offset outside the file
+        withByte(8 + 3, '\x5e'),                     // string longer than the data
+        withByte(8 + 3, '\x13'),                     // 8-byte integer cut off by the trailer
+        withByte(8 + 3, '\x14'),                     // 16-byte integer
+        withByte(8 + 3, '\x21'),                     // 2-byte real
+        good.substr(0, good.size() - 1),             // trailer cut short
+    };
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        std::string e = truncatedError(damaged[i]);
+        EXPECT_NE(e, "no error") << i;
+        EXPECT_EQ(e.rfind("Plist", 0) == 0 || e == "not a valid plist file." ||
+                      e == "Object type was not supported yet.",
+                  true)
+            << i << ": " << e;
+    }
+    // Every cut of the file is an error or a value, never a read past its end.
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        try {
+            plist::parse(good.substr(0, n));
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+TEST(PlistBinary, DeepNestingIsAnError) {
+    BplistBuilder wide;
+    wide.refSize = 2;
+    for (int i = 0; i < 2000; ++i) wide.array({i + 1});
+    wide.array({});
+    EXPECT_EQ(truncatedError(wide.build()), "Plist: objects nested too deeply");
+}
+
+class PlistFiles : public testsupport::EngineFixture {};
+
+TEST_F(PlistFiles, ParseUri) {
+    engine::files::setResRoot(dataDir() / "pkg");
+    ASSERT_TRUE(engine::files::write("res://ui/a.plist", doc("<string>x</string>")));
+    EXPECT_EQ(plist::parseUri("ui/a.plist"), Value("x"));
+    EXPECT_EQ(plist::parseUri("res://ui/./a.plist"), Value("x"));
+    try {
+        plist::parseUri("ui/missing.plist");
+        FAIL();
+    } catch (const plist::PlistError& e) {
+        EXPECT_STREQ(e.what(), "Cannot open uri res://ui/missing.plist");
+    }
+}
+
+TEST(Plist, MatchInts) {
+    EXPECT_EQ(plist::matchInts("{{2,4},{6,8}}", R"(\{\{(\d+),(\d+)\},\{(\d+),(\d+)\}\})", 2),
+              (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_TRUE(plist::matchInts("none", R"((\d+))").empty());
+}
+
+}  // namespace
