@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/Stage.hpp"
 #include "engine/Value.hpp"
 
 namespace velmora {
@@ -37,6 +38,14 @@ void removeAllStages();
 inline void clearStages() { removeAllStages(); }
 
 std::size_t stageCount();
+
+// An engine 2D stage, appended to the list; removing the stage takes it out.
+engine::Stage2D::Ptr newStage2D();
+// A stage that fills the whole screen with one colour (components 0..1).
+engine::BgColorStage::Ptr newBgColorStage(double r = 0, double g = 0, double b = 0);
+// Appends an engine stage (again: to the top).
+void addStage(const engine::Stage::Ptr& stage);
+void removeStage(const engine::Stage::Ptr& stage);
 // Draws every stage once, in list order (the engine's drawing hook).
 void drawStages();
 
