@@ -109,13 +109,7 @@ void addStage(const engine::Value& stage) {
     append(entry);
 }
 
-void addStage(const engine::Stage::Ptr& stage) {
-    check(stage != nullptr, "stage for display_ex must can be called.");
-    if (!stage->isRemoved()) append(stage);
-}
-
 void removeStage(const DrawablePtr& stage) { take(stage); }
-void removeStage(const engine::Stage::Ptr& stage) { take(stage); }
 
 void removeStage(const engine::Value& stage) {
     engine::Value entry = stage.isTable() ? stage.get(kBindingKey) : stage;

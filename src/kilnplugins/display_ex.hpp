@@ -41,6 +41,11 @@ void removeAllStages();
 inline void clearStages() { removeAllStages(); }
 
 std::size_t stageCount();
+
+// An engine 2D stage, appended to the list; removing the stage takes it out.
+engine::Stage2D::Ptr newStage2D();
+// A stage that fills the whole screen with one colour (components 0..1).
+engine::BgColorStage::Ptr newBgColorStage(double r = 0, double g = 0, double b = 0);
 // Draws every stage once, in list order (the engine's drawing hook).
 void drawStages();
 
