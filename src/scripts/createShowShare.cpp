@@ -15,8 +15,8 @@
 
 namespace velmora::createShowShare {
 
-using engine::Value;
 using createShareSelection::ShareSelection;
+using engine::Value;
 
 namespace {
 struct State {
@@ -79,9 +79,7 @@ void shareAction(const std::weak_ptr<ShareSelection>& tapped) {
     });
 }
 
-bool sharingBuild() {
-    return !engine::platform::isDesktop() && SDKLoginHelper::getChannel() == kSharingChannel;
-}
+bool sharingBuild() { return !engine::platform::isDesktop() && SDKLoginHelper::getChannel() == kSharingChannel; }
 }  // namespace
 
 const std::vector<long long>& milestones(const std::string& kind) {

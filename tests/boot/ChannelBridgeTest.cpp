@@ -112,7 +112,8 @@ TEST_F(ChannelBridgeTest, TheAccessTokenReachesTheServerButNeitherTheLogNorTheOp
     std::optional<Error> logged;
     sdk::login([&](const Error& e, const Value& token) {
         ASSERT_FALSE(e);
-        velmora::base::loginChannel(true, [&](const Error& le) { logged = le; }, token);
+        velmora::base::loginChannel(
+            true, [&](const Error& le) { logged = le; }, token);
     });
     ASSERT_TRUE(runUntil([&] { return logged.has_value(); }));
     EXPECT_FALSE(*logged);
@@ -135,7 +136,8 @@ TEST_F(ChannelBridgeTest, NineOneResultsGoToTheLatestLogin) {
     });
     bridge::registerHandler("nineone", "login", [](auto) { return Value(); });
     std::vector<std::string> got;
-    velmora::nineone::login([&](const Value&, const Value& uid, const Value&) { got.push_back("first " + uid.toString()); });
+    velmora::nineone::login(
+        [&](const Value&, const Value& uid, const Value&) { got.push_back("first " + uid.toString()); });
     velmora::nineone::login([&](const Value& code, const Value& uid, const Value& sid) {
         got.push_back(code.toString() + " " + uid.toString() + " " + sid.toString());
     });
@@ -160,15 +162,19 @@ TEST_F(ChannelBridgeTest, UCubePrintsTheGameIdButNeverTheToken) {
         const char* op;
         const char* line;
         bool loggedIn;
-    } cases[] = {{"success", "Login Success. game-7", true}, {"failure", "Login Failed.no network", false},
+    } cases[] = {{"success", "Login Success. game-7", true},
+                 {"failure", "Login Failed.no network", false},
                  {"cancel", "Login Canceled.", false}};
     for (const auto& c : cases) {
         std::string op = c.op;
         bridge::registerHandler("activity", "ucubeLogin", [op](std::span<const Value> args) {
             Value fn = args[0].get(op);
-            if (op == "success") fn.call({Value("game-7"), Value(kSecret)});
-            else if (op == "failure") fn.call({Value("no network")});
-            else fn.call({});
+            if (op == "success")
+                fn.call({Value("game-7"), Value(kSecret)});
+            else if (op == "failure")
+                fn.call({Value("no network")});
+            else
+                fn.call({});
             return Value();
         });
         clearLog();

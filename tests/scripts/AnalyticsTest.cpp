@@ -74,7 +74,8 @@ TEST_F(AnalyticsTest, AnAccountNameAndARealIdArePassedAsText) {
     serviceListens();
     analytics::setAccount(Value(77.0), "REGISTERED", "一服", std::string("球队"));
     ASSERT_EQ(bridge::calls().size(), 1u);
-    EXPECT_EQ(bridge::calls()[0].args, (engine::Values{Value("77"), Value("REGISTERED"), Value("一服"), Value("球队")}));
+    EXPECT_EQ(bridge::calls()[0].args,
+              (engine::Values{Value("77"), Value("REGISTERED"), Value("一服"), Value("球队")}));
 }
 
 }  // namespace

@@ -76,8 +76,9 @@ TEST_F(PushesTest, EachPushRaisesItsCounterAndFiresItsEventWithTheNewValue) {
     EXPECT_EQ(counts::getNewEnergyCount(), 5);
     EXPECT_EQ(counts::getNewQuestAwardCount(), 1);
     std::vector<std::string> fields;
-    server().last("user.getSubscribeInfo")->body.asTable()->forEach(
-        [&](const Value& k, const Value&) { fields.push_back(k.asString()); });
+    server().last("user.getSubscribeInfo")->body.asTable()->forEach([&](const Value& k, const Value&) {
+        fields.push_back(k.asString());
+    });
     std::sort(fields.begin(), fields.end());
     EXPECT_EQ(fields, (std::vector<std::string>{"cmd", "seqid"})) << "sent without arguments";
 
@@ -89,7 +90,8 @@ TEST_F(PushesTest, EachPushRaisesItsCounterAndFiresItsEventWithTheNewValue) {
     EXPECT_EQ(counts::getNewMailCount(), 2);
     EXPECT_EQ(counts::getNewFriendCount(), 3);
     EXPECT_EQ(counts::getNewEnergyCount(), 6);
-    for (const char* line : {"收到新邮件", "收到新好友申请", "收到新好友体力赠送"}) EXPECT_TRUE(logContains(line)) << line;
+    for (const char* line : {"收到新邮件", "收到新好友申请", "收到新好友体力赠送"})
+        EXPECT_TRUE(logContains(line)) << line;
 }
 
 TEST_F(PushesTest, APushBeforeTheFirstFetchCountsFromZeroAndTheFetchThenSetsTheCount) {
@@ -252,7 +254,8 @@ TEST_F(PushesTest, NewCardsCountTheCardsRecordAndFirstSightings) {
     struct Case {
         long long type;
         bool counts;
-    } cases[] = {{4300003, true}, {4300003, false}, {4100001, false}, {3100009, false}, {7100001, false}, {6000000, true}};
+    } cases[] = {{4300003, true},  {4300003, false}, {4100001, false},
+                 {3100009, false}, {7100001, false}, {6000000, true}};
     for (const auto& c : cases) EXPECT_EQ(velmora::cards::noteFirstSighting(c.type), c.counts) << c.type;
     EXPECT_EQ(counts::getNewCardCount(), 4);
     EXPECT_EQ(fired, (std::vector<std::string>{"book 3", "book 4"}));

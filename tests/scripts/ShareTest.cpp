@@ -66,11 +66,10 @@ TEST_F(ShareTest, TheButtonIsOfferedAtTheMilestonesOfItsKindOnly) {
         const char* kind;
         long long value;
         bool offered;
-    } cases[] = {{"lvup", 30, true}, {"lvup", 35, false}, {"lvup", 70, true}, {"lvup", 80, false},
-                 {"deal", 5, true},  {"deal", 4, false},  {"awake", 1, true}, {"scoop", 5, true},
-                 {"breaked", 1, true}, {"formlvup", 50, true}, {"formlvup", 60, false},
-                 {"tacticlvup", 10, true}, {"addSign", 28, true}, {"gameEnd", 3, true},
-                 {"gameEnd", 2, false}, {"nosuchkind", 1, false}};
+    } cases[] = {{"lvup", 30, true},    {"lvup", 35, false},    {"lvup", 70, true},      {"lvup", 80, false},
+                 {"deal", 5, true},     {"deal", 4, false},     {"awake", 1, true},      {"scoop", 5, true},
+                 {"breaked", 1, true},  {"formlvup", 50, true}, {"formlvup", 60, false}, {"tacticlvup", 10, true},
+                 {"addSign", 28, true}, {"gameEnd", 3, true},   {"gameEnd", 2, false},   {"nosuchkind", 1, false}};
     for (const auto& c : cases) {
         auto node = engine::Node::create();
         share::shareBt(agent, node, c.kind, c.value);
@@ -134,11 +133,14 @@ TEST_F(ShareTest, EveryOtherOutcomeShowsItsNoticeOrNothingAndRemovesTheButton) {
     struct Case {
         const char* result;  // nullptr: no WeChat service in this build
         std::vector<std::string> notices;
-    } cases[] = {{"uninstalled", {"微信未安装！"}}, {"tooLowVersion", {"版本过低！"}}, {"cancelled", {}}, {nullptr, {}}};
+    } cases[] = {
+        {"uninstalled", {"微信未安装！"}}, {"tooLowVersion", {"版本过低！"}}, {"cancelled", {}}, {nullptr, {}}};
     for (const auto& c : cases) {
         for (auto& d : velmora::createConfirm::showing()) d->close();
-        if (c.result) shareAnswers(c.result);
-        else bridge::unregisterHandler("WeiXinShare", "share2Circle");
+        if (c.result)
+            shareAnswers(c.result);
+        else
+            bridge::unregisterHandler("WeiXinShare", "share2Circle");
         share::shareBt(agent, holder, "deal", 5);
         auto b = share::button();
         ASSERT_TRUE(b);

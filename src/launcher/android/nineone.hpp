@@ -13,8 +13,8 @@ namespace velmora::nineone {
 inline constexpr const char* kTag = "nineone";
 
 // (error code, user id, session id) as the service reports them.
-using LoginCallback = std::function<void(const engine::Value& code, const engine::Value& userId,
-                                         const engine::Value& sessionId)>;
+using LoginCallback =
+    std::function<void(const engine::Value& code, const engine::Value& userId, const engine::Value& sessionId)>;
 
 // Registers the login listener with the service; once per run. Each login
 // result goes to the callback of the latest `login`.

@@ -201,7 +201,8 @@ void isShowSign(const engine::Agent::Ptr& agent, const engine::Node::Ptr& node, 
 
 void isShowFriendSign(const engine::Agent::Ptr& agent, const engine::Node::Ptr& node, int friendRequests,
                       int energyGifts, int slot) {
-    int total = static_cast<int>(clampCount(static_cast<long long>(std::max(friendRequests, 0)) + std::max(energyGifts, 0)));
+    int total =
+        static_cast<int>(clampCount(static_cast<long long>(std::max(friendRequests, 0)) + std::max(energyGifts, 0)));
     showBadge(agent, node, slot, friendRequests > 0 || energyGifts > 0, total);
 }
 

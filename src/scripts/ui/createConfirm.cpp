@@ -18,7 +18,9 @@ State& state() {
     (void)once;
     return s;
 }
-void prune() { std::erase_if(state().dialogs, [](const auto& d) { return !d->isShown(); }); }
+void prune() {
+    std::erase_if(state().dialogs, [](const auto& d) { return !d->isShown(); });
+}
 }  // namespace
 
 ConfirmDialog::ConfirmDialog(engine::Agent::Ptr agent, std::function<void()> callback, std::string text, int kind)
