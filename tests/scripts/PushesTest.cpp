@@ -323,7 +323,10 @@ TEST_F(BadgeTest, BadgesGoWithTheirAgentAndWithClear) {
     auto a = agent();
     auto n1 = engine::Node::create(), n2 = engine::Node::create();
     counts::isShowSign(a, n1, 1, 1);
-    counts::isShowSign(agent(), n2, 1, 2);
+    auto keep = agent();
+    for (int i = 0; i < 50; ++i) counts::isShowSign(keep, n2, i % 3, 2);
+    counts::isShowSign(keep, n2, 1, 2);
+    EXPECT_EQ(keep->destroyed.size(), 1u) << "replaced badges leave no listener behind";
     a->remove();
     EXPECT_FALSE(counts::badge(1));
     EXPECT_TRUE(n1->children().empty());

@@ -67,29 +67,47 @@ long long countNewCards() {
 
 // ---- the stand-in badge: an empty child node of the caller's node ----
 
-class NodeBadge : public Badge {
+class NodeBadge : public Badge, public std::enable_shared_from_this<NodeBadge> {
 public:
     explicit NodeBadge(const engine::Node::Ptr& parent) : node_(engine::Node::create()) { parent->addChild(node_); }
+    ~NodeBadge() override { forgetAgent(); }
+    // It runs on the caller's agent, so it goes with it.
+    void runOn(const engine::Agent::Ptr& agent) {
+        std::weak_ptr<NodeBadge> weak = shared_from_this();
+        agent_ = agent;
+        listener_ = agent->destroyed.add([weak] {
+            if (auto b = weak.lock()) b->remove();
+        });
+    }
     bool visible() const override { return node_->visible(); }
     void setVisible(bool on) override { node_->setVisible(on); }
     int count() const override { return count_; }
     void setCount(int n) override { count_ = n; }
-    void remove() override { node_->remove(); }
+    void remove() override {
+        forgetAgent();
+        node_->remove();
+    }
     bool removed() const override { return !node_->alive(); }
 
 private:
+    // A screen re-shows its badges on every change: each must take its
+    // listener off the long-lived agent when it goes.
+    void forgetAgent() {
+        auto a = agent_.lock();
+        if (a && listener_) a->destroyed.remove(listener_);
+        agent_.reset();
+        listener_ = 0;
+    }
     engine::Node::Ptr node_;
+    std::weak_ptr<engine::Agent> agent_;
+    engine::ListenerId listener_ = 0;
     int count_ = 0;
 };
 
 BadgePtr makeBadge(const engine::Agent::Ptr& agent, const engine::Node::Ptr& node) {
     if (state().maker) return state().maker(agent, node);
     auto b = std::make_shared<NodeBadge>(node);
-    // It runs on the caller's agent, so it goes with it.
-    std::weak_ptr<Badge> weak = b;
-    agent->destroyed.add([weak] {
-        if (auto p = weak.lock()) p->remove();
-    });
+    b->runOn(agent);
     return b;
 }
 
