@@ -8,8 +8,10 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/DeviceFlags.hpp"
+#include "config.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
 #include "engine/Log.hpp"
@@ -71,7 +73,7 @@ Flags parse(int argc, char** argv) {
             }
         } else if (a == "--help") {
             std::cout << "usage: velmora [--res DIR] [--data DIR] [--frames N] [--headless] [--screenshot FILE]"
-                         " [--size WxH]\n";
+                         " [--size WxH] [--font FILE] [--update-url URL] [--server-list URI]\n";
             std::exit(0);
         }
     }
@@ -91,6 +93,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(flags.data);
     engine::files::setResRoot(flags.res);
     engine::files::setDataRoot(flags.data);
+    if (auto err = velmora::config::applyFlags(std::vector<std::string>(argv + 1, argv + argc))) {
+        std::cerr << *err << '\n';  // --update-url URL, --server-list URI
+        return 2;
+    }
 
     // A window for people; headless draws offscreen at a fixed step, as fast as it can.
     engine::DisplayOptions shape{flags.width, flags.height, "Velmora"};

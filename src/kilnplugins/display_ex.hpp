@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/Stage.hpp"
 #include "engine/Value.hpp"
 
 namespace velmora {
@@ -26,12 +27,15 @@ void install();
 
 // Appends a stage; adding one that is already listed moves it to the top.
 void addStage(const DrawablePtr& stage);
+// An engine stage; it leaves the list by itself once it is removed.
+void addStage(const engine::Stage::Ptr& stage);
 // A dynamic stage: a function, or a record with a callable "render" field,
 // which is bound once and kept in the record (with a "remove" operation) so
 // that removing finds the same entry. Anything else fails the assertion
 // "stage for display_ex must can be called.".
 void addStage(const engine::Value& stage);
 void removeStage(const DrawablePtr& stage);
+void removeStage(const engine::Stage::Ptr& stage);
 void removeStage(const engine::Value& stage);
 void removeAllStages();
 inline void clearStages() { removeAllStages(); }
