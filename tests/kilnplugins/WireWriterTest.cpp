@@ -79,6 +79,7 @@ TEST(WireWriter, ValuesThatCannotBeWrittenAreSkipped) {
     Value cyc = obj({{"a", 1}});
     cyc.set("self", cyc);
     EXPECT_EQ(encode(cyc), "{\"a\":1}");
+    cyc.set("self", Value());  // shared tables that hold themselves are never freed
 }
 
 TEST(WireWriter, RedactionHidesSecretsAtAnyDepth) {

@@ -38,7 +38,8 @@ public:
     // The reply fields for a request; nil for no answer.
     using Handler = std::function<engine::Value(const Request& req)>;
 
-    FakeGameServer();  // 127.0.0.1, a port the system picks
+    // Listens on 127.0.0.1; port 0 lets the system pick one.
+    explicit FakeGameServer(std::uint16_t port = 0);
     ~FakeGameServer();
     FakeGameServer(const FakeGameServer&) = delete;
     FakeGameServer& operator=(const FakeGameServer&) = delete;

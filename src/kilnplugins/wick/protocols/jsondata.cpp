@@ -1,9 +1,10 @@
 #include "kilnplugins/wick/protocols/jsondata.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
@@ -18,16 +19,22 @@ namespace {
 
 void writeString(std::string& out, std::string_view s) {
     out += '"';
-    for (char c : s) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\'': out += "\\'"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            default: out += c;
+    std::size_t run = 0;  // start of the bytes that go out unchanged
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char* esc = nullptr;
+        switch (s[i]) {
+            case '\\': esc = "\\\\"; break;
+            case '"': esc = "\\\""; break;
+            case '\'': esc = "\\'"; break;
+            case '\n': esc = "\\n"; break;
+            case '\t': esc = "\\t"; break;
+            default: continue;
         }
+        out.append(s.data() + run, i - run);
+        out += esc;
+        run = i + 1;
     }
+    out.append(s.data() + run, s.size() - run);
     out += '"';
 }
 
@@ -65,7 +72,7 @@ public:
             case Value::Type::String: return true;
             case Value::Type::Real: return std::isfinite(v.asNumber());
             // A table that contains itself cannot be written; it is skipped like a function.
-            case Value::Type::Table: return !path_.count(v.asTable().get());
+            case Value::Type::Table: return !onPath(v.asTable().get());
             default: return false;
         }
     }
@@ -75,8 +82,10 @@ public:
             case Value::Type::Boolean: out += v.asBool() ? "true" : "false"; return;
             case Value::Type::Integer: out += std::to_string(v.asInt()); return;
             case Value::Type::Real:
-                if (std::isfinite(v.asNumber())) writeReal(out, v.asNumber());
-                else out += "null";
+                if (std::isfinite(v.asNumber()))
+                    writeReal(out, v.asNumber());
+                else
+                    out += "null";
                 return;
             case Value::Type::String: writeString(out, v.asString()); return;
             case Value::Type::Table:
@@ -111,20 +120,27 @@ private:
     }
 
     void writeTable(const Table& t) {
-        path_.insert(&t);
-        if (t.empty()) out += "[]";
-        else if (std::int64_t n = arrayLength(t)) writeArray(t, n);
-        else writeObject(t);
-        path_.erase(&t);
+        path_.push_back(&t);
+        if (t.empty())
+            out += "[]";
+        else if (std::int64_t n = arrayLength(t))
+            writeArray(t, n);
+        else
+            writeObject(t);
+        path_.pop_back();
     }
 
     void writeArray(const Table& t, std::int64_t n) {
         out += '[';
+        const auto& list = t.listPart();
         for (std::int64_t i = 1; i <= n; ++i) {
             if (i > 1) out += ',';
-            Value v = t.get(Value(static_cast<long long>(i)));
-            if (v.isNil()) out += "null";
-            else write(v);
+            auto at = static_cast<std::size_t>(i - 1);
+            Value v = at < list.size() ? list[at] : t.get(Value(static_cast<long long>(i)));
+            if (v.isNil())
+                out += "null";
+            else
+                write(v);
         }
         out += ']';
     }
@@ -134,16 +150,21 @@ private:
         bool first = true;
         t.forEach([&](const Value& k, const Value& v) {
             std::string key;
-            if (k.isString()) key = k.asString();
-            else if (k.isInteger() || k.isReal() || k.isBool()) key = Writer::keyText(k);
-            else return;
+            if (k.isString())
+                key = k.asString();
+            else if (k.isInteger() || k.isReal() || k.isBool())
+                key = Writer::keyText(k);
+            else
+                return;
             if (!encodable(v)) return;
             if (!first) out += ',';
             first = false;
             writeString(out, key);
             out += ':';
-            if (redact_ && isSecret(k)) out += "\"***\"";
-            else write(v);
+            if (redact_ && isSecret(k))
+                out += "\"***\"";
+            else
+                write(v);
         });
         out += '}';
     }
@@ -156,8 +177,10 @@ private:
         return s;
     }
 
+    bool onPath(const Table* t) const { return std::find(path_.begin(), path_.end(), t) != path_.end(); }
+
     bool redact_;
-    std::unordered_set<const Table*> path_;
+    std::vector<const Table*> path_;  // the tables being written, outermost first
 };
 
 std::uint32_t readLength(const std::string& buf, std::size_t at) {
@@ -231,8 +254,9 @@ PollResult JsonParser::poll(Connection& conn) {
     Value msg;
     try {
         msg = engine::json::parse(text);
-    } catch (const engine::json::Error& e) {
-        engine::log::print("【Recv】(not JSON: " + std::string(e.what()) + ")【len】" + std::to_string(n));
+    } catch (const engine::json::Error&) {
+        // The reader's message quotes the text, which may hold a secret.
+        engine::log::print("【Recv】(not JSON)【len】" + std::to_string(n));
         return failed("Invalid JSON.");
     }
     engine::log::print("【Recv】" + logText(msg) + "【len】" + std::to_string(n));
