@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "SDKLoginHelper.hpp"
 #include "WeiXinShare.hpp"
 #include "engine/Bridge.hpp"
@@ -7,7 +10,7 @@
 #include "launcher/android/talkingdata.hpp"
 #include "launcher/android/ucube.hpp"
 #include "launcher/base.hpp"
-#include "launcher/sessionLinks.hpp"
+#include "options.hpp"
 #include "support/NetFixture.hpp"
 
 namespace {
@@ -121,9 +124,13 @@ TEST_F(ChannelBridgeTest, TheAccessTokenReachesTheServerButNeitherTheLogNorTheOp
     ASSERT_TRUE(req);
     EXPECT_EQ(req->body.get("loginToken").get("accessToken"), Value(kSecret));
 
-    Value kept = velmora::sessionLinks::options().get("loginToken");
+    Value kept = velmora::options::option().get("loginToken");
     EXPECT_EQ(kept.get("channel"), Value("BaiDu"));
     EXPECT_TRUE(kept.get("accessToken").isNil());
+    std::ifstream file(dataDir() / "options.dat", std::ios::binary);
+    std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("BaiDu"), std::string::npos) << "the options file was written";
+    EXPECT_EQ(saved.find(kSecret), std::string::npos);
     ASSERT_FALSE(logLines().empty());
     for (const auto& line : logLines()) EXPECT_EQ(line.find(kSecret), std::string::npos) << line;
 }
