@@ -7,8 +7,10 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/DeviceFlags.hpp"
+#include "config.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
 #include "engine/Log.hpp"
@@ -62,10 +64,11 @@ Flags parse(int argc, char** argv) {
         else if (a == "--frames") f.frames = std::strtol(value("--frames").c_str(), nullptr, 10);
         else if (a == "--headless") f.headless = true;
         else if (a == "--screenshot") f.screenshot = value("--screenshot");
-        else if (a == "--size" || a == "--font") ++i;  // the engine's device flags
+        else if (a == "--size" || a == "--font" || a == "--update-url" || a == "--server-list")
+            ++i;  // read by the engine's device flags and the configuration module
         else if (a == "--help") {
             std::cout << "usage: velmora [--res DIR] [--data DIR] [--frames N] [--headless] [--screenshot FILE]"
-                         " [--size WxH] [--font FILE]\n";
+                         " [--size WxH] [--font FILE] [--update-url URL] [--server-list URI]\n";
             std::exit(0);
         }
     }
@@ -85,6 +88,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(flags.data);
     engine::files::setResRoot(flags.res);
     engine::files::setDataRoot(flags.data);
+    if (auto err = velmora::config::applyFlags(std::vector<std::string>(argv + 1, argv + argc))) {
+        std::cerr << *err << '\n';  // --update-url URL, --server-list URI
+        return 2;
+    }
 
     // A window for people; headless draws offscreen at a fixed step, as fast as it can.
     // The desktop emulates a 960 × 640 screen unless --size says otherwise.
