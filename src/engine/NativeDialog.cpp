@@ -11,15 +11,7 @@ struct State {
     std::string name = "headless";
     std::vector<Request> history;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 void headless(const Request& r, Answer answer) {
     log::print("[dialog] " + r.title + ": " + r.message + (r.buttons.empty() ? "" : " [" + r.buttons[0] + "]"));
