@@ -1,5 +1,6 @@
 #include "engine/SdlEventPump.hpp"
 
+#include "engine/AppEvents.hpp"
 #include "engine/Input.hpp"
 
 namespace engine {
@@ -67,6 +68,10 @@ bool SdlEventPump::handle(const SDL_Event& e) {
         if (!name.empty()) input::injectKey(name, e.type == SDL_KEYDOWN);
         break;
     }
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) app::setActive(false);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) app::setActive(true);
+        break;
     default: break;
     }
     return true;
