@@ -57,15 +57,19 @@ void startPlayer(State& s, const std::string& uri, bool loop) {
 
 // After the current music changed: play it now when it can, else stop.
 void apply(State& s, bool loop) {
-    if (s.musicOn && s.active && !s.musicUri.empty()) startPlayer(s, s.musicUri, loop);
-    else stopPlayer(s);
+    if (s.musicOn && s.active && !s.musicUri.empty())
+        startPlayer(s, s.musicUri, loop);
+    else
+        stopPlayer(s);
 }
 
 // Music switched on or the app back: go on where the player paused, or
 // start the remembered music looping.
 void resumeMusic(State& s) {
-    if (s.player) s.player->resume();
-    else if (!s.musicUri.empty()) startPlayer(s, s.musicUri, true);
+    if (s.player)
+        s.player->resume();
+    else if (!s.musicUri.empty())
+        startPlayer(s, s.musicUri, true);
 }
 
 bool switchOn(const engine::Value& options, const char* field) {

@@ -75,44 +75,59 @@ void setLayoutLoader(LayoutLoader loader) { builders().layouts = std::move(loade
 void setAnimationBuilder(AnimationBuilder builder) { builders().animations = std::move(builder); }
 
 void cacheCCB(const std::vector<std::string>& paths, Callback callback, OnLoad onLoad) {
-    sliced(paths.size(), [paths, onLoad](std::size_t i) {
-        const std::string& p = paths[i];
-        auto& cache = state().layouts;
-        if (cache.count(p)) return;
-        store(cache, p, attempt(p, [&] {
-            if (!builders().layouts) throw std::runtime_error("no layout loader installed");
-            return builders().layouts(p);
-        }), onLoad);
-    }, std::move(callback));
+    sliced(
+        paths.size(),
+        [paths, onLoad](std::size_t i) {
+            const std::string& p = paths[i];
+            auto& cache = state().layouts;
+            if (cache.count(p)) return;
+            store(cache, p,
+                  attempt(p,
+                          [&] {
+                              if (!builders().layouts) throw std::runtime_error("no layout loader installed");
+                              return builders().layouts(p);
+                          }),
+                  onLoad);
+        },
+        std::move(callback));
 }
 
 void cacheAni(const std::map<std::string, double>& rates, Callback callback, OnLoad onLoad) {
     std::vector<std::pair<std::string, double>> items(rates.begin(), rates.end());
-    sliced(items.size(), [items, onLoad](std::size_t i) {
-        const auto& [p, rate] = items[i];
-        store(state().animations, p, attempt(p, [&] { return build(p, rate, std::nullopt); }), onLoad);
-    }, std::move(callback));
+    sliced(
+        items.size(),
+        [items, onLoad](std::size_t i) {
+            const auto& [p, rate] = items[i];
+            store(state().animations, p, attempt(p, [&] { return build(p, rate, std::nullopt); }), onLoad);
+        },
+        std::move(callback));
 }
 
 void cacheAni2(const std::vector<std::string>& paths, Callback callback, OnLoad onLoad) {
-    sliced(paths.size(), [paths, onLoad](std::size_t i) {
-        const std::string& p = paths[i];
-        auto& cache = state().animations;
-        if (cache.count(p)) return;
-        store(cache, p, attempt(p, [&] { return build(p, 24, 0); }), onLoad);
-    }, std::move(callback));
+    sliced(
+        paths.size(),
+        [paths, onLoad](std::size_t i) {
+            const std::string& p = paths[i];
+            auto& cache = state().animations;
+            if (cache.count(p)) return;
+            store(cache, p, attempt(p, [&] { return build(p, 24, 0); }), onLoad);
+        },
+        std::move(callback));
 }
 
 void cacheScripts(const std::vector<std::string>& names, Callback callback, OnLoad onLoad) {
-    sliced(names.size(), [names, onLoad](std::size_t i) {
-        const std::string& name = names[i];
-        if (state().preloaded.count(name)) return;
-        engine::log::print("~~~~~~~~~~~loadedScripts\t" + name);
-        // Code is compiled in: "compiling" is finding it, so an unknown name is reported here.
-        if (!attempt(name, [&] { return engine::modules::compile(name), engine::Value(true); })) return;
-        state().preloaded.insert(name);
-        if (onLoad) onLoad(engine::Value(name));
-    }, std::move(callback));
+    sliced(
+        names.size(),
+        [names, onLoad](std::size_t i) {
+            const std::string& name = names[i];
+            if (state().preloaded.count(name)) return;
+            engine::log::print("~~~~~~~~~~~loadedScripts\t" + name);
+            // Code is compiled in: "compiling" is finding it, so an unknown name is reported here.
+            if (!attempt(name, [&] { return engine::modules::compile(name), engine::Value(true); })) return;
+            state().preloaded.insert(name);
+            if (onLoad) onLoad(engine::Value(name));
+        },
+        std::move(callback));
 }
 
 void clearCCBCache() { state().layouts.clear(); }

@@ -47,8 +47,9 @@ int digit(const std::string& name) {
 
 engine::Agent::Ptr currentAgent() {
     auto agent = director::currentRuntimeAgent();
-    check(agent != nullptr, "can not get rtAgent from function director.currentRuntimeAgent \n "
-                            "无法从函数director.currentRuntimeAgent中获取rtAgent");
+    check(agent != nullptr,
+          "can not get rtAgent from function director.currentRuntimeAgent \n "
+          "无法从函数director.currentRuntimeAgent中获取rtAgent");
     return agent;
 }
 

@@ -50,8 +50,8 @@ void run(std::vector<ResourcePtr> list, std::function<void()> callback, OnLoad o
     auto root = engine::Engine::get().root();
     auto id = std::make_shared<engine::ListenerId>(0);
     auto next = std::make_shared<std::size_t>(0);
-    *id = root->enterFrame.add([list = std::move(list), callback = std::move(callback), onLoad = std::move(onLoad),
-                                id, next, weak = std::weak_ptr(root)](double, double) {
+    *id = root->enterFrame.add([list = std::move(list), callback = std::move(callback), onLoad = std::move(onLoad), id,
+                                next, weak = std::weak_ptr(root)](double, double) {
         while (*next < list.size()) {
             const auto& r = list[*next];
             r->start();

@@ -50,7 +50,8 @@ TEST_F(CacheManager, OneLayoutPerFrameSkippingCachedOnesAndCallingBackAfter) {
     EXPECT_EQ(framesUntil(done), 2);
     done = false;
     built.clear();
-    cm::cacheCCB({"a.ccbi", "b.ccbi", "a.ccbi"}, [&] { done = true; }, record());
+    cm::cacheCCB(
+        {"a.ccbi", "b.ccbi", "a.ccbi"}, [&] { done = true; }, record());
     frames(1);
     EXPECT_TRUE(built.empty());
     frames(1);
@@ -65,7 +66,8 @@ TEST_F(CacheManager, OneLayoutPerFrameSkippingCachedOnesAndCallingBackAfter) {
 
 TEST_F(CacheManager, ABrokenDocumentIsReportedAndTheListGoesOn) {
     bool done = false;
-    cm::cacheCCB({"bad.ccbi", "c.ccbi"}, [&] { done = true; }, record());
+    cm::cacheCCB(
+        {"bad.ccbi", "c.ccbi"}, [&] { done = true; }, record());
     EXPECT_EQ(framesUntil(done), 3);
     EXPECT_TRUE(logContains("Cannot cache bad.ccbi: not a layout document"));
     EXPECT_EQ(loaded, std::vector<std::string>{"record of c.ccbi"});
@@ -80,7 +82,8 @@ TEST_F(CacheManager, AnimationsByRateReplaceAndAtTwentyFourSkipCachedOnes) {
     frames(2);
     EXPECT_EQ(loaded, std::vector<std::string>{"run.plist@30"});
     done = false;
-    cm::cacheAni2({"run.plist", "kick.plist"}, [&] { done = true; }, record());
+    cm::cacheAni2(
+        {"run.plist", "kick.plist"}, [&] { done = true; }, record());
     EXPECT_EQ(framesUntil(done), 3);
     EXPECT_EQ(built, (std::vector<std::string>{"ani run.plist 12", "ani run.plist 30", "ani kick.plist 24 0"}));
     EXPECT_EQ(cm::loadedAni().at("run.plist").asString(), "run.plist@30");
@@ -92,7 +95,8 @@ TEST_F(CacheManager, ScriptsAreLookedUpOnceWithoutRunning) {
     int runs = 0;
     engine::modules::add("cache.test.mod", [&](std::span<const engine::Value>) { return ++runs, engine::Value(); });
     bool done = false;
-    cm::cacheScripts({"cache.test.mod", "cache.test.mod", "no.such.mod"}, [&] { done = true; }, record());
+    cm::cacheScripts(
+        {"cache.test.mod", "cache.test.mod", "no.such.mod"}, [&] { done = true; }, record());
     EXPECT_EQ(framesUntil(done), 4);
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(loaded, std::vector<std::string>{"cache.test.mod"});

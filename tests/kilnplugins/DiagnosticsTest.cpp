@@ -202,8 +202,9 @@ TEST_F(Diagnostics, KeysWithoutACurrentModuleFail) {
         engine::input::injectKey("50");
         ADD_FAILURE();
     } catch (const ScriptError& e) {
-        EXPECT_STREQ(e.what(), "can not get rtAgent from function director.currentRuntimeAgent \n "
-                               "无法从函数director.currentRuntimeAgent中获取rtAgent");
+        EXPECT_STREQ(e.what(),
+                     "can not get rtAgent from function director.currentRuntimeAgent \n "
+                     "无法从函数director.currentRuntimeAgent中获取rtAgent");
     }
     EXPECT_EQ(input_key_ex::timeRatio(), 1);
 }

@@ -19,7 +19,8 @@ protected:
         engine::files::setResRoot(dataDir() / "pkg");
         engine::audio::useBackend(sound);
         auto png = testsupport::pngBytes(testsupport::quadrantImage(4, 4));
-        for (auto name : {"a.png", "b.jpg", "c.bmp"}) ASSERT_TRUE(engine::files::write(std::string("res://") + name, png));
+        for (auto name : {"a.png", "b.jpg", "c.bmp"})
+            ASSERT_TRUE(engine::files::write(std::string("res://") + name, png));
         ASSERT_TRUE(engine::files::write("res://s.wav", "RIFF"));
     }
     void TearDown() override {

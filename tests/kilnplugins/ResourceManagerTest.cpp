@@ -145,7 +145,8 @@ TEST_F(ResourceManager, ReleaseResUnloadsButKeepsTheBudget) {
 TEST_F(ResourceManager, AsksTheSharedUpdaterAndDownloadsWhatItDoesNotList) {
     put("res://cards/listed.png", 16, 16);
     put("res://cards/new.png", 16, 16);
-    fakeUpdater([](const std::string& path) { return path == "cards/listed.png" ? engine::Value(3) : engine::Value(); });
+    fakeUpdater(
+        [](const std::string& path) { return path == "cards/listed.png" ? engine::Value(3) : engine::Value(); });
     EXPECT_TRUE(request("cards/listed.png"));
     EXPECT_TRUE(downloads.empty());
     EXPECT_TRUE(request("res://cards/new.png"));
