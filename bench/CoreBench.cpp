@@ -24,9 +24,8 @@ void BM_ParallelImmediate(benchmark::State& st) {
                                                  [](velmora::async::ResultDone<int> done) { done({}, 1); });
     for (auto _ : st) {
         std::size_t n = 0;
-        velmora::async::parallel<int>(tasks, [&](const velmora::Error&, const velmora::async::Results<int>& r) {
-            n = r.size();
-        });
+        velmora::async::parallel<int>(
+            tasks, [&](const velmora::Error&, const velmora::async::Results<int>& r) { n = r.size(); });
         benchmark::DoNotOptimize(n);
     }
 }

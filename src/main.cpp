@@ -2,19 +2,21 @@
 // frame loop with the real clock.
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/DeviceFlags.hpp"
+#include "config.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
 #include "engine/Log.hpp"
 #include "engine/Modules.hpp"
 #include "engine/Renderer.hpp"
+#include "engine/Screen.hpp"
 
 namespace {
 volatile std::sig_atomic_t quitRequested = 0;
@@ -40,7 +42,6 @@ struct Flags {
     long frames = -1;  // run for ever
     bool headless = false;
     std::string screenshot;
-    int width = 960, height = 640;  // the emulated screen
     bool ok = true;
 };
 
@@ -63,15 +64,11 @@ Flags parse(int argc, char** argv) {
         else if (a == "--frames") f.frames = std::strtol(value("--frames").c_str(), nullptr, 10);
         else if (a == "--headless") f.headless = true;
         else if (a == "--screenshot") f.screenshot = value("--screenshot");
-        else if (a == "--size") {
-            std::string v = value("--size");
-            if (std::sscanf(v.c_str(), "%dx%d", &f.width, &f.height) != 2 || f.width <= 0 || f.height <= 0) {
-                std::cerr << "--size needs WIDTHxHEIGHT\n";
-                f.ok = false;
-            }
-        } else if (a == "--help") {
+        else if (a == "--size" || a == "--font" || a == "--update-url" || a == "--server-list")
+            ++i;  // read by the engine's device flags and the configuration module
+        else if (a == "--help") {
             std::cout << "usage: velmora [--res DIR] [--data DIR] [--frames N] [--headless] [--screenshot FILE]"
-                         " [--size WxH]\n";
+                         " [--size WxH] [--font FILE] [--update-url URL] [--server-list URI]\n";
             std::exit(0);
         }
     }
@@ -91,9 +88,15 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(flags.data);
     engine::files::setResRoot(flags.res);
     engine::files::setDataRoot(flags.data);
+    if (auto err = velmora::config::applyFlags(std::vector<std::string>(argv + 1, argv + argc))) {
+        std::cerr << *err << '\n';  // --update-url URL, --server-list URI
+        return 2;
+    }
 
     // A window for people; headless draws offscreen at a fixed step, as fast as it can.
-    engine::DisplayOptions shape{flags.width, flags.height, "Velmora"};
+    // The desktop emulates a 960 × 640 screen unless --size says otherwise.
+    engine::screen::Size size = engine::screen::commandLineSize().value_or(engine::screen::Size{960, 640});
+    engine::DisplayOptions shape{int(size.width), int(size.height), "Velmora"};
     auto renderer = flags.headless ? engine::Renderer::open(engine::openOffscreenDisplay(shape))
                                    : engine::Renderer::open(engine::openWindowDisplay(shape));
     if (!renderer) engine::log::print("velmora: no display; running without drawing");

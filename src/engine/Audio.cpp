@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -163,6 +164,7 @@ std::string readClip(const std::string& uri, const char* what) {
     std::string path = resolveResourcePath(uri);
     auto bytes = files::read(path);
     if (!bytes) throw Error(std::string("cannot read ") + what + " " + path);
+    if (bytes->size() > static_cast<std::size_t>(INT_MAX)) throw Error(std::string(what) + " too large: " + path);
     return std::move(*bytes);
 }
 

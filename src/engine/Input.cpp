@@ -8,6 +8,7 @@ namespace {
 struct State {
     Dispatcher<const TouchEvent&> touches;
     Dispatcher<const KeyEvent&> keys;
+    Dispatcher<> paused, resumed;
 };
 State& state() {
     static State s;
@@ -15,6 +16,8 @@ State& state() {
         registerReset([] {
             state().touches.clear();
             state().keys.clear();
+            state().paused.clear();
+            state().resumed.clear();
         });
         return true;
     }();
@@ -35,6 +38,8 @@ const char* phaseName(TouchPhase phase) {
 
 Dispatcher<const TouchEvent&>& touches() { return state().touches; }
 Dispatcher<const KeyEvent&>& keys() { return state().keys; }
+Dispatcher<>& appPaused() { return state().paused; }
+Dispatcher<>& appResumed() { return state().resumed; }
 
 void injectTouch(int index, TouchPhase phase, double x, double y) {
     injectTouch(TouchEvent{index, phase, x, y, Engine::get().time()});

@@ -28,6 +28,9 @@ struct KeyEvent {
 
 Dispatcher<const TouchEvent&>& touches();
 Dispatcher<const KeyEvent&>& keys();
+// The app going to the background (a minimised window) and coming back.
+Dispatcher<>& appPaused();
+Dispatcher<>& appResumed();
 
 // Delivers an event at once, stamped with the engine's time.
 void injectTouch(int index, TouchPhase phase, double x, double y);

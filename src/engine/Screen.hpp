@@ -40,6 +40,8 @@ std::optional<ContentMode> contentModeNamed(std::string_view name);
 
 // The view in pixels; a size that is not positive is ignored (a minimised window).
 Size viewSize();
+inline double viewWidth() { return viewSize().width; }
+inline double viewHeight() { return viewSize().height; }
 void setViewSize(Size size);
 // Device pixels per view point (2 on a retina phone); 1 on the desktop.
 double viewScale();

@@ -4,11 +4,15 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/Display.hpp"
 #include "engine/Log.hpp"
 #include "engine/NativeDialog.hpp"
+#include "engine/TextEntry.hpp"
+#include "engine/WebView.hpp"
 #include "engine/SdlEventPump.hpp"
 
 namespace engine {
@@ -38,8 +42,9 @@ public:
     }
 
     bool open(const char* driver, const DisplayOptions& o, Uint32 windowFlags) {
+        // No driver named: whichever is up stays (the desktop's, or offscreen where there is none).
         const char* current = SDL_GetCurrentVideoDriver();
-        if (current && std::string(current) != driver) SDL_VideoQuit();
+        if (current && driver && std::strcmp(current, driver) != 0) SDL_VideoQuit();
         if (!SDL_GetCurrentVideoDriver() && SDL_VideoInit(driver) != 0) {
             log::print(std::string("display: no video driver: ") + SDL_GetError());
             return false;
@@ -81,10 +86,20 @@ public:
 
 class WindowDisplay : public SdlGlDisplay {
 public:
-    ~WindowDisplay() override { dialogs::setResponder(nullptr); }
+    ~WindowDisplay() override {
+        dialogs::setResponder(nullptr);
+        textentry::setResponder(nullptr);
+        webview::setResponder(nullptr);
+    }
     const char* name() const override { return "window"; }
+
+    // Message boxes, SDL text input over text-entry fields, and the browser for web views.
     void installViews() {
         SDL_GL_SetSwapInterval(1);
+        if (!textentry::active()) SDL_StopTextInput();  // on by default in SDL
+        pump_.routeToTextEntry(true);
+        textentry::setResponder(textentry::windowResponder());
+        webview::setResponder(webview::windowResponder());
         dialogs::setResponder([this](const dialogs::Request& r, dialogs::Answer answer) { messageBox(r, answer); },
                               "message box");
     }

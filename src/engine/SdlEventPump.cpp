@@ -1,7 +1,7 @@
 #include "engine/SdlEventPump.hpp"
 
-#include "engine/AppEvents.hpp"
 #include "engine/Input.hpp"
+#include "engine/TextEntry.hpp"
 
 namespace engine {
 
@@ -34,6 +34,7 @@ bool SdlEventPump::handle(const SDL_Event& e) {
     case SDL_QUIT: return false;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+        if (fields_ && textentry::focusAt({e.button.x * kx, e.button.y * ky})) break;  // the field takes the click
         mouseDown_ = true;
         touch(1, int(TouchPhase::Began), e.button.x * kx, e.button.y * ky);
         break;
@@ -61,16 +62,30 @@ bool SdlEventPump::handle(const SDL_Event& e) {
             touch(i, int(TouchPhase::Ended), e.tfinger.x * viewW_, e.tfinger.y * viewH_);
         }
         break;
+    case SDL_TEXTINPUT:
+        if (fields_ && textentry::active()) textentry::typeText(e.text.text);
+        break;
+    case SDL_TEXTEDITING:
+        if (fields_ && textentry::active()) textentry::editText(e.edit.text);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        if (fields_ && textentry::active()) {
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) textentry::pressKey(textentry::Key::Backspace);
+            if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
+                textentry::pressKey(textentry::Key::Return);
+            break;  // keys typed into a field are not game keys
+        }
         if (e.key.repeat) break;
         std::string name = keyName(e.key.keysym.sym);
         if (!name.empty()) input::injectKey(name, e.type == SDL_KEYDOWN);
         break;
     }
+    case SDL_APP_WILLENTERBACKGROUND: input::appPaused().fire(); break;
+    case SDL_APP_DIDENTERFOREGROUND: input::appResumed().fire(); break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) app::setActive(false);
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED) app::setActive(true);
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) input::appPaused().fire();
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED) input::appResumed().fire();
         break;
     default: break;
     }

@@ -19,12 +19,15 @@ public:
     bool pumpAll();
 
     static std::string keyName(SDL_Keycode key);
+    // In a window, typing and clicks on text-entry fields go to them.
+    void routeToTextEntry(bool on) { fields_ = on; }
 
 private:
     void touch(int index, int phase, double x, double y);
     int indexFor(SDL_FingerID id, bool create);
     int windowW_ = 960, windowH_ = 640, viewW_ = 960, viewH_ = 640;
     bool mouseDown_ = false;
+    bool fields_ = false;
     std::map<SDL_FingerID, int> fingers_;
 };
 

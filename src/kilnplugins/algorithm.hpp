@@ -96,9 +96,9 @@ private:
 // A per-frame worker (time, delta) for a body that falls with y growing
 // downward and bounces on y = ground, losing half its speed, until a bounce
 // at a speed under 10. Each call ends with setPosition(x, y) when given.
-std::function<void(double, double)> generateDropPositionWithGravity(double ground, double x, double y, double vx,
-                                                                    double vy, double gy,
-                                                                    std::function<void(double, double)> setPosition = {});
+std::function<void(double, double)> generateDropPositionWithGravity(
+    double ground, double x, double y, double vx, double vy, double gy,
+    std::function<void(double, double)> setPosition = {});
 // The default setter: the fields "x" and "y" of a table.
 std::function<void(double, double)> fieldSetter(engine::Value obj);
 

@@ -149,7 +149,8 @@ void eachSeries(const std::vector<T>& arr, std::function<void(const T&, Done)> i
     if (!callback) callback = nop;
     ResultsCallback<bool> cb = [callback](const Error& err, const Results<bool>&) { callback(err); };
     mapSeries<T, bool>(
-        arr, [iterator](const T& item, ResultDone<bool> done) { iterator(item, [done](const Error& e) { done(e, true); }); },
+        arr,
+        [iterator](const T& item, ResultDone<bool> done) { iterator(item, [done](const Error& e) { done(e, true); }); },
         cb);
 }
 
@@ -159,13 +160,14 @@ using Task = std::function<void(ResultDone<R>)>;
 
 template <class R>
 void parallel(const std::vector<Task<R>>& tasks, ResultsCallback<R> callback = nop) {
-    map<Task<R>, R>(tasks, [](const Task<R>& task, ResultDone<R> done) { task(std::move(done)); }, std::move(callback));
+    map<Task<R>, R>(
+        tasks, [](const Task<R>& task, ResultDone<R> done) { task(std::move(done)); }, std::move(callback));
 }
 
 template <class R>
 void series(const std::vector<Task<R>>& tasks, ResultsCallback<R> callback = nop) {
-    mapSeries<Task<R>, R>(tasks, [](const Task<R>& task, ResultDone<R> done) { task(std::move(done)); },
-                          std::move(callback));
+    mapSeries<Task<R>, R>(
+        tasks, [](const Task<R>& task, ResultDone<R> done) { task(std::move(done)); }, std::move(callback));
 }
 
 }  // namespace velmora::async

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/AppEvents.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Engine.hpp"
+#include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "kilnplugins/globals.hpp"
 
@@ -85,14 +85,15 @@ void load(State& s) {
     s.soundOn = switchOn(options, "soundSet");
     if (store().save) store().save();  // so that a first start writes the options file
     if (globals()._MUTE) s.musicOn = s.soundOn = false;
-    s.active = engine::app::isActive();
-    engine::app::paused().add([] {
+    engine::input::appPaused().add([] {
         State& st = state();
+        if (!st.active) return;
         st.active = false;
         if (st.musicOn && st.player) st.player->pause();
     });
-    engine::app::resumed().add([] {
+    engine::input::appResumed().add([] {
         State& st = state();
+        if (st.active) return;
         st.active = true;
         if (st.musicOn) resumeMusic(st);
     });

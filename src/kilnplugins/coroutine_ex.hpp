@@ -67,7 +67,7 @@ private:
     Body body_;
     Routine routine_;
     engine::Values args_;
-    int skips_ = 0;              // resumes that only yield again (yieldForCount)
+    int skips_ = 0;                  // resumes that only yield again (yieldForCount)
     const Sign* waiting_ = nullptr;  // the signal whose notification alone continues it
 };
 

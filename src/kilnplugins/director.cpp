@@ -84,6 +84,8 @@ engine::Value loadWith(const engine::Value& module, engine::Values args) {
     } catch (...) {
         s.loading = false;
         s.pending.reset();
+        // A lookup that failed after the old agent went leaves no live agent to bind listeners to.
+        if (s.agent && s.agent->removed()) s.agent.reset();
         throw;
     }
     s.loading = false;

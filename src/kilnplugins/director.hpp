@@ -20,6 +20,7 @@ namespace velmora::director {
 // runs right after this one, what that load returns.
 // A load that fails (unknown module, top-level code that throws) passes the
 // error on and leaves the director usable; a request made during it is dropped.
+// After a failed lookup there is no current agent until the next load.
 engine::Value loadWith(const engine::Value& module, engine::Values args);
 
 template <class... A>

@@ -10,8 +10,8 @@
 namespace velmora::display_ex {
 
 namespace {
-// A listed stage: a C++ drawable or a callable value.
-using Entry = std::variant<DrawablePtr, engine::Value>;
+// A listed stage: a C++ drawable, a callable value or an engine stage.
+using Entry = std::variant<DrawablePtr, engine::Value, engine::Stage::Ptr>;
 
 struct State {
     std::vector<Entry> stages;
@@ -36,7 +36,23 @@ void ensureInstalled() {
 bool same(const Entry& a, const Entry& b) {
     if (a.index() != b.index()) return false;
     if (a.index() == 0) return std::get<0>(a) == std::get<0>(b);
-    return std::get<1>(a) == std::get<1>(b);
+    if (a.index() == 1) return std::get<1>(a) == std::get<1>(b);
+    return std::get<2>(a) == std::get<2>(b);
+}
+
+bool gone(const Entry& e) { return e.index() == 2 && std::get<2>(e)->isRemoved(); }
+
+void dropRemoved() {
+    auto& list = state().stages;
+    list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+}
+
+void draw(const Entry& e) {
+    switch (e.index()) {
+        case 0: std::get<0>(e)->render(); break;
+        case 1: std::get<1>(e).call(); break;
+        default: (*std::get<2>(e))(); break;
+    }
 }
 
 void append(Entry e) {
@@ -102,17 +118,15 @@ void removeStage(const engine::Value& stage) {
 
 void removeAllStages() { state().stages.clear(); }
 
-std::size_t stageCount() { return state().stages.size(); }
+std::size_t stageCount() {
+    dropRemoved();
+    return state().stages.size();
+}
 
 void drawStages() {
+    dropRemoved();
     auto snapshot = state().stages;  // a stage may add or remove stages while drawing
-    for (const auto& e : snapshot) {
-        if (e.index() == 0) {
-            std::get<0>(e)->render();
-        } else {
-            std::get<1>(e).call();
-        }
-    }
+    for (const auto& e : snapshot) draw(e);
 }
 
 }  // namespace velmora::display_ex

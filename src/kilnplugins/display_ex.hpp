@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/Stage.hpp"
 #include "engine/Value.hpp"
 
 namespace velmora {
@@ -26,17 +27,25 @@ void install();
 
 // Appends a stage; adding one that is already listed moves it to the top.
 void addStage(const DrawablePtr& stage);
+// An engine stage; it leaves the list by itself once it is removed.
+void addStage(const engine::Stage::Ptr& stage);
 // A dynamic stage: a function, or a record with a callable "render" field,
 // which is bound once and kept in the record (with a "remove" operation) so
 // that removing finds the same entry. Anything else fails the assertion
 // "stage for display_ex must can be called.".
 void addStage(const engine::Value& stage);
 void removeStage(const DrawablePtr& stage);
+void removeStage(const engine::Stage::Ptr& stage);
 void removeStage(const engine::Value& stage);
 void removeAllStages();
 inline void clearStages() { removeAllStages(); }
 
 std::size_t stageCount();
+
+// An engine 2D stage, appended to the list; removing the stage takes it out.
+engine::Stage2D::Ptr newStage2D();
+// A stage that fills the whole screen with one colour (components 0..1).
+engine::BgColorStage::Ptr newBgColorStage(double r = 0, double g = 0, double b = 0);
 // Draws every stage once, in list order (the engine's drawing hook).
 void drawStages();
 

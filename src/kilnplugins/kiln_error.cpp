@@ -43,8 +43,6 @@ void fail(const std::string& text) { throw ScriptError(text); }
 void setRaiseDialog(bool on) { state().dialog = on; }
 bool raiseDialog() { return state().dialog; }
 
-void warning(const std::string& text) {
-    engine::log::print("Warning: " + text + "\n" + engine::log::stackTrace(2));
-}
+void warning(const std::string& text) { engine::log::print("Warning: " + text + "\n" + engine::log::stackTrace(2)); }
 
 }  // namespace velmora

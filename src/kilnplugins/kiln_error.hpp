@@ -18,8 +18,7 @@ public:
     Error(const char* text) : v_(std::string(text)) {}
     Error(double number) : v_(number) {}
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    Error(I number) : v_(static_cast<double>(number)) {}
+    requires(!std::same_as<I, bool>) Error(I number) : v_(static_cast<double>(number)) {}
     // Success is Error(); a flag would silently become the number 0 or 1.
     Error(bool) = delete;
 

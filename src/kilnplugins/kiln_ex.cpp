@@ -146,9 +146,8 @@ Value ClassInfo::get(std::string_view key) const {
             auto self = shared_from_this();
             std::string s(*suffix);
             // Made afresh at each lookup; it looks the initialiser up when called.
-            return Value::function([self, s](std::span<const Value> args) {
-                return self->newObject(self->findInitialiser(s), args);
-            });
+            return Value::function(
+                [self, s](std::span<const Value> args) { return self->newObject(self->findInitialiser(s), args); });
         }
     }
     if (key == "type") return Value(rootClass());

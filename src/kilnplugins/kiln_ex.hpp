@@ -38,10 +38,10 @@ using Maker = std::function<std::shared_ptr<KilnObject>()>;
 
 // What a class is made of, besides its name and base.
 struct ClassSpec {
-    Maker make{};                                    // none: the base's (or a plain KilnObject)
+    Maker make{};                                       // none: the base's (or a plain KilnObject)
     std::map<std::string, Initialiser> initialisers{};  // by suffix: "" for new, "WithData" for newWithData
-    std::map<std::string, engine::Value> methods{};      // dynamic methods, called with (self, args...)
-    std::map<std::string, engine::Value> statics{};      // class-level fields; a function here overrides a constructor
+    std::map<std::string, engine::Value> methods{};     // dynamic methods, called with (self, args...)
+    std::map<std::string, engine::Value> statics{};     // class-level fields; a function here overrides a constructor
 };
 
 // The object of every class.
@@ -127,7 +127,9 @@ engine::Value callValue(const engine::Value& v, std::span<const engine::Value> a
 ClassPtr extendType(const std::string& name, ClassPtr base, ClassSpec spec = {});
 // The base given by its registered name, resolved with requireClass first.
 ClassPtr extendType(const std::string& name, const std::string& baseName, ClassSpec spec = {});
-inline ClassPtr defineType(const std::string& name, ClassSpec spec = {}) { return extendType(name, ClassPtr(), std::move(spec)); }
+inline ClassPtr defineType(const std::string& name, ClassSpec spec = {}) {
+    return extendType(name, ClassPtr(), std::move(spec));
+}
 
 // The class registered or provided under `name`; runs the module of that
 // name afresh when no live class has that name. Raises "Module " + name +

@@ -14,9 +14,8 @@ const Value& nopFunction() {
 }
 
 Value bind(Value f, engine::Values bound) {
-    return Value::function([f = std::move(f), bound = std::move(bound)](std::span<const Value>) {
-        return f.call(bound);
-    });
+    return Value::function(
+        [f = std::move(f), bound = std::move(bound)](std::span<const Value>) { return f.call(bound); });
 }
 
 // ---- text ----

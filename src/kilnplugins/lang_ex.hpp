@@ -100,6 +100,7 @@ engine::Value resetRequired(const std::string& moduleName);
 
 // ---- files ----
 
+// Both pass the URI through the engine's resource path hook first.
 // The whole file, or nullopt with "Cannot open uri " + uri in *error.
 std::optional<std::string> readFile(std::string_view uri, std::string* error = nullptr);
 // Replaces the file; false with "Cannot write uri " + uri in *error.
@@ -139,7 +140,7 @@ std::string kilnType(const engine::Value& v);
 template <class... A, class F>
 engine::ListenerId addModuleListener(engine::Dispatcher<A...>& d, F&& fn) {
     auto agent = director::currentRuntimeAgent();
-    check(agent != nullptr, "addModuleListener needs a current module");
+    check(agent != nullptr && !agent->removed(), "addModuleListener needs a current module");
     engine::ListenerId id = d.add(std::forward<F>(fn));
     auto remover = std::make_shared<engine::ListenerId>(0);
     std::weak_ptr<engine::Agent> weakAgent = agent;

@@ -70,7 +70,7 @@ void dispatchEventWithSelf(const Value& target, const std::string& name, engine:
 
 void waitFullFps(std::function<void()> callback) {
     auto agent = director::currentRuntimeAgent();
-    check(agent != nullptr, "waitFullFps needs a current module");
+    check(agent != nullptr && !agent->removed(), "waitFullFps needs a current module");
     double deadline = agent->time() + 6;
     auto id = std::make_shared<engine::ListenerId>(0);
     std::weak_ptr<engine::Agent> weak = agent;

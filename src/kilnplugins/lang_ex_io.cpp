@@ -4,6 +4,7 @@
 #include "engine/Files.hpp"
 #include "engine/Log.hpp"
 #include "engine/Modules.hpp"
+#include "engine/ResourcePath.hpp"
 #include "kilnplugins/globalAlert.hpp"
 #include "kilnplugins/lang_ex.hpp"
 
@@ -107,13 +108,13 @@ Value resetRequired(const std::string& moduleName) {
 // ---- files ----
 
 std::optional<std::string> readFile(std::string_view uri, std::string* error) {
-    auto data = engine::files::read(uri);
+    auto data = engine::files::read(engine::resolveResourcePath(uri));
     if (!data && error) *error = "Cannot open uri " + std::string(uri);
     return data;
 }
 
 bool writeFile(std::string_view uri, std::string_view data, std::string* error) {
-    bool ok = engine::files::write(uri, data);
+    bool ok = engine::files::write(engine::resolveResourcePath(uri), data);
     if (!ok && error) *error = "Cannot write uri " + std::string(uri);
     return ok;
 }

@@ -1,11 +1,11 @@
 #include "kilnplugins/plist.hpp"
 
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <cctype>
-#include <regex>
+#include <unordered_set>
 
 #include "engine/Files.hpp"
 #include "engine/ResourcePath.hpp"
@@ -40,7 +40,8 @@ std::optional<Value> toNumber(const std::string& s) {
         char c = s[k];
         if (isDigit(c)) {
             digits = true;
-        } else if (c == '.' || c == 'e' || c == 'E' || ((c == '-' || c == '+') && (s[k - 1] == 'e' || s[k - 1] == 'E'))) {
+        } else if (c == '.' || c == 'e' || c == 'E' ||
+                   ((c == '-' || c == '+') && (s[k - 1] == 'e' || s[k - 1] == 'E'))) {
             whole = false;
         } else {
             return std::nullopt;
@@ -189,10 +190,34 @@ public:
         tableAt_ = static_cast<std::size_t>(table);
         count_ = (trailer - tableAt_) / offsetSize_;
         objects_.resize(count_);
-        return object(0, 0);
+        Value top;
+        try {
+            top = object(0, 0);
+        } catch (...) {
+            // Containers may already refer to each other; empty them so that no cycle outlives the error.
+            dropUnreached({});
+            throw;
+        }
+        dropUnreached(top);
+        return top;
     }
 
 private:
+    // Containers that the result does not reach (a value replaced by a later
+    // duplicate key) are emptied, so that a cycle among them does not leak.
+    void dropUnreached(const Value& top) {
+        std::unordered_set<const engine::Table*> reached;
+        std::vector<Value> todo{top};
+        while (!todo.empty()) {
+            engine::TablePtr t = todo.back().asTable();
+            todo.pop_back();
+            if (!t || !reached.insert(t.get()).second) continue;
+            for (auto& [k, v] : t->entries()) todo.push_back(v);
+        }
+        for (auto& o : objects_)
+            if (o && o->isTable() && !reached.count(o->asTable().get())) o->asTable()->clear();
+    }
+
     unsigned byte(std::size_t at) const {
         if (at >= tableAt_) throw PlistError("Plist: truncated object");
         return static_cast<unsigned char>(d_[at]);
@@ -315,11 +340,183 @@ Value parseUri(std::string_view path) {
     return parse(*text);
 }
 
-std::vector<double> matchInts(std::string_view text, const std::string& pattern, double scale) {
+namespace {
+
+// The text patterns of matchInts: "." and the classes %a %c %d %l %p %s %u %w %x
+// (upper case for the complement), "%" before any other character for itself,
+// sets "[...]", the repeats "*", "+", "-" and "?", captures "(...)", and the
+// anchors "^" and "$".
+class Pattern {
+public:
+    Pattern(std::string_view text, std::string_view pattern) : s_(text), p_(pattern) {}
+
+    std::optional<std::vector<std::string_view>> find() {
+        bool anchored = !p_.empty() && p_[0] == '^';
+        std::size_t p0 = anchored ? 1 : 0;
+        for (std::size_t start = 0; start <= s_.size(); ++start) {
+            caps_.clear();
+            std::size_t end = match(start, p0, 0);
+            if (end != npos) {
+                std::vector<std::string_view> out;
+                if (caps_.empty()) out.push_back(s_.substr(start, end - start));
+                for (auto [at, len] : caps_) {
+                    if (len < 0) malformed();  // a capture left open
+                    out.push_back(s_.substr(at, static_cast<std::size_t>(len)));
+                }
+                return out;
+            }
+            if (anchored) break;
+        }
+        return std::nullopt;
+    }
+
+private:
+    static constexpr std::size_t npos = std::string_view::npos;
+
+    [[noreturn]] static void malformed() { throw PlistError("malformed pattern"); }
+
+    static bool inClass(unsigned char c, char cl) {
+        bool r;
+        switch (std::tolower(static_cast<unsigned char>(cl))) {
+            case 'a': r = std::isalpha(c); break;
+            case 'c': r = std::iscntrl(c); break;
+            case 'd': r = std::isdigit(c); break;
+            case 'l': r = std::islower(c); break;
+            case 'p': r = std::ispunct(c); break;
+            case 's': r = std::isspace(c); break;
+            case 'u': r = std::isupper(c); break;
+            case 'w': r = std::isalnum(c); break;
+            case 'x': r = std::isxdigit(c); break;
+            default: return static_cast<unsigned char>(cl) == c;
+        }
+        return std::isupper(static_cast<unsigned char>(cl)) ? !r : r;
+    }
+
+    std::size_t classEnd(std::size_t p) const {
+        if (p >= p_.size()) malformed();
+        char c = p_[p++];
+        if (c == '%') {
+            if (p >= p_.size()) malformed();
+            return p + 1;
+        }
+        if (c == '[') {
+            if (p < p_.size() && p_[p] == '^') ++p;
+            do {
+                if (p >= p_.size()) malformed();
+                char d = p_[p++];
+                if (d == '%') {
+                    if (p >= p_.size()) malformed();
+                    ++p;
+                }
+            } while (p >= p_.size() || p_[p] != ']');
+            return p + 1;
+        }
+        return p;
+    }
+
+    bool inSet(unsigned char c, std::size_t p, std::size_t ep) const {
+        bool negate = p_[p + 1] == '^';
+        std::size_t i = p + (negate ? 2 : 1);
+        bool found = false;
+        while (i < ep - 1) {
+            if (p_[i] == '%' && i + 1 < ep - 1) {
+                if (inClass(c, p_[i + 1])) found = true;
+                i += 2;
+            } else if (i + 2 < ep - 1 && p_[i + 1] == '-') {
+                if (static_cast<unsigned char>(p_[i]) <= c && c <= static_cast<unsigned char>(p_[i + 2])) found = true;
+                i += 3;
+            } else {
+                if (static_cast<unsigned char>(p_[i]) == c) found = true;
+                ++i;
+            }
+        }
+        return negate ? !found : found;
+    }
+
+    bool single(std::size_t s, std::size_t p, std::size_t ep) const {
+        if (s >= s_.size()) return false;
+        auto c = static_cast<unsigned char>(s_[s]);
+        switch (p_[p]) {
+            case '.': return true;
+            case '%': return inClass(c, p_[p + 1]);
+            case '[': return inSet(c, p, ep);
+            default: return static_cast<unsigned char>(p_[p]) == c;
+        }
+    }
+
+    std::size_t match(std::size_t s, std::size_t p, int depth) {
+        if (depth > 200) throw PlistError("pattern too complex");
+        while (p < p_.size()) {
+            char c = p_[p];
+            if (c == '(') {
+                caps_.push_back({s, -1});
+                std::size_t r = match(s, p + 1, depth + 1);
+                if (r == npos) caps_.pop_back();
+                return r;
+            }
+            if (c == ')') {
+                std::size_t l = caps_.size();
+                while (l > 0 && caps_[l - 1].second != -1) --l;
+                if (l == 0) malformed();
+                caps_[l - 1].second = static_cast<long>(s - caps_[l - 1].first);
+                std::size_t r = match(s, p + 1, depth + 1);
+                if (r == npos) caps_[l - 1].second = -1;
+                return r;
+            }
+            if (c == '$' && p + 1 == p_.size()) return s == s_.size() ? s : npos;
+            std::size_t ep = classEnd(p);
+            bool m = single(s, p, ep);
+            char q = ep < p_.size() ? p_[ep] : '\0';
+            if (q == '?') {
+                if (m) {
+                    std::size_t r = match(s + 1, ep + 1, depth + 1);
+                    if (r != npos) return r;
+                }
+                p = ep + 1;
+                continue;
+            }
+            if (q == '+') return m ? longest(s + 1, p, ep, depth) : npos;
+            if (q == '*') return longest(s, p, ep, depth);
+            if (q == '-') {
+                for (;;) {
+                    std::size_t r = match(s, ep + 1, depth + 1);
+                    if (r != npos) return r;
+                    if (!single(s, p, ep)) return npos;
+                    ++s;
+                }
+            }
+            if (!m) return npos;
+            ++s;
+            p = ep;
+        }
+        return s;
+    }
+
+    std::size_t longest(std::size_t s, std::size_t p, std::size_t ep, int depth) {
+        std::size_t n = 0;
+        while (single(s + n, p, ep)) ++n;
+        for (std::size_t k = n + 1; k-- > 0;) {
+            std::size_t r = match(s + k, ep + 1, depth + 1);
+            if (r != npos) return r;
+        }
+        return npos;
+    }
+
+    std::string_view s_, p_;
+    std::vector<std::pair<std::size_t, long>> caps_;
+};
+
+}  // namespace
+
+std::vector<double> matchInts(std::string_view text, std::string_view pattern, double scale) {
     std::vector<double> out;
-    std::match_results<std::string_view::const_iterator> m;
-    if (!std::regex_search(text.begin(), text.end(), m, std::regex(pattern))) return out;
-    for (std::size_t i = 1; i < m.size(); ++i) out.push_back(std::strtod(m[i].str().c_str(), nullptr) / scale);
+    auto caps = Pattern(text, pattern).find();
+    if (!caps) return out;
+    for (std::string_view c : *caps) {
+        auto n = toNumber(std::string(c));
+        if (!n) throw PlistError("matchInts: capture \"" + std::string(c) + "\" is not a number");
+        out.push_back(n->asNumber() / scale);
+    }
     return out;
 }
 

@@ -24,8 +24,10 @@ engine::Value parse(std::string_view text);
 // The property list stored at uri (a relative path is taken under "res://").
 engine::Value parseUri(std::string_view uri);
 
-// The captures of the regular expression in text, each as a number divided by scale.
-std::vector<double> matchInts(std::string_view text, const std::string& pattern, double scale = 1);
+// The captures of the first match of the text pattern (Lua-style: %d, [...],
+// *, +, -, ?, captures) in text, each as a number divided by scale; empty
+// when the pattern does not match.
+std::vector<double> matchInts(std::string_view text, std::string_view pattern, double scale = 1);
 
 // One frame of a sheet, in points.
 struct FrameRow {

@@ -18,7 +18,7 @@ public:
 
     // true: smallest first; false: largest first.
     template <class B>
-        requires std::same_as<B, bool>
+    requires std::same_as<B, bool>
     explicit PriorityQueue(B smallestFirst)
         : before_(smallestFirst ? Before([](const T& a, const T& b) { return a < b; })
                                 : Before([](const T& a, const T& b) { return b < a; })) {}

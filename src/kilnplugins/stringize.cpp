@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace velmora {
@@ -18,7 +19,7 @@ namespace {
 constexpr int kMaxDepth = 200;
 
 constexpr std::array<std::string_view, 22> kReserved = {
-    "and", "break", "do",  "else", "elseif", "end",    "false", "for",  "function", "goto",  "if",
+    "and", "break", "do",  "else", "elseif", "end",    "false",  "for",  "function", "goto",  "if",
     "in",  "local", "nil", "not",  "or",     "repeat", "return", "then", "true",     "until", "while"};
 
 bool isReserved(std::string_view s) {
@@ -66,8 +67,8 @@ public:
 
 private:
     struct Info {
-        int number = 0;          // shared-table number, 0 while seen once
-        bool contains = false;   // holds a shared table through tables that are not shared
+        int number = 0;         // shared-table number, 0 while seen once
+        bool contains = false;  // holds a shared table through tables that are not shared
     };
     struct LeftOut {
         Value key, value;
@@ -275,7 +276,15 @@ public:
 
     engine::Values run() {
         skipBlank();
-        if (peekWord() == "do") return readShared();
+        if (peekWord() == "do") {
+            try {
+                return readShared();
+            } catch (...) {
+                // Shared tables may already refer to each other; no cycle outlives the error.
+                for (auto& [n, t] : shared_) t.asTable()->clear();
+                throw;
+            }
+        }
         expectWord("return");
         engine::Values out = readReturnList();
         skipBlank();
@@ -362,7 +371,26 @@ private:
         engine::Values out = readReturnList();
         expectWord("end");
         if (!atEnd()) fail("unexpected text after 'end'");
+        dropUnreturned(out);
         return out;
+    }
+
+    // Shared tables that no returned value reaches are emptied, so that a
+    // cycle among them does not outlive the reading.
+    void dropUnreturned(const engine::Values& out) {
+        std::unordered_set<const Table*> reached;
+        std::vector<Value> todo(out.begin(), out.end());
+        while (!todo.empty()) {
+            TablePtr t = todo.back().asTable();
+            todo.pop_back();
+            if (!t || !reached.insert(t.get()).second) continue;
+            for (auto& [k, v] : t->entries()) {
+                todo.push_back(k);
+                todo.push_back(v);
+            }
+        }
+        for (auto& [n, t] : shared_)
+            if (!reached.count(t.asTable().get())) t.asTable()->clear();
     }
 
     engine::Values readReturnList() {

@@ -17,8 +17,7 @@ namespace velmora {
 // The text of all the values, or none when one cannot be written; then
 // `error` (when given) receives "Unserializable data in parameter #n".
 std::optional<std::string> stringize(std::span<const engine::Value> values, std::string* error = nullptr);
-inline std::optional<std::string> stringize(std::initializer_list<engine::Value> values,
-                                            std::string* error = nullptr) {
+inline std::optional<std::string> stringize(std::initializer_list<engine::Value> values, std::string* error = nullptr) {
     return stringize(std::span<const engine::Value>(values.begin(), values.size()), error);
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/Input.hpp"
 #include "engine/SdlEventPump.hpp"
+#include "engine/TextEntry.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -92,7 +95,7 @@ TEST_F(InputTest, FingersTakeTheLowestFreeIndex) {
     EXPECT_EQ(touches[3].index, 1);
 }
 
-TEST_F(InputTest, KeysKeepTheDesktopNames) {
+TEST_F(InputTest, KeysKeepTheDesktopNamesAndWindowStateBecomesAppPauseAndResume) {
     const std::pair<SDL_Keycode, const char*> cases[] = {
         {SDLK_g, "G"},        {SDLK_LEFT, "left"},    {SDLK_RIGHT, "right"}, {SDLK_KP_2, "98"},
         {SDLK_KP_4, "100"},   {SDLK_KP_6, "102"},     {SDLK_KP_8, "104"},    {SDLK_KP_PLUS, "107"},
@@ -106,9 +109,44 @@ TEST_F(InputTest, KeysKeepTheDesktopNames) {
     repeat.key.repeat = 1;
     pump.handle(repeat);
     EXPECT_EQ(keys, (std::vector<std::string>{"down R", "up R"}));
+    int paused = 0, resumed = 0;
+    engine::input::appPaused().add([&] { ++paused; });
+    engine::input::appResumed().add([&] { ++resumed; });
+    SDL_Event win{};
+    win.type = SDL_WINDOWEVENT;
+    win.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    pump.handle(win);
+    win.window.event = SDL_WINDOWEVENT_RESTORED;
+    pump.handle(win);
+    EXPECT_EQ(paused, 1);
+    EXPECT_EQ(resumed, 1);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(pump.handle(quit));
+}
+
+TEST_F(InputTest, InAWindowTypingAndClicksOnAFieldGoToItNotToTheGame) {
+    engine::textentry::Options o;
+    o.rect = {0, 0, 200, 40};
+    auto field = engine::textentry::open(o);
+    engine::SdlEventPump pump;
+    pump.routeToTextEntry(true);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "\xE8\xB6\xB3\xE7\x90\x83");  // committed by the input method
+    pump.handle(text);
+    pump.handle(key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    pump.handle(key(SDL_KEYDOWN, SDLK_g));
+    EXPECT_EQ(field->text(), "\xE8\xB6\xB3");
+    EXPECT_TRUE(keys.empty());  // keys typed into the field are not game keys
+    pump.handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+    EXPECT_TRUE(touches.empty());  // the field took the click
+    pump.handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 300));
+    EXPECT_EQ(touches.size(), 1u);
+
+    field->remove();
+    pump.handle(key(SDL_KEYDOWN, SDLK_g));
+    EXPECT_EQ(keys, (std::vector<std::string>{"down G"}));
 }
 
 }  // namespace

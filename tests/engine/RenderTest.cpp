@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "engine/Files.hpp"
+#include "engine/Font.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/Stage.hpp"
 #include "support/EngineFixture.hpp"
@@ -71,6 +72,35 @@ void nineSlice(engine::Canvas& c, const engine::Texture::Ptr& t, double w, doubl
         }
 }
 
+// A line of text: each glyph rasterised into one blank atlas and drawn at the pen.
+std::shared_ptr<engine::Presentation> textLine(const std::u32string& text, int pixels) {
+    auto face = engine::fonts::systemFace();
+    auto atlas = engine::textures::createBlank(512, 64, "atlas");
+    struct Glyph {
+        double x, y;
+        int ax, w, h;
+    };
+    std::vector<Glyph> glyphs;
+    engine::fonts::PixelSize size{0, pixels};
+    double pen = 0, base = face->lineMetrics(size).ascender;
+    int cell = 0;
+    for (char32_t cp : text) {
+        auto g = face->render(cp, size);
+        const auto& b = g.bitmap;
+        atlas->upload(cell, 0, b.width, b.height, b.alpha.data(), engine::Texture::Format::Alpha);
+        glyphs.push_back({pen + b.left, base - b.top, cell, b.width, b.height});
+        cell += b.width + 1;
+        pen += g.metrics.advance;
+    }
+    return std::make_shared<engine::DrawFunction>([atlas, glyphs](engine::Canvas& c) {
+        for (const auto& g : glyphs) {
+            double l = g.x, t = g.y, r = g.x + g.w, b = g.y + g.h, u0 = g.ax, u1 = g.ax + g.w;
+            c.drawTriangles(atlas, {{l, t, u0, 0}, {r, t, u1, 0}, {r, b, u1, double(g.h)},
+                                    {l, t, u0, 0}, {r, b, u1, double(g.h)}, {l, b, u0, double(g.h)}});
+        }
+    });
+}
+
 TEST_F(RenderTest, SceneMatchesGolden) {
     auto quad = texture("quad.png", testsupport::quadrantImage(64, 64));
     auto frame = texture("frame.png", testsupport::quadrantImage(32, 32, true));
@@ -129,6 +159,11 @@ TEST_F(RenderTest, SceneMatchesGolden) {
         c.fillCircle(-40, 80, 20);
         c.drawCircle(40, 80, 20);
     }));
+
+    auto text = stage->newNode();
+    text->setPosition(80, 560);
+    text->setMaskColor({1, 0.9f, 0.3f, 1});
+    text->setPresentation(textLine(U"\u7403\u961f\u7ecf\u7406 Velmora \u8db3\u7403 2026", 32));
 
     engine::Image img = drawOnce({bg, stage});
     ASSERT_EQ(img.width, 960);

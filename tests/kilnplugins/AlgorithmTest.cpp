@@ -70,8 +70,10 @@ TEST(Algorithm, PriorityQueueOrdersAndEmptyError) {
     velmora::PriorityQueue<int> empty(true);
     for (auto op : {0, 1}) {
         try {
-            if (op == 0) empty.top();
-            else empty.pop();
+            if (op == 0)
+                empty.top();
+            else
+                empty.pop();
             FAIL();
         } catch (const velmora::ScriptError& e) {
             EXPECT_STREQ(e.what(), "队列为空!");

@@ -138,20 +138,26 @@ TEST_F(AsyncTest, EachSeriesGoesOnInsideALaterDoneAndStopsAtTheFirstError) {
 
 TEST_F(AsyncTest, EachEmptyAndAllSucceeding) {
     int calls = 0;
-    async::each<int>({}, [](const int&, async::Done) {}, [&](const Error& err) {
-        EXPECT_FALSE(err);
-        ++calls;
-    });
-    async::eachSeries<int>({}, [](const int&, async::Done) {}, [&](const Error& err) {
-        EXPECT_FALSE(err);
-        ++calls;
-    });
+    async::each<int>(
+        {}, [](const int&, async::Done) {},
+        [&](const Error& err) {
+            EXPECT_FALSE(err);
+            ++calls;
+        });
+    async::eachSeries<int>(
+        {}, [](const int&, async::Done) {},
+        [&](const Error& err) {
+            EXPECT_FALSE(err);
+            ++calls;
+        });
     EXPECT_EQ(calls, 2);
     std::vector<async::Done> dones;
-    async::each<int>({1, 2}, [&](const int&, async::Done d) { dones.push_back(d); }, [&](const Error& err) {
-        EXPECT_FALSE(err);
-        ++calls;
-    });
+    async::each<int>(
+        {1, 2}, [&](const int&, async::Done d) { dones.push_back(d); },
+        [&](const Error& err) {
+            EXPECT_FALSE(err);
+            ++calls;
+        });
     ASSERT_EQ(dones.size(), 2u);
     dones[0](Error());
     EXPECT_EQ(calls, 2);

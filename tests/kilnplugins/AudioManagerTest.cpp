@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/AppEvents.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Files.hpp"
+#include "engine/Input.hpp"
 #include "kilnplugins/globals.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -93,22 +93,23 @@ TEST_F(AudioManager, BackgroundSilencesSoundsAndPausesMusic) {
     am::setMusic("res://a.ogg");
     am::playSound("res://tap.wav");
     EXPECT_EQ(calls().back(), "sound.play res://tap.wav 1");
-    engine::app::setActive(false);
+    engine::input::appPaused().fire();
     EXPECT_EQ(calls(), Calls{"music.pause"});
     am::playSound("res://tap.wav");
     am::setMusicOn(false);
     am::setMusicOn(true);
     EXPECT_TRUE(calls().empty());
     EXPECT_TRUE(am::isMusicOn());
-    engine::app::setActive(true);
+    engine::input::appResumed().fire();
     EXPECT_EQ(calls(), Calls{"music.resume"});
 }
 
 TEST_F(AudioManager, ComingBackWithoutAPlayerStartsTheRememberedMusic) {
-    engine::app::setActive(false);
+    ASSERT_TRUE(am::isMusicOn());  // loaded, so it hears the app go
+    engine::input::appPaused().fire();
     am::setMusic("res://a.ogg");  // remembered only
     EXPECT_TRUE(calls().empty());
-    engine::app::setActive(true);
+    engine::input::appResumed().fire();
     EXPECT_EQ(calls(), (Calls{"music.load res://a.ogg", "music.play res://a.ogg loop 1"}));
 }
 

@@ -158,8 +158,13 @@ TEST_F(DirectorTest, AddModuleListenerBeforeAnyModuleFails) {
 // The director stays usable after a load that fails.
 TEST_F(DirectorTest, FailedLoadClearsTheFlagDropsThePendingRequestAndPassesTheError) {
     director::load(module("a", "A"));
+    auto old = director::currentRuntimeAgent();
     EXPECT_THROW(director::load("no.such.module"), engine::modules::NotFound);
     EXPECT_FALSE(director::loading());
+    EXPECT_TRUE(old->removed());
+    EXPECT_EQ(director::currentRuntimeAgent(), nullptr);
+    engine::Dispatcher<> d;
+    EXPECT_THROW(velmora::addModuleListener(d, [] {}), velmora::ScriptError);
 
     EXPECT_THROW(director::load(Value::function([&](std::span<const Value>) -> Value {
                      director::load(module("queued", "Q"));

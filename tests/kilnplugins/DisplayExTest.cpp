@@ -71,6 +71,17 @@ TEST_F(DisplayExTest, UncallableStageFailsTheAssertion) {
     EXPECT_EQ(display_ex::stageCount(), 0u);
 }
 
+TEST_F(DisplayExTest, RemovedEngineStageLeavesTheList) {
+    auto bg = engine::BgColorStage::create(0.1, 0.2, 0.3);
+    display_ex::addStage(bg);
+    display_ex::addStage(stage("after"));
+    EXPECT_EQ(display_ex::stageCount(), 2u);
+    bg->remove();
+    frames(1);
+    EXPECT_EQ(display_ex::stageCount(), 1u);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"after"}));
+}
+
 TEST_F(DisplayExTest, InstallingStartsAnEmptyListThatReplacesTheOldDrawing) {
     int old = 0;
     eng().setDrawHook([&] { ++old; });

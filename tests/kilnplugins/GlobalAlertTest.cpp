@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Modules.hpp"
 #include "kilnplugins/globalAlert.hpp"
 #include "kilnplugins/lang_ex.hpp"
 #include "support/EngineFixture.hpp"
@@ -39,6 +40,23 @@ TEST_F(GlobalAlertTest, GetGlobalFollowsDottedPathsAndCanMakeTheSteps) {
     EXPECT_EQ(velmora::getGlobal("x.y"), made);
     velmora::setGlobal("n", 1);
     EXPECT_TRUE(velmora::getGlobal("n.deeper").isNil());  // a number has no fields
+}
+
+}  // namespace
+
+namespace {
+
+int dataRuns = 0;
+const engine::modules::Registrar regData("test.dataModule", [](std::span<const engine::Value>) {
+    return engine::Value(static_cast<long long>(++dataRuns));
+});
+
+TEST_F(GlobalAlertTest, ResetRequiredRunsAfreshAndLaterLoadsGetTheNewResult) {
+    dataRuns = 0;
+    EXPECT_EQ(engine::modules::require("test.dataModule"), engine::Value(1));
+    EXPECT_EQ(engine::modules::require("test.dataModule"), engine::Value(1));
+    EXPECT_EQ(velmora::resetRequired("test.dataModule"), engine::Value(2));
+    EXPECT_EQ(engine::modules::require("test.dataModule"), engine::Value(2));
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ int moduleRuns = 0;
 // the class under its own name, one returns a plain table, one raises.
 const engine::modules::Registrar regWidget("test.Widget", [](std::span<const Value>) {
     ++moduleRuns;
-    return Value(velmora::defineType("test.Widget", {.make = velmora::makeObject<Widget>,
-                                                     .initialisers = {{"WithData", velmora::initialiser<Widget>(initWidget)}}}));
+    return Value(
+        velmora::defineType("test.Widget", {.make = velmora::makeObject<Widget>,
+                                            .initialisers = {{"WithData", velmora::initialiser<Widget>(initWidget)}}}));
 });
 const engine::modules::Registrar regQuiet("test.Quiet", [](std::span<const Value>) {
     velmora::defineType("test.Quiet");
@@ -43,9 +44,8 @@ const engine::modules::Registrar regTable("test.Table", [](std::span<const Value
     velmora::defineType("test.Table");
     return Value::table();
 });
-const engine::modules::Registrar regBroken("test.Broken", [](std::span<const Value>) -> Value {
-    velmora::raise("broken module");
-});
+const engine::modules::Registrar regBroken("test.Broken",
+                                           [](std::span<const Value>) -> Value { velmora::raise("broken module"); });
 
 struct Label : Widget {};
 const velmora::ClassModule regLabel("test.ModLabel", "test.Widget",
@@ -106,8 +106,8 @@ TEST_F(KilnExTest, InitialiserResultReplacesTheObjectOnlyWhenTruthy) {
 TEST_F(KilnExTest, StaticFieldOverridesTheConstructorLookup) {
     ClassPtr cls = velmora::defineType(
         "test.NoPlainNew", {.statics = {{"new", Value::function([](std::span<const Value>) -> Value {
-                                            velmora::raise("Use newWith/newWithPlist/newWithData instead!");
-                                        })}}});
+                                             velmora::raise("Use newWith/newWithPlist/newWithData instead!");
+                                         })}}});
     EXPECT_EQ(errorOf([&] { cls->construct("new"); }), "Use newWith/newWithPlist/newWithData instead!");
 }
 
@@ -160,9 +160,7 @@ TEST_F(KilnExTest, RequireClassErrorsKeepTheirMessages) {
 }
 
 TEST_F(KilnExTest, OneClassIsFoundUnderItsNameAndItsModulePath) {
-    engine::modules::add("test.path.Thing", [](std::span<const Value>) {
-        return Value(velmora::defineType("Thing"));
-    });
+    engine::modules::add("test.path.Thing", [](std::span<const Value>) { return Value(velmora::defineType("Thing")); });
     ClassPtr byPath = velmora::requireClass("test.path.Thing");
     EXPECT_EQ(velmora::requireClass("Thing"), byPath);
     EXPECT_EQ(velmora::requireClass("Class"), velmora::rootClass());
@@ -174,7 +172,8 @@ TEST_F(KilnExTest, ClassModuleDefinesTheClassOnItsBaseWhenRequired) {
     auto label = velmora::construct<Label>(cls, "newWithData", engine::Values{"typed"});
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->label, "typed");
-    EXPECT_EQ(velmora::construct<Label>(velmora::requireClass("test.Widget"), "new"), nullptr);  // a Widget, not a Label
+    EXPECT_EQ(velmora::construct<Label>(velmora::requireClass("test.Widget"), "new"),
+              nullptr);  // a Widget, not a Label
 }
 
 TEST_F(KilnExTest, LaterDefinitionReplacesTheEntry) {

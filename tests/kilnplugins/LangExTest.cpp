@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ResourcePath.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/lang_ex.hpp"
 #include "support/EngineFixture.hpp"
@@ -59,7 +60,9 @@ TEST(LangExText, Utf8Decoding) {
              {"\xC3\xA9", {233}},
              {"\xE4\xB8\xAD", {20013}},
              {"\x80", {63}},
-             {"a\xE4\xB8\xAD" "b", {97, 20013, 98}},
+             {"a\xE4\xB8\xAD"
+              "b",
+              {97, 20013, 98}},
              {"\xF0\x9F\x98\x80", {240, 63, 63, 63}},  // four-byte characters are not decoded
              {"\xC3", {0xC0}},                         // missing bytes read as 0
              {"", {}},
@@ -198,6 +201,11 @@ TEST_F(LangExTest, FilesReportFailureWithTheirMessages) {
     EXPECT_EQ(err, "Cannot open uri data://missing.txt");
     EXPECT_FALSE(velmora::writeFile("data://../outside.txt", "x", &err));
     EXPECT_EQ(err, "Cannot write uri data://../outside.txt");
+
+    engine::setResourcePathHook(
+        [](std::string_view uri) { return std::string(uri) == "res://x" ? "data://notes.txt" : std::string(uri); });
+    EXPECT_EQ(velmora::readFile("res://x"), "hello");
+    engine::setResourcePathHook({});
 }
 
 TEST_F(LangExTest, PrintTableIndentsByLevelAndStopsAtMaxLevel) {
@@ -225,8 +233,8 @@ TEST_F(LangExTest, OutTablePrintsPlainDataAsConstructorText) {
     sub.set(1, true);
     t.set("sub", sub);
     velmora::outTable(t);
-    EXPECT_EQ(logLines(), (Strings{"    name\t=\t\"x\",", "    n\t=\t2.5,", "    sub\t=\t{", "        [1]\t=\ttrue,",
-                                   "    },"}));
+    EXPECT_EQ(logLines(),
+              (Strings{"    name\t=\t\"x\",", "    n\t=\t2.5,", "    sub\t=\t{", "        [1]\t=\ttrue,", "    },"}));
 }
 
 TEST_F(LangExTest, WarningPrintsTheTextAndATraceWithoutThrowing) {

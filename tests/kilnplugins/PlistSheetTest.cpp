@@ -19,9 +19,7 @@ std::string doc(const std::string& body) {
            body + "</plist>";
 }
 
-std::string str(const std::string& k, const std::string& v) {
-    return "<key>" + k + "</key><string>" + v + "</string>";
-}
+std::string str(const std::string& k, const std::string& v) { return "<key>" + k + "</key><string>" + v + "</string>"; }
 
 std::string frame(const std::string& name, const std::string& rect, bool rotated, const std::string& offset,
                   const std::string& color, const std::string& size) {
@@ -44,7 +42,7 @@ protected:
 };
 
 const std::string kFrames = frame("hero_walk_01.png", "{{0,0},{32,30}}", false, "{0,0}", "{{1,2},{32,30}}", "{34,34}") +
-                            frame("walk_02.png", "{{40,0},{62,60}}", true, "{2,-3}", "{{1,2},{62,60}}", "{66,64}") +
+                            frame("walk_2.png", "{{40,0},{62,60}}", true, "{2,-3}", "{{1,2},{62,60}}", "{66,64}") +
                             frame("walk_10.png", "{{0,40},{8,8}}", false, "{0,0}", "{{0,0},{8,8}}", "{8,8}") +
                             frame("run-fast_03.png", "{{0,50},{8,8}}", false, "{0,0}", "{{0,0},{8,8}}", "{8,8}") +
                             frame("idle.png", "{{0,60},{8,8}}", false, "{0,0}", "{{0,0},{8,8}}", "{8,8}");
@@ -55,10 +53,11 @@ TEST_F(PlistSheet, FrameRowsNumbersAndSets) {
     fps.set("walk", 12);
     auto s = plist::loadPlistSheet("sheets/hero.plist", fps);
     EXPECT_EQ(s.texture, "res://sheets/hero_tex.png");
-    // Byte order: walk_10 before walk_2x, numbers from 1.
-    EXPECT_EQ(s.frameMap, (std::map<std::string, int>{
-                              {"hero_walk_01.png", 1}, {"idle.png", 2}, {"run-fast_03.png", 3}, {"walk_02.png", 4},
-                              {"walk_10.png", 5}}));
+    // Byte order: walk_10 before walk_2, numbers from 1.
+    EXPECT_EQ(
+        s.frameMap,
+        (std::map<std::string, int>{
+            {"hero_walk_01.png", 1}, {"idle.png", 2}, {"run-fast_03.png", 3}, {"walk_2.png", 5}, {"walk_10.png", 4}}));
     ASSERT_EQ(s.frames.size(), 5u);
     const auto& plain = s.frames[0];
     EXPECT_EQ((std::vector<double>{plain.left, plain.top, plain.right, plain.bottom, plain.drawLeft, plain.drawTop,
@@ -66,7 +65,7 @@ TEST_F(PlistSheet, FrameRowsNumbersAndSets) {
               (std::vector<double>{0, 0, 32, 30, -16, -15, 16, 15, 34, 34}));
     EXPECT_EQ(plain.rotation, 0);
     // The rotated 62 x 60 frame is 60 wide and 62 high in the texture.
-    const auto& rot = s.frames[3];
+    const auto& rot = s.frames[4];
     EXPECT_EQ((std::vector<double>{rot.left, rot.top, rot.right, rot.bottom, rot.drawLeft, rot.drawTop, rot.drawRight,
                                    rot.drawBottom, rot.width, rot.height}),
               (std::vector<double>{40, 0, 100, 62, -36, -32, 24, 30, 64, 66}));
@@ -101,12 +100,12 @@ TEST_F(PlistSheet, FlagsArraysAndTheSecondForm) {
 
     put("res://sheets/hero.plist", sheet(kFrames, ""));
     Value array = Value::table();
-    array.set("attack", Value::list({"walk_02.png", "idle.png"}));
+    array.set("attack", Value::list({"walk_2.png", "idle.png"}));
     array.set(5, Value::table());
     auto picked = plist::loadPlistSheet("sheets/hero.plist", {}, 1, array);
     ASSERT_EQ(picked.sets.size(), 1u);
     EXPECT_EQ(picked.sets[0].name, "attack");
-    EXPECT_EQ(picked.sets[0].frames, (std::vector<int>{4, 2}));
+    EXPECT_EQ(picked.sets[0].frames, (std::vector<int>{5, 2}));
     array.set("bad", Value::list({"missing.png"}));
     EXPECT_THROW(plist::loadPlistSheet("sheets/hero.plist", {}, 1, array), plist::PlistError);
 }
@@ -124,8 +123,8 @@ TEST_F(PlistSheet, MalformedDescriptionsFail) {
 TEST_F(PlistSheet, ScaledVariantsAreDividedByTheirScale) {
     rf::setContentScaleSuffixFilter({{"@2x", 2}});
     engine::screen::setContentScale(2);
-    put("res://hd/a@2x.plist", sheet(frame("a.png", "{{0,0},{64,32}}", false, "{0,0}", "{{0,0},{64,32}}",
-                                           "{64,32}"), ""));
+    put("res://hd/a@2x.plist",
+        sheet(frame("a.png", "{{0,0},{64,32}}", false, "{0,0}", "{{0,0},{64,32}}", "{64,32}"), ""));
     put("res://hd/a.png", "packaged");
     auto s = plist::loadPlistSheet("hd/a.plist");
     ASSERT_EQ(s.frames.size(), 1u);

@@ -5,6 +5,7 @@
 #include "engine/Files.hpp"
 #include "engine/Xml.hpp"
 #include "kilnplugins/BplistBuilder.hpp"
+#include "kilnplugins/Cycles.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -81,16 +82,11 @@ TEST(PlistXml, Declarations) {
 
 TEST(PlistXml, Errors) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"<integer/>", "Empty field for type integer"},
-        {"<integer>abc</integer>", "Empty field for type integer"},
-        {"<real></real>", "Empty field for type real"},
-        {"<dict><key/><true/></dict>", "Empty field for type key"},
-        {"<date/>", "Empty field for type date"},
-        {"<data>AAAA</data>", "assertion failed!"},
-        {"<true/><false/>", "assertion failed!"},
-        {"", "assertion failed!"},
-        {"<plist><true/></plist>", "assertion failed!"},
-        {"<dict><key>a</key></dict>", "assertion failed!"},
+        {"<integer/>", "Empty field for type integer"},    {"<integer>abc</integer>", "Empty field for type integer"},
+        {"<real></real>", "Empty field for type real"},    {"<dict><key/><true/></dict>", "Empty field for type key"},
+        {"<date/>", "Empty field for type date"},          {"<data>AAAA</data>", "assertion failed!"},
+        {"<true/><false/>", "assertion failed!"},          {"", "assertion failed!"},
+        {"<plist><true/></plist>", "assertion failed!"},   {"<dict><key>a</key></dict>", "assertion failed!"},
         {"<string><true/></string>", "assertion failed!"},
     };
     for (const auto& [body, message] : cases) EXPECT_EQ(errorOf(doc(body)), message) << body;
@@ -101,10 +97,11 @@ TEST(PlistXml, Errors) {
 }
 
 TEST(PlistXml, NoExternalEntityIsFetched) {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<!DOCTYPE plist SYSTEM \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\" "
-                       "[<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                       "<plist><string>&x;</string></plist>";
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist SYSTEM \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\" "
+        "[<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+        "<plist><string>&x;</string></plist>";
     // The external entity is never read; its reference is an error or nothing.
     try {
         Value v = plist::parse(text);
@@ -158,6 +155,7 @@ TEST(PlistBinary, ReadsEveryKind) {
     EXPECT_EQ(v.get("list").get(2), Value(2));
     EXPECT_EQ(v.get("dup"), Value(2));  // the last occurrence wins here
     EXPECT_EQ(v.get("self"), v);
+    testsupport::breakCycles({v});
 }
 
 TEST(PlistBinary, SharedObjectsAreOneValue) {
@@ -210,24 +208,24 @@ TEST(PlistBinary, DamagedInputIsAClearErrorNeverAnOutOfBoundsRead) {
     };
     std::size_t trailer = good.size() - 32;
     const std::vector<std::string> damaged = {
-        withByte(trailer + 6, 0),                    // offset size 0
-        withByte(trailer + 7, 9),                    // reference size 9
-        withByte(trailer + 31, '\x7f'),              // offset table past the trailer
-        withByte(8, '\xaf'),                         // array with a length that runs off the end
-        withByte(9, 7),                              // a reference to a missing object
-        withByte(trailer - 12 + 3, '\x70'),          // object 0 at an offset outside the file
-        withByte(8 + 3, '\x5e'),                     // string longer than the data
-        withByte(8 + 3, '\x13'),                     // 8-byte integer cut off by the trailer
-        withByte(8 + 3, '\x14'),                     // 16-byte integer
-        withByte(8 + 3, '\x21'),                     // 2-byte real
-        good.substr(0, good.size() - 1),             // trailer cut short
+        withByte(trailer + 6, 0),            // offset size 0
+        withByte(trailer + 7, 9),            // reference size 9
+        withByte(trailer + 31, '\x7f'),      // offset table past the trailer
+        withByte(8, '\xaf'),                 // array with a length that runs off the end
+        withByte(9, 7),                      // a reference to a missing object
+        withByte(trailer - 12 + 3, '\x70'),  // object 0 at an offset outside the file
+        withByte(8 + 3, '\x5e'),             // string longer than the data
+        withByte(8 + 3, '\x13'),             // 8-byte integer cut off by the trailer
+        withByte(8 + 3, '\x14'),             // 16-byte integer
+        withByte(8 + 3, '\x21'),             // 2-byte real
+        good.substr(0, good.size() - 1),     // trailer cut short
     };
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         std::string e = truncatedError(damaged[i]);
         EXPECT_NE(e, "no error") << i;
-        EXPECT_EQ(e.rfind("Plist", 0) == 0 || e == "not a valid plist file." ||
-                      e == "Object type was not supported yet.",
-                  true)
+        EXPECT_EQ(
+            e.rfind("Plist", 0) == 0 || e == "not a valid plist file." || e == "Object type was not supported yet.",
+            true)
             << i << ": " << e;
     }
     // Every cut of the file is an error or a value, never a read past its end.
@@ -237,6 +235,23 @@ TEST(PlistBinary, DamagedInputIsAClearErrorNeverAnOutOfBoundsRead) {
         } catch (const std::exception&) {
         }
     }
+}
+
+// Found by fuzzing: a self-referring dictionary replaced by a later duplicate
+// key, or met before an error, outlived the reading.
+TEST(PlistBinary, CyclesTheResultDoesNotReachAreEmptied) {
+    BplistBuilder b;
+    int top = b.raw("");
+    int key = b.str("k");
+    int loop = b.raw("");
+    b.replace(loop, BplistBuilder::marker(13, 1) + std::string{static_cast<char>(key), static_cast<char>(loop)});
+    int one = b.integer(1, 0);
+    b.replace(top, BplistBuilder::marker(13, 2) + std::string{static_cast<char>(key), static_cast<char>(key),
+                                                              static_cast<char>(loop), static_cast<char>(one)});
+    EXPECT_EQ(plist::parse(b.build()).get("k"), Value(1));
+    int bad = b.raw("\x0e");
+    b.replace(top, BplistBuilder::marker(10, 2) + std::string{static_cast<char>(loop), static_cast<char>(bad)});
+    EXPECT_EQ(truncatedError(b.build()), "Plist: unknown header 14");
 }
 
 TEST(PlistBinary, DeepNestingIsAnError) {
@@ -263,9 +278,16 @@ TEST_F(PlistFiles, ParseUri) {
 }
 
 TEST(Plist, MatchInts) {
-    EXPECT_EQ(plist::matchInts("{{2,4},{6,8}}", R"(\{\{(\d+),(\d+)\},\{(\d+),(\d+)\}\})", 2),
+    EXPECT_EQ(plist::matchInts("{{2,4},{6, 8}}", "{{(%d+),(%d+)},{(%d+),%s*(%d+)}}", 2),
               (std::vector<double>{1, 2, 3, 4}));
-    EXPECT_TRUE(plist::matchInts("none", R"((\d+))").empty());
+    EXPECT_EQ(plist::matchInts("size {-1.5,2}", "{([%-%d.]+),([%-%d.]+)}"), (std::vector<double>{-1.5, 2}));
+    EXPECT_EQ(plist::matchInts("a12b", "%d+"), (std::vector<double>{12}));
+    EXPECT_EQ(plist::matchInts("x=7;", "^x=(%d-);$"), (std::vector<double>{7}));
+    EXPECT_TRUE(plist::matchInts("none", "(%d+)").empty());
+    EXPECT_TRUE(plist::matchInts("b1", "^(%d)").empty());
+    EXPECT_THROW(plist::matchInts("1", "(%d"), plist::PlistError);
+    EXPECT_THROW(plist::matchInts("1", "[%d"), plist::PlistError);
+    EXPECT_THROW(plist::matchInts("ab", "(%a+)"), plist::PlistError);
 }
 
 }  // namespace

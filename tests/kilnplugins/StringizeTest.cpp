@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "kilnplugins/Cycles.hpp"
+
 namespace {
 
 using engine::Value;
@@ -39,16 +41,17 @@ TEST(Stringize, PlainForms) {
     EXPECT_EQ(write({Value(), true, false, Value::table()}), "return nil,true,false,{}");
     EXPECT_EQ(write({3, 3.0, -0.0, 1.5}), "return 3,3,-0,1.5");
     EXPECT_EQ(write({0.1}), "return 0.1000000000000000055511151231257827021181583404541015625");
-    EXPECT_EQ(write({1e-5, 1e55, 1e54}), "return 1.000000000000000081803053914031309545862313825637102127e-05,"
-                                          "1.000000000000000010235067020408551149630438813532474573e+55,"
-                                          "1000000000000000078291540404596243842305360299886116864");
+    EXPECT_EQ(write({1e-5, 1e55, 1e54}),
+              "return 1.000000000000000081803053914031309545862313825637102127e-05,"
+              "1.000000000000000010235067020408551149630438813532474573e+55,"
+              "1000000000000000078291540404596243842305360299886116864");
 }
 
 TEST(Stringize, KeyForms) {
     Value t = table({{1, "a"}, {2, "b"}, {4, "d"}});
     EXPECT_EQ(write({t}), R"(return {"a","b",[4]="d"})");
-    Value k = table({{"end", 1}, {"a b", 2}, {"名字", 3}, {"_ok9", 4}, {"9x", 5}, {0, 6}, {-1, 7}, {0.5, 8},
-                     {true, 9}});
+    Value k =
+        table({{"end", 1}, {"a b", 2}, {"名字", 3}, {"_ok9", 4}, {"9x", 5}, {0, 6}, {-1, 7}, {0.5, 8}, {true, 9}});
     EXPECT_EQ(write({k}), R"(return {["end"]=1,["a b"]=2,["名字"]=3,_ok9=4,["9x"]=5,[0]=6,[-1]=7,[0.5]=8,[true]=9})");
     Value tk = Value::table();
     tk.set(Value::list({1}), "v");
@@ -81,6 +84,7 @@ TEST(Stringize, SharedTablesAndCycles) {
     holder.set("me", holder);
     EXPECT_EQ(write({holder, inner}),
               R"(do local _={[1]={1,[3]=3}; [2]={"i"};} _[1][2]=_[2]  _[1]["me"]=_[1]   return _[1],_[2] end)");
+    testsupport::breakCycles({self, holder});
 }
 
 TEST(Stringize, RoundTripKeepsSharingAndCycles) {
@@ -101,6 +105,7 @@ TEST(Stringize, RoundTripKeepsSharingAndCycles) {
     EXPECT_EQ(ra.get(1).get(2), rb);
     EXPECT_EQ(rb.get(1), Value("b"));
     EXPECT_EQ(back[2], Value("tail"));
+    testsupport::breakCycles({a, ra});
 }
 
 TEST(Stringize, NumbersReadBackExactly) {
@@ -152,6 +157,7 @@ TEST(Eval, AcceptsWhiteSpaceAndBothForms) {
     EXPECT_EQ(s[0], s[1]);
     EXPECT_EQ(s[0].get("self"), s[0]);
     EXPECT_TRUE(eval("return").empty());
+    testsupport::breakCycles(s);
 }
 
 TEST(Eval, RejectsAnythingElse) {
@@ -209,6 +215,19 @@ TEST(Eval, DeepButAllowedNesting) {
     EXPECT_TRUE(v.isTable());
     std::string written = write({v});
     EXPECT_EQ(written, text);
+}
+
+// Found by fuzzing: cycles among shared tables that the text makes but does not
+// return, or makes before an error, outlived the reading (the leak checker of
+// the sanitizer build catches a regression).
+TEST(Eval, CyclesNotReturnedOrBeforeAnErrorAreEmptied) {
+    auto v = eval(R"(do local _={[1]={}; [2]={};} _[1]["me"]=_[1]  _[2]["x"]={_[1]} return _[2] end)");
+    ASSERT_EQ(v.size(), 1u);
+    Value kept = v[0].get("x").get(1);
+    EXPECT_EQ(kept.get("me"), kept);  // reached from the result: kept whole
+    testsupport::breakCycles(v);
+    EXPECT_EQ(eval(R"(do local _={[1]={}; [2]={};} _[1]["me"]=_[1]  return _[2] end)").at(0).length(), 0u);
+    EXPECT_THROW(eval(R"(do local _={[1]={};} _[1]["self"]=_[1]  return _[1'] end)"), EvalError);
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ TEST(Uri, Normalize) {
         {"res://", "res://"},
         {"res://x/../y.zip##/a/./b", "res://y.zip##/a/b"},
         {"@data://cache/./a/../b.png", "@data://cache/b.png"},
-        {"file:///home/u/../v", "file:///home/v"}, {"file:///../v", "file:///v"},
+        {"file:///home/u/../v", "file:///home/v"},
+        {"file:///../v", "file:///v"},
         {"file://C:/a/../../b", "file://C:/b"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(uri::normalize(in), out) << in;
@@ -114,9 +115,9 @@ TEST(Uri, Splitext) {
 }
 
 TEST(Uri, AbsoluteAndReluri) {
-    const std::vector<Pair> abs = {{"a/b.png", "res://a/b.png"},   {"/a/b.png", "res://a/b.png"},
-                                   {"res://x/./y", "res://x/y"},   {"data://a/../b", "data://b"},
-                                   {"../a", "res://a"},             {"data://cache/x", "data://cache/x"}};
+    const std::vector<Pair> abs = {{"a/b.png", "res://a/b.png"}, {"/a/b.png", "res://a/b.png"},
+                                   {"res://x/./y", "res://x/y"}, {"data://a/../b", "data://b"},
+                                   {"../a", "res://a"},          {"data://cache/x", "data://cache/x"}};
     for (const auto& [in, out] : abs) EXPECT_EQ(uri::absolute(in, 2), out) << in;
 
     EXPECT_EQ(uri::reluri("res://a/b.png"), "a/b.png");

@@ -134,6 +134,7 @@ std::size_t Connection::queuedBytes() const {
 // ---- reading ----
 
 void Connection::readFrame() {
+
     if (!socket_) return;
     char buf[kReadChunk];
     long n = socket_->receive(buf, sizeof buf);

@@ -1,9 +1,10 @@
 #include "kilnplugins/wick/protocols/jsondata.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
@@ -18,16 +19,22 @@ namespace {
 
 void writeString(std::string& out, std::string_view s) {
     out += '"';
-    for (char c : s) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\'': out += "\\'"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            default: out += c;
+    std::size_t run = 0;  // start of the bytes that go out unchanged
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char* esc = nullptr;
+        switch (s[i]) {
+            case '\\': esc = "\\\\"; break;
+            case '"': esc = "\\\""; break;
+            case '\'': esc = "\\'"; break;
+            case '\n': esc = "\\n"; break;
+            case '\t': esc = "\\t"; break;
+            default: continue;
         }
+        out.append(s.data() + run, i - run);
+        out += esc;
+        run = i + 1;
     }
+    out.append(s.data() + run, s.size() - run);
     out += '"';
 }
 
@@ -65,7 +72,7 @@ public:
             case Value::Type::String: return true;
             case Value::Type::Real: return std::isfinite(v.asNumber());
             // A table that contains itself cannot be written; it is skipped like a function.
-            case Value::Type::Table: return !path_.count(v.asTable().get());
+            case Value::Type::Table: return !onPath(v.asTable().get());
             default: return false;
         }
     }
@@ -111,18 +118,20 @@ private:
     }
 
     void writeTable(const Table& t) {
-        path_.insert(&t);
+        path_.push_back(&t);
         if (t.empty()) out += "[]";
         else if (std::int64_t n = arrayLength(t)) writeArray(t, n);
         else writeObject(t);
-        path_.erase(&t);
+        path_.pop_back();
     }
 
     void writeArray(const Table& t, std::int64_t n) {
         out += '[';
+        const auto& list = t.listPart();
         for (std::int64_t i = 1; i <= n; ++i) {
             if (i > 1) out += ',';
-            Value v = t.get(Value(static_cast<long long>(i)));
+            auto at = static_cast<std::size_t>(i - 1);
+            Value v = at < list.size() ? list[at] : t.get(Value(static_cast<long long>(i)));
             if (v.isNil()) out += "null";
             else write(v);
         }
@@ -156,8 +165,10 @@ private:
         return s;
     }
 
+    bool onPath(const Table* t) const { return std::find(path_.begin(), path_.end(), t) != path_.end(); }
+
     bool redact_;
-    std::unordered_set<const Table*> path_;
+    std::vector<const Table*> path_;  // the tables being written, outermost first
 };
 
 std::uint32_t readLength(const std::string& buf, std::size_t at) {

@@ -1,0 +1,91 @@
+#include "config.hpp"
+
+#include "engine/Engine.hpp"
+#include "engine/Files.hpp"
+#include "engine/Json.hpp"
+#include "engine/Log.hpp"
+#include "engine/Modules.hpp"
+#include "engine/Screen.hpp"
+#include "kilnplugins/kiln_error.hpp"
+#include "launcher/updateFiles.hpp"
+
+namespace velmora::config {
+
+namespace {
+struct State {
+    Settings settings;
+    bool loaded = false;
+};
+State& state() {
+    static State s;
+    static bool once = [] {
+        engine::registerReset([] { state() = State{}; });
+        return true;
+    }();
+    (void)once;
+    return s;
+}
+
+void readFile(const std::string& uri, Settings& s) {
+    auto text = engine::files::read(uri);
+    if (!text) return;
+    engine::Value v;
+    try {
+        v = engine::json::parse(*text);
+    } catch (const engine::json::Error& e) {
+        engine::log::print("config: " + uri + " is damaged and is ignored: " + e.what());
+        return;
+    }
+    auto take = [&](const char* key, std::string& field) {
+        if (v.get(key).isString()) field = v.get(key).asString();
+    };
+    take("updateUrl", s.updateUrl);
+    take("serverList", s.serverList);
+    take("font", s.font);
+}
+
+engine::modules::Registrar reg("config", [](std::span<const engine::Value>) {
+    run();
+    return engine::Value();
+});
+}  // namespace
+
+void load() {
+    Settings s{"http://127.0.0.1:8090", "res://launcher/serverlist.json", ""};
+    readFile("res://launcher/desktop.json", s);
+    readFile("data://config.json", s);
+    state().settings = s;
+    state().loaded = true;
+}
+
+const Settings& settings() {
+    if (!state().loaded) load();
+    return state().settings;
+}
+
+std::optional<std::string> applyFlags(const std::vector<std::string>& args) {
+    settings();
+    Settings& s = state().settings;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string* field = a == "--update-url" ? &s.updateUrl : a == "--server-list" ? &s.serverList : nullptr;
+        if (!field) continue;
+        if (i + 1 >= args.size()) return a + " needs a value";
+        *field = args[++i];
+    }
+    return std::nullopt;
+}
+
+const std::string& updateUrl() { return settings().updateUrl; }
+
+void run() {
+    namespace screen = engine::screen;
+    screen::setContentSize({960, 640}, screen::ContentMode::Best);
+    screen::emulate({960, 640});
+    // Compiled-in modules need no search path; data tables read through the
+    // resource filter, which puts "data://cache/" first.
+    setRaiseDialog(true);
+    updateFiles::setUpdateUrl(updateUrl());
+}
+
+}  // namespace velmora::config

@@ -1,0 +1,33 @@
+#pragma once
+// The configuration module: run first. It fixes the content area, makes
+// explicitly raised errors show the native error dialog, and sets the update
+// server's address. The desktop build's settings (update address, server
+// list, font file) come from the packaged "res://launcher/desktop.json",
+// then "data://config.json", then the command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora::config {
+
+struct Settings {
+    std::string updateUrl;   // plain HTTP address of the update server, no path
+    std::string serverList;  // URI of the server list file
+    std::string font;        // font file for the system fonts; empty: the system CJK font
+};
+
+// The settings in force (loaded on first use).
+const Settings& settings();
+// Reads the two settings files; a damaged file is reported and skipped.
+void load();
+// Applies "--update-url URL", "--server-list URI" and "--font FILE"; a message for a bad one.
+std::optional<std::string> applyFlags(const std::vector<std::string>& args);
+
+// The configuration module's steps.
+void run();
+
+// The update server's base address (`updateUrl`).
+const std::string& updateUrl();
+
+}  // namespace velmora::config

@@ -1,0 +1,79 @@
+// Engine stages on the stage list: each is listed through one adapter kept
+// per stage, so that removing the stage finds the same entry.
+
+#include <map>
+
+#include "engine/Engine.hpp"
+#include "kilnplugins/display_ex.hpp"
+
+namespace velmora::display_ex {
+
+namespace {
+class StageEntry : public Drawable {
+public:
+    explicit StageEntry(std::weak_ptr<engine::Stage> s) : stage_(std::move(s)) {}
+    void render() override {
+        if (auto s = stage_.lock()) (*s)();
+    }
+
+private:
+    std::weak_ptr<engine::Stage> stage_;
+};
+
+struct Listed {
+    std::weak_ptr<engine::Stage> stage;
+    DrawablePtr entry;
+};
+std::map<const engine::Stage*, Listed>& entries() {
+    static std::map<const engine::Stage*, Listed> m;
+    static bool once = [] {
+        engine::registerReset([] { entries().clear(); });
+        return true;
+    }();
+    (void)once;
+    return m;
+}
+
+DrawablePtr entryFor(const engine::Stage::Ptr& stage) {
+    auto& m = entries();
+    auto it = m.find(stage.get());
+    // A stage dropped without remove() may leave its address to a new one.
+    if (it != m.end() && it->second.stage.lock() == stage) return it->second.entry;
+    auto e = std::make_shared<StageEntry>(stage);
+    m[stage.get()] = Listed{stage, e};
+    const engine::Stage* key = stage.get();
+    stage->removed.add([key] {
+        auto& mm = entries();
+        auto found = mm.find(key);
+        if (found == mm.end()) return;
+        DrawablePtr d = found->second.entry;
+        mm.erase(found);
+        removeStage(d);
+    });
+    return e;
+}
+}  // namespace
+
+void addStage(const engine::Stage::Ptr& stage) {
+    if (stage && !stage->isRemoved()) addStage(entryFor(stage));
+}
+
+void removeStage(const engine::Stage::Ptr& stage) {
+    auto& m = entries();
+    auto it = m.find(stage.get());
+    if (it != m.end() && it->second.stage.lock() == stage) removeStage(it->second.entry);
+}
+
+engine::Stage2D::Ptr newStage2D() {
+    auto s = engine::Stage2D::create();
+    addStage(s);
+    return s;
+}
+
+engine::BgColorStage::Ptr newBgColorStage(double r, double g, double b) {
+    auto s = engine::BgColorStage::create(r, g, b);
+    addStage(s);
+    return s;
+}
+
+}  // namespace velmora::display_ex

@@ -1,0 +1,239 @@
+#include "scripts/logic/netHelper.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/Json.hpp"
+#include "launcher/base.hpp"
+#include "scripts/logic/others.hpp"
+#include "scripts/ui/alert.hpp"
+#include "scripts/ui/tipbox.hpp"
+#include "settings/errortips.hpp"
+#include "support/NetFixture.hpp"
+
+namespace {
+
+using engine::Value;
+namespace base = velmora::base;
+namespace netHelper = velmora::netHelper;
+using netHelper::Outcome;
+using netHelper::Reply;
+
+class NetHelperTest : public testsupport::NetFixture {
+protected:
+    void SetUp() override {
+        NetFixture::SetUp();
+        server().loadScript(fixture("session.json"));
+    }
+    void login() {
+        std::optional<velmora::Error> got;
+        base::loginChannel(true, [&](const velmora::Error& e) { got = e; });
+        ASSERT_TRUE(runUntil([&] { return got.has_value(); }));
+        ASSERT_FALSE(*got);
+    }
+    void replyWith(const std::string& cmd, const char* json) { server().answer(cmd, engine::json::parse(json)); }
+    static std::vector<std::string> alerts() { return velmora::alert::showing(); }
+};
+
+TEST_F(NetHelperTest, ErrorTableHasEveryEntryWithItsMark) {
+    EXPECT_EQ(velmora::errortips::count(), 92u);
+    struct Case {
+        long long code;
+        const char* text;
+    } cases[] = {
+        {11001, "|cff10415d连接拒绝或者失败"},
+        {100005, "|cff10415d体力不足"},
+        {100013, "|cffdd0a0a钻石不足"},
+        {203015, "|cff10415d当前钻石不足，无法进行抽取，充值后在来哦！~亲！"},
+        {208001, "挑战次数次用尽"},
+        {210002, "|cff10415d未到领取的时间"},
+    };
+    for (const auto& c : cases) {
+        const std::string* m = velmora::errortips::message(Value(c.code));
+        ASSERT_TRUE(m) << c.code;
+        EXPECT_EQ(*m, c.text);
+    }
+    EXPECT_TRUE(velmora::errortips::message(Value(100005.0)));
+    EXPECT_FALSE(velmora::errortips::message(Value("100005")));
+    EXPECT_FALSE(velmora::errortips::message(Value("disconnected")));
+    EXPECT_FALSE(velmora::errortips::message(Value(12345)));
+}
+
+TEST_F(NetHelperTest, KnownErrorIsShownAndSettlesOnceAsHandled) {
+    login();
+    replyWith("user.buyEnergy", R"({"err": 100005})");
+    std::vector<Reply> got;
+    EXPECT_TRUE(netHelper::send([&](const Reply& r) { got.push_back(r); }, "user.buyEnergy", Value::table()));
+    EXPECT_TRUE(velmora::tipbox::shown());
+    ASSERT_TRUE(runUntil([&] { return !got.empty(); }));
+    frames(10);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].outcome, Outcome::Handled);
+    EXPECT_TRUE(got[0].shown());
+    EXPECT_TRUE(netHelper::alreadyShown(netHelper::errorOf(got[0])));
+    EXPECT_EQ(alerts(), std::vector<std::string>{"|cff10415d体力不足"});
+    EXPECT_FALSE(velmora::tipbox::shown());
+    advance(2.1);
+    EXPECT_TRUE(alerts().empty()) << "shown for two seconds";
+}
+
+TEST_F(NetHelperTest, OtherRepliesReachTheCallerWithTheirError) {
+    login();
+    struct Case {
+        const char* reply;
+        bool ok;
+        velmora::Error err;
+    } cases[] = {
+        {R"({"retval": {"n": 1}})", true, velmora::Error()},
+        {R"({"err": 999})", false, velmora::Error(999)},
+        {R"({"err": "100005"})", false, velmora::Error("100005")},  // text never matches the table
+    };
+    for (const auto& c : cases) {
+        replyWith("x.y", c.reply);
+        std::vector<Reply> got;
+        netHelper::send([&](const Reply& r) { got.push_back(r); }, "x.y");
+        ASSERT_TRUE(runUntil([&] { return !got.empty(); }));
+        EXPECT_EQ(got[0].outcome, Outcome::Answered) << c.reply;
+        EXPECT_EQ(got[0].ok(), c.ok) << c.reply;
+        EXPECT_EQ(netHelper::errorOf(got[0]), c.err) << c.reply;
+    }
+    EXPECT_TRUE(alerts().empty());
+}
+
+TEST_F(NetHelperTest, WithoutConnectionTheCallerIsToldAtOnce) {
+    std::vector<Reply> got;
+    EXPECT_FALSE(netHelper::send([&](const Reply& r) { got.push_back(r); }, "card.getlist"));
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].outcome, Outcome::NoConnection);
+    EXPECT_TRUE(netHelper::alreadyShown(netHelper::errorOf(got[0])));
+    EXPECT_EQ(alerts(), std::vector<std::string>{"|cff10415d网络连接失败！"});
+    EXPECT_FALSE(velmora::tipbox::shown());
+    frames(30);
+    EXPECT_EQ(got.size(), 1u);
+    EXPECT_EQ(server().accepted(), 0) << "no reconnect is started";
+}
+
+TEST_F(NetHelperTest, OverlayGoesWithTheFirstReplyAndPingNeverShowsIt) {
+    login();
+    server().delay("slow", 1.0);
+    server().answer("slow", Value::table());
+    server().answer("fast", Value::table());
+    int done = 0;
+    netHelper::send([&](const Reply&) { ++done; }, "slow");
+    netHelper::send([&](const Reply&) { ++done; }, "fast");
+    ASSERT_TRUE(runUntil([&] { return done == 1; }));
+    EXPECT_FALSE(velmora::tipbox::shown()) << "a single overlay, removed by the first reply";
+    ASSERT_TRUE(runUntil([&] { return done == 2; }, 200));
+    velmora::others::load();
+    EXPECT_TRUE(netHelper::isFiltered("other.ping"));
+    netHelper::send(nullptr, "other.ping", Value::table());
+    EXPECT_FALSE(velmora::tipbox::shown());
+    netHelper::send(nullptr, "card.getlist");
+    EXPECT_TRUE(velmora::tipbox::shown());
+}
+
+TEST_F(NetHelperTest, DropGivesWaitingRequestsDisconnectedAndRemovesTheOverlay) {
+    login();
+    server().silence("card.getlist");
+    std::vector<Reply> got;
+    netHelper::send([&](const Reply& r) { got.push_back(r); }, "card.getlist");
+    netHelper::send([&](const Reply& r) { got.push_back(r); }, "card.getlist");
+    ASSERT_TRUE(runUntil([&] { return server().count("card.getlist") == 2; }));
+    server().dropClients();
+    ASSERT_TRUE(runUntil([&] { return got.size() == 2; }));
+    for (const auto& r : got) {
+        EXPECT_EQ(r.outcome, Outcome::Answered);
+        EXPECT_EQ(r.err().asString(), "disconnected");
+    }
+    EXPECT_FALSE(velmora::tipbox::shown());
+    frames(10);
+    EXPECT_EQ(got.size(), 2u);
+}
+
+TEST_F(NetHelperTest, OverlayIsRemovedEvenWhenTheCallbackFails) {
+    login();
+    replyWith("x.y", R"({"retval": 1})");
+    netHelper::send([](const Reply&) { velmora::raise("caller broke"); }, "x.y");
+    ASSERT_TRUE(runUntil([&] { return logContains("caller broke"); }));
+    EXPECT_FALSE(velmora::tipbox::shown());
+}
+
+TEST_F(NetHelperTest, SendSyncGoesOneAtATimeAndHandledErrorsDoNotHoldTheQueue) {
+    login();
+    replyWith("a", R"({"err": 100001})");
+    replyWith("b", R"({"retval": 2})");
+    std::vector<std::string> order;
+    netHelper::sendSync([&](const Reply& r) { order.push_back(r.shown() ? "a-shown" : "a"); }, "a");
+    netHelper::sendSync([&](const Reply&) { order.push_back("b"); }, "b");
+    netHelper::sendSync([&](const Reply&) { order.push_back("c"); }, "b");
+    frames(1);
+    EXPECT_EQ(server().receivedCommands().size(), 2u) << "login and the first one only";
+    ASSERT_TRUE(runUntil([&] { return order.size() == 3; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"a-shown", "b", "c"}));
+
+    base::closeConnection();
+    order.clear();
+    netHelper::sendSync([&](const Reply& r) { order.push_back(r.outcome == Outcome::NoConnection ? "none" : "?"); }, "a");
+    netHelper::sendSync([&](const Reply& r) { order.push_back(r.outcome == Outcome::NoConnection ? "none" : "?"); }, "b");
+    EXPECT_EQ(order, (std::vector<std::string>{"none", "none"}));
+}
+
+TEST_F(NetHelperTest, HeartbeatPingsEveryFifteenSecondsWhileConnected) {
+    login();
+    velmora::others::load();
+    velmora::others::load();  // once per run
+    advance(14.9, 0.1);
+    EXPECT_EQ(server().count("other.ping"), 0);
+    ASSERT_TRUE(runUntil([&] { return server().count("other.ping") == 1; }, 20, 0.1));
+    EXPECT_FALSE(velmora::tipbox::shown());
+    advance(15, 0.1);
+    ASSERT_TRUE(runUntil([&] { return server().count("other.ping") == 2; }, 20, 0.1));
+    EXPECT_NEAR(eng().time(), 30, 0.5);
+    EXPECT_TRUE(server().last("other.ping")->body.get("seqid").isInteger());
+    // Without a connection the beat is skipped and shows nothing.
+    base::closeConnection();
+    advance(31, 0.1);
+    EXPECT_EQ(server().count("other.ping"), 2);
+    EXPECT_TRUE(alerts().empty());
+}
+
+TEST_F(NetHelperTest, OthersPassResultsAndErrors) {
+    login();
+    replyWith("other.onLogin", R"({"retval": {"x": 1}, "extra": 2})");
+    replyWith("other.getOnlineTimerAward", R"({"retval": {"gold": 10}})");
+    replyWith("other.afterShare", R"({"err": 210001})");
+    replyWith("other.getBetaTestActiveInfo", R"({"err": 42})");
+    std::map<std::string, std::pair<velmora::Error, Value>> got;
+    auto keep = [&](const char* name) {
+        return [&got, name](const velmora::Error& e, const Value& v) { got[name] = {e, v}; };
+    };
+    velmora::others::onLogin(keep("onLogin"));
+    velmora::others::getOnlineTimerAward(keep("award"));
+    velmora::others::afterShare(keep("share"));
+    velmora::others::getBetaTestActiveInfo(keep("beta"));
+    ASSERT_TRUE(runUntil([&] { return got.size() == 4; }));
+    EXPECT_EQ(got["onLogin"].second.get("extra").asInt(), 2);
+    EXPECT_EQ(got["award"].second.get("gold").asInt(), 10);
+    EXPECT_TRUE(logContains(":::::headers:::::"));
+    EXPECT_TRUE(netHelper::alreadyShown(got["share"].first));
+    EXPECT_EQ(got["beta"].first, velmora::Error(42));
+}
+
+TEST_F(NetHelperTest, GlobalSendRequestWaitsForRecoveryAndEndsWhenItGivesUp) {
+    login();
+    base::ready();
+    replyWith("test.addGold", R"({"retval": "ok"})");
+    std::vector<Value> got;
+    velmora::sendRequest("test.addGold", Value(), [&](const Value& r) { got.push_back(r); });
+    ASSERT_TRUE(runUntil([&] { return got.size() == 1; }));
+    EXPECT_EQ(got[0].get("retval").asString(), "ok");
+    EXPECT_FALSE(velmora::tipbox::shown());
+
+    server().refuseConnections(true);
+    server().dropClients();
+    ASSERT_TRUE(runUntil([&] { return base::recovering(); }));
+    velmora::sendRequest("test.addGold", Value(), [&](const Value& r) { got.push_back(r); });
+    ASSERT_TRUE(runUntil([&] { return got.size() == 2; }, 3000, 0.1));
+    EXPECT_EQ(got[1].get("err").asString(), "disconnected");
+}
+
+}  // namespace
