@@ -108,7 +108,8 @@ void load(const std::string& path, OnLoad onLoad) {
 // Whether the local update index lists the path; until the shared updater
 // has loaded its index nothing counts as listed.
 bool listed(const std::string& rel) {
-    if (globals().NO_UPDATE || !state().askUpdater) return true;
+    bool ask = state().askUpdater;  // the module's first use decides it
+    if (globals().NO_UPDATE || !ask) return true;
     return updateManager::checkFileUpdated(rel).isInteger();
 }
 }  // namespace
