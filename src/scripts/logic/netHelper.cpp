@@ -118,7 +118,8 @@ Error errorOf(const Reply& reply) {
 
 namespace velmora {
 
-void sendRequest(const std::string& cmd, const engine::Value& args, std::function<void(const engine::Value&)> callback) {
+void sendRequest(const std::string& cmd, const engine::Value& args,
+                 std::function<void(const engine::Value&)> callback) {
     if (!callback) callback = nop;
     engine::Value record = args.isTable() ? args : engine::Value::table();
     base::getLoginedConnection([cmd, record, callback](const base::ConnectionPtr& conn) {
