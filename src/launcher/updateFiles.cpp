@@ -46,6 +46,9 @@ void run(const std::set<std::string>& paths, std::function<void()> callback,
     });
 }
 
-void install() { updateManager::setUpdateFiles(run); }
+void install() {
+    updateManager::setUpdateFiles(run);
+    updateManager::setCheckFileUpdated([](const std::string& path) { return sharedUpdater().checkFileUpdated(path); });
+}
 
 }  // namespace velmora::updateFiles
