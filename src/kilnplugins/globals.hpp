@@ -3,13 +3,11 @@
 // a typed field, so a misspelt name does not compile.
 
 #include <string>
+#include "engine/Platform.hpp"
 
 namespace velmora {
 
 struct Globals {
-    // The operating-system name the build reports; "win32" is the desktop
-    // build (the Linux desktop program counts as it), anything else a phone.
-    std::string os = "win32";
     // Set by a cancelled update stage: no more updating or on-demand
     // downloads for the rest of the run.
     bool NO_UPDATE = false;
@@ -21,6 +19,7 @@ struct Globals {
 Globals& globals();
 
 // Whether this is the desktop build ("win32").
-inline bool isDesktopBuild() { return globals().os == "win32"; }
+// The desktop build ("win32"; the Linux desktop program counts as it).
+inline bool isDesktopBuild() { return engine::platform::isDesktop(); }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Files.hpp"
+#include "engine/Platform.hpp"
 #include "engine/Input.hpp"
 #include "engine/Modules.hpp"
 #include "engine/Texture.hpp"
@@ -33,7 +34,7 @@ protected:
 // ---- gamelog ----
 
 TEST_F(Diagnostics, GamelogOnPhonesPrintsEverything) {
-    globals().os = "android";
+    engine::platform::setOsName("android");
     gamelog::addToWhiteList();
     EXPECT_TRUE(gamelog::getWhiteList().empty());
     gamelog::gamelog("score", 3, 0.5);
@@ -92,7 +93,7 @@ TEST_F(Diagnostics, LogNumbersErrorsByTheirStackTrace) {
 }
 
 TEST_F(Diagnostics, LogWritesNothingOnPhones) {
-    globals().os = "android";
+    engine::platform::setOsName("android");
     log::write("x");
     EXPECT_FALSE(engine::files::exists(log::kFile));
     EXPECT_THROW(log::error("still raised"), ScriptError);
@@ -144,7 +145,7 @@ struct Recorded {
 };
 
 TEST_F(Diagnostics, FlurryTimesEachModuleOnPhones) {
-    globals().os = "android";
+    engine::platform::setOsName("android");
     engine::modules::add("ui.a", [](std::span<const engine::Value>) { return engine::Value(); });
     engine::modules::add("ui.b", [](std::span<const engine::Value>) { return engine::Value(); });
     Recorded rec;
@@ -210,7 +211,7 @@ TEST_F(Diagnostics, KeysWithoutACurrentModuleFail) {
 }
 
 TEST_F(Diagnostics, KeysDoNothingOnPhones) {
-    globals().os = "android";
+    engine::platform::setOsName("android");
     input_key_ex::load();
     engine::input::injectKey("32");
     EXPECT_FALSE(input_key_ex::paused());
