@@ -13,6 +13,8 @@ struct Globals {
     bool NO_UPDATE = false;
     // Starts music and sound switched off (a developer switch).
     bool _MUTE = false;
+    // The content width and height after the boot module's normalisation.
+    double cw = 960, ch = 640;
 };
 
 // The one instance; a reset of the engine gives fresh defaults.

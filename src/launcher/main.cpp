@@ -8,7 +8,10 @@
 #include "engine/Screen.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/display_ex.hpp"
+#include "config.hpp"
+#include "kilnplugins/Font.hpp"
 #include "kilnplugins/globals.hpp"
+#include "kilnplugins/ttffont.hpp"
 #include "prelauncher/display.hpp"
 #include "prelauncher/updateStage.hpp"
 
@@ -20,12 +23,27 @@ constexpr const char* kProgress = "更新资源数量:";
 struct State {
     std::string text = kProgress;
     engine::Agent::Ptr agent;
+    std::weak_ptr<engine::Node> label;
 };
 State& state() { return engine::moduleState<State>(); }
 
 bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
-void setText(std::string text) { state().text = std::move(text); }
+void setText(std::string text) {
+    state().text = std::move(text);
+    if (auto node = state().label.lock())
+        if (auto t = presentations::of<Text>(node)) t->setText(state().text);
+}
+
+void makeFonts() {
+    const std::string& file = config::settings().font;
+    try {
+        if (file.empty()) sysfonts::load();
+        else sysfonts::load(file);
+    } catch (const std::exception& e) {
+        engine::log::print(std::string("launcher: cannot make the system fonts: ") + e.what());
+    }
+}
 
 // The desktop build goes straight to the scripts' main module (the channel logo is for phones).
 void next() {
@@ -49,10 +67,18 @@ void run() {
     s.agent = engine::Engine::get().root()->newAgent();
     s.text = kProgress;
     auto size = engine::screen::contentSize();
+    globals().cw = size.width;
+    globals().ch = size.height;
+    makeFonts();
     display_ex::newBgColorStage();
     auto stage = display_ex::newStage2D();
     stage->addChild(prelauncherDisplay::newPicture("res://launcher/images/bg_loading.png", size.width / 2,
                                                    size.height / 2));
+    if (auto font = sysfonts::sysfont20()) {
+        auto label = newText(stage, font, kProgress);
+        label->setPosition(size.width / 2, size.height - (640 / size.height) * 100);
+        s.label = label;
+    }
 
     if (globals().NO_UPDATE) {
         next();
