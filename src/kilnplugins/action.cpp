@@ -287,14 +287,14 @@ void Action::init(const engine::Agent::Ptr& agent, engine::Stage::Ptr stage, Val
         layout_ = std::move(layout);
         if (!layout_.stage) layout_.stage = std::move(stage);
     }
-    std::weak_ptr<Action> self = weak_from_this();
-    // Removing the caller's agent removes ours first, so both cases arrive here.
-    ownDestroyed_ = agent_->destroyed.add([self] {
-        auto p = self.lock();
-        if (!p) return;
+    // The player lives as long as its agent, or until remove(), also when the
+    // caller keeps no reference. Removing the caller's agent removes ours
+    // first, so both cases arrive here.
+    ownDestroyed_ = agent_->destroyed.add([p = shared_from_this()] {
         if (p->caller_->removed()) engine::log::print("action  rtAgent: destroy");
         p->remove();
     });
+    std::weak_ptr<Action> self = weak_from_this();
     callerDestroyed_ = caller_->destroyed.add([self] {
         if (auto p = self.lock()) {
             engine::log::print("action  rtAgent: destroy");

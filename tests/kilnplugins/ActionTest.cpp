@@ -242,6 +242,23 @@ TEST_F(ActionTest, RemovingAnAgentEndsThePlayer) {
     EXPECT_EQ(passes, 0);
 }
 
+TEST_F(ActionTest, APlayerNobodyHoldsLivesOnItsAgentUntilRemoved) {
+    int passes = 0;
+    std::weak_ptr<Action> weak;
+    {
+        auto p =
+            player(R"({"isReplay": true, "actions": [{"symbol": "logo", "fps": 4, "transitions": {"x": {"1": 5}}}]})");
+        weak = p;
+        p->playAction("actions", [&] { ++passes; });
+    }
+    frames(4, 0.25);  // two passes of two frames each
+    EXPECT_EQ(passes, 2);
+    weak.lock()->remove();
+    EXPECT_TRUE(weak.expired());
+    frames(6, 0.25);
+    EXPECT_EQ(passes, 2);
+}
+
 TEST_F(ActionTest, ALayoutNamedByTheTimelineIsLoadedAndRemovedWithThePlayer) {
     engine::Stage::Ptr loaded;
     std::string asked;
