@@ -230,22 +230,20 @@ std::shared_ptr<LayerSprite> storedSprite(const engine::Node::Ptr& node) {
     return nullptr;
 }
 
-void warn(const std::string& text) { velmora::warning(text); }
-
 Action::Channel buildChannel(const std::string& name, Kind kind, const Value& table, const std::string& symbol) {
     Action::Channel ch;
     ch.kind = kind;
     ch.name = name;
     if (kind == Kind::Setter) ch.setter = *setterNamed(name);
     if (!table.isTable()) {
-        warn(symbol + ": channel " + name + " has no keyframes");
+        warning(symbol + ": channel " + name + " has no keyframes");
         return ch;
     }
     for (auto& [k, v] : table.asTable()->entries()) {
         Action::Key key;
         auto frame = frameOf(k);
         if (!frame || !std::isfinite(*frame) || !readValue(kind, v, key)) {
-            warn(symbol + ": bad keyframe " + k.toString() + " of channel " + name);
+            warning(symbol + ": bad keyframe " + k.toString() + " of channel " + name);
             continue;
         }
         key.frame = *frame;
@@ -318,13 +316,13 @@ void Action::preposition() {
         auto it = layout_.symbols.find(layer.symbol);
         auto node = it == layout_.symbols.end() ? nullptr : it->second.lock();
         if (!node) {
-            warn(layer.symbol + " 这个参数没有！");
+            warning(layer.symbol + " 这个参数没有！");
             continue;  // a layer without its node cannot play
         }
         layer.node = node;
         double fps = raw.get("fps").asNumber(0);
         if (!(fps > 0) || !std::isfinite(fps)) {
-            warn(layer.symbol + ": fps must be a positive number");
+            warning(layer.symbol + ": fps must be a positive number");
             continue;
         }
         layer.fps = fps;
@@ -343,7 +341,7 @@ void Action::preposition() {
             for (auto& [k, v] : tr.asTable()->entries()) {
                 auto kind = kindNamed(k.asString());
                 if (!k.isString() || !kind) {
-                    warn(layer.symbol + ": no channel " + k.toString());
+                    warning(layer.symbol + ": no channel " + k.toString());
                     continue;
                 }
                 layer.channels.push_back(buildChannel(k.asString(), *kind, v, layer.symbol));
