@@ -44,8 +44,8 @@ void run() {
     auto view = screen::viewSize();
     Area area = normaliseWidth(view.width, view.height);
     char line[160];
-    std::snprintf(line, sizeof line, "view %gx%g scale %g, content %gx%g", view.width, view.height,
-                  screen::viewScale(), area.width, area.height);
+    std::snprintf(line, sizeof line, "view %gx%g scale %g, content %gx%g", view.width, view.height, screen::viewScale(),
+                  area.width, area.height);
     engine::log::print(line);
     screen::setContentSize({area.width, area.height}, screen::ContentMode::Fit);
 

@@ -1,15 +1,18 @@
 #include "launcher/main.hpp"
 
+#include "launcher/logo.hpp"
+
 #include <memory>
 
+#include "SDKLoginHelper.hpp"
+#include "config.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Modules.hpp"
 #include "engine/Screen.hpp"
+#include "kilnplugins/Font.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/display_ex.hpp"
-#include "config.hpp"
-#include "kilnplugins/Font.hpp"
 #include "kilnplugins/globals.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "prelauncher/display.hpp"
@@ -38,15 +41,22 @@ void setText(std::string text) {
 void makeFonts() {
     const std::string& file = config::settings().font;
     try {
-        if (file.empty()) sysfonts::load();
-        else sysfonts::load(file);
+        if (file.empty())
+            sysfonts::load();
+        else
+            sysfonts::load(file);
     } catch (const std::exception& e) {
         engine::log::print(std::string("launcher: cannot make the system fonts: ") + e.what());
     }
 }
 
-// The desktop build goes straight to the scripts' main module (the channel logo is for phones).
+// The desktop build goes straight to the scripts' main module; phone builds
+// of the "BaiDu" channel show its logo first.
 void next() {
+    if (!isDesktopBuild() && SDKLoginHelper::getChannel() == "BaiDu") {
+        logo::run();
+        return;
+    }
     if (!engine::modules::has("scripts.main")) {
         engine::log::print("launcher: no scripts.main module; staying on the update screen");
         return;
@@ -72,8 +82,8 @@ void run() {
     makeFonts();
     display_ex::newBgColorStage();
     auto stage = display_ex::newStage2D();
-    stage->addChild(prelauncherDisplay::newPicture("res://launcher/images/bg_loading.png", size.width / 2,
-                                                   size.height / 2));
+    stage->addChild(
+        prelauncherDisplay::newPicture("res://launcher/images/bg_loading.png", size.width / 2, size.height / 2));
     if (auto font = sysfonts::sysfont20()) {
         auto label = newText(stage, font, kProgress);
         label->setPosition(size.width / 2, size.height - (640 / size.height) * 100);

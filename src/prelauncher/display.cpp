@@ -29,8 +29,8 @@ std::function<void()> run(const engine::Agent::Ptr& agent) {
     double cx = size.width / 2, cy = size.height / 2;
 
     std::vector<engine::Node::Ptr> rings;
-    for (const char* uri : {"res://prelauncher/circle1.png", "res://prelauncher/circle2.png",
-                            "res://prelauncher/circle3.png"}) {
+    for (const char* uri :
+         {"res://prelauncher/circle1.png", "res://prelauncher/circle2.png", "res://prelauncher/circle3.png"}) {
         rings.push_back(newPicture(uri, cx, cy));
         stage->addChild(rings.back());
     }

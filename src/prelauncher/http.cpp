@@ -31,9 +31,9 @@ std::optional<long long> parseHex(const std::string& s) {
     long long v = 0;
     for (char c : s) {
         int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                : (c >= 'a' && c <= 'f')                     ? c - 'a' + 10
-                : (c >= 'A' && c <= 'F')                     ? c - 'A' + 10
-                                                             : -1;
+                : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                            : -1;
         if (d < 0) return std::nullopt;
         v = v * 16 + d;
     }
@@ -47,7 +47,8 @@ std::optional<long long> parseDecimal(const std::string& s) {
     if (neg || (i < s.size() && s[i] == '+')) ++i;
     std::size_t start = i;
     long long v = 0;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && i - start < 18) v = v * 10 + (s[i++] - '0');
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && i - start < 18)
+        v = v * 10 + (s[i++] - '0');
     if (i == start) return std::nullopt;
     while (i < s.size() && isSpaceChar(s[i])) ++i;
     if (i != s.size()) return std::nullopt;
@@ -64,9 +65,9 @@ struct Http::Task {
     httpSocket::Handle sock;
     State state = State::Connecting;
     Body body = Body::None;
-    long long need = 0;        // bytes of the current chunk or of the sized body
-    bool chunkData = false;    // reading a chunk's bytes (else its size line)
-    bool dropLine = false;     // the line after a chunk's bytes
+    long long need = 0;      // bytes of the current chunk or of the sized body
+    bool chunkData = false;  // reading a chunk's bytes (else its size line)
+    bool dropLine = false;   // the line after a chunk's bytes
     bool eof = false;
     std::string buf;
     Response response;
@@ -100,7 +101,8 @@ std::optional<Http::Url> Http::parseUrl(const std::string& url) {
     if (i < url.size() && url[i] == ':') {
         std::size_t p = ++i;
         long port = 0;
-        while (i < url.size() && std::isdigit(static_cast<unsigned char>(url[i])) && i - p < 6) port = port * 10 + (url[i++] - '0');
+        while (i < url.size() && std::isdigit(static_cast<unsigned char>(url[i])) && i - p < 6)
+            port = port * 10 + (url[i++] - '0');
         if (i == p || port > 65535) return std::nullopt;
         u.port = static_cast<std::uint16_t>(port);
     }
@@ -124,8 +126,9 @@ Http::~Http() {
     agent_->remove();
 }
 
-void Http::async_query(const std::string& url, const std::string& cmd, const std::map<std::string, std::string>& headers,
-                       const std::optional<std::string>& data, OnResponse onResponse) {
+void Http::async_query(const std::string& url, const std::string& cmd,
+                       const std::map<std::string, std::string>& headers, const std::optional<std::string>& data,
+                       OnResponse onResponse) {
     auto u = parseUrl(url);
     if (!u) raise("Invalid url: " + url);
     engine::log::print(cmd + " " + url);
@@ -220,8 +223,10 @@ void Http::frame(double time) {
             if (t.state == Task::State::Done) continue;
             parse(t);
         }
-        if (progressed) t.lastProgress = time;
-        else if (t.state != Task::State::Done && time - t.lastProgress > timeout_) fail(t, Error("timeout"));
+        if (progressed)
+            t.lastProgress = time;
+        else if (t.state != Task::State::Done && time - t.lastProgress > timeout_)
+            fail(t, Error("timeout"));
     }
     std::erase_if(tasks_, [](const std::shared_ptr<Task>& t) { return t->state == Task::State::Done; });
 }
@@ -232,7 +237,8 @@ void Http::parse(Task& t) {
     const Error incomplete("Incomplete response.");
     while (t.state != S::Done) {
         if (t.state == S::Status) {
-            if (t.eof && t.buf.find_first_not_of("\r\n") == std::string::npos) return fail(t, Error("Invalid response."));
+            if (t.eof && t.buf.find_first_not_of("\r\n") == std::string::npos)
+                return fail(t, Error("Invalid response."));
             if (!t.readLine(line)) return;
             if (line.empty()) continue;
             if (!parseStatus(line, t.response.code, t.response.errmsg)) return fail(t, Error("Invalid response."));

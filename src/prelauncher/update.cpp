@@ -75,7 +75,8 @@ struct Updater::Run {
     // Backup first, then the index, then an empty journal.
     void save() {
         std::string text = updateIndex::write(local);
-        if (!files::write(local_(args.localIndexBackupFile), text)) throw CannotWrite{local_(args.localIndexBackupFile)};
+        if (!files::write(local_(args.localIndexBackupFile), text))
+            throw CannotWrite{local_(args.localIndexBackupFile)};
         if (!files::write(local_(args.localIndexFile), text)) throw CannotWrite{local_(args.localIndexFile)};
         if (!files::write(journal(), "")) throw CannotWrite{args.localIndexTempFile};
     }

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/Value.hpp"
-#include "prelauncher/updateIndex.hpp"
 #include "kilnplugins/kiln_error.hpp"
+#include "prelauncher/updateIndex.hpp"
 
 namespace velmora {
 
@@ -22,16 +22,16 @@ class Http;
 class Updater {
 public:
     struct Args {
-        std::string localDir;                   // required
+        std::string localDir;  // required
         std::string localStartupDir = "res://";
-        std::string remoteDir;                  // required
+        std::string remoteDir;  // required
         std::string indexFile = "index.txt";
         std::string revisionFile = "revision.txt";
         std::function<void(std::size_t entries, std::size_t toFetch)> onIndexDone;
         std::function<void(const std::string& path)> onFileDone;
-        std::string localIndexFile;        // default indexFile + ".local"
-        std::string localIndexBackupFile;  // default localIndexFile + ".bak"
-        std::string localIndexTempFile;    // default localIndexFile + ".tmp"
+        std::string localIndexFile;                           // default indexFile + ".local"
+        std::string localIndexBackupFile;                     // default localIndexFile + ".bak"
+        std::string localIndexTempFile;                       // default localIndexFile + ".tmp"
         std::function<bool(const std::string& path)> filter;  // default: every path
         std::optional<std::set<std::string>> filterSet;       // a set of accepted paths
         bool notUpdateIndex = false;

@@ -50,8 +50,10 @@ void run(Stage stage) {
         updater->update(std::move(args), [updater, stage](const Error& err) mutable {
             // The updater is dropped on a later frame, outside its own callback.
             engine::Engine::get().root()->nextTick([updater] {});
-            if (err) failed(stage, err.text());
-            else if (stage.onSuccess) stage.onSuccess();
+            if (err)
+                failed(stage, err.text());
+            else if (stage.onSuccess)
+                stage.onSuccess();
         });
     } catch (const std::exception& e) {
         // A run that raised instead of reporting must not leave the player waiting.

@@ -11,7 +11,7 @@
 namespace velmora::updateStage {
 
 struct Stage {
-    bool first = false;  // the first stage names the update address in its dialog
+    bool first = false;                             // the first stage names the update address in its dialog
     std::function<void(Updater::Args&)> configure;  // callbacks and filter of the stage
     std::function<void()> onSuccess;
     std::function<void()> onCancel;

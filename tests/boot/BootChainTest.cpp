@@ -8,7 +8,9 @@
 #include "engine/Files.hpp"
 #include "engine/Modules.hpp"
 #include "engine/NativeDialog.hpp"
+#include "engine/Platform.hpp"
 #include "kilnplugins/globals.hpp"
+#include "launcher/logo.hpp"
 #include "launcher/main.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/HttpServer.hpp"
@@ -78,7 +80,8 @@ TEST_F(BootChainTest, UnreachableServerAsksAndCancelStopsAllUpdating) {
     ASSERT_EQ(dialogs.size(), 1u);  // the second stage never runs
     EXPECT_EQ(dialogs[0].title, "错误");
     EXPECT_EQ(dialogs[0].buttons, (std::vector<std::string>{"重试", "取消"}));
-    EXPECT_NE(dialogs[0].message.find("||连接网络不成功，是否重试？" + velmora::config::updateUrl()), std::string::npos);
+    EXPECT_NE(dialogs[0].message.find("||连接网络不成功，是否重试？" + velmora::config::updateUrl()),
+              std::string::npos);
     EXPECT_TRUE(velmora::globals().NO_UPDATE);
     EXPECT_EQ(velmora::launcher::progressText(), "更新资源数量:");
 }
@@ -105,6 +108,24 @@ TEST_F(BootChainTest, NotUpdatingSkipsBothStages) {
     pumpUntil([] { return mainLoads > 0; });
     EXPECT_EQ(mainLoads, 1);
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(BootChainTest, PhoneBuildsOfTheBaiDuChannelShowTheLogoFirst) {
+    engine::platform::setOsName("android");
+    velmora::globals().NO_UPDATE = true;
+    EXPECT_EQ(velmora::logo::logos(), (std::vector<std::string>{"res://launcher/images/logo_BaiDu.png"}));
+    velmora::launcher::run();
+    advance(3.0);  // fade in 0.8 s, hold 1.5 s, fade out 0.8 s
+    EXPECT_EQ(mainLoads, 0);
+    advance(0.3);
+    EXPECT_EQ(mainLoads, 1);
+}
+
+TEST_F(BootChainTest, TheDesktopBuildNeverShowsTheLogo) {
+    velmora::globals().NO_UPDATE = true;
+    velmora::launcher::run();
+    frames(1);
+    EXPECT_EQ(mainLoads, 1);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(HttpTest, BodiesByLengthChunksAndClose) {
 TEST_F(HttpTest, RawResponses) {
     struct Case {
         const char* raw;
-        const char* body;   // null: expect the error
+        const char* body;  // null: expect the error
         const char* error;
     } cases[] = {
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1a\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\n\r\n",
@@ -147,10 +147,10 @@ TEST_F(HttpTest, RefusedConnectIsReportedOnALaterFrame) {
     bool done = false;
     Error err;
     http().get("http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/x",
-             [&](const std::optional<std::string>&, const Error& e) {
-                 done = true;
-                 err = e;
-             });
+               [&](const std::optional<std::string>&, const Error& e) {
+                   done = true;
+                   err = e;
+               });
     EXPECT_FALSE(done);  // never inside the call
     pump(done);
     EXPECT_TRUE(done);
