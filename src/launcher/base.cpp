@@ -1,5 +1,7 @@
 #include "launcher/base.hpp"
 
+#include "config.hpp"
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,7 +21,6 @@ using engine::Value;
 
 namespace {
 
-constexpr const char* kServerList = "res://launcher/serverlist.json";
 constexpr int kLastAttempt = 50;  // attempts 0..50: the first and 50 retries
 constexpr double kRetryDelay = 1.0;
 
@@ -72,16 +73,18 @@ State& state() {
 // ---- server list ----
 
 void loadServerList(State& s) {
-    auto text = engine::files::read(engine::resolveResourcePath(kServerList));
+    // The packaged "res://launcher/serverlist.json" unless the desktop settings name another.
+    const std::string& listUri = config::settings().serverList;
+    auto text = engine::files::read(engine::resolveResourcePath(listUri));
     if (!text) {
-        engine::log::print(std::string("Cannot open uri ") + kServerList);
+        engine::log::print(std::string("Cannot open uri ") + listUri);
         return;
     }
     Value list;
     try {
         list = engine::json::parse(*text);
     } catch (const engine::json::Error& e) {
-        engine::log::print(std::string("Bad server list ") + kServerList + ": " + e.what());
+        engine::log::print(std::string("Bad server list ") + listUri + ": " + e.what());
         return;
     }
     for (std::size_t i = 1; i <= list.length(); ++i) {
