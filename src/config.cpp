@@ -40,6 +40,19 @@ engine::modules::Registrar reg("config", [](std::span<const engine::Value>) {
     run();
     return engine::Value();
 });
+engine::modules::Registrar variant("support.config", [](std::span<const engine::Value>) {
+    runVariant();
+    return engine::Value();
+});
+
+void configure(engine::screen::ContentMode mode, engine::screen::Size emulated) {
+    engine::screen::setContentSize({960, 640}, mode);
+    engine::screen::emulate(emulated);
+    // Compiled-in modules need no search path; data tables read through the
+    // resource filter, which puts "data://cache/" first.
+    setRaiseDialog(true);
+    updateFiles::setUpdateUrl(updateUrl());
+}
 }  // namespace
 
 void load() {
@@ -70,14 +83,8 @@ std::optional<std::string> applyFlags(const std::vector<std::string>& args) {
 
 const std::string& updateUrl() { return settings().updateUrl; }
 
-void run() {
-    namespace screen = engine::screen;
-    screen::setContentSize({960, 640}, screen::ContentMode::Best);
-    screen::emulate({960, 640});
-    // Compiled-in modules need no search path; data tables read through the
-    // resource filter, which puts "data://cache/" first.
-    setRaiseDialog(true);
-    updateFiles::setUpdateUrl(updateUrl());
-}
+void run() { configure(engine::screen::ContentMode::Best, {960, 640}); }
+
+void runVariant() { configure(engine::screen::ContentMode::Fit, {800, 480}); }
 
 }  // namespace velmora::config

@@ -26,6 +26,8 @@ std::optional<std::string> applyFlags(const std::vector<std::string>& args);
 
 // The configuration module's steps.
 void run();
+// The variant in the support folder: "fit" mode and an emulated 800 × 480 screen. No module runs it.
+void runVariant();
 
 // The update server's base address (`updateUrl`).
 const std::string& updateUrl();

@@ -86,4 +86,7 @@ bool save() { return store(kOptions, state().option); }
 bool saveHavedCard() { return store(kCards, state().cards); }
 bool saveHavedCP() { return store(kProgress, state().progress); }
 
+Value loadRecord(const std::string& path) { return load(path); }
+bool saveRecord(const std::string& path, const Value& table) { return store(path, table); }
+
 }  // namespace velmora::options

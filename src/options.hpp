@@ -3,6 +3,8 @@
 // its own file under "data://" as table-literal text. Every module shares the
 // same tables; a module that changes one calls its save operation.
 
+#include <string>
+
 #include "engine/Value.hpp"
 
 namespace velmora::options {
@@ -20,5 +22,10 @@ engine::Value CProgress();
 bool save();
 bool saveHavedCard();
 bool saveHavedCP();
+
+// Any record file of the same form: the table it holds (empty when missing or
+// damaged), and a whole-file save of one.
+engine::Value loadRecord(const std::string& path);
+bool saveRecord(const std::string& path, const engine::Value& table);
 
 }  // namespace velmora::options

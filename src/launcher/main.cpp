@@ -68,11 +68,38 @@ engine::modules::Registrar reg("launcher.main", [](std::span<const engine::Value
     run();
     return engine::Value();
 });
+
+// What the launcher variant with the system font changes.
+struct Variant {
+    const char* background = "res://launcher/images/bg_loading.png";
+    bool backgroundAtOrigin = false;  // top-left corner at (0, 0) instead of centred
+    bool fixedTextPosition = false;   // the text at (480, 100)
+    bool carryOn = true;              // go on to the scripts' main module after the stage
+};
+
+void launch(const Variant& v);
+
+engine::modules::Registrar variantReg("launcher.main_withSystemFont", [](std::span<const engine::Value>) {
+    runWithSystemFont();
+    return engine::Value();
+});
 }  // namespace
 
 const std::string& progressText() { return state().text; }
 
-void run() {
+void run() { launch(Variant{}); }
+
+void runWithSystemFont() {
+    Variant v;
+    v.background = "res://launcher/images/bg_launcher.png";
+    v.backgroundAtOrigin = true;
+    v.fixedTextPosition = true;
+    v.carryOn = false;
+    launch(v);
+}
+
+namespace {
+void launch(const Variant& v) {
     State& s = state();
     s.agent = engine::Engine::get().root()->newAgent();
     s.text = kProgress;
@@ -82,16 +109,24 @@ void run() {
     makeFonts();
     display_ex::newBgColorStage();
     auto stage = display_ex::newStage2D();
-    stage->addChild(
-        prelauncherDisplay::newPicture("res://launcher/images/bg_loading.png", size.width / 2, size.height / 2));
+    auto bg = prelauncherDisplay::newPicture(v.background, size.width / 2, size.height / 2);
+    if (v.backgroundAtOrigin) {
+        bg->setPosition(0, 0);
+        bg->setAnchor(-0.5, -0.5);
+    }
+    stage->addChild(bg);
     if (auto font = sysfonts::sysfont20()) {
         auto label = newText(stage, font, kProgress);
-        label->setPosition(size.width / 2, size.height - (640 / size.height) * 100);
+        if (v.fixedTextPosition)
+            label->setPosition(480, 100);
+        else
+            label->setPosition(size.width / 2, size.height - (640 / size.height) * 100);
         s.label = label;
     }
 
+    auto after = v.carryOn ? std::function<void()>(next) : std::function<void()>([] {});
     if (globals().NO_UPDATE) {
-        next();
+        after();
         return;
     }
     auto total = std::make_shared<std::size_t>(0), done = std::make_shared<std::size_t>(0);
@@ -112,9 +147,10 @@ void run() {
         };
     };
     auto agent = s.agent;
-    upd.onSuccess = [agent] { agent->nextTick(next); };
-    upd.onCancel = next;
+    upd.onSuccess = [agent, after] { agent->nextTick(after); };
+    upd.onCancel = after;
     updateStage::run(std::move(upd));
 }
+}  // namespace
 
 }  // namespace velmora::launcher

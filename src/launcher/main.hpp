@@ -8,6 +8,9 @@
 namespace velmora::launcher {
 
 void run();
+// The variant with the system font: its own background and text place, and
+// it stays on the update screen after its stage. No module runs it.
+void runWithSystemFont();
 
 // The update screen's progress text ("更新资源数量:" and, while files arrive, done/total).
 const std::string& progressText();

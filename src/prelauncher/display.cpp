@@ -9,10 +9,11 @@
 
 namespace velmora::prelauncherDisplay {
 
-void Picture::draw(engine::Canvas& canvas, engine::Node&) {
+void Picture::draw(engine::Canvas& canvas, engine::Node& node) {
     if (!texture_ || !texture_->ready()) return;
     double w = texture_->width(), h = texture_->height();
-    presentations::drawRectWithTexture(canvas, texture_, -w / 2, -h / 2, w / 2, h / 2, 0, 0, w, h);
+    auto box = presentations::placeBox(w, h, node.anchor().x, node.anchor().y);
+    presentations::drawRectWithTexture(canvas, texture_, box.l, box.t, box.r, box.b, 0, 0, w, h);
 }
 
 engine::Node::Ptr newPicture(const std::string& uri, double x, double y) {

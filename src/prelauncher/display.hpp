@@ -13,7 +13,8 @@ namespace velmora::prelauncherDisplay {
 // Adds its stages and starts on `agent`; the result stops it (rings freeze, dots stay as they are).
 std::function<void()> run(const engine::Agent::Ptr& agent);
 
-// A texture drawn centred on its node, at its pixel size (nothing until it is loaded).
+// A texture at its pixel size, placed by its node's anchor (centred by default;
+// nothing until it is loaded).
 class Picture : public engine::Presentation {
 public:
     explicit Picture(engine::Texture::Ptr texture) : texture_(std::move(texture)) {}

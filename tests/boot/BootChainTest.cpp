@@ -121,6 +121,14 @@ TEST_F(BootChainTest, PhoneBuildsOfTheBaiDuChannelShowTheLogoFirst) {
     EXPECT_EQ(mainLoads, 1);
 }
 
+TEST_F(BootChainTest, TheSystemFontVariantStaysOnTheUpdateScreen) {
+    velmora::launcher::runWithSystemFont();
+    pumpUntil([this] { return files::exists("data://cache/res/c.txt"); });
+    frames(3);
+    EXPECT_EQ(mainLoads, 0);
+    EXPECT_EQ(velmora::launcher::progressText(), "更新资源数量:1/1");
+}
+
 TEST_F(BootChainTest, TheDesktopBuildNeverShowsTheLogo) {
     velmora::globals().NO_UPDATE = true;
     velmora::launcher::run();

@@ -43,4 +43,10 @@ TEST_F(ConfigTest, RunFixesTheContentAreaAndTheErrorDialog) {
     EXPECT_EQ(velmora::updateFiles::updateUrl(), config::updateUrl());
 }
 
+TEST_F(ConfigTest, TheSupportVariantFitsAndEmulatesASmallerScreen) {
+    config::runVariant();
+    EXPECT_EQ(engine::screen::contentMode(), engine::screen::ContentMode::Fit);
+    EXPECT_EQ(engine::screen::viewSize(), (engine::screen::Size{800, 480}));
+}
+
 }  // namespace
