@@ -45,7 +45,8 @@ inline std::string num(const std::string& k, double v) {
 // Run in five directions and Kick in two (DD, LL), two 32 × 32 frames each,
 // Idle of one frame, and "flag_01.png", 24 × 16 upright, stored rotated a
 // quarter turn clockwise (red left half, blue right half). Every frame has a
-// white bar along its top edge, so orientation shows. Some names carry the
+// white bar along its top edge, and the 32 × 32 ones along their left edge
+// too, so orientation and mirroring show. Some names carry the
 // sheet's base name, which the reader drops.
 inline const std::vector<std::string>& heroSets() {
     static const std::vector<std::string> sets{"Run_DD", "Run_LD", "Run_LL", "Run_LU", "Run_UU",
@@ -77,6 +78,7 @@ inline std::string heroSheet() {
             int x = (cell % 8) * 32, y = (cell / 8) * 32;
             fill(img, x, y, 32, 32, heroColour(s, f));
             fill(img, x, y, 32, 4, {255, 255, 255});
+            fill(img, x, y, 4, 32, {255, 255, 255});
             std::string name = (s % 2 ? "hero_" : "") + set + "_0" + std::to_string(f) + ".png";
             frameEntry(name, "{{" + std::to_string(x) + "," + std::to_string(y) + "},{32,32}}", false, "{32,32}");
         }
