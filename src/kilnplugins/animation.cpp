@@ -87,19 +87,19 @@ engine::Value initWith(Animation& self, std::span<const engine::Value> args, boo
 }
 
 const ClassModule animationModule("animation", "", [] {
-    return ClassSpec{
-        .make = makeObject<Animation>,
-        .initialisers = {
-            {"", [](KilnObject&, std::span<const engine::Value>) -> engine::Value {
-                 raise("Use newWith/newWithPlist/newWithData instead!");
-             }},
-            {"WithPlist", initialiser<Animation>([](Animation& a, std::span<const engine::Value> args) {
-                 return initWith(a, args, false);
-             })},
-            {"WithArray", initialiser<Animation>([](Animation& a, std::span<const engine::Value> args) {
-                 return initWith(a, args, true);
-             })},
-        }};
+    return ClassSpec{.make = makeObject<Animation>,
+                     .initialisers = {
+                         {"",
+                          [](KilnObject&, std::span<const engine::Value>) -> engine::Value {
+                              raise("Use newWith/newWithPlist/newWithData instead!");
+                          }},
+                         {"WithPlist", initialiser<Animation>([](Animation& a, std::span<const engine::Value> args) {
+                              return initWith(a, args, false);
+                          })},
+                         {"WithArray", initialiser<Animation>([](Animation& a, std::span<const engine::Value> args) {
+                              return initWith(a, args, true);
+                          })},
+                     }};
 });
 
 Animation::Ptr constructed(std::string_view ctor, std::initializer_list<engine::Value> args) {
@@ -188,8 +188,9 @@ std::shared_ptr<AniSprite> newSpriteWith(const engine::Agent::Ptr& agent, const 
         if (const auto* name = action ? std::get_if<std::string>(&*action) : nullptr; name && !ani->checkAction(*name))
             warning("can not find action:" + *name + ",name:" + ani->uri);  // the desktop build's aid
         int set = 0;
-        if (action) set = std::holds_alternative<int>(*action) ? std::get<int>(*action)
-                                                               : ani->spriteSet()->find(std::get<std::string>(*action));
+        if (action)
+            set = std::holds_alternative<int>(*action) ? std::get<int>(*action)
+                                                       : ani->spriteSet()->find(std::get<std::string>(*action));
         sprite = AniSprite::create(agent, ani->sheet(), ani->spriteSet(), set);
     }
     std::weak_ptr<Animation> weak = ani;

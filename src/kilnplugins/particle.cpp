@@ -9,6 +9,7 @@
 #include "engine/Log.hpp"
 #include "engine/ResourcePath.hpp"
 #include "kilnplugins/algorithm.hpp"
+#include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/lang_ex.hpp"
 #include "kilnplugins/plist.hpp"
 #include "kilnplugins/presentations.hpp"
@@ -122,6 +123,7 @@ Emitter::~Emitter() {
 
 Emitter::Ptr Emitter::make(Description d, const engine::Agent::Ptr& agent, std::optional<std::string> texture,
                            double preheat, ParticleParent father) {
+    if (!agent) raise("An emitter needs a run-time agent");
     Ptr e(new Emitter());
     e->ra = agent->newAgent();
     e->giver_ = agent;
@@ -307,42 +309,41 @@ bool Emitter::update(Particle& p, double T) {
     // Colour over alpha; at no alpha the particle is simply transparent.
     n.setMaskColor(a > 0 ? engine::Color{r / a, g / a, b / a, a} : engine::Color{r, g, b, 0});
     switch (motion_) {
-    case Motion::Gravity:
-        n.setPosition(p.ex + p.ox + p.vx * age + p.gx * age * age / 2,
-                      p.ey - p.oy - (p.vy * age + p.gy * age * age / 2));
-        break;
-    case Motion::Accelerated: {
-        double d = age - p.lastAge;
-        int steps = std::min(int(std::floor(d * 30)) + 1, 30);
-        double h = d / steps;
-        for (int i = 0; i < steps; ++i) {
-            double th = std::atan2(p.sy + p.oy, p.sx + p.ox);
-            double ax = std::cos(th) * p.radial + std::cos(th + kPi / 2) * p.tangential + p.gx;
-            double ay = std::sin(th) * p.radial + std::sin(th + kPi / 2) * p.tangential + p.gy;
-            p.vx += ax * h;
-            p.vy += ay * h;
-            p.sx += p.vx * h;
-            p.sy += p.vy * h;
+        case Motion::Gravity:
+            n.setPosition(p.ex + p.ox + p.vx * age + p.gx * age * age / 2,
+                          p.ey - p.oy - (p.vy * age + p.gy * age * age / 2));
+            break;
+        case Motion::Accelerated: {
+            double d = age - p.lastAge;
+            int steps = std::min(int(std::floor(d * 30)) + 1, 30);
+            double h = d / steps;
+            for (int i = 0; i < steps; ++i) {
+                double th = std::atan2(p.sy + p.oy, p.sx + p.ox);
+                double ax = std::cos(th) * p.radial + std::cos(th + kPi / 2) * p.tangential + p.gx;
+                double ay = std::sin(th) * p.radial + std::sin(th + kPi / 2) * p.tangential + p.gy;
+                p.vx += ax * h;
+                p.vy += ay * h;
+                p.sx += p.vx * h;
+                p.sy += p.vy * h;
+            }
+            p.lastAge = age;
+            n.setPosition(p.ex + p.ox + p.sx, p.ey - p.oy - p.sy);
+            break;
         }
-        p.lastAge = age;
-        n.setPosition(p.ex + p.ox + p.sx, p.ey - p.oy - p.sy);
-        break;
-    }
-    case Motion::Radius: {
-        double th = p.a + kPi + p.omega * age;
-        double radius = p.r0 + (p.r1 - p.r0) * k;
-        n.setPosition(p.ex + p.ox + std::cos(th) * radius, p.ey - p.oy - std::sin(th) * radius);
-        break;
-    }
+        case Motion::Radius: {
+            double th = p.a + kPi + p.omega * age;
+            double radius = p.r0 + (p.r1 - p.r0) * k;
+            n.setPosition(p.ex + p.ox + std::cos(th) * radius, p.ey - p.oy - std::sin(th) * radius);
+            break;
+        }
     }
     return true;
 }
 
 // ---- operations ----
 
-Emitter::Ptr newParticleEmit(const engine::Node::Ptr& parent, const engine::Value& psd,
-                             const engine::Agent::Ptr& agent, std::optional<std::string> texture, double preheat,
-                             ParticleParent father) {
+Emitter::Ptr newParticleEmit(const engine::Node::Ptr& parent, const engine::Value& psd, const engine::Agent::Ptr& agent,
+                             std::optional<std::string> texture, double preheat, ParticleParent father) {
     auto e = Emitter::make(describe(psd), agent, std::move(texture), preheat, std::move(father));
     if (parent) parent->addChild(e);
     return e;

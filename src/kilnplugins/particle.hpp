@@ -124,9 +124,8 @@ private:
 // Starts an emitter as a child of a node or stage. `texture` is the
 // particle image's URI; without one (or when its file does not exist) each
 // particle is a 40 × 40 square in its own colour.
-Emitter::Ptr newParticleEmit(const engine::Node::Ptr& parent, const engine::Value& psd,
-                             const engine::Agent::Ptr& agent, std::optional<std::string> texture = {},
-                             double preheat = 0, ParticleParent father = {});
+Emitter::Ptr newParticleEmit(const engine::Node::Ptr& parent, const engine::Value& psd, const engine::Agent::Ptr& agent,
+                             std::optional<std::string> texture = {}, double preheat = 0, ParticleParent father = {});
 Emitter::Ptr newParticleEmit(const engine::Stage2D::Ptr& parent, const engine::Value& psd,
                              const engine::Agent::Ptr& agent, std::optional<std::string> texture = {},
                              double preheat = 0, ParticleParent father = {});

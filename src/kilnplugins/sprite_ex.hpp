@@ -47,8 +47,8 @@ using Action = std::variant<int, std::string>;
 class DSprite : public AniSprite {
 public:
     using Ptr = std::shared_ptr<DSprite>;
-    static Ptr newDSprite(const engine::Agent::Ptr& agent, engine::SpriteSheet::Ptr sheet,
-                          engine::SpriteSet::Ptr set, DirectionTable dt, std::optional<Action> action = {});
+    static Ptr newDSprite(const engine::Agent::Ptr& agent, engine::SpriteSheet::Ptr sheet, engine::SpriteSet::Ptr set,
+                          DirectionTable dt, std::optional<Action> action = {});
 
     void changeAction(const Action& action, bool keep = false);
     void restartAction(const Action& action);

@@ -79,24 +79,24 @@ double arg(std::span<const double> v, std::size_t i, double fallback) { return i
 
 void registerBuiltins() {
     using engine::Node;
-    registerField<Node>("x", [](Node& n) { return n.position().x; },
-                        [](Node& n, double v) { n.setPosition(v, n.position().y); });
-    registerField<Node>("y", [](Node& n) { return n.position().y; },
-                        [](Node& n, double v) { n.setPosition(n.position().x, v); });
-    registerField<Node>("z", [](Node& n) { return n.z(); }, [](Node& n, double v) { n.setZ(v); });
-    registerField<Node>("scalex", [](Node& n) { return n.scaleX(); },
-                        [](Node& n, double v) { n.setScale(v, n.scaleY()); });
-    registerField<Node>("scaley", [](Node& n) { return n.scaleY(); },
-                        [](Node& n, double v) { n.setScale(n.scaleX(), v); });
-    registerField<Node>("rotation", [](Node& n) { return n.rotation(); },
-                        [](Node& n, double v) { n.setRotation(v); });
+    registerField<Node>(
+        "x", [](Node& n) { return n.position().x; }, [](Node& n, double v) { n.setPosition(v, n.position().y); });
+    registerField<Node>(
+        "y", [](Node& n) { return n.position().y; }, [](Node& n, double v) { n.setPosition(n.position().x, v); });
+    registerField<Node>(
+        "z", [](Node& n) { return n.z(); }, [](Node& n, double v) { n.setZ(v); });
+    registerField<Node>(
+        "scalex", [](Node& n) { return n.scaleX(); }, [](Node& n, double v) { n.setScale(v, n.scaleY()); });
+    registerField<Node>(
+        "scaley", [](Node& n) { return n.scaleY(); }, [](Node& n, double v) { n.setScale(n.scaleX(), v); });
+    registerField<Node>(
+        "rotation", [](Node& n) { return n.rotation(); }, [](Node& n, double v) { n.setRotation(v); });
     registerSetter<Node>("setAlpha", [](Node& n, std::span<const double> v) { n.setAlpha(arg(v, 0, 1)); });
     registerSetter<Node>("setBrightness", [](Node& n, std::span<const double> v) { n.setBrightness(arg(v, 0, 1)); });
     registerSetter<Node>("setPosition",
                          [](Node& n, std::span<const double> v) { n.setPosition(arg(v, 0, 0), arg(v, 1, 0)); });
-    registerSetter<Node>("setScale", [](Node& n, std::span<const double> v) {
-        n.setScale(arg(v, 0, 1), arg(v, 1, arg(v, 0, 1)));
-    });
+    registerSetter<Node>("setScale",
+                         [](Node& n, std::span<const double> v) { n.setScale(arg(v, 0, 1), arg(v, 1, arg(v, 0, 1))); });
     registerSetter<Node>("setRotation", [](Node& n, std::span<const double> v) { n.setRotation(arg(v, 0, 0)); });
     registerSetter<Node>("setMaskColor", [](Node& n, std::span<const double> v) {
         n.setMaskColor({float(arg(v, 0, 1)), float(arg(v, 1, 1)), float(arg(v, 2, 1)), float(arg(v, 3, 1))});
@@ -131,6 +131,8 @@ const Access* find(std::type_index type, const std::string& name) {
 void add(std::type_index type, const std::string& name, Access a) { registry()[type][name] = std::move(a); }
 
 void unknownName(const std::string& name) { raise("Transition: the target has no field or setter " + name); }
+
+void noTarget() { raise("Transition needs a target"); }
 
 void badSetter(const std::string& name) { raise("Transition: setter " + name + " needs from and to values"); }
 

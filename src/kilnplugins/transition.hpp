@@ -115,6 +115,7 @@ std::pair<const Access*, void* (*)(T*)> lookup(const std::string& name) {
 
 [[noreturn]] void unknownName(const std::string& name);
 [[noreturn]] void badSetter(const std::string& name);
+[[noreturn]] void noTarget();
 
 // One step per entry: run(target, p) writes the value at progress p.
 template <class T>
@@ -156,6 +157,7 @@ template <class T>
 TransitionPtr interpolationTransition(const engine::Agent::Ptr& agent, const std::shared_ptr<T>& target,
                                       double duration, const Fields& fields, Interpolator inter = linearInter,
                                       Callback callback = {}) {
+    if (!target) detail::noTarget();
     if (!inter) inter = linearInter;
     std::vector<detail::Step<T>> steps;
     steps.reserve(fields.size());
@@ -172,8 +174,8 @@ TransitionPtr interpolationTransition(const engine::Agent::Ptr& agent, const std
 
 template <class T>
 TransitionPtr change(const engine::Agent::Ptr& agent, const std::shared_ptr<T>& target, double duration,
-                     const std::string& name, std::vector<double> from, std::vector<double> to,
-                     Callback callback = {}, Interpolator inter = linearInter) {
+                     const std::string& name, std::vector<double> from, std::vector<double> to, Callback callback = {},
+                     Interpolator inter = linearInter) {
     return interpolationTransition(agent, target, duration, {{name, std::move(from), std::move(to)}}, std::move(inter),
                                    std::move(callback));
 }
@@ -209,8 +211,8 @@ TransitionPtr moveTo(const engine::Agent::Ptr& agent, const std::shared_ptr<T>& 
 }
 
 template <class T>
-TransitionPtr movexyzTo(const engine::Agent::Ptr& agent, const std::shared_ptr<T>& target, double duration,
-                        double x1, double y1, double z1, Callback callback = {}) {
+TransitionPtr movexyzTo(const engine::Agent::Ptr& agent, const std::shared_ptr<T>& target, double duration, double x1,
+                        double y1, double z1, Callback callback = {}) {
     return movexyz(agent, target, duration, {}, {}, {}, x1, y1, z1, std::move(callback));
 }
 
@@ -227,8 +229,8 @@ TransitionPtr moveFromDelta(const engine::Agent::Ptr& agent, const std::shared_p
 }
 
 template <class T>
-TransitionPtr scaleTo(const engine::Agent::Ptr& agent, const std::shared_ptr<T>& target, double duration,
-                      double scalex, double scaley, Callback callback = {}, Interpolator inter = linearInter) {
+TransitionPtr scaleTo(const engine::Agent::Ptr& agent, const std::shared_ptr<T>& target, double duration, double scalex,
+                      double scaley, Callback callback = {}, Interpolator inter = linearInter) {
     return interpolationTransition(agent, target, duration, {{"scalex", {}, {scalex}}, {"scaley", {}, {scaley}}},
                                    std::move(inter), std::move(callback));
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "kilnplugins/MotionFixtures.hpp"
 #include "kilnplugins/animation.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/sprite_ex.hpp"
-#include "kilnplugins/MotionFixtures.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -16,8 +16,8 @@ namespace animation = velmora::animation;
 
 // The match's eight directions from five drawn sets, y growing downward.
 DirectionTable matchTable() {
-    return {{0, 1, "DD"},  {-1, 1, "LD"},       {-1, 0, "LL"},       {-1, -1, "LU"},
-            {0, -1, "UU"}, {1, 1, "LD", true},  {1, 0, "LL", true},  {1, -1, "LU", true}};
+    return {{0, 1, "DD"},  {-1, 1, "LD"},      {-1, 0, "LL"},      {-1, -1, "LU"},
+            {0, -1, "UU"}, {1, 1, "LD", true}, {1, 0, "LL", true}, {1, -1, "LU", true}};
 }
 
 class AnimationTest : public testsupport::EngineFixture {
@@ -52,7 +52,7 @@ TEST_F(AnimationTest, ReadsOncePerSheetAndFlag) {
     EXPECT_EQ(single->getActionsList().size(), 16u);  // one action per frame
     EXPECT_TRUE(single->checkAction("hero_Kick_DD_01.png"));
     EXPECT_EQ(slow->getActionsList().size(), 9u);  // eight sets and "flag"
-    EXPECT_TRUE(slow->checkAction("Kick_DD"));  // the base name "hero_" dropped
+    EXPECT_TRUE(slow->checkAction("Kick_DD"));     // the base name "hero_" dropped
     EXPECT_FALSE(slow->checkAction("Kick"));
     EXPECT_EQ(&slow->getActionsList(), &slow->getActionsList());
 
@@ -124,10 +124,10 @@ TEST_F(AnimationTest, SpritePlaysFramesAndAZeroRateHoldsTheFirst) {
         a.set("Run", engine::Value::list({"Run_DD_01.png", "Run_DD_02.png"}));
         return a;
     }());
-    auto frozen = Animation::newWith(still->sheet(),
-                                     std::make_shared<engine::SpriteSet>(std::vector<engine::SpriteSet::Entry>{
-                                         {"Run", {1, 2}, 1.0 / 0.0}}),
-                                     still->frames(), still->frameMap(), still->imageUri());
+    auto frozen = Animation::newWith(
+        still->sheet(),
+        std::make_shared<engine::SpriteSet>(std::vector<engine::SpriteSet::Entry>{{"Run", {1, 2}, 1.0 / 0.0}}),
+        still->frames(), still->frameMap(), still->imageUri());
     auto fs = animation::newSpriteWith(agent, frozen, std::string("Run"));
     quarters(8);
     EXPECT_EQ(fs->currentFrame(), 1);
@@ -142,8 +142,8 @@ TEST_F(AnimationTest, DirectionResolverTable) {
         bool flipx;
     };
     Case cases[] = {
-        {1, 0, "Run_LL", true},   {0.1, 1, "Run_DD", false}, {0, 0, "Run_DD", false},  {-1, -1, "Run_LU", false},
-        {1, -1, "Run_LU", true},  {0, -1, "Run_UU", false},  {-3, 2, "Run_LD", false}, {5, 4, "Run_LD", true},
+        {1, 0, "Run_LL", true},  {0.1, 1, "Run_DD", false}, {0, 0, "Run_DD", false},  {-1, -1, "Run_LU", false},
+        {1, -1, "Run_LU", true}, {0, -1, "Run_UU", false},  {-3, 2, "Run_LD", false}, {5, 4, "Run_LD", true},
     };
     for (const auto& c : cases) {
         auto s = dsprite(ani, std::string("Run"));

@@ -49,8 +49,8 @@ inline std::string num(const std::string& k, double v) {
 // too, so orientation and mirroring show. Some names carry the
 // sheet's base name, which the reader drops.
 inline const std::vector<std::string>& heroSets() {
-    static const std::vector<std::string> sets{"Run_DD", "Run_LD", "Run_LL", "Run_LU", "Run_UU",
-                                               "Kick_DD", "Kick_LL", "Idle"};
+    static const std::vector<std::string> sets{"Run_DD", "Run_LD",  "Run_LL",  "Run_LU",
+                                               "Run_UU", "Kick_DD", "Kick_LL", "Idle"};
     return sets;
 }
 
@@ -91,10 +91,9 @@ inline std::string heroSheet() {
             fill(img, fx + 15 - y, fy + x, 1, 1, c);
         }
     frameEntry("flag_01.png", "{{" + std::to_string(fx) + "," + std::to_string(fy) + "},{24,16}}", true, "{24,16}");
-    std::string doc = plistDoc("<dict>" + key("frames") + "<dict>\n" + frames + "</dict>" + key("metadata") +
-                               "<dict>" + key("format") + "<integer>2</integer>" +
-                               str("realTextureFileName", "hero.png") + str("textureFileName", "hero.png") +
-                               str("size", "{256,64}") + "</dict></dict>\n");
+    std::string doc = plistDoc("<dict>" + key("frames") + "<dict>\n" + frames + "</dict>" + key("metadata") + "<dict>" +
+                               key("format") + "<integer>2</integer>" + str("realTextureFileName", "hero.png") +
+                               str("textureFileName", "hero.png") + str("size", "{256,64}") + "</dict></dict>\n");
     engine::files::write("data://sheets/hero.png", testsupport::pngBytes(img));
     engine::files::write("data://sheets/hero.plist", doc);
     return "data://sheets/hero.plist";

@@ -41,9 +41,14 @@ TEST_F(MotionRenderTest, AnimationFrameAndParticleBurstMatchGolden) {
     auto bg = engine::BgColorStage::create(0.1, 0.12, 0.18);
     auto stage = engine::Stage2D::create();
 
-    auto ani = Animation::newWithPlist(uri, 4)->WithDirections(
-        {{0, 1, "DD"}, {-1, 1, "LD"}, {-1, 0, "LL"}, {-1, -1, "LU"}, {0, -1, "UU"}, {1, 1, "LD", true},
-         {1, 0, "LL", true}, {1, -1, "LU", true}});
+    auto ani = Animation::newWithPlist(uri, 4)->WithDirections({{0, 1, "DD"},
+                                                                {-1, 1, "LD"},
+                                                                {-1, 0, "LL"},
+                                                                {-1, -1, "LU"},
+                                                                {0, -1, "UU"},
+                                                                {1, 1, "LD", true},
+                                                                {1, 0, "LL", true},
+                                                                {1, -1, "LU", true}});
     auto runner = animation::newSpriteWith(stage, agent, ani, std::string("Run"));  // faces (1, 0): LL mirrored
     runner->setPosition(160, 200);
     runner->setScale(4);
@@ -55,13 +60,27 @@ TEST_F(MotionRenderTest, AnimationFrameAndParticleBurstMatchGolden) {
     plainRun->setScale(4);
 
     auto burst = engine::Value::table();
-    for (auto [k, v] : std::initializer_list<std::pair<const char*, double>>{
-             {"maxParticles", 200}, {"particleLifespan", 1}, {"particleLifespanVariance", 0.3}, {"duration", 0.25},
-             {"speed", 220}, {"speedVariance", 60}, {"angleVariance", 180}, {"gravityy", -200},
-             {"startParticleSize", 14}, {"startParticleSizeVariance", 4}, {"finishParticleSize", 30},
-             {"startColorRed", 1}, {"startColorGreen", 0.9}, {"startColorBlue", 0.3}, {"startColorAlpha", 1},
-             {"finishColorRed", 0.9}, {"finishColorGreen", 0.2}, {"finishColorBlue", 0.1}, {"finishColorAlpha", 0.3},
-             {"blendFuncSource", 770}, {"blendFuncDestination", 1}})
+    for (auto [k, v] : std::initializer_list<std::pair<const char*, double>>{{"maxParticles", 200},
+                                                                             {"particleLifespan", 1},
+                                                                             {"particleLifespanVariance", 0.3},
+                                                                             {"duration", 0.25},
+                                                                             {"speed", 220},
+                                                                             {"speedVariance", 60},
+                                                                             {"angleVariance", 180},
+                                                                             {"gravityy", -200},
+                                                                             {"startParticleSize", 14},
+                                                                             {"startParticleSizeVariance", 4},
+                                                                             {"finishParticleSize", 30},
+                                                                             {"startColorRed", 1},
+                                                                             {"startColorGreen", 0.9},
+                                                                             {"startColorBlue", 0.3},
+                                                                             {"startColorAlpha", 1},
+                                                                             {"finishColorRed", 0.9},
+                                                                             {"finishColorGreen", 0.2},
+                                                                             {"finishColorBlue", 0.1},
+                                                                             {"finishColorAlpha", 0.3},
+                                                                             {"blendFuncSource", 770},
+                                                                             {"blendFuncDestination", 1}})
         burst.set(k, v);
     auto emitter = velmora::particle::newParticleEmit(stage, burst, agent, {}, 0);
     emitter->setPosition(700, 320);

@@ -133,7 +133,10 @@ TEST_F(ParticleTest, AcceleratedAndRadiusMotions) {
     double age = a.lastAge;
     EXPECT_NEAR(a.node->position().x - 480, 50 * age * age, 0.05 * 50 * age * age);  // pushed away along +x
 
-    auto rad = emitter({{"emitterType", 1}, {"particleLifespan", 1}, {"maxRadius", 100}, {"emissionRate", 1},
+    auto rad = emitter({{"emitterType", 1},
+                        {"particleLifespan", 1},
+                        {"maxRadius", 100},
+                        {"emissionRate", 1},
                         {"sourcePositionVariancex", 30}});
     EXPECT_EQ(rad->motion(), pt::Motion::Radius);
     advance(1.5, 0.25);
@@ -147,9 +150,16 @@ TEST_F(ParticleTest, AcceleratedAndRadiusMotions) {
 }
 
 TEST_F(ParticleTest, ColourOverAlphaAtHalfLife) {
-    auto e = emitter({{"particleLifespan", 1}, {"emissionRate", 1}, {"startColorRed", 0.5}, {"startColorGreen", 0.5},
-                      {"startColorBlue", 0.5}, {"startColorAlpha", 1}, {"finishColorRed", 0.5},
-                      {"finishColorGreen", 0.5}, {"finishColorBlue", 0.5}, {"finishColorAlpha", 0.5}});
+    auto e = emitter({{"particleLifespan", 1},
+                      {"emissionRate", 1},
+                      {"startColorRed", 0.5},
+                      {"startColorGreen", 0.5},
+                      {"startColorBlue", 0.5},
+                      {"startColorAlpha", 1},
+                      {"finishColorRed", 0.5},
+                      {"finishColorGreen", 0.5},
+                      {"finishColorBlue", 0.5},
+                      {"finishColorAlpha", 0.5}});
     frames(1, 0.5);  // the first frame: nothing yet
     frames(1, 1.0);  // one particle, born at the frame's start
     frames(1, 0.5);

@@ -116,9 +116,8 @@ TEST_F(TransitionTest, CancelHalfwayLeavesTheTargetThereWithoutCallback) {
 }
 
 TEST_F(TransitionTest, DroppedHandleKeepsRunningAndCallbackMayChainOnTheSameField) {
-    tr::change(agent, node, 1, "x", {0}, {10}, [this](const tr::TransitionPtr&) {
-        tr::change(agent, node, 1, "x", {}, {30});
-    });
+    tr::change(agent, node, 1, "x", {0}, {10},
+               [this](const tr::TransitionPtr&) { tr::change(agent, node, 1, "x", {}, {30}); });
     frames(8, kStep);
     EXPECT_EQ(node->position().x, 30);
 }
@@ -145,9 +144,14 @@ TEST_F(TransitionTest, EasingTable) {
         double p, want;
     };
     Case cases[] = {
-        {tr::linearInter, 0, 10},    {tr::linearInter, 0.25, 15}, {tr::linearInter, 1, 30},
-        {sine, 0, 10},               {sine, 0.25, 10 + 0.382683 * 20}, {sine, 0.5, 10 + 0.707107 * 20},
-        {sine, 1, 30},               {tr::interManager(), 0.25, 15},
+        {tr::linearInter, 0, 10},
+        {tr::linearInter, 0.25, 15},
+        {tr::linearInter, 1, 30},
+        {sine, 0, 10},
+        {sine, 0.25, 10 + 0.382683 * 20},
+        {sine, 0.5, 10 + 0.707107 * 20},
+        {sine, 1, 30},
+        {tr::interManager(), 0.25, 15},
     };
     for (const auto& c : cases) EXPECT_NEAR(c.inter(10, 30, c.p), c.want, 1e-5) << "p " << c.p;
 
@@ -166,7 +170,8 @@ TEST_F(TransitionTest, NamesAreCheckedWhenTheTweenIsMade) {
     struct Gauge {
         double level = 0;
     };
-    tr::registerField<Gauge>("level", [](Gauge& g) { return g.level; }, [](Gauge& g, double v) { g.level = v; });
+    tr::registerField<Gauge>(
+        "level", [](Gauge& g) { return g.level; }, [](Gauge& g, double v) { g.level = v; });
     auto g = std::make_shared<Gauge>();
     tr::change(agent, g, 1, "level", {}, {8});
     frames(2, kStep);
@@ -196,7 +201,8 @@ TEST_F(TransitionTest, StopsWhenTheNodeIsRemovedOrFreed) {
 TEST_F(TransitionTest, WorkersRunUntilCancelledOrForTheirPeriod) {
     std::vector<double> ps;
     bool done = false;
-    tr::timePeriod(agent, 1, [&](double p) { ps.push_back(p); }, [&](const tr::TransitionPtr&) { done = true; });
+    tr::timePeriod(
+        agent, 1, [&](double p) { ps.push_back(p); }, [&](const tr::TransitionPtr&) { done = true; });
     frames(5, kStep);
     EXPECT_EQ(ps, (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
     EXPECT_TRUE(done);
