@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/Engine.hpp"
+#include "kilnplugins/cacheManager.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/presentations.hpp"
 #include "kilnplugins/uri.hpp"
@@ -170,6 +171,16 @@ std::array<double, 2> Animation::getSize(const std::string& action) const {
 }
 
 namespace animation {
+
+void installPreloadBuilder() {
+    cacheManager::setAnimationBuilder([](const std::string& path, double rate, std::optional<int> flags) {
+        return engine::Value(Animation::newWithPlist(path, rate, flags.value_or(1)));
+    });
+}
+
+namespace {
+const bool preloadInstalled = (installPreloadBuilder(), true);
+}  // namespace
 
 std::shared_ptr<AniSprite> newSpriteWith(const engine::Agent::Ptr& agent, const engine::Value& ani,
                                          const std::optional<Action>& action) {

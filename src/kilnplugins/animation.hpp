@@ -72,6 +72,10 @@ engine::SheetFrame sheetFrame(const plist::FrameRow& row);
 
 namespace animation {
 
+// Installs the frame-sliced preloader's animation maker (newWithPlist with
+// the rate and flags it asks for); done once at start-up.
+void installPreloadBuilder();
+
 // A sprite playing the animation's actions on the agent: a DSprite when the
 // animation has a direction table. None when `ani` is no Animation. On the
 // desktop build an action the sheet lacks is warned about.

@@ -2,6 +2,7 @@
 
 #include "kilnplugins/MotionFixtures.hpp"
 #include "kilnplugins/animation.hpp"
+#include "kilnplugins/cacheManager.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/sprite_ex.hpp"
 #include "support/EngineFixture.hpp"
@@ -231,6 +232,17 @@ TEST_F(AnimationTest, SpriteStopsWithItsNodeAndItsAgent) {
     agent->remove();
     quarters(3);
     EXPECT_EQ(s->currentFrame(), f);
+}
+
+TEST_F(AnimationTest, FrameSlicedPreloaderBuildsAnimations) {
+    animation::installPreloadBuilder();  // as at start-up (another suite may have replaced it)
+    bool done = false;
+    velmora::cacheManager::cacheAni2({uri}, [&] { done = true; });
+    frames(3);
+    ASSERT_TRUE(done);
+    auto ani = velmora::cacheManager::loadedAni().at(uri).as<Animation>();
+    ASSERT_NE(ani, nullptr);
+    EXPECT_TRUE(ani->checkAction("flag_01.png"));  // flags 0: one action per frame
 }
 
 }  // namespace
