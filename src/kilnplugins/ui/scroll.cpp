@@ -324,8 +324,8 @@ void dragScroll(Node& n, ScrollState& s, const TouchEvent& e) {
 }
 
 ScrollPtr scrollOf(const Node& n) {
-    auto& g = const_cast<Node&>(n).gestureState();
-    return g.scroll;
+    auto* g = n.gestures();
+    return g ? g->scroll : nullptr;
 }
 
 void removeScrollListeners(Node& n, ScrollState& s) {
@@ -356,6 +356,8 @@ NodePtr Node::catchScroll(const ScrollArgs& args) {
     ScrollPtr s = g.scroll;
     catchDrag();
     removeScrollListeners(*this, *s);
+    // Motion under the old configuration (its pins, its range) ends here.
+    s->cancelFling();
     s->stopGlide();
     s->args = args;
     std::sort(s->args.pinlist.begin(), s->args.pinlist.end());

@@ -144,7 +144,7 @@ public:
         return lastListener_;
     }
     void removeListener(engine::ListenerId id);
-    // Clears a recogniser's dispatcher when the node is removed.
+    // Runs when the node is removed: clears a recogniser's dispatchers, stops its frame work.
     void addEvents(std::function<void()> clearer) { events_.push_back(std::move(clearer)); }
     void dispatchTouch(TouchEvent& event, double x, double y);
     void disable() { disabled_ = true; }
@@ -188,6 +188,7 @@ public:
     // The recognisers' dispatchers, shared with the display node.
     GestureEvents& events();
     GestureState& gestureState();
+    GestureState* gestures() const { return gestures_.get(); }
 
 private:
     friend struct Access;

@@ -292,6 +292,40 @@ TEST_F(ScrollTest, ScrollToOnARemovedAgentFreesTheNextScrollTo) {
     EXPECT_EQ(ends, (std::vector<std::optional<int>>{2}));
 }
 
+TEST_F(ScrollTest, ScrollToStopsWhenItsNodeIsGone) {
+    auto a = args();
+    a.pinlist = {0, 300};
+    attach(a);
+    view->scrollTo(nullptr, 2, 100);
+    frames(2);
+    view->remove();
+    std::size_t count = sets.size();
+    frames(5);
+    EXPECT_EQ(sets.size(), count);
+    EXPECT_FALSE(view->isScrolling());
+    EXPECT_TRUE(ends.empty());
+}
+
+TEST_F(ScrollTest, ReconfiguringDuringAFlingEndsItAndGivesTouchesBack) {
+    auto b = button();
+    auto a = args();
+    a.maxValue = 600;
+    a.pinlist = {0, 300, 600};
+    a.friction = 100;
+    a.pinGravity = 200;
+    a.pinFriction = 10;
+    attach(a);
+    swipe(10, 20);
+    frames(2);
+    EXPECT_FALSE(tapsReachButton());
+    a.pinlist = {0};
+    view->catchScroll(a);
+    EXPECT_TRUE(tapsReachButton());
+    std::size_t count = sets.size();
+    frames(5);
+    EXPECT_EQ(sets.size(), count);
+}
+
 // ---- flings that would otherwise keep touches off ----
 
 TEST_F(ScrollTest, AFlingWhoseAgentIsRemovedGivesTouchesBack) {
