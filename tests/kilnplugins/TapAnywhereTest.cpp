@@ -42,8 +42,9 @@ TEST_F(TapAnywhereTest, TakesTheTapFromWhatLiesUnderIt) {
     n->setPosition(100, 100);
     stage->addChild(n);
     int buttonTaps = 0, calls = 0;
-    ui::registerNode(agent, n)->withShape(ui::Rect::newWithSize(50, 50))->catchTap(
-        [&](const engine::Node::Ptr&, ui::TouchEvent&) { ++buttonTaps; });
+    ui::registerNode(agent, n)
+        ->withShape(ui::Rect::newWithSize(50, 50))
+        ->catchTap([&](const engine::Node::Ptr&, ui::TouchEvent&) { ++buttonTaps; });
     velmora::tapAnywhere(nullptr, [&] { ++calls; });  // no module loaded: the global agent
     tap(100, 100);
     EXPECT_EQ(calls, 1);

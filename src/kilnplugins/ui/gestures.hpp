@@ -35,7 +35,7 @@ public:
 
     using UpdateFn = std::function<void(const std::string& phase, DragEvent& event)>;
     engine::Dispatcher<const std::string&, DragEvent&> evCapture;  // the capturer alone
-    engine::Dispatcher<> evUpdate;                                  // plain listeners
+    engine::Dispatcher<> evUpdate;                                 // plain listeners
     engine::Dispatcher<> evPreCapture, evCaptured, evOvered;
 
     explicit DragEvent(const TouchEvent& touch);
@@ -73,8 +73,8 @@ struct GestureEvents {
     // Without a touch event when another recogniser excluded the touch.
     engine::Dispatcher<const engine::Node::Ptr&, TouchEvent*> evTouchUp;
     engine::Dispatcher<const engine::Node::Ptr&, double> evScroll;  // (display, value)
-    PinDispatcher evScrollPin;  // (display, pin number from 1, or none)
-    PinDispatcher evScrollEnd;  // (display, pin number from 1, or none)
+    PinDispatcher evScrollPin;                                      // (display, pin number from 1, or none)
+    PinDispatcher evScrollEnd;                                      // (display, pin number from 1, or none)
 };
 
 // The dispatchers of a display node, made on first use; the same object as
@@ -88,21 +88,21 @@ struct ScrollArgs {
     // Drives the fling; by default the scroll module's own agent, which lives
     // as long as the program.
     engine::Agent::Ptr rtAgent;
-    std::function<double()> getPosition;        // required
-    std::function<void(double)> setPosition;    // required
+    std::function<double()> getPosition;      // required
+    std::function<void(double)> setPosition;  // required
     double minValue = 0;
-    std::optional<double> maxValue;             // none: no upper limit
+    std::optional<double> maxValue;  // none: no upper limit
     // Overscroll allowed beyond both ends; without pins it selects the bounce
     // fling, which needs maxValue.
     std::optional<double> pinBack;
-    std::vector<double> pinlist;                // snap values; empty: none
+    std::vector<double> pinlist;  // snap values; empty: none
     // (value, velocity) → (reported pin, its number from 1); by default the
     // nearest pin, the lower on a tie.
     std::function<std::pair<double, int>(double value, double velocity)> nearestPin;
-    double friction = 0;                        // units per second squared
-    std::optional<double> maxVelocity;          // units per second
-    double pinFriction = 0;                     // speed lost on reaching the target pin
-    double pinGravity = 0;                      // pull toward the target pin (or back into range)
+    double friction = 0;                // units per second squared
+    std::optional<double> maxVelocity;  // units per second
+    double pinFriction = 0;             // speed lost on reaching the target pin
+    double pinGravity = 0;              // pull toward the target pin (or back into range)
 };
 
 // Flings cut short after this long, so that touches always come back.

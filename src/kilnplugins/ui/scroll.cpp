@@ -129,8 +129,8 @@ std::size_t nearestIndex(const std::vector<double>& pins, double value) {
 // Fires evScrollPin when the reported number changes; returns it (pin mode only).
 std::optional<int> reportPin(Node& n, ScrollState& s, double value) {
     if (!s.pinMode()) return std::nullopt;
-    int number = s.args.nearestPin ? s.args.nearestPin(value, s.velocity).second
-                                   : int(nearestIndex(s.args.pinlist, value)) + 1;
+    int number =
+        s.args.nearestPin ? s.args.nearestPin(value, s.velocity).second : int(nearestIndex(s.args.pinlist, value)) + 1;
     if (s.lastPin != number) {
         s.lastPin = number;
         n.events().evScrollPin.fire(n.displayNode(), number);
@@ -150,8 +150,10 @@ void stopAtEnds(const ScrollState& s, double p, double& v) {
 }
 
 void applyFriction(const ScrollState& s, double& v, double dt) {
-    if (v < 0) v = std::min(0.0, v + s.args.friction * dt);
-    else if (v > 0) v = std::max(0.0, v - s.args.friction * dt);
+    if (v < 0)
+        v = std::min(0.0, v + s.args.friction * dt);
+    else if (v > 0)
+        v = std::max(0.0, v - s.args.friction * dt);
 }
 
 Step pinStep(Node& n, ScrollState& s, Fling& f, double v, double p, double p2, double dt) {
@@ -217,7 +219,7 @@ Step flingStep(Node& n, ScrollState& s, Fling& f, double dt) {
     double v = s.velocity, p = s.lastValue;
     if (s.args.maxVelocity && std::abs(v) > *s.args.maxVelocity) v = *s.args.maxVelocity * sgn(v);
     double p2 = p + v * dt;
-    Step r = s.pinMode() ? pinStep(n, s, f, v, p, p2, dt)
+    Step r = s.pinMode()      ? pinStep(n, s, f, v, p, p2, dt)
              : s.bounceMode() ? bounceStep(n, s, f, v, p2, dt)
                               : plainStep(s, v, p2, dt);
     f.first = false;
@@ -250,8 +252,10 @@ void flingFrame(const std::weak_ptr<Node>& weak, const ScrollPtr& s, double dt) 
     s->velocity = r.velocity.value_or(0);
     // A pin fling that cannot move any more (pull no stronger than friction) settles on its pin.
     bool stalled = false;
-    if (s->pinMode() && r.velocity && *r.velocity == 0 && dt > 0) stalled = ++f->zeroSteps >= 2;
-    else if (dt > 0) f->zeroSteps = 0;
+    if (s->pinMode() && r.velocity && *r.velocity == 0 && dt > 0)
+        stalled = ++f->zeroSteps >= 2;
+    else if (dt > 0)
+        f->zeroSteps = 0;
     if (stalled) r = {std::nullopt, s->args.pinlist[*f->target]};
     applyFlingValue(*n, *s, r.position);
     auto pin = reportPin(*n, *s, s->lastValue);
@@ -372,8 +376,7 @@ NodePtr Node::catchScroll(const ScrollArgs& args) {
     };
     auto& ev = events();
     s->onBegin = ev.evDragBegin.add(with([](Node& n, const ScrollPtr& st, TouchEvent& e) { beginScroll(n, *st, e); }));
-    s->onDragging =
-        ev.evDragging.add(with([](Node& n, const ScrollPtr& st, TouchEvent& e) { dragScroll(n, *st, e); }));
+    s->onDragging = ev.evDragging.add(with([](Node& n, const ScrollPtr& st, TouchEvent& e) { dragScroll(n, *st, e); }));
     s->onEnd = ev.evDragEnd.add(with([](Node& n, const ScrollPtr& st, TouchEvent& e) {
         dragScroll(n, *st, e);
         st->begun = false;
@@ -405,8 +408,8 @@ NodePtr Node::scrollTo(const engine::Agent::Ptr& agent, int page, double speed) 
     auto s = scrollOf(*this);
     check(s && !s->args.pinlist.empty(), "ui.Node:scrollTo needs a scroll with a pin list");
     if (s->isScrolling) return shared_from_this();
-    check(page >= 1 && std::size_t(page) <= s->args.pinlist.size(), "ui.Node:scrollTo: no pin numbered " +
-                                                                           std::to_string(page));
+    check(page >= 1 && std::size_t(page) <= s->args.pinlist.size(),
+          "ui.Node:scrollTo: no pin numbered " + std::to_string(page));
     double target = s->args.pinlist[std::size_t(page) - 1];
     double velocity = speed * sgn(target - s->args.getPosition());
     auto a = agent ? agent : moduleAgent();

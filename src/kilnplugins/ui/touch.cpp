@@ -17,8 +17,10 @@ void touchEntry(Node& node, TouchEvent& e, double, double) {
         auto self = weak.lock();
         if (!self) return;
         auto& events = self->events();
-        if (ev.type == "up") events.evTouchUp.fire(self->displayNode(), &ev);
-        else events.evTouching.fire(self->displayNode(), ev);
+        if (ev.type == "up")
+            events.evTouchUp.fire(self->displayNode(), &ev);
+        else
+            events.evTouching.fire(self->displayNode(), ev);
     });
 }
 }  // namespace

@@ -32,8 +32,10 @@ protected:
                     engine::Node::Ptr* display = nullptr) {
         auto n = engine::Node::create();
         n->setPosition(x, y);
-        if (parent) parent->addChild(n);
-        else stage->addChild(n);
+        if (parent)
+            parent->addChild(n);
+        else
+            stage->addChild(n);
         if (display) *display = n;
         return ui::registerNode(agent, n)->withShape(ui::Rect::newWithSize(w, h));
     }

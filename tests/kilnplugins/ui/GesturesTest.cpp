@@ -32,8 +32,10 @@ TEST_F(GesturesTest, FiveUnitsOfTravelNeitherDragNorCancelAHoldAndSixDo) {
             advance(0.7);
             up(x0 + c.dx, 100 + c.dy);
         }
-        if (c.moved) EXPECT_EQ(log, (Log{"drag dragBegin", "drag dragEnd"}));
-        else EXPECT_EQ(log, (Log{"hold holded"}));
+        if (c.moved)
+            EXPECT_EQ(log, (Log{"drag dragBegin", "drag dragEnd"}));
+        else
+            EXPECT_EQ(log, (Log{"hold holded"}));
     }
 }
 

@@ -67,8 +67,9 @@ protected:
         n->setPosition(50, 50);
         other->addChild(n);
         buttonStage = other;
-        return ui::registerNode(agent, n)->withShape(ui::Rect::newWithSize(40, 40))->catchTap(
-            [this](const engine::Node::Ptr&, ui::TouchEvent&) { ++taps; });
+        return ui::registerNode(agent, n)
+            ->withShape(ui::Rect::newWithSize(40, 40))
+            ->catchTap([this](const engine::Node::Ptr&, ui::TouchEvent&) { ++taps; });
     }
     bool tapsReachButton() {
         int before = taps;
@@ -130,10 +131,10 @@ TEST_F(ScrollTest, APinFlingHeadsForTheNextPinInItsDirectionAndRestsExactlyOnIt)
         int pin;
         double rest_value;
     };
-    for (Case c : {Case{0, 4, 30, 0, 2, 300},     // rising from 0.4 w: w
-                   Case{240, -4, 30, 0, 1, 0},    // falling from 0.4 w: 0
-                   Case{300, 20, 10, 0, 3, 600},  // fast, from 500
-                   Case{0, 4, 30, 30, 2, 300}}) { // barely moving, yet rising: w, not the nearer 0
+    for (Case c : {Case{0, 4, 30, 0, 2, 300},      // rising from 0.4 w: w
+                   Case{240, -4, 30, 0, 1, 0},     // falling from 0.4 w: 0
+                   Case{300, 20, 10, 0, 3, 600},   // fast, from 500
+                   Case{0, 4, 30, 30, 2, 300}}) {  // barely moving, yet rising: w, not the nearer 0
         SCOPED_TRACE(testing::Message() << c.start << " " << c.perFrame);
         value = c.start;
         pins.clear(), ends.clear(), sets.clear();
@@ -357,8 +358,10 @@ TEST_F(ScrollTest, AFlingWhoseNodeIsGoneStopsItsFrameWork) {
         attach(a);
         swipe(10, 20);
         frames(2);
-        if (displayGone) viewDisplay->remove();
-        else view->remove();
+        if (displayGone)
+            viewDisplay->remove();
+        else
+            view->remove();
         frames(1);
         std::size_t count = sets.size();
         frames(5);
