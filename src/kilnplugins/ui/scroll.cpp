@@ -85,7 +85,7 @@ struct ScrollState {
     bool begun = false;
     double startValue = 0, startTouch = 0, lastValue = 0, lastTime = 0, velocity = 0;
     std::optional<int> lastPin;
-    std::unique_ptr<Fling> fling;
+    std::shared_ptr<Fling> fling;  // shared so that a step outlives a listener ending it
     Run glide;
     bool isScrolling = false;
 
@@ -161,6 +161,7 @@ Step pinStep(Node& n, ScrollState& s, Fling& f, double v, double p, double p2, d
     if (f.first) {
         f.target = chooseTarget(pins, p2, v);
         n.events().evScrollPin.fire(n.displayNode(), int(*f.target) + 1);
+        if (s.fling.get() != &f) return {};  // a listener ended it
     }
     double target = pins[*f.target];
     stopAtEnds(s, p2, v);
@@ -242,13 +243,14 @@ void endFling(Node& n, ScrollState& s, std::optional<int> pin) {
 
 void flingFrame(const std::weak_ptr<Node>& weak, const ScrollPtr& s, double dt) {
     auto n = weak.lock();
-    Fling* f = s->fling.get();
+    auto f = s->fling;
     if (!f) return;
     if (!n || !nodeAlive(*n)) {
         s->cancelFling();  // nothing left to scroll
         return;
     }
     Step r = flingStep(*n, *s, *f, dt);
+    if (s->fling != f) return;
     s->velocity = r.velocity.value_or(0);
     // A pin fling that cannot move any more (pull no stronger than friction) settles on its pin.
     bool stalled = false;
@@ -259,13 +261,13 @@ void flingFrame(const std::weak_ptr<Node>& weak, const ScrollPtr& s, double dt) 
     if (stalled) r = {std::nullopt, s->args.pinlist[*f->target]};
     applyFlingValue(*n, *s, r.position);
     auto pin = reportPin(*n, *s, s->lastValue);
-    if (!r.velocity && s->fling.get() == f) endFling(*n, *s, pin);
+    if (!r.velocity && s->fling == f) endFling(*n, *s, pin);
 }
 
 // A fling still running after kMaxFlingSeconds (never ending, or on a paused
 // agent) ends where it is, on its pin in pin mode.
 void flingWatch(const std::weak_ptr<Node>& weak, const ScrollPtr& s) {
-    Fling* f = s->fling.get();
+    auto f = s->fling;
     if (!f || engine::Engine::get().time() - f->started < kMaxFlingSeconds) return;
     auto n = weak.lock();
     if (!n || !nodeAlive(*n)) {
@@ -277,14 +279,14 @@ void flingWatch(const std::weak_ptr<Node>& weak, const ScrollPtr& s) {
     s->velocity = 0;
     applyFlingValue(*n, *s, settle);
     auto pin = reportPin(*n, *s, s->lastValue);
-    if (s->fling.get() == f) endFling(*n, *s, pin);
+    if (s->fling == f) endFling(*n, *s, pin);
 }
 
 void startFling(Node& n, const ScrollPtr& s) {
     s->cancelFling();
     auto agent = s->args.rtAgent ? s->args.rtAgent : moduleAgent();
     if (agent->removed()) return;  // nothing would drive it
-    auto f = std::make_unique<Fling>();
+    auto f = std::make_shared<Fling>();
     std::weak_ptr<Node> weak = n.weak_from_this();
     auto root = engine::Engine::get().root();
     f->started = engine::Engine::get().time();
@@ -294,7 +296,7 @@ void startFling(Node& n, const ScrollPtr& s) {
     f->run.destroy = agent->destroyed.add([s] { s->cancelFling(); });
     f->run.watch = root;
     f->run.watchFrame = root->enterFrame.add([weak, s](double, double) { flingWatch(weak, s); });
-    s->fling = std::move(f);
+    s->fling = f;
     suspendTouches();
 }
 

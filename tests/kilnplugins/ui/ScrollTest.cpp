@@ -327,6 +327,20 @@ TEST_F(ScrollTest, ReconfiguringDuringAFlingEndsItAndGivesTouchesBack) {
     EXPECT_EQ(sets.size(), count);
 }
 
+TEST_F(ScrollTest, AListenerMayRemoveTheViewInTheMiddleOfAFlingStep) {
+    auto b = button();
+    auto a = args();
+    a.maxValue = 600;
+    a.pinlist = {0, 300, 600};
+    a.friction = 100;
+    attach(a);
+    swipe(10, 20);
+    view->events().evScrollPin.add([this](const engine::Node::Ptr&, std::optional<int>) { view->remove(); });
+    frames(3);
+    EXPECT_TRUE(tapsReachButton());
+    EXPECT_TRUE(ends.empty());
+}
+
 // ---- flings that would otherwise keep touches off ----
 
 TEST_F(ScrollTest, AFlingWhoseAgentIsRemovedGivesTouchesBack) {
