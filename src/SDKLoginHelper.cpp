@@ -15,15 +15,7 @@ constexpr const char* kBuildChannel = "BaiDu";
 struct State {
     std::string channel = kBuildChannel;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 // The service answers once through the callback object; a second answer is
 // not a second login.

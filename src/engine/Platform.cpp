@@ -8,15 +8,7 @@ namespace {
 struct State {
     std::string name = kDesktop;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 }  // namespace
 
 const std::string& osName() { return state().name; }

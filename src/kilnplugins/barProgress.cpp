@@ -21,10 +21,14 @@ void BarProgress::setValue(double v) {
         rects_.push_back({-1, -1, 1, 1});
         return;
     }
-    if (direction_ == "right") rects_.push_back({-1, -1, -1 + 2 * v, 1});
-    else if (direction_ == "left") rects_.push_back({1 - 2 * v, -1, 1, 1});
-    else if (direction_ == "up") rects_.push_back({-1, 1 - 2 * v, 1, 1});
-    else if (direction_ == "down") rects_.push_back({-1, -1, 1, -1 + 2 * v});
+    if (direction_ == "right")
+        rects_.push_back({-1, -1, -1 + 2 * v, 1});
+    else if (direction_ == "left")
+        rects_.push_back({1 - 2 * v, -1, 1, 1});
+    else if (direction_ == "up")
+        rects_.push_back({-1, 1 - 2 * v, 1, 1});
+    else if (direction_ == "down")
+        rects_.push_back({-1, -1, 1, -1 + 2 * v});
 }
 
 // The image is cut, not squeezed: unit point (u, v) shows texture point ((u + 1)·hw, (v + 1)·hh).

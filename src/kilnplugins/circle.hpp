@@ -10,7 +10,11 @@ class Circle : public engine::Presentation {
 public:
     static constexpr int kSteps = 32;
     Circle(engine::Texture::Ptr texture, double tx, double ty, double radius, std::optional<double> textureRadius = {})
-        : texture_(std::move(texture)), tx_(tx), ty_(ty), radius_(radius), textureRadius_(textureRadius.value_or(radius)) {}
+        : texture_(std::move(texture)),
+          tx_(tx),
+          ty_(ty),
+          radius_(radius),
+          textureRadius_(textureRadius.value_or(radius)) {}
     // Moves the texture centre, sliding the texture under the disc.
     void setTexPos(double x, double y) { tx_ = x, ty_ = y; }
     void draw(engine::Canvas& c, engine::Node&) override;

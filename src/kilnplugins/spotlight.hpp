@@ -18,7 +18,9 @@ public:
         : file_(std::move(file)), fileScale_(fileScale), x_(x), y_(y) {}
     // The texture scale (the node's own scale is left alone).
     void setScale(double sx, double sy) { sx_ = sx, sy_ = sy; }
-    void setAnchor(std::optional<double> ax, std::optional<double> ay = {}) { ax_ = ax.value_or(0), ay_ = ay.value_or(0); }
+    void setAnchor(std::optional<double> ax, std::optional<double> ay = {}) {
+        ax_ = ax.value_or(0), ay_ = ay.value_or(0);
+    }
     double fileScale() const { return fileScale_; }
     const std::string& file() const { return file_; }
     // The texture point shown at a point of the node's local coordinates (once measured).

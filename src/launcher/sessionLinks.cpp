@@ -13,15 +13,7 @@ namespace {
 struct State {
     int mainLoads = 0;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 }  // namespace
 
 engine::Value options() { return velmora::options::option(); }

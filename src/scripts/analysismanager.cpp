@@ -12,15 +12,7 @@ namespace {
 struct State {
     std::optional<bool> reporting;  // chosen on first use
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 bool reporting() {
     auto& r = state().reporting;

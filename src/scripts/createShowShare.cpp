@@ -23,15 +23,7 @@ struct State {
     std::weak_ptr<engine::Agent> agent;  // the last caller's, for this share's dialogs
     std::shared_ptr<ShareSelection> button;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 // The remembered agent while it lives; else the dialogs go on the current module's.
 engine::Agent::Ptr dialogAgent() {

@@ -36,10 +36,8 @@ TEST_F(ProgressShapesTest, BarCutsItsImageInTheChosenDirection) {
         double l, t, r, b, tl, tt, tr, tb;
     };
     const Case cases[] = {
-        {"right", 0.25, -100, -10, -50, 10, 0, 0, 50, 20},
-        {"up", 0.25, -100, 5, 100, 10, 0, 15, 200, 20},
-        {"left", 0.5, 0, -10, 100, 10, 100, 0, 200, 20},
-        {"down", 0.5, -100, -10, 100, 0, 0, 0, 200, 10},
+        {"right", 0.25, -100, -10, -50, 10, 0, 0, 50, 20}, {"up", 0.25, -100, 5, 100, 10, 0, 15, 200, 20},
+        {"left", 0.5, 0, -10, 100, 10, 100, 0, 200, 20},   {"down", 0.5, -100, -10, 100, 0, 0, 0, 200, 10},
         {"right", 1.5, -100, -10, 100, 10, 0, 0, 200, 20},  // above 1: the whole bar
     };
     for (const auto& c : cases) {
@@ -121,7 +119,7 @@ TEST_F(ProgressShapesTest, CircleFansFromItsTextureCentre) {
     EXPECT_NEAR(v[1].x, 20, 1e-4);  // three o'clock first
     EXPECT_NEAR(v[1].u * 100, 60, 1e-3);
     EXPECT_NEAR(v[2 + 3 * 7].y, 20, 1e-4);  // a quarter turn later: six o'clock on screen
-    EXPECT_NEAR(v[95].x, v[1].x, 1e-4);   // the last rim point is the first
+    EXPECT_NEAR(v[95].x, v[1].x, 1e-4);     // the last rim point is the first
     disc->setTexPos(20, 30);
     EXPECT_NEAR(draw()[0].vertices[0].u * 100, 20, 1e-3);
 }
@@ -143,7 +141,6 @@ TEST_F(ProgressShapesTest, SpotlightPlacesTheImageCentreAtItsPointAndScalesFromT
     spot->setScale(2, 2);
     EXPECT_DOUBLE_EQ(spot->texturePoint(310, 200).first, 64.0 / 4 + 5);
     EXPECT_DOUBLE_EQ(spot->texturePoint(310, 200).second, 32.0 / 4);
-
 }
 
 TEST_F(ProgressShapesTest, SpotlightPathsGoThroughTheResourceFilterAndTheStageFormJoinsTheList) {

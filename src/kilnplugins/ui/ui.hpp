@@ -61,8 +61,10 @@ public:
     static std::shared_ptr<Circle> newWithRadius(double r) { return std::make_shared<Circle>(0, 0, r); }
     double cx, cy, radius, squared;
     void render(engine::Canvas& c, bool filled = false) const override {
-        if (filled) c.fillCircle(cx, cy, radius);
-        else c.drawCircle(cx, cy, radius);
+        if (filled)
+            c.fillCircle(cx, cy, radius);
+        else
+            c.drawCircle(cx, cy, radius);
     }
 
 protected:

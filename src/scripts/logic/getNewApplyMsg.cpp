@@ -26,15 +26,7 @@ struct State {
     std::map<int, BadgePtr> badges;
     BadgeMaker maker;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 long long clampCount(long long v) { return v < 0 ? 0 : (v > INT_MAX ? INT_MAX : v); }
 std::optional<int> asInt(const Count& c) { return c ? std::optional<int>(static_cast<int>(*c)) : std::nullopt; }

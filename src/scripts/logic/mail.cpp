@@ -12,15 +12,7 @@ namespace {
 struct State {
     Value entries = Value::table();  // by mail id
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 }  // namespace
 
 void getMailContent(const Value& id, Callback cb) {

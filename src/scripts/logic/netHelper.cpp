@@ -24,15 +24,7 @@ struct State {
     std::deque<Queued> syncQueue;
     bool syncBusy = false;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 // Removes the overlay after the caller's callback, even when that throws.
 struct RemoveTipAfter {

@@ -9,15 +9,7 @@ namespace {
 struct State {
     std::vector<std::shared_ptr<ConfirmDialog>> dialogs;  // held while on screen
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 void prune() {
     std::erase_if(state().dialogs, [](const auto& d) { return !d->isShown(); });
 }

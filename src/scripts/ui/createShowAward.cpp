@@ -11,15 +11,7 @@ namespace {
 struct State {
     std::vector<std::shared_ptr<AwardPopup>> popups;  // held while on screen
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 }  // namespace
 
 AwardPopup::AwardPopup(engine::Agent::Ptr agent, engine::Node::Ptr parent, Value reward)

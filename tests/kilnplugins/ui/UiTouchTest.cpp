@@ -33,7 +33,8 @@ protected:
     ui::NodePtr listening(const ui::NodePtr& n, const std::string& name) {
         n->addListener([this, name](ui::Node&, ui::TouchEvent& e, double, double) {
             log.push_back(name + " down");
-            e.addListener([this, name](const std::string& phase, ui::TouchEvent&) { log.push_back(name + " " + phase); });
+            e.addListener(
+                [this, name](const std::string& phase, ui::TouchEvent&) { log.push_back(name + " " + phase); });
         });
         return n;
     }
@@ -141,7 +142,8 @@ TEST_F(UiTouchTest, ShapesCountEdgesAndRevertNegates) {
 
 TEST_F(UiTouchTest, AnEmptyFilterRefusesCapturesButListenersStillHearTheTouch) {
     auto s = engine::Stage2D::create();
-    auto button = capturing(ui::registerNode(agent, box(s, 100, 100))->withShape(ui::Rect::newWithSize(50, 50)), "button");
+    auto button =
+        capturing(ui::registerNode(agent, box(s, 100, 100))->withShape(ui::Rect::newWithSize(50, 50)), "button");
     auto handle = ui::filter({});
     int downs = 0, ups = 0;
     ui::preDispatchTouch().add([&](ui::TouchEvent&) { ++downs; });
