@@ -213,7 +213,7 @@ bool Node::visibleAndAlive() const {
     return d && d->alive() && d->visible();
 }
 
-engine::Vec2 Node::localPoint(const TouchEvent&, double x, double y) const {
+engine::Vec2 Node::localPoint(double x, double y) const {
     if (contentRoot_) {
         auto p = engine::screen::viewToContent({x, y});
         return {p.x, p.y};
@@ -224,7 +224,7 @@ engine::Vec2 Node::localPoint(const TouchEvent&, double x, double y) const {
 
 void Node::dispatchTouch(TouchEvent& event, double x, double y) {
     if (removed_ || !visibleAndAlive() || disabled()) return;
-    engine::Vec2 p = localPoint(event, x, y);
+    engine::Vec2 p = localPoint(x, y);
     if (scissor_ && !scissor_->test(p.x, p.y)) return;
     auto kids = children_;
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
@@ -233,7 +233,23 @@ void Node::dispatchTouch(TouchEvent& event, double x, double y) {
     }
     if (event.exclusive() || !shape_ || !shape_->test(p.x, p.y)) return;
     auto listeners = listeners_;
-    for (auto& l : listeners) l(*this, event, p.x, p.y);
+    for (auto& [id, l] : listeners) l(*this, event, p.x, p.y);
+}
+
+void Node::removeListener(engine::ListenerId id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+engine::Vec2 Node::screenToLocal(double x, double y) const {
+    if (contentRoot_) {
+        auto p = engine::screen::viewToContent({x, y});
+        return {p.x, p.y};
+    }
+    auto st = stage_.lock();
+    if (!st) return {x, y};
+    engine::Vec2 world = st->screenToWorld({x, y});
+    auto d = display_.lock();
+    return d ? d->stageToLocal(world) : world;
 }
 
 void Node::addChild(const NodePtr& child) {

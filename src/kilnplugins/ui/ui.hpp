@@ -81,7 +81,14 @@ using ShapePtr = std::shared_ptr<Shape>;
 void revertShape(const ShapePtr& shape);
 
 class Node;
+class TouchEvent;
 using NodePtr = std::shared_ptr<Node>;
+// Defined by the gesture modules (gestures.hpp).
+class DragEvent;
+struct GestureEvents;
+struct GestureState;
+struct ScrollArgs;
+using TapFn = std::function<void(const engine::Node::Ptr& display, TouchEvent& event)>;
 
 class TouchEvent : public std::enable_shared_from_this<TouchEvent> {
 public:
@@ -134,8 +141,12 @@ public:
     }
     const ShapePtr& shape() const { return shape_; }
     void addChild(const NodePtr& child);
-    void addListener(Recogniser r) { listeners_.push_back(std::move(r)); }
-    // Clears a recogniser's dispatcher when the node is removed.
+    engine::ListenerId addListener(Recogniser r) {
+        listeners_.push_back({++lastListener_, std::move(r)});
+        return lastListener_;
+    }
+    void removeListener(engine::ListenerId id);
+    // Runs when the node is removed: clears a recogniser's dispatchers, stops its frame work.
     void addEvents(std::function<void()> clearer) { events_.push_back(std::move(clearer)); }
     void dispatchTouch(TouchEvent& event, double x, double y);
     void disable() { disabled_ = true; }
@@ -149,11 +160,42 @@ public:
     NodePtr parent() const { return parent_.lock(); }
     const std::vector<NodePtr>& children() const { return children_; }
     bool isRoot() const { return root_; }
+    // A root made by registerContent: it stands for no display node.
+    bool isContentRoot() const { return contentRoot_; }
+    // A screen position in the local coordinates of the display node (of the
+    // stage's world for a root, content coordinates for a root of none).
+    engine::Vec2 screenToLocal(double x, double y) const;
+
+    // Gestures, each defined by its own module: tap, hold, drag, drop, touch,
+    // scroll. A second catch of a recogniser the node has does nothing (the
+    // scroll reconfigures); a stop on a node without it does nothing.
+    NodePtr catchTap(TapFn f = nullptr);
+    NodePtr stopCatchTap();
+    NodePtr catchHold();
+    NodePtr stopCatchHold();
+    NodePtr catchDrag();
+    NodePtr stopCatchDrag();
+    NodePtr catchDrop();
+    NodePtr stopcatchDrop();
+    NodePtr catchTouch();
+    NodePtr stopCatchTouch();
+    NodePtr catchScroll(const ScrollArgs& args);
+    NodePtr stopCatchScroll();
+    NodePtr setScrollPosition(double value);
+    // Glides at constant speed to the pin numbered `page` (from 1).
+    NodePtr scrollTo(const engine::Agent::Ptr& agent, int page, double speed);
+    bool isScrolling() const;
+    // Offers a drag payload to this subtree.
+    void dispatchDrop(DragEvent& payload, double x, double y);
+    // The recognisers' dispatchers, shared with the display node.
+    GestureEvents& events();
+    GestureState& gestureState();
+    GestureState* gestures() const { return gestures_.get(); }
 
 private:
     friend struct Access;
     bool visibleAndAlive() const;
-    engine::Vec2 localPoint(const TouchEvent& e, double x, double y) const;
+    engine::Vec2 localPoint(double x, double y) const;
 
     std::weak_ptr<engine::Node> display_;
     std::weak_ptr<engine::Stage2D> stage_;
@@ -161,7 +203,9 @@ private:
     std::weak_ptr<Node> parent_;
     std::vector<NodePtr> children_;
     ShapePtr shape_, scissor_;
-    std::vector<Recogniser> listeners_;
+    std::vector<std::pair<engine::ListenerId, Recogniser>> listeners_;
+    engine::ListenerId lastListener_ = 0;
+    std::shared_ptr<GestureState> gestures_;
     std::vector<std::function<void()>> events_;
     std::optional<bool> disabled_;
     engine::Agent::Ptr agent_;
