@@ -72,6 +72,7 @@ struct WidgetData {
     std::optional<std::string> popType;
 
     // Particle systems: the description record (numbers by key) and its texture.
+    // The record is a table shared by every build of the document: copy it before changing it.
     engine::Value psd;
     std::optional<std::string> textureFileName;
 };
