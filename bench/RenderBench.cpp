@@ -17,8 +17,12 @@ public:
     explicit Sprite(engine::Texture::Ptr t) : t_(std::move(t)) {}
     void draw(engine::Canvas& c, engine::Node&) override {
         double w = t_->width(), h = t_->height();
-        c.drawTriangles(t_, {{-w / 2, -h / 2, 0, 0}, {w / 2, -h / 2, w, 0}, {w / 2, h / 2, w, h},
-                             {-w / 2, -h / 2, 0, 0}, {w / 2, h / 2, w, h}, {-w / 2, h / 2, 0, h}});
+        c.drawTriangles(t_, {{-w / 2, -h / 2, 0, 0},
+                             {w / 2, -h / 2, w, 0},
+                             {w / 2, h / 2, w, h},
+                             {-w / 2, -h / 2, 0, 0},
+                             {w / 2, h / 2, w, h},
+                             {-w / 2, h / 2, 0, h}});
     }
 
 private:

@@ -14,3 +14,12 @@ struct Area {
 Area normaliseWidth(double width, double height);
 
 }  // namespace velmora::boot
+
+namespace velmora::boot {
+
+// The boot module: normalises the content area, shows the spinner, runs the
+// first update stage (framework and launcher files only), installs the
+// resource filter and runs the launcher.
+void run();
+
+}  // namespace velmora::boot

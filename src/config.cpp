@@ -16,15 +16,7 @@ struct State {
     Settings settings;
     bool loaded = false;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 void readFile(const std::string& uri, Settings& s) {
     auto text = engine::files::read(uri);

@@ -105,8 +105,9 @@ int main(int argc, char** argv) {
                            std::to_string(renderer->display().width()) + "x" +
                            std::to_string(renderer->display().height()));
 
-    if (engine::modules::has("config")) engine::modules::run("config");
-    else engine::log::print("velmora: no configuration module; running the bare engine");
+    // The platform runs the configuration module, then the boot module.
+    for (const char* module : {"config", "main"})
+        if (engine::modules::has(module)) engine::modules::run(module);
 
     auto& eng = engine::Engine::get();
     engine::RealClock clock;

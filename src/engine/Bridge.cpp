@@ -12,15 +12,7 @@ struct State {
     std::map<std::pair<std::string, std::string>, Handler, std::less<>> handlers;
     std::vector<CallRecord> calls;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 auto find(std::string_view className, std::string_view method) {
     return state().handlers.find(std::pair<std::string, std::string>(className, method));

@@ -71,4 +71,13 @@ void registerReset(std::function<void()> fn);
 // Resets the engine, then runs every registered reset in reverse order of registering.
 void resetAll();
 
+// A module's state: made on first use and made afresh by every resetAll().
+template <class T>
+T& moduleState() {
+    static T s;
+    static bool once = (registerReset([] { s = T{}; }), true);
+    (void)once;
+    return s;
+}
+
 }  // namespace engine

@@ -53,15 +53,7 @@ struct State {
     std::map<std::string, FacePtr> cache;  // "uri:" or "file:" + name
     fs::path systemOverride;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 double pixels(FT_Pos v) { return static_cast<double>(v) / 64.0; }
 

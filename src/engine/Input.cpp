@@ -28,10 +28,10 @@ State& state() {
 
 const char* phaseName(TouchPhase phase) {
     switch (phase) {
-    case TouchPhase::Began: return "down";
-    case TouchPhase::Moved: return "move";
-    case TouchPhase::Ended: return "up";
-    case TouchPhase::Cancelled: return "cancel";
+        case TouchPhase::Began: return "down";
+        case TouchPhase::Moved: return "move";
+        case TouchPhase::Ended: return "up";
+        case TouchPhase::Cancelled: return "cancel";
     }
     return "";
 }

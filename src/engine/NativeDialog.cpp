@@ -11,19 +11,13 @@ struct State {
     std::string name = "headless";
     std::vector<Request> history;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 void headless(const Request& r, Answer answer) {
-    log::print("[dialog] " + r.title + ": " + r.message + (r.buttons.empty() ? "" : " [" + r.buttons[0] + "]"));
-    answer(0);
+    // Unattended runs take the last button: the one that declines (a lone button is both).
+    int button = r.buttons.empty() ? 0 : static_cast<int>(r.buttons.size()) - 1;
+    log::print("[dialog] " + r.title + ": " + r.message + (r.buttons.empty() ? "" : " [" + r.buttons.back() + "]"));
+    answer(button);
 }
 }  // namespace
 

@@ -22,7 +22,8 @@ using Responder = std::function<void(const Request&, Answer)>;
 void show(std::string title, std::string message, std::vector<std::string> buttons, Answer onClose);
 
 // Replaces the way dialogs are answered (the window backend or a test's script).
-// An empty responder restores the headless default: print the dialog, press the first button.
+// An empty responder restores the headless default: print the dialog, press
+// the last button (the one that declines; a lone button is both).
 void setResponder(Responder responder, std::string name = "script");
 // "headless" for the default, else the name given with the responder ("message box" in a window).
 const std::string& responderName();

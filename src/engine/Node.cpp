@@ -47,7 +47,7 @@ void Node::remove() {
 }
 
 bool Node::alive() const {
-    for (const Node* n = this; n; ) {
+    for (const Node* n = this; n;) {
         if (n->removed_) return false;
         auto p = n->parent_.lock();
         if (!p) return true;

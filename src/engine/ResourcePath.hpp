@@ -13,5 +13,7 @@ namespace engine {
 void setResourcePathHook(std::function<std::string(std::string_view uri)> hook);
 // The URI to open for `uri`: the hook's answer, or `uri` itself when none is set.
 std::string resolveResourcePath(std::string_view uri);
+// Whether a hook is installed (an engine reset removes it).
+bool hasResourcePathHook();
 
 }  // namespace engine

@@ -11,9 +11,9 @@
 #include "engine/Display.hpp"
 #include "engine/Log.hpp"
 #include "engine/NativeDialog.hpp"
+#include "engine/SdlEventPump.hpp"
 #include "engine/TextEntry.hpp"
 #include "engine/WebView.hpp"
-#include "engine/SdlEventPump.hpp"
 
 namespace engine {
 
@@ -111,9 +111,10 @@ private:
             Uint32 flags = i == 0 ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
             buttons.push_back(SDL_MessageBoxButtonData{flags, int(i), r.buttons[i].c_str()});
         }
-        if (buttons.empty()) buttons.push_back(SDL_MessageBoxButtonData{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "OK"});
-        SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, window_, r.title.c_str(), r.message.c_str(),
-                                int(buttons.size()), buttons.data(), nullptr};
+        if (buttons.empty())
+            buttons.push_back(SDL_MessageBoxButtonData{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "OK"});
+        SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, window_,        r.title.c_str(), r.message.c_str(),
+                                int(buttons.size()),        buttons.data(), nullptr};
         int pressed = 0;
         if (SDL_ShowMessageBox(&data, &pressed) != 0) {
             // No box could be shown: answer as headless does, so the caller goes on.

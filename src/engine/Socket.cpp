@@ -112,8 +112,10 @@ long Socket::send(const char* data, std::size_t size) {
 
 long Socket::receive(char* buf, std::size_t size) {
     ssize_t n = ::recv(fd_, buf, size, 0);
-    if (n < 0) lastError_ = errno;
-    else lastError_ = 0;
+    if (n < 0)
+        lastError_ = errno;
+    else
+        lastError_ = 0;
     return static_cast<long>(n);
 }
 

@@ -20,7 +20,7 @@ struct FrameTarget {
 FrameTarget* currentFrame();
 void setCurrentFrame(FrameTarget* frame);
 
-class Stage {
+class Stage : public std::enable_shared_from_this<Stage> {
 public:
     using Ptr = std::shared_ptr<Stage>;
     virtual ~Stage() = default;

@@ -66,8 +66,10 @@ void loadPending() {
     for (auto& w : list) {
         auto t = w.lock();
         if (!t || t->state() != Texture::State::Loading) continue;
-        if (auto img = readImage(t->uri())) t->finishLoad(std::move(*img));
-        else t->failLoad();
+        if (auto img = readImage(t->uri()))
+            t->finishLoad(std::move(*img));
+        else
+            t->failLoad();
     }
 }
 }  // namespace
@@ -78,9 +80,11 @@ Texture::~Texture() {
 
 void Texture::markDirty(int x, int y, int w, int h) {
     Rect r{double(x), double(y), double(x + w), double(y + h)};
-    if (!hasDirty_) dirty_ = r;
-    else dirty_ = {std::min(dirty_.left, r.left), std::min(dirty_.top, r.top), std::max(dirty_.right, r.right),
-                   std::max(dirty_.bottom, r.bottom)};
+    if (!hasDirty_)
+        dirty_ = r;
+    else
+        dirty_ = {std::min(dirty_.left, r.left), std::min(dirty_.top, r.top), std::max(dirty_.right, r.right),
+                  std::max(dirty_.bottom, r.bottom)};
     hasDirty_ = true;
 }
 
@@ -108,7 +112,8 @@ void Texture::upload(int x, int y, int w, int h, const std::uint8_t* data, Forma
     int x1 = std::min(x + w, image_.width), y1 = std::min(y + h, image_.height);
     if (x1 <= x0 || y1 <= y0) return;
     for (int row = y0; row < y1; ++row) {
-        const std::uint8_t* src = data + static_cast<std::size_t>(row - y) * pitch + static_cast<std::size_t>(x0 - x) * bpp;
+        const std::uint8_t* src =
+            data + static_cast<std::size_t>(row - y) * pitch + static_cast<std::size_t>(x0 - x) * bpp;
         std::uint8_t* dst = image_.at(x0, row);
         if (format == Format::RGBA) {
             std::memcpy(dst, src, static_cast<std::size_t>(x1 - x0) * 4);
@@ -186,8 +191,10 @@ Texture::Ptr loadNow(const std::string& uri) {
         t = std::make_shared<Texture>(uri);
         mod().byUri[uri] = t;
     }
-    if (auto img = readImage(uri)) t->finishLoad(std::move(*img));
-    else t->failLoad();
+    if (auto img = readImage(uri))
+        t->finishLoad(std::move(*img));
+    else
+        t->failLoad();
     return t;
 }
 

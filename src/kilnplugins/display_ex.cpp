@@ -17,15 +17,7 @@ struct State {
     std::vector<Entry> stages;
     bool installed = false;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 const char* const kBindingKey = "__stageEntry";
 

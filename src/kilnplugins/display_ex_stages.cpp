@@ -9,20 +9,23 @@
 namespace velmora::display_ex {
 
 namespace {
+// The list keeps its stages alive, as a module's stages are drawn until the
+// next switch whether or not the module still holds them.
 class StageEntry : public Drawable {
 public:
-    explicit StageEntry(std::weak_ptr<engine::Stage> s) : stage_(std::move(s)) {}
+    explicit StageEntry(engine::Stage::Ptr s) : stage_(std::move(s)) {}
     void render() override {
-        if (auto s = stage_.lock()) (*s)();
+        if (!stage_->isRemoved()) (*stage_)();
     }
 
 private:
-    std::weak_ptr<engine::Stage> stage_;
+    engine::Stage::Ptr stage_;
 };
 
+// Looked up by stage; neither side is kept alive by this record.
 struct Listed {
     std::weak_ptr<engine::Stage> stage;
-    DrawablePtr entry;
+    std::weak_ptr<Drawable> entry;
 };
 std::map<const engine::Stage*, Listed>& entries() {
     static std::map<const engine::Stage*, Listed> m;
@@ -38,17 +41,20 @@ DrawablePtr entryFor(const engine::Stage::Ptr& stage) {
     auto& m = entries();
     auto it = m.find(stage.get());
     // A stage dropped without remove() may leave its address to a new one.
-    if (it != m.end() && it->second.stage.lock() == stage) return it->second.entry;
+    bool known = it != m.end() && it->second.stage.lock() == stage;
+    if (known)
+        if (auto e = it->second.entry.lock()) return e;
     auto e = std::make_shared<StageEntry>(stage);
     m[stage.get()] = Listed{stage, e};
+    if (known) return e;
     const engine::Stage* key = stage.get();
     stage->removed.add([key] {
         auto& mm = entries();
         auto found = mm.find(key);
         if (found == mm.end()) return;
-        DrawablePtr d = found->second.entry;
+        DrawablePtr d = found->second.entry.lock();
         mm.erase(found);
-        removeStage(d);
+        if (d) removeStage(d);
     });
     return e;
 }
@@ -61,7 +67,8 @@ void addStage(const engine::Stage::Ptr& stage) {
 void removeStage(const engine::Stage::Ptr& stage) {
     auto& m = entries();
     auto it = m.find(stage.get());
-    if (it != m.end() && it->second.stage.lock() == stage) removeStage(it->second.entry);
+    if (it == m.end() || it->second.stage.lock() != stage) return;
+    if (auto d = it->second.entry.lock()) removeStage(d);
 }
 
 engine::Stage2D::Ptr newStage2D() {

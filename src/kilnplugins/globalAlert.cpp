@@ -9,15 +9,7 @@ namespace {
 struct State {
     engine::Value table = engine::Value::table();
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 }  // namespace
 
 engine::Value View::get(std::string_view name) const { return state().table.get(engine::Value(name)); }

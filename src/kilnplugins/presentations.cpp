@@ -6,9 +6,10 @@
 
 namespace velmora::presentations {
 
-void drawRectWithTexture(engine::Canvas& c, const engine::Texture::Ptr& texture, double l, double t, double r,
-                         double b, double tl, double tt, double tr, double tb) {
-    c.drawTriangles(texture, {{l, t, tl, tt}, {r, t, tr, tt}, {r, b, tr, tb}, {l, t, tl, tt}, {r, b, tr, tb}, {l, b, tl, tb}});
+void drawRectWithTexture(engine::Canvas& c, const engine::Texture::Ptr& texture, double l, double t, double r, double b,
+                         double tl, double tt, double tr, double tb) {
+    c.drawTriangles(texture,
+                    {{l, t, tl, tt}, {r, t, tr, tt}, {r, b, tr, tb}, {l, t, tl, tt}, {r, b, tr, tb}, {l, b, tl, tb}});
 }
 
 Box placeBox(double w, double h, double ax, double ay) {
@@ -39,8 +40,10 @@ void Rect::setAnchor(std::optional<double> ax, std::optional<double> ay) {
 void Rect::rebuild() { box_ = placeBox(r_ - l_, b_ - t_, ax_, ay_); }
 
 void Rect::draw(engine::Canvas& c, engine::Node&) {
-    if (solid_) c.fillRect(box_.l, box_.t, box_.r, box_.b);
-    else c.drawRect(box_.l, box_.t, box_.r, box_.b);
+    if (solid_)
+        c.fillRect(box_.l, box_.t, box_.r, box_.b);
+    else
+        c.drawRect(box_.l, box_.t, box_.r, box_.b);
 }
 
 // ---- ProgressBar ----
@@ -51,7 +54,12 @@ ProgressBar::ProgressBar(double value, double length, double w, double h, engine
 
 ProgressBar::ProgressBar(bool vertical, double value, double length, double w, double h, engine::Texture::Ptr texture,
                          std::optional<Source> source)
-    : vertical_(vertical), value_(value), length_(length), w_(w), h_(h), texture_(std::move(texture)),
+    : vertical_(vertical),
+      value_(value),
+      length_(length),
+      w_(w),
+      h_(h),
+      texture_(std::move(texture)),
       source_(source.value_or(Source{0, 0, w, h})) {
     rebuild();
 }
@@ -93,8 +101,10 @@ void ProgressBar::rebuild() {
 }
 
 void ProgressBar::draw(engine::Canvas& c, engine::Node&) {
-    if (texture_) drawRectWithTexture(c, texture_, fill_.l, fill_.t, fill_.r, fill_.b, tex_.l, tex_.t, tex_.r, tex_.b);
-    else c.fillRect(fill_.l, fill_.t, fill_.r, fill_.b);
+    if (texture_)
+        drawRectWithTexture(c, texture_, fill_.l, fill_.t, fill_.r, fill_.b, tex_.l, tex_.t, tex_.r, tex_.b);
+    else
+        c.fillRect(fill_.l, fill_.t, fill_.r, fill_.b);
 }
 
 // ---- CycledScroll ----

@@ -17,8 +17,8 @@ namespace velmora::presentations {
 
 // The screen rectangle (l, t)–(r, b) textured with (tl, tt)–(tr, tb), as the
 // triangles (l, t), (r, t), (r, b) and (l, t), (r, b), (l, b).
-void drawRectWithTexture(engine::Canvas& c, const engine::Texture::Ptr& texture, double l, double t, double r,
-                         double b, double tl, double tt, double tr, double tb);
+void drawRectWithTexture(engine::Canvas& c, const engine::Texture::Ptr& texture, double l, double t, double r, double b,
+                         double tl, double tt, double tr, double tb);
 
 struct Box {
     double l = 0, t = 0, r = 0, b = 0;
@@ -50,8 +50,8 @@ public:
     struct Source {
         double tl, tt, tr, tb;
     };
-    ProgressBar(double value = 0, double length = 1, double w = 64, double h = 16, engine::Texture::Ptr texture = nullptr,
-                std::optional<Source> source = {});
+    ProgressBar(double value = 0, double length = 1, double w = 64, double h = 16,
+                engine::Texture::Ptr texture = nullptr, std::optional<Source> source = {});
     void setValue(std::optional<double> v);
     double getValue() const { return value_; }
     void setLength(std::optional<double> len);

@@ -33,11 +33,13 @@ State& state() {
             freshState().chain.clear();
             freshState().scaleFilter.reset();
             freshState().localeFilter.reset();
+            freshState().installed = false;
         });
-        install();
         return true;
     }();
     (void)ready;
+    // Installed on first use, and again after an engine reset dropped the hook.
+    if (!engine::hasResourcePathHook()) install();
     return freshState();
 }
 

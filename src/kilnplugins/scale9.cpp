@@ -8,8 +8,15 @@ namespace velmora {
 Scale9Sprite::Scale9Sprite(engine::Texture::Ptr texture, double tw, double th, std::optional<double> width,
                            std::optional<double> height, std::optional<double> l, std::optional<double> t,
                            std::optional<double> r, std::optional<double> b)
-    : texture_(std::move(texture)), tw_(tw), th_(th), w_(width), h_(height), l_(l.value_or(tw / 3)),
-      t_(t.value_or(th / 3)), r_(r.value_or(2 * tw / 3)), b_(b.value_or(2 * th / 3)) {
+    : texture_(std::move(texture)),
+      tw_(tw),
+      th_(th),
+      w_(width),
+      h_(height),
+      l_(l.value_or(tw / 3)),
+      t_(t.value_or(th / 3)),
+      r_(r.value_or(2 * tw / 3)),
+      b_(b.value_or(2 * th / 3)) {
     if (w_ && h_) buildCells();
 }
 
@@ -36,8 +43,8 @@ void Scale9Sprite::buildCells() {
     const double sy[4] = {dy, t_ + dy, b_ + (h - th_) + dy, h + dy};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
-            cells_[row * 3 + col] = Cell{{sx[col], sy[row], sx[col + 1], sy[row + 1]},
-                                         {tx[col], ty[row], tx[col + 1], ty[row + 1]}};
+            cells_[row * 3 + col] =
+                Cell{{sx[col], sy[row], sx[col + 1], sy[row + 1]}, {tx[col], ty[row], tx[col + 1], ty[row + 1]}};
 }
 
 void Scale9Sprite::draw(engine::Canvas& c, engine::Node&) {

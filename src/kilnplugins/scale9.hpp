@@ -60,8 +60,7 @@ std::string imageUri(const std::string& image);
 template <class Parent>
 engine::Node::Ptr newScale9(const Parent& p, const std::string& image, double textureWidth, double textureHeight,
                             std::optional<double> width, std::optional<double> height, std::optional<double> l = {},
-                            std::optional<double> t = {}, std::optional<double> r = {},
-                            std::optional<double> b = {}) {
+                            std::optional<double> t = {}, std::optional<double> r = {}, std::optional<double> b = {}) {
     return presentations::attach(p, std::make_shared<Scale9>(engine::textures::load(imageUri(image)), textureWidth,
                                                              textureHeight, width, height, l, t, r, b));
 }

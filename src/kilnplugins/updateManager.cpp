@@ -17,6 +17,7 @@ struct State {
     std::deque<Entry> queue;
     bool working = false;
     UpdateFiles updateFiles;
+    CheckFileUpdated checkFileUpdated;
 };
 State& state() {
     static State s;
@@ -66,6 +67,13 @@ void addToUpdateChain(const std::string& path, std::function<void()> continuatio
 }
 
 void setUpdateFiles(UpdateFiles fn) { state().updateFiles = std::move(fn); }
+
+void setCheckFileUpdated(CheckFileUpdated fn) { state().checkFileUpdated = std::move(fn); }
+
+engine::Value checkFileUpdated(const std::string& path) {
+    auto& fn = state().checkFileUpdated;
+    return fn ? fn(path) : engine::Value();
+}
 
 bool working() { return state().working; }
 std::size_t queued() { return state().queue.size(); }

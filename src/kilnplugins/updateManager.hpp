@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "engine/Value.hpp"
+
 namespace velmora::updateManager {
 
 // Queues a path (relative to the packaged folder) with an optional continuation.
@@ -18,6 +20,13 @@ void addToUpdateChain(const std::string& path, std::function<void()> continuatio
 using UpdateFiles = std::function<void(const std::set<std::string>& paths, std::function<void()> callback,
                                        std::function<void(const std::string&)> onFileDone)>;
 void setUpdateFiles(UpdateFiles fn);
+
+// The revision the shared updater's local index holds for a path: an
+// integer when listed, nil when not, false while no run has loaded the
+// index. The boot layer installs the hook; without one the answer is nil.
+using CheckFileUpdated = std::function<engine::Value(const std::string& path)>;
+void setCheckFileUpdated(CheckFileUpdated fn);
+engine::Value checkFileUpdated(const std::string& path);
 
 bool working();
 std::size_t queued();

@@ -9,6 +9,7 @@
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/NativeDialog.hpp"
+#include "engine/ResourcePath.hpp"
 #include "kilnplugins/wick/protocols/jsondata.hpp"
 #include "launcher/sessionLinks.hpp"
 
@@ -71,7 +72,7 @@ State& state() {
 // ---- server list ----
 
 void loadServerList(State& s) {
-    auto text = engine::files::read(kServerList);
+    auto text = engine::files::read(engine::resolveResourcePath(kServerList));
     if (!text) {
         engine::log::print(std::string("Cannot open uri ") + kServerList);
         return;
@@ -157,6 +158,14 @@ wick::ConnectArgs connectArgs() {
     return a;
 }
 
+// A connection that is replaced is closed first, so that its drop handling
+// runs and its waiting requests end.
+void becomeCurrent(const ConnectionPtr& conn) {
+    State& s = state();
+    if (s.current && s.current != conn) s.current->close();
+    s.current = conn;
+}
+
 // ---- login ----
 
 Error errorOf(const Value& err) {
@@ -216,8 +225,11 @@ void runLogin(bool firstTime, LoginCallback cb, const std::string& cmd, Value fi
             Value retval = reply.get("retval");
             st.userid = retval.get("id").asInt();
             Value team = retval.get("teamname");
-            st.rolename = team.isNil() ? std::nullopt : std::optional<std::string>(team.isString() ? team.asString() : team.toString());
-            if (takesGuid) st.guid = retval.get("guid").isString() ? retval.get("guid").asString() : retval.get("guid").toString();
+            st.rolename = team.isNil()
+                              ? std::nullopt
+                              : std::optional<std::string>(team.isString() ? team.asString() : team.toString());
+            if (takesGuid)
+                st.guid = retval.get("guid").isString() ? retval.get("guid").asString() : retval.get("guid").toString();
             if (st.current == weak.lock()) markLogined(firstTime);
             for (auto& w : waiting) w(Error());
         },
@@ -279,8 +291,10 @@ void attempt(int n) {
                 if (st.current != conn || !st.isLogined) return retryLater(n, run);
                 serveRecoveryWaiters(conn);
             };
-            if (state().startup) state().startup(after);
-            else after();
+            if (state().startup)
+                state().startup(after);
+            else
+                after();
         });
     });
 }
@@ -347,7 +361,7 @@ std::pair<ConnectionPtr, std::string> connect() {
     wick::ConnectArgs a = connectArgs();
     a.address = address;
     auto result = wick::Connection::connect(a);
-    state().current = result.first;
+    becomeCurrent(result.first);
     return result;
 }
 
@@ -358,7 +372,7 @@ void asyncConnect(ConnectCallback callback) {
     wick::ConnectArgs a = connectArgs();
     if (a.address.empty()) return callback(nullptr, kNoServer);
     wick::Connection::asyncConnect(a, [callback](ConnectionPtr conn, const std::string& err) {
-        state().current = conn;
+        becomeCurrent(conn);
         callback(conn, err);
     });
 }

@@ -1,8 +1,7 @@
 #pragma once
-// What the session needs of modules that are not here yet: the options
+// What the session needs of its neighbours, in one place: the options
 // record and its save, the device id file, the director's current module
-// agent and the load of the main module. Each is a one-line forward once
-// those modules exist; until then these bodies stand in for them.
+// agent and the load of the main module.
 
 #include <optional>
 #include <string>

@@ -14,15 +14,7 @@ struct State {
     std::string url;
     std::size_t toFetch = 0, fetched = 0;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 }  // namespace
 
 Updater& sharedUpdater() {
@@ -54,6 +46,9 @@ void run(const std::set<std::string>& paths, std::function<void()> callback,
     });
 }
 
-void install() { updateManager::setUpdateFiles(run); }
+void install() {
+    updateManager::setUpdateFiles(run);
+    updateManager::setCheckFileUpdated([](const std::string& path) { return sharedUpdater().checkFileUpdated(path); });
+}
 
 }  // namespace velmora::updateFiles

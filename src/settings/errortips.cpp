@@ -8,6 +8,7 @@
 #include "engine/Files.hpp"
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
+#include "engine/ResourcePath.hpp"
 
 namespace velmora::errortips {
 
@@ -29,7 +30,7 @@ State& raw() {
 }
 
 void load(State& s) {
-    auto text = engine::files::read(kFile);
+    auto text = engine::files::read(engine::resolveResourcePath(kFile));
     if (!text) {
         engine::log::print(std::string("Cannot open uri ") + kFile);
         return;

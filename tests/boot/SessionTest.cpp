@@ -28,7 +28,8 @@ protected:
         token.set("user", "tester");
         token.set("channel", "pre");
         std::optional<Error> got;
-        base::loginChannel(firstTime, [&](const Error& e) { got = e; }, token);
+        base::loginChannel(
+            firstTime, [&](const Error& e) { got = e; }, token);
         EXPECT_TRUE(runUntil([&] { return got.has_value(); }));
         return got.value_or(Error("no answer"));
     }
@@ -104,7 +105,8 @@ TEST_F(SessionTest, LoginSetsTheSessionAndRemembersTheTokenWithoutItsAccessToken
     token.set("accessToken", "channel-secret");
     token.set("channel", "BaiDu");
     std::optional<Error> got;
-    base::loginChannel(true, [&](const Error& e) { got = e; }, token);
+    base::loginChannel(
+        true, [&](const Error& e) { got = e; }, token);
     ASSERT_TRUE(runUntil([&] { return got.has_value(); }));
     EXPECT_FALSE(*got);
     EXPECT_TRUE(base::isLogined());
@@ -120,6 +122,10 @@ TEST_F(SessionTest, LoginSetsTheSessionAndRemembersTheTokenWithoutItsAccessToken
     Value kept = velmora::sessionLinks::options().get("loginToken");
     EXPECT_EQ(kept.get("channel").asString(), "BaiDu");
     EXPECT_TRUE(kept.get("accessToken").isNil());
+    auto saved = engine::files::read("data://options.dat");
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->find("BaiDu"), std::string::npos);
+    EXPECT_EQ(saved->find("channel-secret"), std::string::npos);
     EXPECT_FALSE(logContains("channel-secret"));
     EXPECT_FALSE(logContains("guid-1001"));
 }
@@ -162,7 +168,8 @@ TEST_F(SessionTest, LoginWithoutServerReportsTheConnectError) {
 TEST_F(SessionTest, TestLoginRemembersTheNameButNeverThePassword) {
     server().answer("user.test.login", engine::json::parse(R"({"retval":{"id":5,"teamname":"t"}})"));
     std::optional<Error> got;
-    base::login(true, [&](const Error& e) { got = e; }, "dev", "pw-1");
+    base::login(
+        true, [&](const Error& e) { got = e; }, "dev", "pw-1");
     ASSERT_TRUE(runUntil([&] { return got.has_value(); }));
     EXPECT_EQ(base::userid(), 5);
     EXPECT_EQ(base::guid(), "");
@@ -371,6 +378,24 @@ TEST_F(SessionTest, TeamCreationMarksTheSessionLoggedIn) {
     EXPECT_EQ(base::rolename().value_or(""), "新队");
     EXPECT_EQ(base::regTime().asInt(), 1700000000);
     EXPECT_EQ(logins, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionTest, ReplacedConnectionIsClosedSoItsRequestsEnd) {
+    auto first = base::connect().first;
+    ASSERT_TRUE(first);
+    server().silence("card.getlist");
+    std::vector<std::string> errs;
+    first->sendRequest([&](const Value& r) { errs.push_back(r.get("err").asString()); }, "card.getlist");
+    auto second = base::connect().first;
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(errs, std::vector<std::string>{"disconnected"});
+    EXPECT_FALSE(first->hasSocket());
+    EXPECT_EQ(base::getConnection().first, second);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ TEST_F(DisplayTest, OffscreenDisplayKeepsTheHeadlessDialogs) {
     int pressed = -1;
     engine::dialogs::show("T", "M", {"OK", "Cancel"}, [&](int b) { pressed = b; });
     frames(1);
-    EXPECT_EQ(pressed, 0);
-    EXPECT_TRUE(logContains("[dialog] T: M [OK]"));
+    EXPECT_EQ(pressed, 1);  // unattended: the declining button
+    EXPECT_TRUE(logContains("[dialog] T: M [Cancel]"));
 }
 
 TEST_F(DisplayTest, WindowDisplayAnswersDialogsWithMessageBoxesUntilClosed) {

@@ -63,7 +63,7 @@ TEST_F(InputTest, InjectedTouchesReachTheDispatcherWithEngineTime) {
 
 TEST_F(InputTest, MouseDragBecomesTouchOneInViewPixels) {
     engine::SdlEventPump pump;
-    pump.setSizes(480, 320, 960, 640);  // a window at half the view size
+    pump.setSizes(480, 320, 960, 640);          // a window at half the view size
     pump.handle(mouse(SDL_MOUSEMOTION, 5, 5));  // no button: no touch
     pump.handle(mouse(SDL_MOUSEBUTTONDOWN, 100, 50));
     pump.handle(mouse(SDL_MOUSEMOTION, 110, 60));
@@ -97,8 +97,8 @@ TEST_F(InputTest, FingersTakeTheLowestFreeIndex) {
 
 TEST_F(InputTest, KeysKeepTheDesktopNamesAndWindowStateBecomesAppPauseAndResume) {
     const std::pair<SDL_Keycode, const char*> cases[] = {
-        {SDLK_g, "G"},        {SDLK_LEFT, "left"},    {SDLK_RIGHT, "right"}, {SDLK_KP_2, "98"},
-        {SDLK_KP_4, "100"},   {SDLK_KP_6, "102"},     {SDLK_KP_8, "104"},    {SDLK_KP_PLUS, "107"},
+        {SDLK_g, "G"},          {SDLK_LEFT, "left"}, {SDLK_RIGHT, "right"}, {SDLK_KP_2, "98"},
+        {SDLK_KP_4, "100"},     {SDLK_KP_6, "102"},  {SDLK_KP_8, "104"},    {SDLK_KP_PLUS, "107"},
         {SDLK_KP_MINUS, "109"}, {SDLK_ESCAPE, "27"}, {SDLK_1, "49"},        {SDLK_F1, "112"},
     };
     for (auto [k, name] : cases) EXPECT_EQ(engine::SdlEventPump::keyName(k), name) << name;
@@ -133,7 +133,8 @@ TEST_F(InputTest, InAWindowTypingAndClicksOnAFieldGoToItNotToTheGame) {
     pump.routeToTextEntry(true);
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
-    std::snprintf(text.text.text, sizeof text.text.text, "%s", "\xE8\xB6\xB3\xE7\x90\x83");  // committed by the input method
+    std::snprintf(text.text.text, sizeof text.text.text, "%s",
+                  "\xE8\xB6\xB3\xE7\x90\x83");  // committed by the input method
     pump.handle(text);
     pump.handle(key(SDL_KEYDOWN, SDLK_BACKSPACE));
     pump.handle(key(SDL_KEYDOWN, SDLK_g));

@@ -63,12 +63,14 @@ void nineSlice(engine::Canvas& c, const engine::Texture::Ptr& t, double w, doubl
                double b) {
     double W = t->width(), H = t->height();
     double tx[4] = {0, l, r, W}, ty[4] = {0, tp, b, H};
-    double sx[4] = {-w / 2, -w / 2 + l, -w / 2 + r + (w - W), w / 2}, sy[4] = {-h / 2, -h / 2 + tp, -h / 2 + b + (h - H), h / 2};
+    double sx[4] = {-w / 2, -w / 2 + l, -w / 2 + r + (w - W), w / 2},
+           sy[4] = {-h / 2, -h / 2 + tp, -h / 2 + b + (h - H), h / 2};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             double L = sx[col], T = sy[row], R = sx[col + 1], B = sy[row + 1];
             double tl = tx[col], tt = ty[row], tr = tx[col + 1], tb = ty[row + 1];
-            c.drawTriangles(t, {{L, T, tl, tt}, {R, T, tr, tt}, {R, B, tr, tb}, {L, T, tl, tt}, {R, B, tr, tb}, {L, B, tl, tb}});
+            c.drawTriangles(
+                t, {{L, T, tl, tt}, {R, T, tr, tt}, {R, B, tr, tb}, {L, T, tl, tt}, {R, B, tr, tb}, {L, B, tl, tb}});
         }
 }
 
@@ -95,8 +97,12 @@ std::shared_ptr<engine::Presentation> textLine(const std::u32string& text, int p
     return std::make_shared<engine::DrawFunction>([atlas, glyphs](engine::Canvas& c) {
         for (const auto& g : glyphs) {
             double l = g.x, t = g.y, r = g.x + g.w, b = g.y + g.h, u0 = g.ax, u1 = g.ax + g.w;
-            c.drawTriangles(atlas, {{l, t, u0, 0}, {r, t, u1, 0}, {r, b, u1, double(g.h)},
-                                    {l, t, u0, 0}, {r, b, u1, double(g.h)}, {l, b, u0, double(g.h)}});
+            c.drawTriangles(atlas, {{l, t, u0, 0},
+                                    {r, t, u1, 0},
+                                    {r, b, u1, double(g.h)},
+                                    {l, t, u0, 0},
+                                    {r, b, u1, double(g.h)},
+                                    {l, b, u0, double(g.h)}});
         }
     });
 }
@@ -170,7 +176,7 @@ TEST_F(RenderTest, SceneMatchesGolden) {
     EXPECT_EQ(pixel(img, 5, 5), (std::array<int, 4>{38, 51, 76, 255}));  // background
     EXPECT_EQ(pixel(img, 750, 150)[3], 255);
     EXPECT_EQ(pixel(img, 750 + 50, 150), pixel(img, 5, 5));  // cut off by the scissor
-    auto grey = pixel(img, 400 - 16, 420 - 16);                // red quadrant, grey
+    auto grey = pixel(img, 400 - 16, 420 - 16);              // red quadrant, grey
     EXPECT_NEAR(grey[0], 76, 2);
     EXPECT_EQ(grey[0], grey[1]);
     EXPECT_EQ(grey[1], grey[2]);
@@ -200,7 +206,8 @@ TEST_F(RenderTest, ClampSamplerRepeatsTheEdgeWhereWrapRepeatsThePicture) {
     auto t = texture("quad16.png", testsupport::quadrantImage(16, 16));
     auto stage = engine::Stage2D::create();
     auto window = [t](engine::Canvas& c) {  // texture window 16..48: past the right edge
-        c.drawTriangles(t, {{0, 0, 16, 0}, {32, 0, 48, 0}, {32, 8, 48, 8}, {0, 0, 16, 0}, {32, 8, 48, 8}, {0, 8, 16, 8}});
+        c.drawTriangles(t,
+                        {{0, 0, 16, 0}, {32, 0, 48, 0}, {32, 8, 48, 8}, {0, 0, 16, 0}, {32, 8, 48, 8}, {0, 8, 16, 8}});
     };
     auto wrap = stage->newNode();
     wrap->setPosition(100, 100);

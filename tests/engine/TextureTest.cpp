@@ -56,7 +56,8 @@ TEST_F(TextureTest, AsyncLoadReadsSizeZeroUntilALaterFrameThenFiresLoad) {
 }
 
 TEST_F(TextureTest, LoadsGoThroughTheResourcePathHook) {
-    ASSERT_TRUE(engine::files::write("data://cache/pic.jpg", testsupport::jpegBytes(testsupport::quadrantImage(16, 16))));
+    ASSERT_TRUE(
+        engine::files::write("data://cache/pic.jpg", testsupport::jpegBytes(testsupport::quadrantImage(16, 16))));
     engine::setResourcePathHook([](std::string_view uri) {
         return uri == "res://pic.jpg" ? std::string("data://cache/pic.jpg") : std::string(uri);
     });

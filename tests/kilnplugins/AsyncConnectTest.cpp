@@ -33,11 +33,12 @@ TEST_F(AsyncConnectTest, HandsOverAConnectedSocket) {
 TEST_F(AsyncConnectTest, RefusedConnectReportsThePlatformError) {
     int calls = 0;
     std::string err;
-    velmora::async_connect("127.0.0.1", testsupport::closedPort(), [&](std::unique_ptr<Socket> s, const std::string& e) {
-        ++calls;
-        EXPECT_FALSE(s);
-        err = e;
-    });
+    velmora::async_connect("127.0.0.1", testsupport::closedPort(),
+                           [&](std::unique_ptr<Socket> s, const std::string& e) {
+                               ++calls;
+                               EXPECT_FALSE(s);
+                               err = e;
+                           });
     EXPECT_EQ(calls, 0);
     ASSERT_TRUE(runUntil([&] { return calls > 0; }));
     frames(5);
@@ -60,8 +61,8 @@ TEST_F(AsyncConnectTest, ConnectThatNeverCompletesPollsUntilCancelled) {
     std::vector<velmora::AsyncConnectHandle> fillers;
     int filled = 0;
     for (int i = 0; i < 3; ++i)
-        fillers.push_back(velmora::async_connect("127.0.0.1", port,
-                                                 [&](std::unique_ptr<Socket> s, const std::string&) { filled += !!s; }));
+        fillers.push_back(velmora::async_connect(
+            "127.0.0.1", port, [&](std::unique_ptr<Socket> s, const std::string&) { filled += !!s; }));
     frames(30);
     int calls = 0;
     auto h = velmora::async_connect("127.0.0.1", port, [&](std::unique_ptr<Socket>, const std::string&) { ++calls; });

@@ -82,6 +82,18 @@ TEST_F(DisplayExTest, RemovedEngineStageLeavesTheList) {
     EXPECT_EQ(drawn, (std::vector<std::string>{"after"}));
 }
 
+TEST_F(DisplayExTest, ListedEngineStagesStayAliveUntilTheListDropsThem) {
+    std::weak_ptr<engine::Stage2D> weak;
+    {
+        auto stage = display_ex::newStage2D();  // the caller lets go at once
+        weak = stage;
+    }
+    ASSERT_FALSE(weak.expired());
+    EXPECT_EQ(display_ex::stageCount(), 1u);
+    display_ex::clearStages();
+    EXPECT_TRUE(weak.expired());
+}
+
 TEST_F(DisplayExTest, InstallingStartsAnEmptyListThatReplacesTheOldDrawing) {
     int old = 0;
     eng().setDrawHook([&] { ++old; });

@@ -20,7 +20,13 @@ struct Quad {
 };
 Quad quadOf(const testsupport::RecordingBackend::Call& call, const engine::Texture& tex) {
     const auto& v = call.vertices;  // (l, t), (r, t), (r, b), (l, t), (r, b), (l, b)
-    return {v[0].x, v[0].y, v[2].x, v[2].y, v[0].u * tex.width(), v[0].v * tex.height(), v[2].u * tex.width(),
+    return {v[0].x,
+            v[0].y,
+            v[2].x,
+            v[2].y,
+            v[0].u * tex.width(),
+            v[0].v * tex.height(),
+            v[2].u * tex.width(),
             v[2].v * tex.height()};
 }
 void expectQuad(const Quad& q, const Quad& want) {
@@ -54,7 +60,8 @@ protected:
 
 TEST_F(PresentationsTest, TexturedHalfBarShowsTheLeftHalfOfItsImage) {
     auto tex = engine::textures::createBlank(200, 20);
-    stage->newNode()->setPresentation(std::make_shared<pr::ProgressBar>(0.5, 1, 200, 20, tex, pr::ProgressBar::Source{0, 0, 200, 20}));
+    stage->newNode()->setPresentation(
+        std::make_shared<pr::ProgressBar>(0.5, 1, 200, 20, tex, pr::ProgressBar::Source{0, 0, 200, 20}));
     const auto& calls = draw();
     ASSERT_EQ(calls.size(), 1u);
     expectQuad(quadOf(calls[0], *tex), {-100, -10, 0, 10, 0, 0, 100, 20});
@@ -74,7 +81,8 @@ TEST_F(PresentationsTest, BarsAreNotClampedAndFillUpwardInTheVerticalForm) {
     EXPECT_DOUBLE_EQ(bar->box().r, 50);
     EXPECT_DOUBLE_EQ(bar->box().b, 16);
 
-    pr::ProgressBar1 up(0.25, 1, 200, 20, engine::textures::createBlank(200, 20), pr::ProgressBar::Source{0, 0, 200, 20});
+    pr::ProgressBar1 up(0.25, 1, 200, 20, engine::textures::createBlank(200, 20),
+                        pr::ProgressBar::Source{0, 0, 200, 20});
     EXPECT_DOUBLE_EQ(up.box().l, -100);
     EXPECT_DOUBLE_EQ(up.box().t, 5);
     EXPECT_DOUBLE_EQ(up.box().r, 100);

@@ -18,7 +18,9 @@ TEST_F(SimpleMessageTest, LinesWithBodiesRepliesAndFaults) {
     a.protocol = velmora::wick::SimpleMessage::create();
     std::vector<std::pair<std::string, Value>> pushes;
     std::vector<std::string> errors;
-    a.handler.onRequest = [&](const ConnectionPtr&, const std::string& c, const Value& m) { pushes.emplace_back(c, m); };
+    a.handler.onRequest = [&](const ConnectionPtr&, const std::string& c, const Value& m) {
+        pushes.emplace_back(c, m);
+    };
     a.handler.onProtocolError = [&](const ConnectionPtr&, const std::string& e) { errors.push_back(e); };
     auto [conn, err] = velmora::wick::Connection::connect(a);
     ASSERT_TRUE(conn) << err;

@@ -36,7 +36,8 @@ TEST_F(BusyOverlayTest, AlertStaysForEnterKeepAndLeave) {
 
 TEST_F(BusyOverlayTest, ConfirmCloseCallsBackOnceAndHides) {
     int calls = 0;
-    auto d = velmora::createConfirm::create(nullptr, [&] { ++calls; }, "确定退出？", 6);
+    auto d = velmora::createConfirm::create(
+        nullptr, [&] { ++calls; }, "确定退出？", 6);
     EXPECT_TRUE(d->isShown());
     EXPECT_EQ(d->kind(), 6);
     d->close();

@@ -172,8 +172,10 @@ TEST_F(NetHelperTest, SendSyncGoesOneAtATimeAndHandledErrorsDoNotHoldTheQueue) {
 
     base::closeConnection();
     order.clear();
-    netHelper::sendSync([&](const Reply& r) { order.push_back(r.outcome == Outcome::NoConnection ? "none" : "?"); }, "a");
-    netHelper::sendSync([&](const Reply& r) { order.push_back(r.outcome == Outcome::NoConnection ? "none" : "?"); }, "b");
+    netHelper::sendSync([&](const Reply& r) { order.push_back(r.outcome == Outcome::NoConnection ? "none" : "?"); },
+                        "a");
+    netHelper::sendSync([&](const Reply& r) { order.push_back(r.outcome == Outcome::NoConnection ? "none" : "?"); },
+                        "b");
     EXPECT_EQ(order, (std::vector<std::string>{"none", "none"}));
 }
 

@@ -37,7 +37,8 @@ std::string standardJson(const std::string& text) {
         }
         if (c == '\\' && i + 1 < text.size()) {
             char n = text[++i];
-            if (n == '\'') out += '\'';
+            if (n == '\'')
+                out += '\'';
             else {
                 out += '\\';
                 out += n;
@@ -116,8 +117,7 @@ void FakeGameServer::loadScript(const std::filesystem::path& file) {
     Value script = engine::json::parse(ss.str());
     // null answers arrive as absent fields, so they are listed under "silent".
     Value answers = script.get("answers");
-    if (answers.isTable())
-        answers.asTable()->forEach([&](const Value& k, const Value& v) { answer(k.asString(), v); });
+    if (answers.isTable()) answers.asTable()->forEach([&](const Value& k, const Value& v) { answer(k.asString(), v); });
     Value silent = script.get("silent");
     for (std::size_t i = 1; i <= silent.length(); ++i) silence(silent.get(Value(static_cast<long long>(i))).asString());
     Value delays = script.get("delays");
@@ -270,8 +270,10 @@ void FakeGameServer::answerRequest(const Request& req) {
     reply.set("seqid", seq);
     std::string bytes = frame(engine::json::stringify(reply));
     auto d = delays_.find(cmd);
-    if (d != delays_.end() && d->second > 0) due_.push_back(Due{engine::Engine::get().time() + d->second, req.client, bytes});
-    else queue(req.client, bytes);
+    if (d != delays_.end() && d->second > 0)
+        due_.push_back(Due{engine::Engine::get().time() + d->second, req.client, bytes});
+    else
+        queue(req.client, bytes);
 }
 
 void FakeGameServer::queue(int client, const std::string& bytes) {

@@ -25,7 +25,8 @@ ImageDiff compareImages(const engine::Image& a, const engine::Image& b, int tole
                                          double maxFraction) {
     auto path = sourceDir() / "tests" / "golden" / (name + ".png");
     if (const char* up = std::getenv("VELMORA_UPDATE_GOLDEN"); up && std::string(up) == "1") {
-        if (!engine::image::writePng(actual, path.string())) return ::testing::AssertionFailure() << "cannot write " << path;
+        if (!engine::image::writePng(actual, path.string()))
+            return ::testing::AssertionFailure() << "cannot write " << path;
         return ::testing::AssertionSuccess() << "golden written";
     }
     std::ifstream f(path, std::ios::binary);
@@ -44,8 +45,8 @@ ImageDiff compareImages(const engine::Image& a, const engine::Image& b, int tole
     if (!d.sameSize)
         return fail << "size " << actual.width << "x" << actual.height << " against " << golden->width << "x"
                     << golden->height << "; actual written to " << out;
-    return fail << d.differing << " pixels differ by more than " << tolerance << " (max " << d.maxDelta
-                << ", allowed " << allowed << "); actual written to " << out;
+    return fail << d.differing << " pixels differ by more than " << tolerance << " (max " << d.maxDelta << ", allowed "
+                << allowed << "); actual written to " << out;
 }
 
 }  // namespace testsupport

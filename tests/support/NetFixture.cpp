@@ -1,7 +1,7 @@
 #include "support/NetFixture.hpp"
 
-#include <fstream>
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -41,6 +41,8 @@ bool NetFixture::runUntil(const std::function<bool()>& done, int maxFrames, doub
     return done();
 }
 
-std::string NetFixture::fixture(const std::string& name) { return (sourceDir() / "tests" / "fixtures" / name).string(); }
+std::string NetFixture::fixture(const std::string& name) {
+    return (sourceDir() / "tests" / "fixtures" / name).string();
+}
 
 }  // namespace testsupport

@@ -12,8 +12,12 @@ public:
     void draw(engine::Canvas& c, engine::Node& node) override {
         double w = texture_->width(), h = texture_->height();
         double l = w * (-node.anchor().x - 0.5), t = h * (-node.anchor().y - 0.5);
-        c.drawTriangles(texture_, {{l, t, 0, 0}, {l + w, t, w, 0}, {l + w, t + h, w, h},
-                                   {l, t, 0, 0}, {l + w, t + h, w, h}, {l, t + h, 0, h}});
+        c.drawTriangles(texture_, {{l, t, 0, 0},
+                                   {l + w, t, w, 0},
+                                   {l + w, t + h, w, h},
+                                   {l, t, 0, 0},
+                                   {l + w, t + h, w, h},
+                                   {l, t + h, 0, h}});
     }
 
 private:

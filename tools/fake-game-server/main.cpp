@@ -23,8 +23,10 @@ int main(int argc, char** argv) {
     std::string script = std::string(VELMORA_SOURCE_DIR) + "/tests/fixtures/session.json";
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i];
-        if (flag == "--port") port = static_cast<std::uint16_t>(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (flag == "--script") script = argv[i + 1];
+        if (flag == "--port")
+            port = static_cast<std::uint16_t>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (flag == "--script")
+            script = argv[i + 1];
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

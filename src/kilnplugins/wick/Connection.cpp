@@ -134,7 +134,6 @@ std::size_t Connection::queuedBytes() const {
 // ---- reading ----
 
 void Connection::readFrame() {
-
     if (!socket_) return;
     char buf[kReadChunk];
     long n = socket_->receive(buf, sizeof buf);
@@ -174,8 +173,10 @@ void Connection::process(std::string_view bytes) {
 void Connection::protocolError(const std::string& text) {
     ConnectionPtr self = shared_from_this();
     parser_.reset();
-    if (handler_.onProtocolError) handler_.onProtocolError(self, text);
-    else if (handler_.onError) handler_.onError(self, text);
+    if (handler_.onProtocolError)
+        handler_.onProtocolError(self, text);
+    else if (handler_.onError)
+        handler_.onError(self, text);
     processing_ = false;
     flush();
 }
@@ -201,8 +202,7 @@ void Connection::deliverPush(const std::string& cmd, const Value& message) {
 
 // ---- requests ----
 
-Connection::RequestHandle Connection::sendRequest(ReplyCallback callback, const std::string& cmd,
-                                                  const Value& record) {
+Connection::RequestHandle Connection::sendRequest(ReplyCallback callback, const std::string& cmd, const Value& record) {
     if (!callback) fail("Callback must be a function");
     if (requestsCancelled_) {
         // The requests of this connection were ended: this one ends the same way.

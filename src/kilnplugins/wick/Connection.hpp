@@ -70,8 +70,7 @@ public:
     // Connects through async_connect; the callback gets the connection, or null and the error.
     static AsyncConnectHandle asyncConnect(const ConnectArgs& args, ConnectCallback callback);
     // Wraps a connected socket and sets the connection up.
-    static ConnectionPtr fromSocket(std::unique_ptr<engine::net::Socket> socket, ProtocolPtr protocol,
-                                    Handler handler);
+    static ConnectionPtr fromSocket(std::unique_ptr<engine::net::Socket> socket, ProtocolPtr protocol, Handler handler);
 
     ~Connection();
     Connection(const Connection&) = delete;

@@ -24,15 +24,7 @@ struct State {
     std::deque<Queued> syncQueue;
     bool syncBusy = false;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 // Removes the overlay after the caller's callback, even when that throws.
 struct RemoveTipAfter {
@@ -118,7 +110,8 @@ Error errorOf(const Reply& reply) {
 
 namespace velmora {
 
-void sendRequest(const std::string& cmd, const engine::Value& args, std::function<void(const engine::Value&)> callback) {
+void sendRequest(const std::string& cmd, const engine::Value& args,
+                 std::function<void(const engine::Value&)> callback) {
     if (!callback) callback = nop;
     engine::Value record = args.isTable() ? args : engine::Value::table();
     base::getLoginedConnection([cmd, record, callback](const base::ConnectionPtr& conn) {

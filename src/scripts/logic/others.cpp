@@ -14,15 +14,7 @@ namespace {
 struct State {
     bool loaded = false;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 void beat() {
     // No beat without a connection: it would only show the network message

@@ -15,15 +15,7 @@ struct Notice {
 struct State {
     std::vector<Notice> notices;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 void prune() {
     auto& v = state().notices;
     std::erase_if(v, [](const Notice& n) {

@@ -1,8 +1,19 @@
 #include "scripts/ui/createConfirm.hpp"
 
+#include "engine/Engine.hpp"
 #include "launcher/sessionLinks.hpp"
 
 namespace velmora::createConfirm {
+
+namespace {
+struct State {
+    std::vector<std::shared_ptr<ConfirmDialog>> dialogs;  // held while on screen
+};
+State& state() { return engine::moduleState<State>(); }
+void prune() {
+    std::erase_if(state().dialogs, [](const auto& d) { return !d->isShown(); });
+}
+}  // namespace
 
 ConfirmDialog::ConfirmDialog(engine::Agent::Ptr agent, std::function<void()> callback, std::string text, int kind)
     : agent_(std::move(agent)), callback_(std::move(callback)), text_(std::move(text)), kind_(kind) {}
@@ -18,7 +29,15 @@ void ConfirmDialog::close() {
 std::shared_ptr<ConfirmDialog> create(engine::Agent::Ptr agent, std::function<void()> callback, const std::string& text,
                                       int kind) {
     if (!agent) agent = sessionLinks::currentModuleAgent();
-    return std::make_shared<ConfirmDialog>(agent->newAgent(), std::move(callback), text, kind);
+    auto d = std::make_shared<ConfirmDialog>(agent->newAgent(), std::move(callback), text, kind);
+    prune();
+    state().dialogs.push_back(d);
+    return d;
+}
+
+std::vector<std::shared_ptr<ConfirmDialog>> showing() {
+    prune();
+    return state().dialogs;
 }
 
 }  // namespace velmora::createConfirm

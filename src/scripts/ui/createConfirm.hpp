@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Agent.hpp"
 
@@ -27,7 +28,9 @@ private:
 };
 
 // `new` of the dialog (a reserved word here).
-std::shared_ptr<ConfirmDialog> create(engine::Agent::Ptr agent, std::function<void()> callback,
-                                      const std::string& text, int kind = 6);
+std::shared_ptr<ConfirmDialog> create(engine::Agent::Ptr agent, std::function<void()> callback, const std::string& text,
+                                      int kind = 6);
+// The dialogs on screen now, oldest first.
+std::vector<std::shared_ptr<ConfirmDialog>> showing();
 
 }  // namespace velmora::createConfirm

@@ -9,15 +9,7 @@ namespace {
 struct State {
     engine::Agent::Ptr overlay;  // its display is built on this agent
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 }  // namespace
 
 void tip(engine::Agent::Ptr agent) {

@@ -15,7 +15,8 @@ std::string fieldText(const Value& v) { return v.isString() ? v.asString() : v.t
 std::string line(const std::string& cmd, const Value& record) {
     std::string out = cmd + ";";
     if (record.isTable())
-        record.asTable()->forEach([&](const Value& k, const Value& v) { out += fieldText(k) + "=" + fieldText(v) + ";"; });
+        record.asTable()->forEach(
+            [&](const Value& k, const Value& v) { out += fieldText(k) + "=" + fieldText(v) + ";"; });
     out += '\n';
     return out;
 }

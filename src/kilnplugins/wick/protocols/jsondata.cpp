@@ -82,8 +82,10 @@ public:
             case Value::Type::Boolean: out += v.asBool() ? "true" : "false"; return;
             case Value::Type::Integer: out += std::to_string(v.asInt()); return;
             case Value::Type::Real:
-                if (std::isfinite(v.asNumber())) writeReal(out, v.asNumber());
-                else out += "null";
+                if (std::isfinite(v.asNumber()))
+                    writeReal(out, v.asNumber());
+                else
+                    out += "null";
                 return;
             case Value::Type::String: writeString(out, v.asString()); return;
             case Value::Type::Table:
@@ -119,9 +121,12 @@ private:
 
     void writeTable(const Table& t) {
         path_.push_back(&t);
-        if (t.empty()) out += "[]";
-        else if (std::int64_t n = arrayLength(t)) writeArray(t, n);
-        else writeObject(t);
+        if (t.empty())
+            out += "[]";
+        else if (std::int64_t n = arrayLength(t))
+            writeArray(t, n);
+        else
+            writeObject(t);
         path_.pop_back();
     }
 
@@ -132,8 +137,10 @@ private:
             if (i > 1) out += ',';
             auto at = static_cast<std::size_t>(i - 1);
             Value v = at < list.size() ? list[at] : t.get(Value(static_cast<long long>(i)));
-            if (v.isNil()) out += "null";
-            else write(v);
+            if (v.isNil())
+                out += "null";
+            else
+                write(v);
         }
         out += ']';
     }
@@ -143,16 +150,21 @@ private:
         bool first = true;
         t.forEach([&](const Value& k, const Value& v) {
             std::string key;
-            if (k.isString()) key = k.asString();
-            else if (k.isInteger() || k.isReal() || k.isBool()) key = Writer::keyText(k);
-            else return;
+            if (k.isString())
+                key = k.asString();
+            else if (k.isInteger() || k.isReal() || k.isBool())
+                key = Writer::keyText(k);
+            else
+                return;
             if (!encodable(v)) return;
             if (!first) out += ',';
             first = false;
             writeString(out, key);
             out += ':';
-            if (redact_ && isSecret(k)) out += "\"***\"";
-            else write(v);
+            if (redact_ && isSecret(k))
+                out += "\"***\"";
+            else
+                write(v);
         });
         out += '}';
     }
@@ -242,8 +254,9 @@ PollResult JsonParser::poll(Connection& conn) {
     Value msg;
     try {
         msg = engine::json::parse(text);
-    } catch (const engine::json::Error& e) {
-        engine::log::print("【Recv】(not JSON: " + std::string(e.what()) + ")【len】" + std::to_string(n));
+    } catch (const engine::json::Error&) {
+        // The reader's message quotes the text, which may hold a secret.
+        engine::log::print("【Recv】(not JSON)【len】" + std::to_string(n));
         return failed("Invalid JSON.");
     }
     engine::log::print("【Recv】" + logText(msg) + "【len】" + std::to_string(n));

@@ -1,0 +1,48 @@
+#include "kilnplugins/gamelog.hpp"
+
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "kilnplugins/globals.hpp"
+#include "kilnplugins/lang_ex.hpp"
+
+namespace velmora::gamelog {
+
+namespace {
+struct State {
+    std::set<std::string> whiteList;
+};
+State& state() {
+    static State s;
+    static bool once = [] {
+        engine::registerReset([] { state() = State{}; });
+        return true;
+    }();
+    (void)once;
+    return s;
+}
+
+std::string sourceName(const std::source_location& where) { return replace(where.file_name(), "\\", "/"); }
+
+std::string line(const char* head, const engine::Values& args) {
+    std::string out = head;
+    for (const auto& a : args) out += "\t" + (a.isNumber() ? numberText(a) : a.toString());
+    return out;
+}
+}  // namespace
+
+void print(const engine::Values& args, const std::source_location& where) {
+    if (!isDesktopBuild()) return engine::log::print(line("gamelog:", args));
+    if (state().whiteList.count(sourceName(where))) engine::log::print(line("win32log:", args));
+}
+
+void addToWhiteList(const std::source_location& where) {
+    if (isDesktopBuild()) state().whiteList.insert(sourceName(where));
+}
+
+void removeFromWhiteList(const std::source_location& where) {
+    if (isDesktopBuild()) state().whiteList.erase(sourceName(where));
+}
+
+const std::set<std::string>& getWhiteList() { return state().whiteList; }
+
+}  // namespace velmora::gamelog

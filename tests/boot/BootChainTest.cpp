@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "boot.hpp"
+#include "config.hpp"
+#include "engine/Files.hpp"
+#include "engine/Modules.hpp"
+#include "engine/NativeDialog.hpp"
+#include "kilnplugins/globals.hpp"
+#include "launcher/main.hpp"
+#include "support/EngineFixture.hpp"
+#include "support/HttpServer.hpp"
+
+namespace {
+
+namespace files = engine::files;
+using testsupport::HttpServer;
+
+int mainLoads = 0;
+engine::modules::Registrar scriptsMain("scripts.main", [](std::span<const engine::Value>) {
+    ++mainLoads;
+    return engine::Value();
+});
+
+class BootChainTest : public testsupport::EngineFixture {
+protected:
+    HttpServer server;
+    std::vector<engine::dialogs::Request> dialogs;
+    std::vector<int> answers;  // buttons to press, in order
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        mainLoads = 0;
+        files::setResRoot(dataDir() / "pkg");
+        files::write("res://Velmora.idx", "1 kilnplugins/a.txt\n1 launcher/b.txt\n1 res/c.txt\n0 *end*\n");
+        server.set("/Velmora.rev", "2");
+        server.set("/Velmora.idx.2", "2 kilnplugins/a.txt\n2 launcher/b.txt\n2 res/c.txt\n0 *end*\n");
+        server.set("/kilnplugins/a.txt.2", "A");
+        server.set("/launcher/b.txt.2", "B");
+        server.set("/res/c.txt.2", "C");
+        useServer(server.base());
+        engine::dialogs::setResponder([this](const engine::dialogs::Request& r, engine::dialogs::Answer answer) {
+            dialogs.push_back(r);
+            int button = answers.empty() ? 1 : answers.front();
+            if (!answers.empty()) answers.erase(answers.begin());
+            answer(button);
+        });
+    }
+    void useServer(const std::string& url) { ASSERT_FALSE(velmora::config::applyFlags({"--update-url", url})); }
+    void pumpUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 3000 && !done(); ++i) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    }
+};
+
+TEST_F(BootChainTest, BothStagesFetchTheirFilesThenTheScriptsMainModuleLoads) {
+    velmora::boot::run();
+    pumpUntil([] { return mainLoads > 0; });
+    EXPECT_EQ(mainLoads, 1);
+    EXPECT_TRUE(dialogs.empty());
+    for (const char* f : {"kilnplugins/a.txt", "launcher/b.txt", "res/c.txt"})
+        EXPECT_TRUE(files::exists(std::string("data://cache/") + f)) << f;
+    EXPECT_EQ(velmora::launcher::progressText(), "更新资源数量:1/1");
+    EXPECT_TRUE(logContains("2 of 3 files need to be update."));
+    EXPECT_TRUE(logContains("1 of 3 files need to be update."));
+}
+
+TEST_F(BootChainTest, UnreachableServerAsksAndCancelStopsAllUpdating) {
+    useServer("http://127.0.0.1:" + std::to_string(testsupport::closedPort()));
+    answers = {1};  // 取消
+    velmora::boot::run();
+    pumpUntil([] { return mainLoads > 0; });
+    EXPECT_EQ(mainLoads, 1);
+    ASSERT_EQ(dialogs.size(), 1u);  // the second stage never runs
+    EXPECT_EQ(dialogs[0].title, "错误");
+    EXPECT_EQ(dialogs[0].buttons, (std::vector<std::string>{"重试", "取消"}));
+    EXPECT_NE(dialogs[0].message.find("||连接网络不成功，是否重试？" + velmora::config::updateUrl()), std::string::npos);
+    EXPECT_TRUE(velmora::globals().NO_UPDATE);
+    EXPECT_EQ(velmora::launcher::progressText(), "更新资源数量:");
+}
+
+TEST_F(BootChainTest, RetryRunsTheStageAgain) {
+    server.set("/Velmora.rev", "broken");
+    answers = {0};  // 重试, after which the server answers
+    engine::dialogs::setResponder([this](const engine::dialogs::Request& r, engine::dialogs::Answer answer) {
+        dialogs.push_back(r);
+        server.set("/Velmora.rev", "2");
+        answer(0);
+    });
+    velmora::boot::run();
+    pumpUntil([] { return mainLoads > 0; });
+    EXPECT_EQ(mainLoads, 1);
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_FALSE(velmora::globals().NO_UPDATE);
+    EXPECT_TRUE(files::exists("data://cache/res/c.txt"));
+}
+
+TEST_F(BootChainTest, NotUpdatingSkipsBothStages) {
+    velmora::globals().NO_UPDATE = true;
+    velmora::boot::run();
+    pumpUntil([] { return mainLoads > 0; });
+    EXPECT_EQ(mainLoads, 1);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace
