@@ -70,6 +70,7 @@ void Renderer::beginFrame() {
 
 void Renderer::endFrame() {
     if (!inFrame_) return;
+    fields_.draw(canvas_);  // native views lie over the game
     backend_->endFrame();
     lastDrawCalls_ = backend_->drawCalls();
     setCurrentFrame(nullptr);

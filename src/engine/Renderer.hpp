@@ -10,6 +10,7 @@
 #include "engine/Canvas.hpp"
 #include "engine/Display.hpp"
 #include "engine/Stage.hpp"
+#include "engine/TextFieldOverlay.hpp"
 
 namespace engine {
 
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     Canvas canvas_;
     FrameTarget frame_;
+    TextFieldOverlay fields_;
     Color clear_{0, 0, 0, 1};
     bool inFrame_ = false;
     int lastDrawCalls_ = 0;
