@@ -34,8 +34,10 @@ std::unique_ptr<Renderer> Renderer::open(std::unique_ptr<Display> display, Backe
         log::print(std::string("renderer: the ") + display->name() + " display has no GL; software backend");
     } else {
         backend = makeGLBackend(display->glLoader());
-        if (backend) log::print("renderer: GL backend");
-        else log::print("renderer: the GL backend cannot be made; software backend");
+        if (backend)
+            log::print("renderer: GL backend");
+        else
+            log::print("renderer: the GL backend cannot be made; software backend");
     }
     if (!backend) backend = makeSoftwareBackend();
     return std::unique_ptr<Renderer>(new Renderer(std::move(display), std::move(backend)));

@@ -45,8 +45,9 @@ bool blitToWindow(SDL_Window* window, const Image& frame) {
                                                           frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!src) return false;
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-    bool ok = (target->w == frame.width && target->h == frame.height ? SDL_BlitSurface(src, nullptr, target, nullptr)
-                                                                      : SDL_BlitScaled(src, nullptr, target, nullptr)) == 0;
+    bool ok =
+        (target->w == frame.width && target->h == frame.height ? SDL_BlitSurface(src, nullptr, target, nullptr)
+                                                               : SDL_BlitScaled(src, nullptr, target, nullptr)) == 0;
     SDL_FreeSurface(src);
     return ok && SDL_UpdateWindowSurface(window) == 0;
 }
@@ -76,8 +77,8 @@ public:
 
 protected:
     bool createWindow(const DisplayOptions& o, Uint32 flags) {
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                   flags);
+        window_ =
+            SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
         if (!window_) {
             log::print(std::string("display: cannot open a window: ") + SDL_GetError());
             return false;

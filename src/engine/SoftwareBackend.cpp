@@ -232,16 +232,20 @@ void SoftwareBackend::triangle(const DrawState& s, const Vertex& va, const Verte
             // E at pixel x is k + step * x; inside while it is >= need.
             const std::int64_t k = ed.dx * py - ed.dy * (1 << (kSubBits - 1)) + ed.c, step = -ed.dy * (1 << kSubBits);
             const std::int64_t need = ed.inclusive ? 0 : 1;
-            if (step > 0) x0 = int(std::max<std::int64_t>(x0, ceilDiv(need - k, step)));
-            else if (step < 0) x1 = int(std::min<std::int64_t>(x1, floorDiv(k - need, -step) + 1));
-            else if (k < need) x1 = x0;
+            if (step > 0)
+                x0 = int(std::max<std::int64_t>(x0, ceilDiv(need - k, step)));
+            else if (step < 0)
+                x1 = int(std::min<std::int64_t>(x1, floorDiv(k - need, -step) + 1));
+            else if (k < need)
+                x1 = x0;
         }
         if (x0 >= x1) continue;
         const float fy = float(y) + 0.5f, fx = float(x0) + 0.5f;
         auto at = [&](const Plane& p) { return p.base + p.gx * fx + p.gy * fy; };
         float u = at(pu), vv = at(pv), r = at(pr), g = at(pg), b = at(pb), a = at(pa);
         std::uint8_t* out = frame_.at(x0, y);
-        for (int x = x0; x < x1; ++x, out += 4, u += pu.gx, vv += pv.gx, r += pr.gx, g += pg.gx, b += pb.gx, a += pa.gx) {
+        for (int x = x0; x < x1;
+             ++x, out += 4, u += pu.gx, vv += pv.gx, r += pr.gx, g += pg.gx, b += pb.gx, a += pa.gx) {
             Rgba t = tex ? sampler.at(u, vv) : Rgba{1, 1, 1, 1};
             if (s.grey) t.r = t.g = t.b = t.r * 0.299f + t.g * 0.587f + t.b * 0.114f;
             const Rgba src{clamp01(t.r * r), clamp01(t.g * g), clamp01(t.b * b), clamp01(t.a * a)};

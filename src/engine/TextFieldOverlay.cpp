@@ -74,8 +74,10 @@ void TextFieldOverlay::draw(Canvas& canvas) {
     // Lines of fields that are gone.
     for (auto it = lines_.begin(); it != lines_.end();) {
         auto f = it->second.field.lock();
-        if (!f || f->removed()) it = lines_.erase(it);
-        else ++it;
+        if (!f || f->removed())
+            it = lines_.erase(it);
+        else
+            ++it;
     }
     if (fields.empty()) return;
     canvas.setMatrix({});
@@ -101,9 +103,12 @@ void TextFieldOverlay::draw(Canvas& canvas) {
         canvas.setColor(empty ? Color{0.55f, 0.55f, 0.55f, 1} : Color{0.08f, 0.08f, 0.1f, 1});
         const double x = std::round(l + std::min(6.0, r.width / 8)), y = std::round(t + (r.height - line.height) / 2);
         const double w = line.width, h = line.height;
-        canvas.drawTriangles(line.texture,
-                             {{x, y, 0, 0}, {x + w, y, w, 0}, {x + w, y + h, w, h}, {x, y, 0, 0}, {x + w, y + h, w, h},
-                              {x, y + h, 0, h}});
+        canvas.drawTriangles(line.texture, {{x, y, 0, 0},
+                                            {x + w, y, w, 0},
+                                            {x + w, y + h, w, h},
+                                            {x, y, 0, 0},
+                                            {x + w, y + h, w, h},
+                                            {x, y + h, 0, h}});
     }
     canvas.flush();
     canvas.state() = DrawState{};

@@ -49,12 +49,13 @@ TEST_F(RendererChoiceTest, EachWayOfOpeningPicksItsBackendAndSaysWhich) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clearLog();
-        if (c.env) setenv("VELMORA_RENDERER", c.env, 1);
-        else unsetenv("VELMORA_RENDERER");
+        if (c.env)
+            setenv("VELMORA_RENDERER", c.env, 1);
+        else
+            unsetenv("VELMORA_RENDERER");
         engine::DisplayOptions shape{320, 200, "test"};
-        auto r = engine::Renderer::open(c.memoryDisplay ? engine::openMemoryDisplay(shape)
-                                                        : engine::openOffscreenDisplay(shape),
-                                        c.choice);
+        auto r = engine::Renderer::open(
+            c.memoryDisplay ? engine::openMemoryDisplay(shape) : engine::openOffscreenDisplay(shape), c.choice);
         ASSERT_NE(r, nullptr);
         EXPECT_STREQ(r->backend().name(), c.backend);
         EXPECT_TRUE(logContains(c.logged));

@@ -55,7 +55,7 @@ TEST_F(TextFieldDrawTest, OpenFieldIsDrawnOverTheGameWithItsTextUntilRemoved) {
     auto field = engine::textentry::open({"", "\u8f93\u5165\u540d\u5b57", 8, {100, 120, 240, 40}});
     engine::Image placeholder = frame();
     EXPECT_EQ(changed(placeholder, 100, 120, 340, 160), 240 * 40);  // the box covers its rectangle
-    EXPECT_EQ(changed(placeholder, 0, 0, 480, 118), 0);              // and nothing else
+    EXPECT_EQ(changed(placeholder, 0, 0, 480, 118), 0);             // and nothing else
     EXPECT_EQ(changed(placeholder, 0, 162, 480, 320), 0);
     EXPECT_EQ(dark(placeholder, 100, 120, 340, 160), 0);  // the placeholder is dimmed, not dark
 
