@@ -1,9 +1,11 @@
-// Frame time of the headless renderer (offscreen GL on Mesa) for a screen of
-// rotated, scaled, tinted sprites at 960 × 640.
+// Frame time of the headless renderer for a screen of rotated, scaled,
+// tinted sprites at 960 × 640: offscreen GL on Mesa, and the software
+// backend of machines without GL.
 
 #include <benchmark/benchmark.h>
 
 #include <numbers>
+#include <string>
 
 #include "engine/Engine.hpp"
 #include "engine/Renderer.hpp"
@@ -40,11 +42,9 @@ engine::Texture::Ptr spriteTexture() {
     return t;
 }
 
-void BM_FrameOfSprites(benchmark::State& st) {
-    engine::resetAll();
-    auto renderer = engine::Renderer::openHeadless(960, 640);
-    if (!renderer) {
-        st.SkipWithError("no offscreen GL");
+void frameOfSprites(benchmark::State& st, std::unique_ptr<engine::Renderer> renderer, const char* backend) {
+    if (!renderer || std::string(renderer->backend().name()) != backend) {
+        st.SkipWithError("the backend cannot be opened");
         return;
     }
     auto tex = spriteTexture();
@@ -70,8 +70,20 @@ void BM_FrameOfSprites(benchmark::State& st) {
         renderer->present();
     }
     st.counters["drawCalls"] = renderer->lastDrawCalls();
+    renderer.reset();
     engine::resetAll();
 }
+
+void BM_FrameOfSprites(benchmark::State& st) {
+    engine::resetAll();
+    frameOfSprites(st, engine::Renderer::openHeadless(960, 640), "GL");
+}
 BENCHMARK(BM_FrameOfSprites)->Arg(300)->Arg(500)->Unit(benchmark::kMillisecond);
+
+void BM_FrameOfSpritesSoftware(benchmark::State& st) {
+    engine::resetAll();
+    frameOfSprites(st, engine::Renderer::open(engine::openMemoryDisplay({960, 640})), "software");
+}
+BENCHMARK(BM_FrameOfSpritesSoftware)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Display;
+
 enum class Sampler { Wrap, Clamp };
 
 // OpenGL blend factors by their numbers.
@@ -45,6 +47,7 @@ struct Vertex {
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
+    virtual const char* name() const = 0;  // "GL", "software", ...
     virtual void beginFrame(int width, int height, Color clear) = 0;
     // Triangles, three vertices each.
     virtual void draw(const DrawState& state, const Vertex* v, std::size_t count) = 0;
@@ -55,6 +58,8 @@ public:
     virtual int drawCalls() const = 0;  // since beginFrame
     // Waits until the GPU has drawn everything submitted (benchmarks).
     virtual void finish() {}
+    // Shows the finished frame on the display (a buffer swap, or the image itself).
+    virtual void present(Display&) {}
 };
 
 class Canvas {

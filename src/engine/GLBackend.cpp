@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/Display.hpp"
 #include "engine/Log.hpp"
 
 namespace engine {
@@ -121,6 +122,7 @@ public:
         gl_.DeleteProgram(program_);
     }
 
+    const char* name() const override { return "GL"; }
     bool init();
     void beginFrame(int width, int height, Color clear) override;
     void draw(const DrawState& state, const Vertex* v, std::size_t count) override;
@@ -132,6 +134,7 @@ public:
         flush();
         glFinish();
     }
+    void present(Display& display) override { display.present(); }
 
 private:
     GLuint compile(GLenum kind, const char* src);

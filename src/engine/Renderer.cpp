@@ -1,8 +1,12 @@
 #include "engine/Renderer.hpp"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Screen.hpp"
+#include "engine/SoftwareBackend.hpp"
 
 namespace engine {
 
@@ -15,14 +19,27 @@ Renderer*& currentSlot() {
 
 Renderer* Renderer::current() { return currentSlot(); }
 
-std::unique_ptr<Renderer> Renderer::open(std::unique_ptr<Display> display) {
+std::unique_ptr<Renderer> Renderer::open(std::unique_ptr<Display> display, BackendChoice choice) {
     if (!display) return nullptr;
     if (currentSlot()) {
         log::print("renderer: one is open already");
         return nullptr;
     }
-    auto backend = makeGLBackend(display->glLoader());
-    if (!backend) return nullptr;
+    const char* asked = std::getenv("VELMORA_RENDERER");
+    if (asked && std::strcmp(asked, "software") == 0) choice = BackendChoice::Software;
+    std::unique_ptr<RenderBackend> backend;
+    if (choice == BackendChoice::Software) {
+        log::print("renderer: software backend, as asked");
+    } else if (!display->glLoader()) {
+        log::print(std::string("renderer: the ") + display->name() + " display has no GL; software backend");
+    } else {
+        backend = makeGLBackend(display->glLoader());
+        if (backend)
+            log::print("renderer: GL backend");
+        else
+            log::print("renderer: the GL backend cannot be made; software backend");
+    }
+    if (!backend) backend = makeSoftwareBackend();
     return std::unique_ptr<Renderer>(new Renderer(std::move(display), std::move(backend)));
 }
 
@@ -55,6 +72,7 @@ void Renderer::beginFrame() {
 
 void Renderer::endFrame() {
     if (!inFrame_) return;
+    fields_.draw(canvas_);  // native views lie over the game
     backend_->endFrame();
     lastDrawCalls_ = backend_->drawCalls();
     setCurrentFrame(nullptr);

@@ -10,13 +10,20 @@
 #include "engine/Canvas.hpp"
 #include "engine/Display.hpp"
 #include "engine/Stage.hpp"
+#include "engine/TextFieldOverlay.hpp"
 
 namespace engine {
 
+// Which backend draws. Automatic takes GL when the display has a context and
+// the GL backend can be made there, else the software backend (logged);
+// VELMORA_RENDERER=software in the environment asks for software too.
+enum class BackendChoice { Automatic, Software };
+
 class Renderer {
 public:
-    // Null when the display or its GL context cannot be opened (logged).
-    static std::unique_ptr<Renderer> open(std::unique_ptr<Display> display);
+    // Null when there is no display, or a renderer is open already (logged).
+    static std::unique_ptr<Renderer> open(std::unique_ptr<Display> display,
+                                          BackendChoice choice = BackendChoice::Automatic);
     // Headless: the offscreen display at the given size.
     static std::unique_ptr<Renderer> openHeadless(int width = 960, int height = 640);
     ~Renderer();
@@ -31,8 +38,8 @@ public:
 
     void beginFrame();
     void endFrame();
-    // Shows the last frame (the window's buffer swap).
-    void present() { display_->present(); }
+    // Shows the last frame.
+    void present() { backend_->present(*display_); }
 
     // The last frame drawn, top row first.
     std::optional<Image> screenshot();
@@ -45,6 +52,7 @@ private:
     std::unique_ptr<RenderBackend> backend_;
     Canvas canvas_;
     FrameTarget frame_;
+    TextFieldOverlay fields_;
     Color clear_{0, 0, 0, 1};
     bool inFrame_ = false;
     int lastDrawCalls_ = 0;

@@ -1,5 +1,6 @@
 #include "kilnplugins/barProgress.hpp"
 
+#include "kilnplugins/hostedClass.hpp"
 #include "kilnplugins/kiln_error.hpp"
 
 namespace velmora {
@@ -38,4 +39,20 @@ void BarProgress::draw(engine::Canvas& c, engine::Node&) {
                                            (r.t + 1) * hh_, (r.r + 1) * hw_, (r.b + 1) * hh_);
 }
 
+}  // namespace velmora
+
+// The bar as a class of the class system, with the arguments of newBarProgress.
+namespace velmora {
+namespace {
+ClassModule barProgressClass("display.presentations.BarProgress", "", [] {
+    using hosted::Args;
+    return hosted::spec<BarProgress>({
+        {"", hosted::make<BarProgress>([](Args a) {
+             return std::make_shared<BarProgress>(engine::textures::load(uri::absolute(hosted::text(a, 0))),
+                                                  hosted::optNumber(a, 1), hosted::number(a, 2),
+                                                  hosted::text(a, 3, "right"), hosted::number(a, 4, 1));
+         })},
+    });
+});
+}  // namespace
 }  // namespace velmora

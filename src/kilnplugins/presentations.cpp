@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kilnplugins/hostedClass.hpp"
 #include "kilnplugins/kiln_error.hpp"
 
 namespace velmora::presentations {
@@ -154,4 +155,55 @@ engine::Node::Ptr attach(const engine::Stage2D::Ptr& parent, std::shared_ptr<eng
     return n;
 }
 
+}  // namespace velmora::presentations
+
+// The presentations as classes of the class system.
+namespace velmora::presentations {
+namespace {
+using hosted::Args;
+using hosted::number;
+
+std::optional<ProgressBar::Source> sourceArg(Args a, std::size_t i) {
+    if (i >= a.size() || !a[i].isTable()) return std::nullopt;
+    const engine::Value& t = a[i];
+    return ProgressBar::Source{t.get(1).asNumber(), t.get(2).asNumber(), t.get(3).asNumber(), t.get(4).asNumber()};
+}
+
+template <class Bar>
+ClassSpec barSpec() {
+    return hosted::spec<Bar>({
+        {"", hosted::make<Bar>([](Args a) {
+             return std::make_shared<Bar>(number(a, 0), number(a, 1, 1), number(a, 2, 64), number(a, 3, 16));
+         })},
+        {"WithTexture", hosted::make<Bar>([](Args a) {
+             return std::make_shared<Bar>(number(a, 2), number(a, 3, 1), number(a, 4, 64), number(a, 5, 16),
+                                          engine::textures::load(hosted::text(a, 0)), sourceArg(a, 1));
+         })},
+    });
+}
+
+ClassModule rectClass("display.presentations.Rect", "", [] {
+    return hosted::spec<Rect>({
+        {"", hosted::make<Rect>([](Args a) {
+             return std::make_shared<Rect>(number(a, 0), number(a, 1), number(a, 2), number(a, 3),
+                                           hosted::flag(a, 4, true));
+         })},
+        {"WithSize", hosted::make<Rect>([](Args a) {
+             double w = number(a, 0), h = number(a, 1);
+             return std::make_shared<Rect>(-w / 2, -h / 2, w, h, hosted::flag(a, 2, true));
+         })},
+    });
+});
+ClassModule progressBarClass("display.presentations.ProgressBar", "", barSpec<ProgressBar>);
+ClassModule progressBar1Class("display.presentations.ProgressBar1", "", barSpec<ProgressBar1>);
+ClassModule cycledScrollClass("display.presentations.CycledScroll", "", [] {
+    return hosted::spec<CycledScroll>({
+        {"", hosted::make<CycledScroll>([](Args a) {
+             auto texture = engine::textures::load(hosted::text(a, 1));  // before the agent is checked
+             return std::make_shared<CycledScroll>(a.empty() ? nullptr : a[0].as<engine::Agent>(), texture,
+                                                   number(a, 2), number(a, 3), number(a, 4), number(a, 5));
+         })},
+    });
+});
+}  // namespace
 }  // namespace velmora::presentations

@@ -1,5 +1,6 @@
 #include "kilnplugins/scale9.hpp"
 
+#include "kilnplugins/hostedClass.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/uri.hpp"
 
@@ -58,4 +59,28 @@ namespace scale9 {
 std::string imageUri(const std::string& image) { return uri::absolute(image); }
 }  // namespace scale9
 
+}  // namespace velmora
+
+// The nine-slices as classes of the class system, with the arguments of newScale9Sprite and newScale9.
+namespace velmora {
+namespace {
+using hosted::Args;
+using hosted::number;
+using hosted::optNumber;
+
+template <class T>
+ClassSpec nineSliceSpec(bool absolute) {
+    return hosted::spec<T>({
+        {"", hosted::make<T>([absolute](Args a) {
+             std::string image = hosted::text(a, 0);
+             auto texture = engine::textures::load(absolute ? scale9::imageUri(image) : image);
+             return std::make_shared<T>(texture, number(a, 1), number(a, 2), optNumber(a, 3), optNumber(a, 4),
+                                        optNumber(a, 5), optNumber(a, 6), optNumber(a, 7), optNumber(a, 8));
+         })},
+    });
+}
+ClassModule scale9SpriteClass("display.presentations.Scale9Sprite", "",
+                              [] { return nineSliceSpec<Scale9Sprite>(false); });
+ClassModule scale9Class("display.presentations.Scale9", "", [] { return nineSliceSpec<Scale9>(true); });
+}  // namespace
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "engine/Screen.hpp"
 #include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/hostedClass.hpp"
 #include "kilnplugins/resourceFilter.hpp"
 #include "kilnplugins/uri.hpp"
 
@@ -35,6 +36,14 @@ std::shared_ptr<SpotLightImage> make(const std::string& image, double x, double 
     }
     return std::make_shared<SpotLightImage>(path, scale, x, y);
 }
+// The spotlight image as a class of the class system: (image, x, y), scaled as on a stage.
+ClassModule spotLightClass("display.presentations.SpotLightImage", "", [] {
+    using hosted::Args;
+    return hosted::spec<SpotLightImage>({
+        {"", hosted::make<SpotLightImage>(
+                 [](Args a) { return make(hosted::text(a, 0), hosted::number(a, 1), hosted::number(a, 2), 1); })},
+    });
+});
 engine::Node::Ptr clamped(engine::Node::Ptr n) {
     n->setSampler(engine::Sampler::Clamp);
     return n;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "kilnplugins/hostedClass.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/uri.hpp"
 
@@ -62,4 +63,19 @@ engine::Node::Ptr newWheelProgress(const engine::Stage2D::Ptr& parent, const std
 }
 }  // namespace wheelProgress
 
+}  // namespace velmora
+
+// The wheel as a class of the class system, with the arguments of newWheelProgress.
+namespace velmora {
+namespace {
+ClassModule wheelProgressClass("display.presentations.WheelProgress", "", [] {
+    using hosted::Args;
+    return hosted::spec<WheelProgress>({
+        {"", hosted::make<WheelProgress>([](Args a) {
+             return std::make_shared<WheelProgress>(engine::textures::load(uri::absolute(hosted::text(a, 0))),
+                                                    hosted::optNumber(a, 1), hosted::number(a, 2, 1));
+         })},
+    });
+});
+}  // namespace
 }  // namespace velmora

@@ -16,17 +16,30 @@ namespace {
 using engine::Node;
 using testsupport::SpritePresentation;
 
-// One offscreen renderer for the suite: opening a GL context is slow.
-class RenderTest : public testsupport::EngineFixture {
+// Every case runs on both backends: GL on the offscreen display, and the
+// software backend, which the memory display (no GL) falls back to. One
+// renderer at a time, kept while the cases of its backend run: opening a GL
+// context is slow.
+enum class Backend { GL, Software };
+
+class RenderTest : public testsupport::EngineFixture, public ::testing::WithParamInterface<Backend> {
 protected:
-    static void SetUpTestSuite() { renderer = engine::Renderer::openHeadless(960, 640).release(); }
-    static void TearDownTestSuite() {
+    static void TearDownTestSuite() { closeRenderer(); }
+    static void closeRenderer() {
         delete renderer;
         renderer = nullptr;
     }
     void SetUp() override {
+        if (!renderer || openFor != GetParam()) {
+            closeRenderer();
+            openFor = GetParam();
+            renderer = (GetParam() == Backend::GL ? engine::Renderer::openHeadless(960, 640)
+                                                  : engine::Renderer::open(engine::openMemoryDisplay({960, 640})))
+                           .release();
+        }
         EngineFixture::SetUp();
         ASSERT_NE(renderer, nullptr) << "no offscreen GL (is Mesa installed? tools/setup)";
+        ASSERT_STREQ(renderer->backend().name(), GetParam() == Backend::GL ? "GL" : "software");
     }
 
     engine::Image drawOnce(std::vector<engine::Stage::Ptr> stages) {
@@ -54,8 +67,10 @@ protected:
     }
 
     static engine::Renderer* renderer;
+    static Backend openFor;
 };
 engine::Renderer* RenderTest::renderer = nullptr;
+Backend RenderTest::openFor = Backend::GL;
 
 // A nine-slice drawn with the canvas' textured triangles: corners keep their
 // size, edges stretch along one axis, the centre along both.
@@ -107,7 +122,7 @@ std::shared_ptr<engine::Presentation> textLine(const std::u32string& text, int p
     });
 }
 
-TEST_F(RenderTest, SceneMatchesGolden) {
+TEST_P(RenderTest, SceneMatchesGolden) {
     auto quad = texture("quad.png", testsupport::quadrantImage(64, 64));
     auto frame = texture("frame.png", testsupport::quadrantImage(32, 32, true));
     auto bg = engine::BgColorStage::create(0.15, 0.2, 0.3);
@@ -180,10 +195,13 @@ TEST_F(RenderTest, SceneMatchesGolden) {
     EXPECT_NEAR(grey[0], 76, 2);
     EXPECT_EQ(grey[0], grey[1]);
     EXPECT_EQ(grey[1], grey[2]);
+    // One golden for both backends, at the same tolerance (6 per channel on
+    // at most 0.1% of the pixels): the software rasteriser follows GL's fill
+    // rule and rounding, and differs from Mesa's by at most 2 per channel.
     EXPECT_TRUE(testsupport::matchesGolden(img, "engine_scene"));
 }
 
-TEST_F(RenderTest, BrightnessAboveOneLightensAndAdditiveBlendAdds) {
+TEST_P(RenderTest, BrightnessAboveOneLightensAndAdditiveBlendAdds) {
     engine::Image half(4, 4);
     for (std::size_t i = 0; i < half.pixels.size(); i += 4) half.pixels[i] = 100, half.pixels[i + 3] = 255;
     auto t = texture("half.png", half);
@@ -202,7 +220,7 @@ TEST_F(RenderTest, BrightnessAboveOneLightensAndAdditiveBlendAdds) {
     EXPECT_NEAR(pixel(img, 300, 100)[0], 200, 1);
 }
 
-TEST_F(RenderTest, ClampSamplerRepeatsTheEdgeWhereWrapRepeatsThePicture) {
+TEST_P(RenderTest, ClampSamplerRepeatsTheEdgeWhereWrapRepeatsThePicture) {
     auto t = texture("quad16.png", testsupport::quadrantImage(16, 16));
     auto stage = engine::Stage2D::create();
     auto window = [t](engine::Canvas& c) {  // texture window 16..48: past the right edge
@@ -223,7 +241,7 @@ TEST_F(RenderTest, ClampSamplerRepeatsTheEdgeWhereWrapRepeatsThePicture) {
     EXPECT_EQ(pixel(img, 120, 202), (std::array<int, 4>{0, 255, 0, 255}));
 }
 
-TEST_F(RenderTest, SubImageUploadedAfterFirstDrawShowsOnTheNextFrame) {
+TEST_P(RenderTest, SubImageUploadedAfterFirstDrawShowsOnTheNextFrame) {
     auto atlas = engine::textures::createBlank(16, 16, "atlas");
     auto stage = engine::Stage2D::create();
     auto n = sprite(stage, atlas, 100, 100);
@@ -236,7 +254,7 @@ TEST_F(RenderTest, SubImageUploadedAfterFirstDrawShowsOnTheNextFrame) {
     EXPECT_EQ(pixel(after, 100, 100), (std::array<int, 4>{255, 255, 255, 255}));
 }
 
-TEST_F(RenderTest, ScreenshotIsWrittenAsPng) {
+TEST_P(RenderTest, ScreenshotIsWrittenAsPng) {
     auto bg = engine::BgColorStage::create(1, 0, 0);
     drawOnce({bg});
     ASSERT_TRUE(renderer->saveScreenshot("data://shot.png"));
@@ -248,5 +266,8 @@ TEST_F(RenderTest, ScreenshotIsWrittenAsPng) {
     EXPECT_EQ(img->height, 640);
     EXPECT_EQ(pixel(*img, 480, 320), (std::array<int, 4>{255, 0, 0, 255}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, RenderTest, ::testing::Values(Backend::GL, Backend::Software),
+                         [](const auto& info) { return info.param == Backend::GL ? "GL" : "Software"; });
 
 }  // namespace

@@ -18,6 +18,7 @@ public:
     std::vector<Call> calls;
     int flushes = 0;
 
+    const char* name() const override { return "recording"; }
     void beginFrame(int, int, engine::Color) override { calls.clear(); }
     void draw(const engine::DrawState& s, const engine::Vertex* v, std::size_t n) override {
         calls.push_back(Call{s, std::vector<engine::Vertex>(v, v + n)});

@@ -6,6 +6,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Input.hpp"
 #include "engine/Screen.hpp"
+#include "kilnplugins/hostedClass.hpp"
 #include "kilnplugins/kiln_error.hpp"
 
 namespace velmora::ui {
@@ -383,4 +384,49 @@ void clearListeners() {
 
 void resetListeners() { attach(); }
 
+}  // namespace velmora::ui
+
+// The touch classes as classes of the class system ("ui." + the class name).
+namespace velmora::ui {
+namespace {
+using hosted::Args;
+using hosted::number;
+
+std::shared_ptr<Rect> rectArgs(Args a) {
+    return std::make_shared<Rect>(number(a, 0), number(a, 1), number(a, 2), number(a, 3));
+}
+ClassModule nodeClass("ui.Node", "", [] {
+    // A touch node of no display node yet; registerNode gives the registered ones.
+    return hosted::spec<Node>({{"", hosted::make<Node>([](Args) { return std::make_shared<Node>(); })}});
+});
+ClassModule touchEventClass("ui.TouchEvent", "", [] {
+    return hosted::spec<TouchEvent>({
+        {"", hosted::make<TouchEvent>([](Args a) {  // (index, x, y, time, type = "down")
+             auto e = std::make_shared<TouchEvent>();
+             e->index = int(number(a, 0, 1));
+             e->x = number(a, 1), e->y = number(a, 2), e->time = number(a, 3);
+             e->type = hosted::text(a, 4, "down");
+             return e;
+         })},
+    });
+});
+ClassModule rectClass("ui.Rect", "", [] {
+    return hosted::spec<Rect>({
+        {"", hosted::make<Rect>(rectArgs)},
+        {"WithRect", hosted::make<Rect>(rectArgs)},
+        {"WithSize", hosted::make<Rect>([](Args a) { return Rect::newWithSize(number(a, 0), number(a, 1)); })},
+    });
+});
+ClassModule circleClass("ui.Circle", "", [] {
+    return hosted::spec<Circle>({
+        {"WithRadius", hosted::make<Circle>([](Args a) { return Circle::newWithRadius(number(a, 0)); })},
+        {"WithPos", hosted::make<Circle>(
+                        [](Args a) { return std::make_shared<Circle>(number(a, 0), number(a, 1), number(a, 2)); })},
+    });
+});
+ClassModule screenMaskClass("ui.ScreenMask", "", [] {
+    return hosted::spec<ScreenMask>(
+        {{"", hosted::make<ScreenMask>([](Args) { return std::make_shared<ScreenMask>(); })}});
+});
+}  // namespace
 }  // namespace velmora::ui
