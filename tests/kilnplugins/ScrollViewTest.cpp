@@ -16,12 +16,22 @@ using velmora::gameui::ScrollView;
 class ScrollViewTest : public testsupport::GestureFixture {
 protected:
     ScrollView::Ptr view;
-    // A 900 × 450 view with its top-left corner at the stage's origin.
+    // A 900 × 450 view with its top-left corner at the stage's origin, as
+    // the list screens make it.
     void SetUp() override {
         GestureFixture::SetUp();
-        auto d = engine::Node::create();
-        stage->addChild(d);
-        view = std::make_shared<ScrollView>(agent, d, 900, 450);
+        view = velmora::gameui::newScrollView(agent, screen(), viewArgs(900, 450));
+    }
+    velmora::gameui::FatherRecordPtr screen() {
+        auto r = std::make_shared<velmora::gameui::FatherRecord>();
+        r->stage = stage;
+        r->width = 960, r->height = 640, r->anchorx = -0.5, r->anchory = -0.5;
+        return r;
+    }
+    static velmora::layout::WidgetData viewArgs(double w, double h) {
+        velmora::layout::WidgetData d;
+        d.anchorx = -0.5, d.anchory = -0.5, d.width = w, d.height = h;
+        return d;
     }
     // Drags the finger from (450, y0) by dy in steps of 10 and lets go.
     void drag(double y0, double dy) {
@@ -65,13 +75,13 @@ TEST_F(ScrollViewTest, TallContentRunsFrom0To750WithOverscrollAndSpringBack) {
     EXPECT_EQ(peak, -50);
     advance(3, 1.0 / 60);
     EXPECT_NEAR(view->scrollValue(), 0, 1e-9);
-    EXPECT_FALSE(view->touchNode()->isScrolling());
+    EXPECT_FALSE(view->touchNode->isScrolling());
 
     drag(440, -900);  // finger up, far past the end
     EXPECT_EQ(peak, 800);
     advance(3, 1.0 / 60);
     EXPECT_NEAR(view->scrollValue(), 750, 1e-9);
-    EXPECT_EQ(view->container->position().y, -view->scrollValue());
+    EXPECT_EQ(view->container->node->position().y, -view->scrollValue());
 }
 
 TEST_F(ScrollViewTest, ShrunkContentStopsAtItsNewEnd) {
@@ -113,7 +123,7 @@ TEST_F(ScrollViewTest, GlideDoesNotMoveARemovedView) {
     frames(1);
     double at = view->scrollValue();
     ASSERT_GT(at, before);  // still gliding
-    view->display->remove();
+    view->remove();
     advance(2, 1.0 / 60);
     EXPECT_EQ(view->scrollValue(), at);
 }
@@ -122,16 +132,20 @@ TEST_F(ScrollViewTest, ScissorClipsDrawingAndTouches) {
     view->setContentSize(900, 1200);
     view->setScroll();
     view->setScissor();
-    ASSERT_EQ(view->display->scissors().size(), 1u);
-    auto r = view->display->scissors()[0];
+    ASSERT_EQ(view->node->scissors().size(), 1u);
+    auto r = view->node->scissors()[0];
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(r.right, 900);
     EXPECT_EQ(r.bottom, 450);
 
     int inside = 0, outside = 0;
-    box(450, 100, 100, 100, view->container)->catchTap([&](const engine::Node::Ptr&, ui::TouchEvent&) { ++inside; });
-    box(450, 600, 100, 100, view->container)->catchTap([&](const engine::Node::Ptr&, ui::TouchEvent&) { ++outside; });
+    box(450, 100, 100, 100, view->container->node)->catchTap([&](const engine::Node::Ptr&, ui::TouchEvent&) {
+        ++inside;
+    });
+    box(450, 600, 100, 100, view->container->node)->catchTap([&](const engine::Node::Ptr&, ui::TouchEvent&) {
+        ++outside;
+    });
     tap(450, 100);
     tap(450, 600);
     EXPECT_EQ(inside, 1);
@@ -152,8 +166,9 @@ protected:
         d.height = 400;
         d.maxWidth = 30;
         d.anchory = -0.5;
-        bar = std::make_shared<ScrollBar>(d);
-        bar->toNode(agent, parent);
+        auto father = std::make_shared<velmora::gameui::FatherRecord>();
+        father->node = parent;
+        bar = velmora::gameui::newScrollBar(agent, father, d);
         bar->setLength(1000);
         bar->setContainerLength(400);
     }
@@ -174,24 +189,26 @@ TEST_F(ScrollBarTest, ValueClampsAndPlacesTheThumb) {
     }
     EXPECT_EQ(bar->containerPoint->position().y, 0);  // top edge of a top-anchored track
     EXPECT_NEAR(thumbHeight(), 160, 1e-9);
-    EXPECT_TRUE(bar->display->visible());
+    EXPECT_TRUE(bar->node->visible());
     bar->setContainerLength(1000);
-    EXPECT_FALSE(bar->display->visible());
+    EXPECT_FALSE(bar->node->visible());
 }
 
-TEST_F(ScrollBarTest, DraggingTheThumbFiresTheValueAndMovesTheView) {
-    auto d = engine::Node::create();
-    stage->addChild(d);
-    auto view = std::make_shared<ScrollView>(agent, d, 900, 400);
-    view->setContentSize(900, 1000);
-    view->setScroll();
+TEST_F(ScrollViewTest, DraggingTheBarsThumbFiresTheValueAndMovesTheView) {
+    view->remove();
     ScrollBarData data;
     data.maxWidth = 30;
-    auto onView = velmora::gameui::addScrollBar(view, data);
+    view = velmora::gameui::newScrollViewWithBar(agent, screen(), viewArgs(900, 400), data);
     EXPECT_TRUE(logContains("ret.width\t900"));
-    view->setContentSize(std::nullopt, std::nullopt);  // the bar takes the view's sizes
+    EXPECT_TRUE(logContains("No Scroll\t400\t400"));
+    auto onView = view->scrollBar;
+    ASSERT_TRUE(onView);
+    EXPECT_TRUE(view->childs.size() == 1 && view->childs[0] == view->container);
+    view->setContentSize(900, 1000);
+    view->setScroll();
     ASSERT_EQ(onView->getLength(), 1000);
     ASSERT_EQ(onView->getContainerLength(), 400);
+    EXPECT_EQ(onView->getNodePosition(), std::make_pair(900.0, 0.0));
     std::vector<double> fired;
     onView->evValueChanged.add([&](double v) { fired.push_back(v); });
 
@@ -209,7 +226,8 @@ TEST_F(ScrollBarTest, DraggingTheThumbFiresTheValueAndMovesTheView) {
     ASSERT_FALSE(fired.empty());
     EXPECT_EQ(fired.back(), 300);
     EXPECT_EQ(onView->getValue(), 300);
-    EXPECT_EQ(view->container->position().y, -300);
+    EXPECT_EQ(view->container->node->position().y, -300);
+    EXPECT_EQ(view->scrollValue(), 300);
 }
 
 }  // namespace

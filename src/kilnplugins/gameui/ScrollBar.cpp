@@ -1,6 +1,9 @@
 #include "kilnplugins/gameui/ScrollBar.hpp"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "engine/Log.hpp"
 
 #include "kilnplugins/scale9.hpp"
 #include "kilnplugins/ui/gestures.hpp"
@@ -20,18 +23,58 @@ engine::Node::Ptr nineSlice(const engine::Node::Ptr& parent, const std::string& 
 }
 }  // namespace
 
-ScrollBar::ScrollBar(ScrollBarData data)
-    : data_(std::move(data)),
-      maxWidth_(data_.maxWidth.value_or(data_.width)),
-      maxHeight_(data_.maxHeight.value_or(data_.height)),
-      touchWidth_(data_.touchWidth.value_or(maxWidth_)),
-      touchHeight_(data_.touchHeight.value_or(maxHeight_)) {}
+ScrollBar::ScrollBar(ScrollBarData data) { adopt(std::move(data)); }
 
-void ScrollBar::toNode(const engine::Agent::Ptr& agent, const engine::Node::Ptr& parent) {
-    display = engine::Node::create();
-    parent->addChild(display);
-    frameNode = nineSlice(display, data_.texFrame, data_.texFrameW, data_.texFrameH, data_.width, data_.height,
-                          data_.insetFrame);
+void ScrollBar::adopt(ScrollBarData data) {
+    data_ = std::move(data);
+    maxWidth_ = data_.maxWidth.value_or(data_.width);
+    maxHeight_ = data_.maxHeight.value_or(data_.height);
+    touchWidth_ = data_.touchWidth.value_or(maxWidth_);
+    touchHeight_ = data_.touchHeight.value_or(maxHeight_);
+}
+
+namespace {
+WidgetClass<ScrollBar> reg("gameui.ScrollBar");
+
+void print(std::string line, double a, double b) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "\t%.14g\t%.14g", a, b);
+    engine::log::print(line + buf);
+}
+}  // namespace
+
+void ScrollBar::initWithBar(const Father& f, std::optional<ScrollBarData> d, Symbols& symbols) {
+    if (d) adopt(std::move(*d));
+    layout::Node n;
+    n.type = "gameui.ScrollBar";
+    n.data.width = data_.width;
+    n.data.height = data_.height;
+    n.data.anchorx = data_.anchorx;
+    n.data.anchory = data_.anchory;
+    initWithData(f, n, symbols);
+}
+
+ScrollBar::Ptr newScrollBar(const engine::Agent::Ptr& agent, const Father& father, const ScrollBarData& data) {
+    auto bar = makeWidget<ScrollBar>("gameui.ScrollBar");
+    Symbols symbols;
+    bar->initWithBar(father, data, symbols);
+    Selectors selectors;
+    bar->toNode(selectors, agent);
+    return bar;
+}
+
+void ScrollBar::setSize(std::optional<double> w, std::optional<double> h) {
+    if (width == 0 && w) width = *w;
+    if (height == 0 && h) height = *h;
+    print("self.width, self.height", width, height);
+    if (auto nine = nineOf(frameNode)) nine->setSize(width, height);
+}
+
+void ScrollBar::toNode(Selectors& selectors, const engine::Agent::Ptr& agent) {
+    UIBase::toNode(selectors, agent);
+    frameNode =
+        nineSlice(node, data_.texFrame, data_.texFrameW, data_.texFrameH, data_.width, data_.height, data_.insetFrame);
+    setSize(data_.width, data_.height);
     containerPoint = engine::Node::create();
     frameNode->addChild(containerPoint);
     containerNode = nineSlice(containerPoint, data_.texContainer, data_.texW, data_.texH, data_.width, data_.height,
@@ -48,7 +91,7 @@ void ScrollBar::toNode(const engine::Agent::Ptr& agent, const engine::Node::Ptr&
     auto touch = ui::registerNode(agent, containerPoint)->withShape(hit)->catchDrag();
     auto& ev = touch->events();
     // Held weakly both ways: the bar may go before its nodes, or they before it.
-    std::weak_ptr<ScrollBar> self = weak_from_this();
+    std::weak_ptr<ScrollBar> self = std::static_pointer_cast<ScrollBar>(shared_from_this());
     std::weak_ptr<ui::Node> weakTouch = touch;
     ev.evDragBegin.add([self](const engine::Node::Ptr&, ui::TouchEvent&) {
         if (auto s = self.lock()) s->resizeAcross(true);
@@ -115,10 +158,6 @@ void ScrollBar::setAnchor(std::optional<double> ax, std::optional<double> ay) {
         containerPoint->setPosition((-data_.anchorx - 0.5) * data_.width, 0);
 }
 
-void ScrollBar::setPosition(double x, double y) {
-    if (display) display->setPosition(x, y);
-}
-
 double ScrollBar::thumbLength() const {
     double track = data_.vertical ? data_.height : data_.width;
     if (length_ == 0) return track;
@@ -126,8 +165,13 @@ double ScrollBar::thumbLength() const {
 }
 
 void ScrollBar::placeThumb() {
-    if (!display) return;
-    if (!ratio_) display->setVisible(containerLength_ < length_);
+    if (!node) return;
+    if (!ratio_) {
+        if (containerLength_ < length_)
+            show();
+        else
+            hide();
+    }
     auto nine = nineOf(containerNode);
     if (!nine || length_ == 0) return;
     double track = data_.vertical ? data_.height : data_.width;

@@ -12,6 +12,7 @@
 #include "engine/Agent.hpp"
 #include "engine/Dispatcher.hpp"
 #include "engine/Node.hpp"
+#include "kilnplugins/gameui/UIBase.hpp"
 
 namespace velmora::gameui {
 
@@ -28,14 +29,17 @@ struct ScrollBarData {
     double anchorx = 0, anchory = 0;
 };
 
-class ScrollBar : public std::enable_shared_from_this<ScrollBar> {
+// The widget "gameui.ScrollBar"; made by code, never by a layout.
+class ScrollBar : public UIBase {
 public:
     using Ptr = std::shared_ptr<ScrollBar>;
-    explicit ScrollBar(ScrollBarData data = {});
+    ScrollBar() : ScrollBar(ScrollBarData{}) {}
+    explicit ScrollBar(ScrollBarData data);
 
-    // Builds the track, the thumb and the thumb's drag under `parent`; the
-    // bar must be held by a shared_ptr.
-    void toNode(const engine::Agent::Ptr& agent, const engine::Node::Ptr& parent);
+    // The widget from a bar record (the default record when none is given).
+    void initWithBar(const Father& father, std::optional<ScrollBarData> data, Symbols& symbols);
+    // The base build, then the track, the thumb and the thumb's drag.
+    void toNode(Selectors& selectors, const engine::Agent::Ptr& agent) override;
 
     void setLength(std::optional<double> length);
     // Clamped to 0 … length − containerLength; fires nothing.
@@ -49,16 +53,18 @@ public:
     void setContainerRatio(std::optional<double> ratio);
     std::optional<double> getContainerRatio() const { return ratio_; }
     void setAnchor(std::optional<double> ax, std::optional<double> ay = {});
-    void setPosition(double x, double y);
+    // Fills width and height where not set yet and sizes the track.
+    void setSize(std::optional<double> w, std::optional<double> h);
 
     const ScrollBarData& data() const { return data_; }
     double maxWidth() const { return maxWidth_; }
     // Fired (clamped value) when the player drags the thumb.
     engine::Dispatcher<double> evValueChanged;
 
-    engine::Node::Ptr display, frameNode, containerPoint, containerNode;
+    engine::Node::Ptr frameNode, containerPoint, containerNode;
 
 private:
+    void adopt(ScrollBarData data);
     void placeThumb();
     void resizeAcross(bool dragging);
     double thumbLength() const;
@@ -66,8 +72,11 @@ private:
 
     ScrollBarData data_;
     double value_ = 0, length_ = 1, containerLength_ = 0.5;
-    double maxWidth_, maxHeight_, touchWidth_, touchHeight_;
+    double maxWidth_ = 0, maxHeight_ = 0, touchWidth_ = 0, touchHeight_ = 0;
     std::optional<double> ratio_;
 };
+
+// Makes a bar from `data` under `father` and builds it on `agent` (module operation).
+ScrollBar::Ptr newScrollBar(const engine::Agent::Ptr& agent, const Father& father, const ScrollBarData& data);
 
 }  // namespace velmora::gameui

@@ -9,6 +9,7 @@
 #include "engine/Agent.hpp"
 #include "engine/Node.hpp"
 #include "kilnplugins/gameui/ScrollBar.hpp"
+#include "kilnplugins/gameui/UIBase.hpp"
 #include "kilnplugins/ui/gestures.hpp"
 
 namespace velmora::gameui {
@@ -20,12 +21,13 @@ inline constexpr double kScrollPinFriction = 5000;
 inline constexpr double kScrollPinBack = 50;
 inline constexpr double kScrollMaxVelocity = 4000;
 
-class ScrollView : public std::enable_shared_from_this<ScrollView> {
+// The widget "gameui.ScrollView"; made by code, never by a layout.
+class ScrollView : public UIBase {
 public:
     using Ptr = std::shared_ptr<ScrollView>;
-    // `display` is the view's own node, already in the scene; the container
-    // is made as its only child.
-    ScrollView(engine::Agent::Ptr agent, engine::Node::Ptr display, double width, double height);
+    // The data record is required; its children are replaced by the container,
+    // a plain widget whose reference point is the view's top-left corner.
+    void initWithData(const Father& father, const layout::Node& data, Symbols& symbols) override;
 
     // An absent value keeps the old one. With a bar the bar follows; a
     // scroll already set up is set up again for the new size, so content
@@ -39,29 +41,31 @@ public:
     // "No Scroll" and leaves the content at the top.
     void setScroll();
 
+    // Minus the container's y.
     double scrollValue() const;
     bool scrolls() const { return scrolling_; }
     // The arguments the last setScroll gave the recogniser.
     const ui::ScrollArgs& scrollArgs() const { return args_; }
-    const ui::NodePtr& touchNode() const { return touch_; }
-    const engine::Agent::Ptr& agent() const { return agent_; }
 
-    double width, height, contentWidth, contentHeight;
+    double contentWidth = 0, contentHeight = 0;
     bool scrollY = true, scrollX = false;
     ScrollBar::Ptr scrollBar;
-    engine::Node::Ptr display, container;
+    WidgetPtr container;
 
 private:
     void moveTo(double value);
 
-    engine::Agent::Ptr agent_;
-    ui::NodePtr touch_;
     ui::ScrollArgs args_;
     bool scrolling_ = false;
 };
 
-// The view with a bar on its right edge: the bar's height defaults to the
-// view's, its top edge at the view's top.
-ScrollBar::Ptr addScrollBar(const ScrollView::Ptr& view, ScrollBarData data, std::optional<double> barHeight = {});
+// Module operations. `args` is the view's data record; createScrollView
+// passes anchors (-0.5, -0.5) so that the view's origin is its top-left corner.
+ScrollView::Ptr newScrollView(const engine::Agent::Ptr& agent, const Father& father, const layout::WidgetData& args);
+// As newScrollView, with a bar on the view's right edge whose height
+// defaults to the view's; the bar is no entry of the view's childs.
+ScrollView::Ptr newScrollViewWithBar(const engine::Agent::Ptr& agent, const Father& father,
+                                     const layout::WidgetData& args, ScrollBarData scrollBarData,
+                                     std::optional<double> barHeight = {});
 
 }  // namespace velmora::gameui
