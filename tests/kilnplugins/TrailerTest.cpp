@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/Stage.hpp"
+#include "kilnplugins/gameui/trailer.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace {
+
+namespace trailer = velmora::gameui::trailer;
+using velmora::gameui::WidgetPtr;
+
+class TrailerTest : public testsupport::EngineFixture {
+protected:
+    engine::Agent::Ptr agent;
+    engine::Stage2D::Ptr stage = engine::Stage2D::create();
+    engine::Node::Ptr node = engine::Node::create();
+    void SetUp() override {
+        EngineFixture::SetUp();
+        agent = eng().root()->newAgent();
+        stage->addChild(node);
+    }
+    // A plain widget at layout position (x, y) on a 960 × 640 screen.
+    WidgetPtr widget(double x, double y) {
+        auto r = std::make_shared<velmora::gameui::FatherRecord>();
+        r->stage = stage;
+        r->width = 960, r->height = 640;
+        velmora::layout::Node n;
+        n.type = "gameui.Node";
+        n.data.x = x, n.data.y = y;
+        velmora::gameui::Symbols symbols;
+        auto w = velmora::gameui::createNode(r, n, symbols);
+        velmora::gameui::Selectors selectors;
+        w->toNode(selectors, agent);
+        return w;
+    }
+    // Steps the clock to the agent time `t` in frames of `dt`.
+    void until(double t, double dt = 0.025) {
+        while (agent->time() < t - 1e-9) frames(1, dt);
+    }
+};
+
+TEST_F(TrailerTest, BreathScalePulsesOnTheAgentsTimeAndCancelKeepsTheScale) {
+    auto pulse = trailer::breathScale(agent, node, 0.5, 0.1);
+    struct Case {
+        double t, scale;
+    };
+    for (auto c : {Case{0.125, 1.2}, Case{0.25, 1.1}, Case{0.375, 1.0}, Case{0.5, 1.1}}) {
+        until(c.t, 0.125);
+        EXPECT_NEAR(node->scaleX(), c.scale, 1e-9) << c.t;
+        EXPECT_NEAR(node->scaleY(), c.scale, 1e-9) << c.t;
+    }
+    until(0.625, 0.125);
+    pulse->cancel();
+    frames(3, 0.125);
+    EXPECT_NEAR(node->scaleX(), 1.2, 1e-9);
+}
+
+TEST_F(TrailerTest, FlashBlinksThreeTimesAndStopsWithItsNode) {
+    bool done = false;
+    trailer::flash(agent, node, 1.2, [&] { done = true; });
+    EXPECT_NEAR(node->alpha(), 0, 1e-6);
+    until(0.2);
+    EXPECT_NEAR(node->alpha(), 1, 1e-6);
+    until(0.4);
+    EXPECT_NEAR(node->alpha(), 0, 1e-6);
+    until(1.25);
+    EXPECT_NEAR(node->alpha(), 0, 1e-6);
+    EXPECT_TRUE(done);
+
+    auto other = engine::Node::create();
+    stage->addChild(other);
+    bool otherDone = false;
+    trailer::flash(agent, other, 1.2, [&] { otherDone = true; });
+    until(1.35);
+    double seen = other->alpha();
+    other->remove();
+    until(3);
+    EXPECT_EQ(other->alpha(), seen);
+    EXPECT_FALSE(otherDone);
+}
+
+TEST_F(TrailerTest, TextCounterCountsInWholeNumbers) {
+    struct Label {
+        std::vector<std::string> texts;
+        void setText(const std::string& t) { texts.push_back(t); }
+    };
+    auto label = std::make_shared<Label>();
+    trailer::changeTextNumber(agent, label, 1, 0, 10);
+    EXPECT_EQ(label->texts.back(), "0");
+    until(0.55);
+    EXPECT_EQ(label->texts.back(), "6");
+    until(1.05);
+    EXPECT_EQ(label->texts.back(), "10");
+}
+
+TEST_F(TrailerTest, MoveOutEndsBackAtTheStartBeforeTheCallback) {
+    auto w = widget(100, 50);
+    std::pair<double, double> atCallback;
+    int calls = 0;
+    trailer::uiNodeMoveOutDistance(agent, w, 0.5, 40, -20, [&] {
+        atCallback = w->getPosition();
+        ++calls;
+    });
+    until(0.25);
+    EXPECT_NEAR(w->x, 120, 1e-9);
+    EXPECT_NEAR(w->y, 40, 1e-9);
+    until(0.6);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(atCallback, std::make_pair(100.0, 50.0));
+    EXPECT_EQ(w->getPosition(), std::make_pair(100.0, 50.0));
+}
+
+TEST_F(TrailerTest, EffectsOnARemovedWidgetStopWithoutCallback) {
+    auto w = widget(0, 0);
+    int calls = 0;
+    trailer::uiNodeMoveTo(agent, w, 1, 300, 0, [&] { ++calls; });
+    bool dropped = false;
+    auto d = widget(10, 10);
+    trailer::drop(agent, d, 0.5, [&] { dropped = true; });
+    until(0.3);
+    double x = w->x;
+    w->remove();
+    w->remove();  // twice is harmless
+    d->remove();
+    until(2);
+    EXPECT_EQ(w->x, x);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(dropped);
+}
+
+TEST_F(TrailerTest, DropFallsPastItsPlaceAndSettles) {
+    auto w = widget(10, 100);
+    bool dropped = false;
+    trailer::drop(agent, w, 0.5, [&] { dropped = true; });
+    EXPECT_NEAR(w->y, -400, 1e-9);
+    until(0.5);
+    EXPECT_NEAR(w->y, 120, 1e-9);
+    until(0.65);
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(w->getPosition(), std::make_pair(10.0, 100.0));
+}
+
+TEST_F(TrailerTest, TurnOverClosesTheFrontThenOpensTheBack) {
+    auto back = engine::Node::create();
+    stage->addChild(back);
+    back->setScale(0, 1);
+    bool done = false;
+    trailer::turnOverX(agent, node, back, 0.4, [&] { done = true; });
+    until(0.1);
+    EXPECT_NEAR(node->scaleX(), std::cos(std::numbers::pi / 4), 1e-6);
+    until(0.2);
+    EXPECT_NEAR(node->scaleX(), 0, 1e-9);
+    until(0.45);
+    EXPECT_NEAR(back->scaleX(), 1, 1e-9);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(TrailerTest, ShakeStartsOneIntervalLaterAndEndsOnItsRotation) {
+    auto w = widget(0, 0);
+    w->node->setRotation(0.5);
+    auto shake = trailer::shakeInterval(agent, w, 2, 0.05, 3, 10);
+    until(1.99, 0.01);
+    EXPECT_EQ(w->node->rotation(), 0.5);
+    std::vector<double> seen;
+    while (agent->time() < 2.35 - 1e-9) {
+        frames(1, 0.01);
+        seen.push_back(w->node->rotation());
+    }
+    int peaks = 0;
+    for (double r : seen) peaks += std::abs(r - 10.5) < 1e-6;
+    EXPECT_EQ(peaks, 3);
+    EXPECT_NEAR(seen.back(), 0.5, 1e-9);
+    shake->cancel();
+    until(4.5, 0.01);
+    EXPECT_NEAR(w->node->rotation(), 0.5, 1e-9);
+}
+
+}  // namespace
