@@ -180,4 +180,55 @@ TEST_F(TrailerTest, ShakeStartsOneIntervalLaterAndEndsOnItsRotation) {
     EXPECT_NEAR(w->node->rotation(), 0.5, 1e-9);
 }
 
+TEST_F(TrailerTest, ListFlyInAnimatesTheFirstCountAndShowsTheRestAtTheEnd) {
+    std::vector<std::string> cues;
+    trailer::setSoundCue([&](const std::string& c) { cues.push_back(c); });
+    std::vector<WidgetPtr> list;
+    for (int i = 0; i < 5; ++i) list.push_back(widget(100, 60.0 * i));
+    bool done = false;
+    trailer::listViewMoveIn(agent, list, 0.4, 0.1, 3, [&] { done = true; });
+    EXPECT_EQ(cues, std::vector<std::string>{"menu_bar_fly"});
+    EXPECT_TRUE(list[0]->visible);
+    EXPECT_EQ(list[0]->x, 100 - 640);
+    EXPECT_FALSE(list[1]->visible);
+    until(0.15);
+    EXPECT_TRUE(list[1]->visible);
+    EXPECT_FALSE(list[2]->visible);
+    EXPECT_FALSE(list[3]->visible);
+    until(0.25);
+    EXPECT_TRUE(list[2]->visible);
+    EXPECT_FALSE(list[3]->visible || list[4]->visible || done);
+    until(0.3);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(list[3]->visible && list[4]->visible);
+    EXPECT_EQ(list[3]->x, 100);  // no animation for those after count
+    until(0.8);
+    for (const auto& w : list) EXPECT_EQ(w->getPosition().first, 100);
+
+    bool out = false;
+    trailer::listViewMoveOut(agent, list, 0.2, 0.05, 2, [&] { out = true; });
+    until(1.2);
+    EXPECT_TRUE(out);
+    for (const auto& w : list) {
+        EXPECT_FALSE(w->visible);
+        EXPECT_EQ(w->getPosition().first, 100);  // back at its place for the next fly-in
+        EXPECT_NEAR(w->node->alpha(), 1, 1e-6);
+    }
+}
+
+TEST_F(TrailerTest, ItemsInTurnCallBackAThirdOrOneDurationAfterTheLastStart) {
+    std::vector<WidgetPtr> list{widget(0, 0), widget(0, 50), widget(0, 100)};
+    double inAt = -1, outAt = -1;
+    trailer::moveItemsFromDistance(agent, list, 0.3, 30, 0, [&] { inAt = agent->time(); });
+    EXPECT_EQ(list[0]->x, 30);
+    until(1);
+    EXPECT_NEAR(inAt, 0.3, 1e-6);
+    for (const auto& w : list) EXPECT_EQ(w->x, 0);
+    double t0 = agent->time();
+    trailer::moveItemsToDistance(agent, list, 0.3, 30, 0, [&] { outAt = agent->time(); });
+    until(2.5);
+    EXPECT_NEAR(outAt - t0, 0.6, 1e-6);
+    EXPECT_EQ(list[2]->x, -30);
+}
+
 }  // namespace

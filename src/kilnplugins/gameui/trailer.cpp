@@ -1,8 +1,10 @@
 #include "kilnplugins/gameui/trailer.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "engine/Engine.hpp"
 #include "kilnplugins/display_ex.hpp"
 
 namespace velmora::gameui::trailer {
@@ -75,6 +77,40 @@ RunningPtr perFrame(const engine::Agent::Ptr& agent, const engine::Node::Ptr& n,
         auto s = weak.lock();
         if (onCancel && s && s->alive()) onCancel(*s);
     });
+}
+
+std::function<void(const std::string&)>& soundCue() {
+    static std::function<void(const std::string&)> play;
+    static bool once = [] {
+        engine::registerReset([] { soundCue() = nullptr; });
+        return true;
+    }();
+    (void)once;
+    return play;
+}
+
+using Weak = std::vector<std::weak_ptr<UIBase>>;
+Weak weakList(const std::vector<WidgetPtr>& widgets) { return {widgets.begin(), widgets.end()}; }
+
+// Runs step(i) for i = 0 … count − 1, `gap` apart on the agent's clock, then `done`.
+void series(const engine::Agent::Ptr& agent, int count, double gap, std::function<void(int)> step, Done done) {
+    // The pending timer holds the chain; the chain itself holds only a weak link.
+    auto next = std::make_shared<std::function<void(int)>>();
+    std::weak_ptr<std::function<void(int)>> link = next;
+    std::weak_ptr<engine::Agent> weakAgent = agent;
+    *next = [weakAgent, count, gap, step = std::move(step), done = std::move(done), link](int i) {
+        auto a = weakAgent.lock();
+        if (!a) return;
+        if (i >= count) {
+            if (done) done();
+            return;
+        }
+        step(i);
+        a->timeout(gap, [chain = link.lock(), i] {
+            if (chain) (*chain)(i + 1);
+        });
+    };
+    (*next)(0);
 }
 
 bool oddPhase(double t, double period) { return static_cast<long long>(std::ceil(t / period)) % 2 != 0; }
@@ -325,6 +361,86 @@ RunningPtr shakeInterval(const engine::Agent::Ptr& agent, const WidgetPtr& w, do
         if (auto a = weakAgent.lock()) a->cancel(timer);
         if (auto node = weak.lock()) node->setRotation(r0);
     });
+}
+
+void setSoundCue(std::function<void(const std::string&)> play) { soundCue() = std::move(play); }
+
+void listViewMoveIn(const engine::Agent::Ptr& agent, const std::vector<WidgetPtr>& widgets, double duration,
+                    double interval, int count, Done callback) {
+    if (!widgets.empty() && soundCue()) soundCue()("menu_bar_fly");
+    for (const auto& w : widgets) w->hide();
+    Weak list = weakList(widgets);
+    int n = std::min<int>(count, int(list.size()));
+    series(
+        agent, n, interval,
+        [agent, list, duration](int i) {
+            auto w = list[i].lock();
+            if (!w) return;
+            w->show();
+            uiNodeFadeIn(agent, w, duration / 2);
+            uiNodeMoveFromDistance(agent, w, duration, -640, 0);
+        },
+        [list, count, callback = std::move(callback)] {
+            for (std::size_t i = std::max(count - 1, 0); i < list.size(); ++i)
+                if (auto w = list[i].lock()) w->show();
+            if (callback) callback();
+        });
+}
+
+void listViewMoveOut(const engine::Agent::Ptr& agent, const std::vector<WidgetPtr>& widgets, double duration,
+                     double interval, int count, Done callback) {
+    Weak list = weakList(widgets);
+    int n = std::min<int>(count, int(list.size()));
+    series(
+        agent, n, interval,
+        [agent, list, duration](int i) {
+            auto w = list[i].lock();
+            if (!w) return;
+            uiNodeFadeOut(agent, w, duration);
+            uiNodeMoveOutDistance(agent, w, duration, 640, 0);
+        },
+        [list, count, callback = std::move(callback)] {
+            for (std::size_t i = std::max(count - 1, 0); i < list.size(); ++i)
+                if (auto w = list[i].lock()) w->hide();
+            if (callback) callback();
+        });
+}
+
+namespace {
+void moveItems(const engine::Agent::Ptr& agent, const std::vector<WidgetPtr>& widgets, double duration, double dx,
+               double dy, bool in, Done callback) {
+    Weak list = weakList(widgets);
+    std::vector<std::pair<double, double>> at;
+    for (const auto& w : widgets) at.push_back(w->getPosition());
+    std::weak_ptr<engine::Agent> weakAgent = agent;
+    Done done = callback;
+    if (!in && callback)  // the To form waits one more duration after the series
+        done = [weakAgent, duration, callback] {
+            if (auto a = weakAgent.lock()) a->timeout(duration, callback);
+        };
+    series(
+        agent, int(list.size()), duration / 3,
+        [agent, list, at, duration, dx, dy, in](int i) {
+            auto w = list[i].lock();
+            if (!w) return;
+            auto [x, y] = at[i];
+            w->show();
+            if (in)
+                uiNodeMove(agent, w, duration, x + dx, y + dy, x, y);
+            else
+                uiNodeMove(agent, w, duration, x, y, x - dx, y - dy);
+        },
+        std::move(done));
+}
+}  // namespace
+
+void moveItemsFromDistance(const engine::Agent::Ptr& agent, const std::vector<WidgetPtr>& widgets, double duration,
+                           Opt dx, Opt dy, Done callback) {
+    moveItems(agent, widgets, duration, dx.value_or(0), dy.value_or(0), true, std::move(callback));
+}
+void moveItemsToDistance(const engine::Agent::Ptr& agent, const std::vector<WidgetPtr>& widgets, double duration,
+                         Opt dx, Opt dy, Done callback) {
+    moveItems(agent, widgets, duration, dx.value_or(0), dy.value_or(0), false, std::move(callback));
 }
 
 void drop(const engine::Agent::Ptr& agent, const WidgetPtr& w, double duration, Done callback) {

@@ -151,6 +151,23 @@ Tween turnOverX(const engine::Agent::Ptr& agent, const engine::Node::Ptr& front,
 // Every interval, a series of shakes r0 → r0 + amplitude → r0, each way in shakeTime.
 RunningPtr shakeInterval(const engine::Agent::Ptr& agent, const WidgetPtr& w, double interval, double shakeTime,
                          int shakes, double amplitude);
+// The sound cue of the list fly-in goes through the scripts' sound
+// operation, installed at start-up; none is played without it.
+void setSoundCue(std::function<void(const std::string&)> play);
+// Flies the first `count` widgets in from 640 to the left, one every
+// `interval`; the widgets after them appear at once when the series is done.
+void listViewMoveIn(const engine::Agent::Ptr& agent, const std::vector<WidgetPtr>& widgets, double duration,
+                    double interval, int count, Done callback = {});
+// Fades and slides the first `count` widgets out to the right, one every
+// `interval`; they keep their places and alpha.
+void listViewMoveOut(const engine::Agent::Ptr& agent, const std::vector<WidgetPtr>& widgets, double duration,
+                     double interval, int count, Done callback = {});
+// One widget after another, duration / 3 apart: in from p + (dx, dy) to p.
+void moveItemsFromDistance(const engine::Agent::Ptr& agent, const std::vector<WidgetPtr>& widgets, double duration,
+                           Opt dx, Opt dy, Done callback = {});
+// One widget after another, duration / 3 apart: out from p to p − (dx, dy).
+void moveItemsToDistance(const engine::Agent::Ptr& agent, const std::vector<WidgetPtr>& widgets, double duration,
+                         Opt dx, Opt dy, Done callback = {});
 // Drops a widget from 500 above onto 20 below its place, then up onto it in 0.1 s.
 void drop(const engine::Agent::Ptr& agent, const WidgetPtr& w, double duration, Done callback);
 
