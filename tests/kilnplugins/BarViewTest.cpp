@@ -15,9 +15,20 @@ class BarViewTest : public testsupport::EngineFixture {
 protected:
     engine::Node::Ptr parent = engine::Node::create();
     engine::Agent::Ptr agent;
+    velmora::gameui::FatherRecordPtr father = std::make_shared<velmora::gameui::FatherRecord>();
+    velmora::gameui::Symbols symbols;
+    velmora::gameui::Selectors selectors;
     void SetUp() override {
         EngineFixture::SetUp();
         agent = eng().root()->newAgent();
+        father->node = parent;
+    }
+    // A bar from `data` (the default record when none), built.
+    BarView::Ptr built(std::optional<velmora::gameui::BarViewData> data = {}) {
+        auto bar = velmora::gameui::makeWidget<BarView>("gameui.BarView");
+        bar->initWithBar(father, std::move(data), symbols);
+        bar->toNode(selectors, agent);
+        return bar;
     }
     static void expectColour(const engine::Color& c, double r, double g, double b) {
         EXPECT_NEAR(c.r, r, 1e-6);
@@ -27,9 +38,9 @@ protected:
 };
 
 TEST_F(BarViewTest, ColourRunsFromRedToGreenWithTheValue) {
-    BarView bar;  // the default record
-    bar.toNode(agent, parent);
-    EXPECT_EQ(bar.display->position().y, -64);
+    auto barp = built();  // the default record
+    auto& bar = *barp;
+    EXPECT_EQ(bar.getNodePosition().second, -64);
     struct Case {
         double value, r, g, b;
     };
@@ -48,8 +59,8 @@ TEST_F(BarViewTest, ColourRunsFromRedToGreenWithTheValue) {
 }
 
 TEST_F(BarViewTest, SingleColourAndPlainBarsKeepTheirColour) {
-    auto one = BarView::newWithColor(Colour{0.2, 0.4, 0.6}, std::nullopt, std::nullopt, 50, 6);
-    one->toNode(agent, parent);
+    auto one = BarView::newWithColor(father, Colour{0.2, 0.4, 0.6}, std::nullopt, std::nullopt, 50, 6, symbols);
+    one->toNode(selectors, agent);
     for (double v : {0.0, 0.5, 1.0}) {
         one->setValue(v);
         expectColour(one->barNode->maskColor(), 0.2, 0.4, 0.6);
@@ -59,15 +70,13 @@ TEST_F(BarViewTest, SingleColourAndPlainBarsKeepTheirColour) {
     d.colorMin = Colour{1, 0.5, 0};
     d.colorMax = Colour{0, 1};
     d.value = 0.5;
-    BarView partial(d);
-    EXPECT_EQ(partial.getColor(), (Colour{0.5, 0.75, 0}));
-    BarView plain(velmora::gameui::BarViewData{});
-    EXPECT_EQ(plain.getColor(), (Colour{1, 1, 1}));
+    EXPECT_EQ(built(d)->getColor(), (Colour{0.5, 0.75, 0}));
+    EXPECT_EQ(built(velmora::gameui::BarViewData{})->getColor(), (Colour{1, 1, 1}));
 }
 
 TEST_F(BarViewTest, AnchorMovesAllThreePartsAndZeroLengthRaises) {
-    BarView bar;
-    bar.toNode(agent, parent);
+    auto barp = built();
+    auto& bar = *barp;
     bar.setAnchor(-0.5, -0.5);  // the top-left corner on the node's origin
     for (const auto& n : {bar.containerNode, bar.barNode, bar.skinNode}) {
         EXPECT_EQ(n->position().x, 18);

@@ -41,50 +41,73 @@ BarViewData defaultBarViewData() {
     return d;
 }
 
-BarView::BarView(BarViewData data) : data_(std::move(data)) {}
+namespace {
+WidgetClass<BarView> reg("gameui.BarView");
 
-BarView::Ptr BarView::newWithImage(std::string uriBar, std::string uriContainer, double width, double height) {
+BarView::Ptr made(const Father& father, BarViewData d, Symbols& symbols) {
+    auto bar = makeWidget<BarView>("gameui.BarView");
+    bar->initWithBar(father, std::move(d), symbols);
+    return bar;
+}
+}  // namespace
+
+void BarView::initWithBar(const Father& f, std::optional<BarViewData> d, Symbols& symbols) {
+    if (d) data_ = std::move(*d);
+    layout::Node n;
+    n.type = "gameui.BarView";
+    n.data.x = data_.x;
+    n.data.y = data_.y;
+    n.data.width = data_.width;
+    n.data.height = data_.height;
+    n.data.visible = data_.visible;
+    n.data.anchorx = data_.anchorx;
+    n.data.anchory = data_.anchory;
+    n.data.anchorEnabled = data_.anchorEnabled;
+    initWithData(f, n, symbols);
+}
+
+BarView::Ptr BarView::newWithImage(const Father& father, std::string uriBar, std::string uriContainer, double width,
+                                   double height, Symbols& symbols) {
     BarViewData d;
     d.bar = std::move(uriBar);
     d.container = std::move(uriContainer);
     d.width = width, d.height = height;
-    return std::make_shared<BarView>(std::move(d));
+    return made(father, std::move(d), symbols);
 }
 
-BarView::Ptr BarView::newWithColor(Colour colorMin, std::optional<Colour> colorMax,
-                                   std::optional<Colour> colorContainer, double width, double height) {
+BarView::Ptr BarView::newWithColor(const Father& father, Colour colorMin, std::optional<Colour> colorMax,
+                                   std::optional<Colour> colorContainer, double width, double height,
+                                   Symbols& symbols) {
     BarViewData d;
     d.colorMax = colorMax ? *colorMax : colorMin;
     d.colorMin = std::move(colorMin);
     d.colorContainer = std::move(colorContainer);
     d.width = width, d.height = height;
-    return std::make_shared<BarView>(std::move(d));
+    return made(father, std::move(d), symbols);
 }
 
-BarView::Ptr BarView::newWithSheet(std::string sheet, std::optional<std::string> skin, std::optional<std::string> bar,
-                                   std::optional<std::string> container, double width, double height) {
+BarView::Ptr BarView::newWithSheet(const Father& father, std::string sheet, std::optional<std::string> skin,
+                                   std::optional<std::string> bar, std::optional<std::string> container, double width,
+                                   double height, Symbols& symbols) {
     BarViewData d;
     d.sets = std::move(sheet);
     d.skin = std::move(skin);
     d.bar = std::move(bar);
     d.container = std::move(container);
     d.width = width, d.height = height;
-    return std::make_shared<BarView>(std::move(d));
+    return made(father, std::move(d), symbols);
 }
 
-void BarView::toNode(const engine::Agent::Ptr&, const engine::Node::Ptr& parent) {
-    display = engine::Node::create();
-    display->setPosition(data_.x, data_.y);
-    display->setVisible(data_.visible);
-    parent->addChild(display);
+void BarView::toNode(Selectors& selectors, const engine::Agent::Ptr& agent) {
+    UIBase::toNode(selectors, agent);
     const double w = data_.width, h = data_.height;
+    auto& display = node;
     if (data_.container)
         containerNode = picture(display, data_.sets, *data_.container);
     else if (data_.colorContainer)
         containerNode = presentations::newRectWithSize(display, w + 2, h + 2);
     else
         containerNode = emptyChild(display);
-
     if (data_.sets && data_.bar)
         barNode = picture(display, data_.sets, *data_.bar);
     else if (data_.bar && data_.vertical)  // vertical bars fill upward

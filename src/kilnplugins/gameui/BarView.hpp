@@ -10,6 +10,7 @@
 
 #include "engine/Agent.hpp"
 #include "engine/Node.hpp"
+#include "kilnplugins/gameui/UIBase.hpp"
 
 namespace velmora::gameui {
 
@@ -29,19 +30,24 @@ struct BarViewData {
 // The record used when none is given: red to green, 36 × 4, 64 above its point.
 BarViewData defaultBarViewData();
 
-class BarView {
+// The widget "gameui.BarView"; made by code, never by a layout.
+class BarView : public UIBase {
 public:
     using Ptr = std::shared_ptr<BarView>;
-    explicit BarView(BarViewData data = defaultBarViewData());
-    static Ptr newWithImage(std::string uriBar, std::string uriContainer, double width, double height);
+    BarView() : data_(defaultBarViewData()) {}
+    // The widget from a bar record (the default record when none is given).
+    void initWithBar(const Father& father, std::optional<BarViewData> data, Symbols& symbols);
+    static Ptr newWithImage(const Father& father, std::string uriBar, std::string uriContainer, double width,
+                            double height, Symbols& symbols);
     // An absent colorMax takes colorMin.
-    static Ptr newWithColor(Colour colorMin, std::optional<Colour> colorMax, std::optional<Colour> colorContainer,
-                            double width, double height);
-    static Ptr newWithSheet(std::string sheet, std::optional<std::string> skin, std::optional<std::string> bar,
-                            std::optional<std::string> container, double width, double height);
+    static Ptr newWithColor(const Father& father, Colour colorMin, std::optional<Colour> colorMax,
+                            std::optional<Colour> colorContainer, double width, double height, Symbols& symbols);
+    static Ptr newWithSheet(const Father& father, std::string sheet, std::optional<std::string> skin,
+                            std::optional<std::string> bar, std::optional<std::string> container, double width,
+                            double height, Symbols& symbols);
 
-    // Builds the three parts under `parent`.
-    void toNode(const engine::Agent::Ptr& agent, const engine::Node::Ptr& parent);
+    // The base build, then the three parts.
+    void toNode(Selectors& selectors, const engine::Agent::Ptr& agent) override;
     // The point (ax, ay) of the bar's box on the node's origin.
     void setAnchor(double ax, double ay);
     // Linear from colorMin at 0 to colorMax at a full bar (not clamped), else color or white.
@@ -52,7 +58,7 @@ public:
     double getValue() const { return data_.value; }
     const BarViewData& data() const { return data_; }
 
-    engine::Node::Ptr display, containerNode, barNode, skinNode;
+    engine::Node::Ptr containerNode, barNode, skinNode;
 
 private:
     void paintBar();
