@@ -228,6 +228,10 @@ TEST_F(ScrollViewTest, DraggingTheBarsThumbFiresTheValueAndMovesTheView) {
     EXPECT_EQ(onView->getValue(), 300);
     EXPECT_EQ(view->container->node->position().y, -300);
     EXPECT_EQ(view->scrollValue(), 300);
+
+    view->setScissor();  // wide enough for the bar centred on the right edge
+    ASSERT_EQ(view->node->scissors().size(), 1u);
+    EXPECT_EQ(view->node->scissors()[0].right, 915);
 }
 
 }  // namespace
