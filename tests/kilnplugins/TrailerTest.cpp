@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Stage.hpp"
+#include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/gameui/trailer.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -229,6 +230,38 @@ TEST_F(TrailerTest, ItemsInTurnCallBackAThirdOrOneDurationAfterTheLastStart) {
     until(2.5);
     EXPECT_NEAR(outAt - t0, 0.6, 1e-6);
     EXPECT_EQ(list[2]->x, -30);
+}
+
+TEST_F(TrailerTest, ChangingTextSwapsWhileFadedOutAndCancelRestoresAlpha) {
+    std::string shown;
+    auto swap = trailer::uiNodeChangeText(
+        agent, node, [&](const std::string& t) { shown = t; }, "A", "B", 1);
+    struct Case {
+        double t;
+        const char* text;
+    };
+    for (auto c : {Case{0.5, "B"}, Case{1.5, "A"}, Case{2.5, "B"}}) {
+        until(c.t, 0.25);
+        EXPECT_EQ(shown, c.text) << c.t;
+        EXPECT_NEAR(node->alpha(), 1.5, 1e-6) << c.t;  // 0.7 − 0.8 × cos(π): fully shown mid-phase
+    }
+    swap->cancel();
+    EXPECT_NEAR(node->alpha(), 1, 1e-6);
+}
+
+TEST_F(TrailerTest, FlashScreenWhitensUntilTheDurationEnds) {
+    std::size_t before = velmora::display_ex::stageCount();
+    bool done = false;
+    trailer::flashScreen(agent, 0.5, [&] { done = true; });
+    EXPECT_EQ(velmora::display_ex::stageCount(), before + 1);
+    until(0.55);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(velmora::display_ex::stageCount(), before);
+
+    bool waited = false;
+    trailer::wait(agent, std::nullopt, [&] { waited = true; });
+    frames(1);
+    EXPECT_TRUE(waited);
 }
 
 }  // namespace
