@@ -21,15 +21,7 @@ namespace {
 struct State {
     std::unordered_map<std::string, std::shared_ptr<BitmapFontData>> fonts;  // by absolute URI
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { s = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 // A value of a .fnt record: a quoted text, or a number, or neither.
 struct Field {

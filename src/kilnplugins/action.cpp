@@ -24,15 +24,7 @@ struct State {
     std::vector<std::pair<engine::Node::Weak, std::shared_ptr<LayerSprite>>> sprites;
 };
 
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 enum class Kind {
     X,

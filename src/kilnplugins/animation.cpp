@@ -24,15 +24,7 @@ struct Read {
 struct State {
     std::unordered_map<std::string, std::shared_ptr<const Read>> reads;  // for the whole run
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 engine::SpriteSet::Ptr spriteSetOf(const std::vector<plist::SetRow>& rows) {
     std::vector<engine::SpriteSet::Entry> sets;

@@ -18,15 +18,7 @@ struct State {
     std::optional<Metrics> metrics;
 };
 
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 // Read once: a later change of the content size is not followed.
 const Metrics& metrics() {

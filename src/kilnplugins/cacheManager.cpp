@@ -24,15 +24,7 @@ struct State {
     std::map<std::string, engine::Value> layouts, animations;
     std::set<std::string> preloaded;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 // One item per frame from the next frame on; the callback on the frame after the last.
 void sliced(std::size_t count, std::function<void(std::size_t)> item, Callback callback) {

@@ -11,15 +11,7 @@ struct State {
     std::shared_ptr<Binding> engineBinding;
     std::shared_ptr<Binding> flurry;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 std::shared_ptr<Binding> noOpBinding() {
     auto b = std::make_shared<Binding>();

@@ -11,15 +11,7 @@ namespace {
 struct State {
     std::set<std::string> whiteList;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 std::string sourceName(const std::source_location& where) { return replace(where.file_name(), "\\", "/"); }
 

@@ -18,15 +18,7 @@ struct State {
     bool paused = false;
     double ratio = 1;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 // Key names as the input model gives them: desktop virtual-key codes.
 constexpr const char* kSpace = "32";

@@ -13,15 +13,7 @@ namespace {
 struct State {
     std::optional<std::vector<ResourcePtr>> batch;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 std::optional<Resource::Kind> kindOf(const std::string& ext) {
     if (ext == "png" || ext == "bmp" || ext == "jpg") return Resource::Kind::Texture;

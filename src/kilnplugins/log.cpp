@@ -16,15 +16,7 @@ struct State {
     std::optional<std::vector<std::string>> entries;
     std::vector<std::string> errors;  // stack traces; the number is the position + 1
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 std::string now() {
     std::time_t t = std::time(nullptr);

@@ -17,15 +17,7 @@ struct State {
     std::size_t total = 0;
     std::vector<std::pair<std::string, std::size_t>> byType;  // in order of first sight
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 std::size_t& typeSlot(const std::string& type) {
     for (auto& [name, size] : state().byType)

@@ -18,15 +18,7 @@ struct State {
     std::size_t swapped = 0;
     std::weak_ptr<engine::Agent> listening;  // the root agent that prints the count
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { s = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 // One listener on the application's agent reports, once per frame, how many
 // glyphs all fonts rasterised in the frame before.
@@ -312,15 +304,7 @@ namespace {
 struct State {
     std::unordered_map<std::string, std::shared_ptr<ttffont::Font>> fonts;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { s = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 template <class Make>
 void makeAll(Make make) {

@@ -20,15 +20,7 @@ struct State {
     std::map<const void*, Entry> byDisplay;
     std::size_t sweepAt = 64;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { state() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 std::shared_ptr<GestureEvents> eventsFor(const void* key, std::weak_ptr<const void> life) {
     auto& s = state();
