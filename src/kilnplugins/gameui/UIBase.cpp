@@ -17,15 +17,7 @@ struct State {
     std::unordered_map<std::string, ClassPtr> classes;
 };
 
-State& state() {
-    static State s;
-    static bool registered = [] {
-        engine::registerReset([] { s = State{}; });
-        return true;
-    }();
-    (void)registered;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 // A blend factor name of the layout tree to its number; none for another name.
 std::optional<std::uint32_t> blendNumber(const std::optional<std::string>& name) {
