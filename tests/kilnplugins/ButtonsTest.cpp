@@ -2,6 +2,7 @@
 
 #include "engine/Files.hpp"
 #include "engine/Input.hpp"
+#include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/gameui/Button3State.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "support/EngineFixture.hpp"
@@ -51,8 +52,24 @@ protected:
         bare.kind = "CCMenuItemImage";
         bare.name = "bare";
         bare.position = {500, 540, 0};
-        doc.root.children = {ok, off, bare};
+        lf::Member part;
+        part.kind = "CCBFile";
+        part.name = "part";
+        part.visible = false;
+        part.props = {{"ccbFile", engine::Value("part.ccb")}};
+        doc.root.children = {ok, off, bare, part};
         ASSERT_TRUE(lf::writeDocument(doc, "res://ui/buttons.ccb"));
+
+        lf::Document nested;
+        nested.resolutions = {{"iphone", 200, 100}};
+        nested.root.kind = "CCNode";
+        nested.root.name = "partRoot";
+        nested.root.size = {200, 100, 0};
+        lf::Member partBtn = off;
+        partBtn.name = "partBtn";
+        partBtn.selector = "onPart";
+        nested.root.children = {partBtn};
+        ASSERT_TRUE(lf::writeDocument(nested, "res://ui/part.ccb"));
         agent = eng().root()->newAgent();
     }
 
@@ -183,6 +200,73 @@ TEST_F(Buttons, BareButtonIsAnInvisibleTapAreaAndRemovalMidTapIsSafe) {
     bare->remove();
     b.root->remove();
     EXPECT_TRUE(b.root->childs.empty());
+}
+
+TEST_F(Buttons, NestedDocumentEntersItsSymbolsAndStartsHidden) {
+    auto b = build();
+    ASSERT_TRUE(b.symbols.count("part"));
+    EXPECT_TRUE(b.symbols.count("partBtn"));
+    EXPECT_FALSE(b.symbols.count("partRoot"));  // the outer document's name wins
+    EXPECT_TRUE(b.selectors.count("onPart"));
+    auto part = b.symbols.at("part");
+    EXPECT_FALSE(part->visible);
+    EXPECT_FALSE(part->node->visible());
+    EXPECT_TRUE(b.root->visible);  // a top-level root is shown whatever its document says
+}
+
+TEST_F(Buttons, TwoBuildsShareOneConversionButNotTheirState) {
+    auto first = build();
+    auto tree = gameui::loadFromCache("res://ui/buttons.ccb");
+    auto second = build();
+    EXPECT_EQ(gameui::loadFromCache("res://ui/buttons.ccb"), tree);
+    first.symbols.at("btnOk")->move(5, 7);
+    first.symbols.at("btnOff")->hide();
+    EXPECT_DOUBLE_EQ(second.symbols.at("btnOk")->x, first.symbols.at("btnOk")->x - 5);
+    EXPECT_TRUE(second.symbols.at("btnOff")->node->visible());
+    EXPECT_NE(first.root->stage, second.root->stage);
+    // Removing a root built without a father leaves its empty stage for its owner.
+    auto stage = first.root->stage;
+    first.root->remove();
+    EXPECT_TRUE(stage->children().empty());
+    EXPECT_EQ(first.root->getStage(), stage.get());
+}
+
+// Older documents make masks; here the tree is given directly.
+TEST_F(Buttons, ScreenMaskTakesEveryTapAboveTheButtons) {
+    layout::Tree tree;
+    tree.stageWidth = 960;
+    tree.stageHeight = 640;
+    tree.root.type = "CCB";
+    tree.root.name = "masked";
+    tree.root.data.width = 960;
+    tree.root.data.height = 640;
+    layout::Node btn;
+    btn.type = "gameui.Button3State";
+    btn.name = "under";
+    btn.data.selector = "onUnder";
+    btn.data.enabled = true;
+    layout::Node named;
+    named.type = "gameui.ScreenMask";
+    named.name = "shade";
+    layout::Node anonymous = named;
+    anonymous.name = std::nullopt;
+    tree.root.childs = {btn, named, anonymous};
+    auto record = std::make_shared<gameui::FatherRecord>();
+    record->stage = display_ex::newStage2D();
+    auto b = gameui::newCCBWithData(agent, record, tree);
+    ASSERT_TRUE(b.selectors.count("shade_evTapped"));
+    EXPECT_EQ(b.selectors.size(), 2u);  // the unnamed mask enters nothing
+    int under = 0, shade = 0;
+    b.selectors.at("onUnder").add([&] { ++under; });
+    b.selectors.at("shade_evTapped").add([&] { ++shade; });
+    tap(screenPoint(b.symbols.at("under")));
+    EXPECT_EQ(under, 0);
+    EXPECT_EQ(shade, 0);  // the unnamed mask on top took it
+    ASSERT_EQ(b.root->childs.size(), 3u);
+    b.root->childs[2]->remove();
+    tap(screenPoint(b.symbols.at("under")));
+    EXPECT_EQ(under, 0);
+    EXPECT_EQ(shade, 1);
 }
 
 }  // namespace
