@@ -20,8 +20,8 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::files::setResRoot(dataDir() / "pkg");
-        for (auto [uri, w, h] : {std::tuple{"img/btn_n.png", 40, 20}, {"img/btn_s.png", 40, 20},
-                                 {"img/btn_d.png", 40, 20}})
+        for (auto [uri, w, h] :
+             {std::tuple{"img/btn_n.png", 40, 20}, {"img/btn_s.png", 40, 20}, {"img/btn_d.png", 40, 20}})
             ASSERT_TRUE(lf::writePicture({std::string("res://ui/") + uri, w, h}));
         ASSERT_TRUE(lf::writeSheet({"res://ui/sheets/buttons.plist", {{"ok_n.png", 48, 24}, {"ok_d.png", 48, 24}}}));
 

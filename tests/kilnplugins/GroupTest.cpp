@@ -117,9 +117,9 @@ TEST_F(Groups, LayoutGroupTakesNamedSwitchesAndEntersItsSelectors) {
 TEST_F(Groups, StrictGroupEventOrder) {
     auto tabs = std::dynamic_pointer_cast<Group>(built.symbols.at("tabs"));
     tabs->removeAllSwitch();  // also drops the layout group's listeners
-    recordSwitches();          // the screen listens before it makes the group over its switches
-    auto g = Group::newWithSwitch({{engine::Value(1), sw(1)}, {engine::Value(2), sw(2)}, {engine::Value(3), sw(3)}},
-                                  true);
+    recordSwitches();         // the screen listens before it makes the group over its switches
+    auto g =
+        Group::newWithSwitch({{engine::Value(1), sw(1)}, {engine::Value(2), sw(2)}, {engine::Value(3), sw(3)}}, true);
     record(*g);
     EXPECT_FALSE(g->getSelection());
     EXPECT_FALSE(sw(1)->autoLook);

@@ -109,9 +109,7 @@ void Button3State::showLook(Look l) {
         node->setPresentation(oneSheet_);
         return;
     }
-    node->setPresentation(l == Look::Selected   ? selectedLook_
-                          : l == Look::Disabled ? disabledLook_
-                                                : normalLook_);
+    node->setPresentation(l == Look::Selected ? selectedLook_ : l == Look::Disabled ? disabledLook_ : normalLook_);
 }
 
 void Button3State::setNormal() {

@@ -17,7 +17,7 @@ class Button3State : public UIBase {
 public:
     enum class Look { None, Normal, Selected, Disabled };
 
-    std::optional<std::string> sets;             // one sheet holding the three frames
+    std::optional<std::string> sets;                // one sheet holding the three frames
     std::optional<layout::ButtonSheets> stateSets;  // one sheet per look
     std::optional<std::string> normal, selected, disabled;
     std::optional<bool> enabled;

@@ -22,7 +22,7 @@ struct BuildOptions {
 
 class CCB : public UIBase {
 public:
-    std::string shorturi;       // the document's absolute URI; empty when made from data
+    std::string shorturi;        // the document's absolute URI; empty when made from data
     engine::Stage2D::Ptr stage;  // made when there was neither a father nor a father node
 
     void initWithData(const Father& father, const layout::Node& data, Symbols& symbols) override;

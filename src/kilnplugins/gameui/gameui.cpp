@@ -65,8 +65,8 @@ Built newCCB(const engine::Agent::Ptr& agent, const Father& father, const std::s
     return finish(root, agent, syms, selectors);
 }
 
-Built newCCBWithData(const engine::Agent::Ptr& agent, const Father& father, const layout::Tree& data,
-                     Symbols* symbols, Selectors* selectors, const BuildOptions& options) {
+Built newCCBWithData(const engine::Agent::Ptr& agent, const Father& father, const layout::Tree& data, Symbols* symbols,
+                     Selectors* selectors, const BuildOptions& options) {
     if (!father) throw std::runtime_error("newCCBWithData needs a father widget or record");
     Symbols local;
     Symbols& syms = symbols ? *symbols : local;

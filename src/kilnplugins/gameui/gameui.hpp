@@ -33,8 +33,8 @@ struct Built {
 
 // Builds the document under a father widget, a father record, or (none) a
 // new stage; symbols and selectors, when given, are filled too.
-Built newCCB(const engine::Agent::Ptr& agent, const Father& father, const std::string& uri,
-             Symbols* symbols = nullptr, Selectors* selectors = nullptr);
+Built newCCB(const engine::Agent::Ptr& agent, const Father& father, const std::string& uri, Symbols* symbols = nullptr,
+             Selectors* selectors = nullptr);
 // The same from a data tree the caller holds; it needs a father.
 Built newCCBWithData(const engine::Agent::Ptr& agent, const Father& father, const layout::Tree& data,
                      Symbols* symbols = nullptr, Selectors* selectors = nullptr, const BuildOptions& options = {});

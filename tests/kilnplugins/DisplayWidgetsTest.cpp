@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "engine/Files.hpp"
+#include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/gameui/Image.hpp"
+#include "kilnplugins/gameui/Layer.hpp"
+#include "kilnplugins/gameui/Sprite.hpp"
+#include "kilnplugins/gameui/gameui.hpp"
+#include "kilnplugins/presentations.hpp"
+#include "support/EngineFixture.hpp"
+#include "support/LayoutFixture.hpp"
+
+namespace {
+
+using namespace velmora;
+namespace lf = testsupport::layoutfixture;
+
+class DisplayWidgets : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::files::setResRoot(dataDir() / "pkg");
+        ASSERT_TRUE(lf::writePicture({"res://ui/img/photo.png", 120, 80}));
+        ASSERT_TRUE(lf::writeSheet({"res://ui/sheets/icons.plist", {{"coin.png", 16, 16}, {"star.png", 24, 20}}}));
+        agent = eng().root()->newAgent();
+    }
+    static layout::Node node(const std::string& type, const std::string& name) {
+        layout::Node n;
+        n.type = type;
+        n.name = name;
+        return n;
+    }
+    gameui::Built build(std::vector<layout::Node> childs) {
+        layout::Tree tree;
+        tree.stageWidth = 960;
+        tree.stageHeight = 640;
+        tree.root.type = "CCB";
+        tree.root.name = "root";
+        tree.root.childs = std::move(childs);
+        auto record = std::make_shared<gameui::FatherRecord>();
+        record->stage = display_ex::newStage2D();
+        record->baseuri = "res://ui";
+        return gameui::newCCBWithData(agent, record, tree);
+    }
+    engine::Agent::Ptr agent;
+};
+
+TEST_F(DisplayWidgets, ImageTakesItsFileSizeAndColour) {
+    auto photo = node("gameui.Image", "photo");
+    photo.data.image = "img/photo.png";
+    photo.data.width = photo.data.height = 200;
+    photo.data.color = layout::Color{1, 0.5, 0, 0.5};
+    auto plain = node("gameui.Image", "plain");
+    plain.data.image = "img/photo.png";
+    auto empty = node("gameui.Image", "empty");
+    auto b = build({photo, plain, empty});
+    auto& w = *b.symbols.at("photo");
+    EXPECT_DOUBLE_EQ(w.width, 120);
+    EXPECT_DOUBLE_EQ(w.height, 80);
+    EXPECT_EQ(w.node->maskColor(), (engine::Color{1, 0.5f, 0, 0.5f}));
+    EXPECT_TRUE(w.node->presentation());
+    EXPECT_EQ(b.symbols.at("plain")->node->maskColor(), engine::Color{});
+    EXPECT_FALSE(b.symbols.at("empty")->node->presentation());
+
+    auto sized = node("gameui.Image", "sized");
+    sized.data.width = 10;
+    sized.data.height = 10;
+    EXPECT_ANY_THROW(build({sized}));
+}
+
+TEST_F(DisplayWidgets, SpriteFlipMirrorsTheAnchorAndEmptyActionShowsNothing) {
+    auto coin = node("gameui.Sprite", "coin");
+    coin.data.sets = "sheets/icons.plist";
+    coin.data.action = "star.png";
+    coin.data.animFlag = 0;
+    coin.data.flipx = true;
+    coin.data.anchorx = -0.5;
+    coin.data.anchory = 0;
+    auto blank = node("gameui.Sprite", "blank");
+    blank.data.sets = "sheets/icons.plist";
+    blank.data.color = layout::Color{0, 1, 0, 1};
+    auto b = build({coin, blank});
+    auto& c = *b.symbols.at("coin");
+    EXPECT_DOUBLE_EQ(c.width, 24);
+    EXPECT_DOUBLE_EQ(c.height, 20);
+    EXPECT_DOUBLE_EQ(c.anchorx, 0.5);
+    EXPECT_DOUBLE_EQ(c.node->anchor().x, 0.5);
+    EXPECT_TRUE(c.node->presentation());
+    auto& bl = *b.symbols.at("blank");
+    EXPECT_FALSE(bl.node->presentation());
+    EXPECT_EQ(bl.node->maskColor(), (engine::Color{0, 1, 0, 1}));
+}
+
+TEST_F(DisplayWidgets, LayerFillsItsBoxOnlyWithAColour) {
+    auto shade = node("gameui.Layer", "shade");
+    shade.data.width = 100;
+    shade.data.height = 50;
+    shade.data.color = layout::Color{0, 0, 0, 0.5};
+    shade.data.anchorEnabled = false;
+    auto box = node("gameui.Layer", "box");
+    auto b = build({shade, box});
+    auto rect = presentations::of<presentations::Rect>(b.symbols.at("shade")->node);
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->getAnchor(), (std::array<double, 2>{-0.5, 0.5}));
+    EXPECT_EQ(rect->getSize(), (std::array<double, 2>{100, 50}));
+    EXPECT_FALSE(b.symbols.at("box")->node->presentation());
+}
+
+}  // namespace
