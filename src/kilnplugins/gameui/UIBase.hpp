@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -112,6 +113,10 @@ struct Father {
     Father() = default;
     Father(WidgetPtr w) : widget(std::move(w)) {}        // NOLINT(google-explicit-constructor)
     Father(FatherRecordPtr r) : record(std::move(r)) {}  // NOLINT(google-explicit-constructor)
+    // Any widget class's pointer.
+    template <class T>
+        requires(!std::is_same_v<T, UIBase>)
+    Father(std::shared_ptr<T> w) : widget(std::move(w)) {}  // NOLINT(google-explicit-constructor)
     explicit operator bool() const { return widget || record; }
 };
 
