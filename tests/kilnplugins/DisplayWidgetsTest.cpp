@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "TextFixtures.hpp"
 #include "engine/Files.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/gameui/Image.hpp"
+#include "kilnplugins/gameui/Label.hpp"
 #include "kilnplugins/gameui/Layer.hpp"
 #include "kilnplugins/gameui/Sprite.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
@@ -104,6 +106,29 @@ TEST_F(DisplayWidgets, LayerFillsItsBoxOnlyWithAColour) {
     EXPECT_EQ(rect->getAnchor(), (std::array<double, 2>{-0.5, 0.5}));
     EXPECT_EQ(rect->getSize(), (std::array<double, 2>{100, 50}));
     EXPECT_FALSE(b.symbols.at("box")->node->presentation());
+}
+
+TEST_F(DisplayWidgets, LabelShowsItsStringAndTakesNewTexts) {
+    ASSERT_TRUE(textfixtures::installDigits("res://ui/fonts/"));
+    auto score = node("gameui.Label", "score");
+    score.data.font = "fonts/digits.fnt";
+    score.data.string = "12";
+    score.data.lineWidth = 40;
+    auto bare = node("gameui.Label", "bare");
+    auto b = build({score, bare});
+    auto label = std::dynamic_pointer_cast<gameui::Label>(b.symbols.at("score"));
+    ASSERT_TRUE(label && label->text());
+    EXPECT_EQ(label->text()->text(), "12");
+    EXPECT_EQ(label->text()->getMaxWidth(), 40);
+    EXPECT_EQ(label->node->maskColor(), engine::Color{});
+    label->setText(engine::Value(210));
+    EXPECT_EQ(label->text()->text(), "210");
+    label->setText(engine::Value());
+    EXPECT_EQ(label->text()->text(), "");
+    auto plain = std::dynamic_pointer_cast<gameui::Label>(b.symbols.at("bare"));
+    EXPECT_FALSE(plain->text());
+    plain->setText(std::string("ignored"));  // no font, no text presentation: nothing happens
+    EXPECT_FALSE(plain->node->presentation());
 }
 
 }  // namespace
