@@ -6,9 +6,11 @@
 #include "kilnplugins/gameui/Image.hpp"
 #include "kilnplugins/gameui/Label.hpp"
 #include "kilnplugins/gameui/Layer.hpp"
+#include "kilnplugins/gameui/Scale9Sprite.hpp"
 #include "kilnplugins/gameui/Sprite.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/presentations.hpp"
+#include "kilnplugins/scale9.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/LayoutFixture.hpp"
 
@@ -129,6 +131,38 @@ TEST_F(DisplayWidgets, LabelShowsItsStringAndTakesNewTexts) {
     EXPECT_FALSE(plain->text());
     plain->setText(std::string("ignored"));  // no font, no text presentation: nothing happens
     EXPECT_FALSE(plain->node->presentation());
+}
+
+TEST_F(DisplayWidgets, NineSliceTakesInsetsAsEdgesAndRefusesSheets) {
+    auto panel = node("gameui.Scale9Sprite", "panel");
+    panel.data.image = "img/photo.png";
+    panel.data.width = 300;
+    panel.data.height = 200;
+    panel.data.inset = std::array<double, 4>{10, 12, 10, 12};
+    auto b = build({panel});
+    auto& w = dynamic_cast<gameui::Scale9Sprite&>(*b.symbols.at("panel"));
+    EXPECT_DOUBLE_EQ(w.textureWidth, 120);
+    EXPECT_DOUBLE_EQ(w.textureHeight, 80);
+    EXPECT_DOUBLE_EQ(w.width, 300);  // the layout's size, not the image's
+    EXPECT_EQ(w.image, "res://ui/img/photo.png");
+    auto p = presentations::of<velmora::Scale9Sprite>(w.node);
+    ASSERT_TRUE(p);
+    // The centre cell starts at the left and top margins and ends at the texture size minus the others.
+    const auto& centre = p->cells()[4].texture;
+    EXPECT_DOUBLE_EQ(centre.l, 10);
+    EXPECT_DOUBLE_EQ(centre.t, 12);
+    EXPECT_DOUBLE_EQ(centre.r, 110);
+    EXPECT_DOUBLE_EQ(centre.b, 68);
+
+    auto fromSheet = node("gameui.Scale9Sprite", "sheet");
+    fromSheet.data.sets = "sheets/icons.plist";
+    fromSheet.data.action = "coin.png";
+    try {
+        build({fromSheet});
+        ADD_FAILURE() << "a nine-slice from a sheet was made";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "scale9当前仅支持直接使用图片,无法使用plist序列帧sheets/icons.plist:coin.png");
+    }
 }
 
 }  // namespace
