@@ -166,3 +166,83 @@ TEST_F(DisplayWidgets, NineSliceTakesInsetsAsEdgesAndRefusesSheets) {
 }
 
 }  // namespace
+
+#include <filesystem>
+
+#include "LayoutTestSupport.hpp"
+#include "engine/Font.hpp"
+#include "kilnplugins/gameui/ParticleEmitter.hpp"
+#include "kilnplugins/gameui/PopupLayer.hpp"
+
+namespace {
+
+class AllKinds : public layouttest::LayoutFixture {};
+
+// The document of every kind the converter knows: its nested header holds a
+// TrueType label whose size the editor left at 0, and such a label cannot be
+// made, so the build ends with the font's error.
+TEST_F(AllKinds, ZeroSizedTrueTypeLabelEndsTheBuild) {
+    // The labels name the system's TrueType font beside the document.
+    auto font = engine::fonts::systemFontPath();
+    ASSERT_FALSE(font.empty()) << "tools/setup installs fonts-wqy-microhei";
+    std::filesystem::copy_file(font, dataDir() / "pkg" / "ui" / "wqy-microhei.ttc");
+    ASSERT_TRUE(textfixtures::installDigits("res://ui/fonts/"));
+    auto agent = eng().root()->newAgent();
+    try {
+        velmora::gameui::newCCB(agent, {}, "res://ui/allkinds.ccb");
+        ADD_FAILURE() << "built";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Pixel size not given.");
+    }
+}
+
+TEST_F(AllKinds, ParticleEmitterStandsWhereItsNodeIsAndPopupsGrowAndHide) {
+    auto tree = velmora::gameui::loadFromCache("res://ui/allkinds.ccb");
+    const velmora::layout::Node* sparks = nullptr;
+    for (const auto& c : tree->root.childs)
+        if (c.name == "sparks") sparks = &c;
+    ASSERT_TRUE(sparks);
+    velmora::layout::Tree small;
+    small.stageWidth = 960;
+    small.stageHeight = 640;
+    small.root.type = "CCB";
+    small.root.name = "small";
+    velmora::layout::Node pop;
+    pop.type = "gameui.PopupLayer";
+    pop.name = "pop";
+    pop.data.popType = "normal";
+    pop.data.scalex = pop.data.scaley = 0;
+    velmora::layout::Node still = pop;
+    still.name = "still";
+    still.data.popType = "other";
+    small.root.childs = {*sparks, pop, still};
+    auto record = std::make_shared<velmora::gameui::FatherRecord>();
+    record->stage = velmora::display_ex::newStage2D();
+    record->baseuri = "res://ui";
+    auto agent = eng().root()->newAgent();
+    auto b = velmora::gameui::newCCBWithData(agent, record, small);
+
+    auto emitter = std::dynamic_pointer_cast<velmora::gameui::ParticleEmitter>(b.symbols.at("sparks"));
+    ASSERT_TRUE(emitter && emitter->emit);
+    auto at = emitter->node->localToStage({0, 0});
+    EXPECT_DOUBLE_EQ(emitter->emit->position().x, at.x);
+    EXPECT_DOUBLE_EQ(emitter->emit->position().y, at.y);
+    emitter->remove();
+    EXPECT_TRUE(emitter->emit->alive());  // the emitter goes on without its widget
+
+    auto p = std::dynamic_pointer_cast<velmora::gameui::PopupLayer>(b.symbols.at("pop"));
+    EXPECT_DOUBLE_EQ(p->node->scaleX(), 0);
+    p->popup(0.5);
+    advance(0.6);
+    EXPECT_DOUBLE_EQ(p->node->scaleX(), 1);
+    p->popdown(0.5);
+    advance(0.6);
+    EXPECT_FALSE(p->visible);
+    EXPECT_FALSE(p->node->visible());
+    auto s = std::dynamic_pointer_cast<velmora::gameui::PopupLayer>(b.symbols.at("still"));
+    s->popup(0.5);
+    advance(0.6);
+    EXPECT_DOUBLE_EQ(s->node->scaleX(), 0);
+}
+
+}  // namespace

@@ -1,7 +1,5 @@
 #include "kilnplugins/gameui/Label.hpp"
 
-#include <stdexcept>
-
 #include "kilnplugins/ttffont.hpp"
 
 namespace velmora::gameui {
@@ -24,10 +22,10 @@ void Label::toNode(Selectors& selectors, const engine::Agent::Ptr& agent) {
     if (!font) return;
     TextFontPtr f;
     if (fontType == "ttf") {
-        if (!fontSize) throw std::runtime_error("Label " + name.value_or("") + " needs a font size");
+        // Without a size the font object refuses to be made, and the build ends with its error.
         ttffont::Args args;
         args.uri = toAbsUri(*font);
-        args.pixelWidth = int(*fontSize);
+        if (fontSize) args.pixelWidth = int(*fontSize);
         f = ttffont::Font::create(args);
     } else {
         f = Font::newWithUri(toAbsUri(*font));
