@@ -15,6 +15,7 @@ namespace {
 // Takes the triangles and drops them: the canvas' work without a GPU.
 class NullBackend : public engine::RenderBackend {
 public:
+    const char* name() const override { return "null"; }
     void beginFrame(int, int, engine::Color) override {}
     void draw(const engine::DrawState&, const engine::Vertex*, std::size_t n) override { vertices += n; }
     void flush() override {}

@@ -54,8 +54,8 @@ TEST_F(WidgetBase, PlacementByReferencePointAndFatherSize) {
     w->toNode(selectors, agent_);
     EXPECT_EQ(w->getNodePosition(), std::make_pair(100.0, 590.0));
     auto& c = *symbols.at("pct");
-    EXPECT_DOUBLE_EQ(c.width, 100);   // half the father's width
-    EXPECT_DOUBLE_EQ(c.x, 50);        // a quarter of it
+    EXPECT_DOUBLE_EQ(c.width, 100);  // half the father's width
+    EXPECT_DOUBLE_EQ(c.x, 50);       // a quarter of it
     // Reference point defaults to the own anchor; the father's node is at its centre.
     EXPECT_EQ(c.getNodePosition(), std::make_pair(50 + 0.5 * 200, 0.0));
     ASSERT_TRUE(c.touchNode);

@@ -17,21 +17,13 @@ struct State {
     std::unordered_map<std::string, ClassPtr> classes;
 };
 
-State& state() {
-    static State s;
-    static bool registered = [] {
-        engine::registerReset([] { s = State{}; });
-        return true;
-    }();
-    (void)registered;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 // A blend factor name of the layout tree to its number; none for another name.
 std::optional<std::uint32_t> blendNumber(const std::optional<std::string>& name) {
     static const std::pair<const char*, std::uint32_t> names[] = {
-        {"zero", 0},          {"one", 1},          {"srcColor", 768},  {"invSrcColor", 769}, {"srcAlpha", 770},
-        {"invSrcAlpha", 771}, {"dstAlpha", 772},   {"invDstAlpha", 773}, {"dstColor", 774},  {"invDestColor", 775}};
+        {"zero", 0},          {"one", 1},        {"srcColor", 768},    {"invSrcColor", 769}, {"srcAlpha", 770},
+        {"invSrcAlpha", 771}, {"dstAlpha", 772}, {"invDstAlpha", 773}, {"dstColor", 774},    {"invDestColor", 775}};
     if (!name) return std::nullopt;
     for (const auto& [n, v] : names)
         if (*name == n) return v;
@@ -201,8 +193,7 @@ std::string UIBase::toAbsUri(const std::string& u) {
 UIBase& UIBase::withDebug() {
     if (node) {
         auto dot = engine::Node::create();
-        dot->setPresentation(
-            std::make_shared<engine::DrawFunction>([](engine::Canvas& c) { c.fillCircle(0, 0, 4); }));
+        dot->setPresentation(std::make_shared<engine::DrawFunction>([](engine::Canvas& c) { c.fillCircle(0, 0, 4); }));
         node->addChild(dot);
     }
     return *this;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -98,8 +99,8 @@ using Selectors = std::map<std::string, Selector>;
 // What a root is built under when it has no father widget. The origin of
 // the box is the node's origin; anchors (-0.5, -0.5) put it at the top-left corner.
 struct FatherRecord {
-    engine::Node::Ptr node;          // build under this node, or else
-    engine::Stage2D::Ptr stage;      // directly on this stage
+    engine::Node::Ptr node;      // build under this node, or else
+    engine::Stage2D::Ptr stage;  // directly on this stage
     std::string baseuri;
     std::optional<double> width, height, anchorx, anchory;
 };
@@ -110,8 +111,12 @@ struct Father {
     WidgetPtr widget;
     FatherRecordPtr record;
     Father() = default;
-    Father(WidgetPtr w) : widget(std::move(w)) {}          // NOLINT(google-explicit-constructor)
-    Father(FatherRecordPtr r) : record(std::move(r)) {}    // NOLINT(google-explicit-constructor)
+    Father(WidgetPtr w) : widget(std::move(w)) {}        // NOLINT(google-explicit-constructor)
+    Father(FatherRecordPtr r) : record(std::move(r)) {}  // NOLINT(google-explicit-constructor)
+    // Any widget class's pointer.
+    template <class T>
+        requires(!std::is_same_v<T, UIBase>)
+    Father(std::shared_ptr<T> w) : widget(std::move(w)) {}  // NOLINT(google-explicit-constructor)
     explicit operator bool() const { return widget || record; }
 };
 

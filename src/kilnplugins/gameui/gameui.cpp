@@ -3,6 +3,10 @@
 #include <unordered_map>
 
 #include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "engine/Texture.hpp"
+#include "kilnplugins/animation.hpp"
+#include "kilnplugins/cacheManager.hpp"
 #include "kilnplugins/gameui/ccb_converter.hpp"
 
 namespace velmora::gameui {
@@ -24,7 +28,74 @@ State& state() {
     return s;
 }
 
+// The frame-sliced preloader converts layouts through the same cache.
+const bool loaderInstalled = [] {
+    cacheManager::setLayoutLoader([](const std::string& path) {
+        LoadRecord r = loadCCBFile(path);
+        engine::Value v = engine::Value::table();
+        v.set(engine::Value("uri"), engine::Value(r.uri));
+        v.set(engine::Value("isLoaded"), engine::Value(true));
+        return v;
+    });
+    return true;
+}();
+
+std::shared_ptr<CCB> makeRoot() {
+    auto root = construct<CCB>(requireClass("gameui.CCB"), "new");
+    if (!root) throw std::runtime_error("gameui.CCB is not a layout widget class");
+    return root;
+}
+
+Built finish(const std::shared_ptr<CCB>& root, const engine::Agent::Ptr& agent, Symbols& symbols,
+             Selectors* selectors) {
+    Selectors local;
+    Selectors& sel = selectors ? *selectors : local;
+    root->toNode(sel, agent);
+    return Built{root, symbols, sel};
+}
+
 }  // namespace
+
+Built newCCB(const engine::Agent::Ptr& agent, const Father& father, const std::string& uri, Symbols* symbols,
+             Selectors* selectors) {
+    Symbols local;
+    Symbols& syms = symbols ? *symbols : local;
+    auto root = makeRoot();
+    root->initWithUri(father, uri, syms, {});
+    return finish(root, agent, syms, selectors);
+}
+
+Built newCCBWithData(const engine::Agent::Ptr& agent, const Father& father, const layout::Tree& data, Symbols* symbols,
+                     Selectors* selectors, const BuildOptions& options) {
+    if (!father) throw std::runtime_error("newCCBWithData needs a father widget or record");
+    Symbols local;
+    Symbols& syms = symbols ? *symbols : local;
+    auto root = makeRoot();
+    root->initCCB(father, data.root, syms, options, &data);
+    return finish(root, agent, syms, selectors);
+}
+
+std::array<double, 2> getImageSize(const std::string& uri) {
+    auto t = engine::textures::loadNow(uri);
+    if (!t) return {0, 0};
+    return {double(t->width()), double(t->height())};
+}
+
+std::array<double, 2> getAniSize(const std::string& uri, const std::string& action, double fps, int flag) {
+    auto ani = Animation::newWithPlist(engine::Value(uri), engine::Value(fps), flag);
+    return ani->getSize(action);
+}
+
+void addListeners(const Selectors& selectors, const std::map<std::string, std::function<void()>>& listeners) {
+    for (const auto& [name, fn] : listeners) {
+        auto it = selectors.find(name);
+        if (it != selectors.end()) it->second.add(fn);
+    }
+}
+
+void addDefaultListener(const Selectors& selectors) {
+    for (const auto& [name, sel] : selectors) sel.add([n = name] { engine::log::print(n + "has dispatched"); });
+}
 
 LoadRecord loadCCBFile(const std::string& uri, layout::ResList* resList) {
     LoadRecord record{uri, {}};

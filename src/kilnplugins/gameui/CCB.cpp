@@ -1,0 +1,98 @@
+#include "kilnplugins/gameui/CCB.hpp"
+
+#include <stdexcept>
+
+#include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/gameui/gameui.hpp"
+#include "kilnplugins/globals.hpp"
+#include "kilnplugins/uri.hpp"
+
+namespace velmora::gameui {
+
+namespace {
+static WidgetClass<CCB> reg("gameui.CCB");
+}
+
+void CCB::initWithData(const Father& father, const layout::Node& data, Symbols& symbols) {
+    initCCB(father, data, symbols, {});
+}
+
+void CCB::initCCB(const Father& f, const layout::Node& data, Symbols& symbols, const BuildOptions& options,
+                  const layout::Tree* tree) {
+    if (data.uri && !data.uri->empty()) {
+        BuildOptions nested;
+        nested.x = data.data.x;
+        nested.y = data.data.y;
+        nested.visible = data.data.visible;
+        nested.name = data.name;
+        initWithUri(f, *data.uri, symbols, nested);
+        return;
+    }
+    // Our own copy: what this build sets stays out of the shared tree.
+    layout::Node copy;
+    copy.type = data.type;
+    copy.name = data.name;
+    copy.data = data.data;
+
+    double stageW = tree ? tree->stageWidth : 0, stageH = tree ? tree->stageHeight : 0;
+    if (options.filterType) {
+        auto it = tree ? tree->resolutions.find(*options.filterType) : decltype(tree->resolutions.end()){};
+        if (!tree || it == tree->resolutions.end())
+            throw std::runtime_error("Layout " + shorturi + " has no resolution " + *options.filterType);
+        stageW = it->second.width;
+        stageH = it->second.height;
+    }
+    copy.data.x = options.x;
+    copy.data.y = options.y;
+    if (options.name)
+        copy.name = options.name;
+    else if (!copy.name)
+        copy.name = "ccb_" + shorturi;
+
+    if (f.record) {
+        auto& r = *f.record;
+        if (!r.width) r.width = options.width ? *options.width : stageW;
+        if (!r.height) r.height = options.height ? *options.height : stageH;
+        if (!r.anchorx) r.anchorx = -0.5;
+        if (!r.anchory) r.anchory = -0.5;
+    }
+    applyFields(f, copy.data);
+    // The children come from the shared tree itself: only the root's own fields differ per build.
+    for (const auto& child : data.childs) childs.push_back(createNode(self(), child, symbols));
+    if (copy.name && !copy.name->empty()) {
+        name = *copy.name;
+        symbols[*name] = self();
+    }
+}
+
+void CCB::initWithUri(const Father& f, const std::string& u, Symbols& symbols, BuildOptions options) {
+    if (options.autoWidth) options.width = globals().cw;
+    if (options.autoHeight) options.height = globals().ch;
+    std::optional<std::string> base;
+    if (f.widget)
+        base = f.widget->baseuri;
+    else if (f.record)
+        base = f.record->baseuri;
+    std::string abs = uri::isabs(u) ? u : uri::normalize(uri::join(base.value_or(""), u));
+    baseuri = uri::dirname(abs);
+    shorturi = abs;
+    layout::TreePtr tree = loadFromCache(abs);
+    Father father = f;
+    if (!father) {
+        auto record = std::make_shared<FatherRecord>();
+        if (options.fatherNode) {
+            record->node = options.fatherNode;
+        } else {
+            stage = display_ex::newStage2D();
+            record->stage = stage;
+        }
+        record->baseuri = *baseuri;
+        father = record;
+    }
+    initCCB(father, tree->root, symbols, options, tree.get());
+    visible = options.visible.value_or(true);
+}
+
+engine::Stage2D* CCB::getStage() const { return node ? node->stage() : (stage ? stage.get() : nullptr); }
+
+}  // namespace velmora::gameui

@@ -1,0 +1,49 @@
+#include "kilnplugins/gameui/Label.hpp"
+
+#include "kilnplugins/ttffont.hpp"
+
+namespace velmora::gameui {
+
+namespace {
+static WidgetClass<Label> reg("gameui.Label");
+}
+
+void Label::initWithData(const Father& f, const layout::Node& data, Symbols& symbols) {
+    UIBase::initWithData(f, data, symbols);
+    font = data.data.font;
+    fontType = data.data.fontType;
+    string = data.data.string;
+    fontSize = data.data.fontSize;
+    lineWidth = data.data.lineWidth;
+}
+
+void Label::toNode(Selectors& selectors, const engine::Agent::Ptr& agent) {
+    UIBase::toNode(selectors, agent);
+    if (!font) return;
+    TextFontPtr f;
+    if (fontType == "ttf") {
+        // Without a size the font object refuses to be made, and the build ends with its error.
+        ttffont::Args args;
+        args.uri = toAbsUri(*font);
+        if (fontSize) args.pixelWidth = int(*fontSize);
+        f = ttffont::Font::create(args);
+    } else {
+        f = Font::newWithUri(toAbsUri(*font));
+    }
+    text_ = std::make_shared<Text>(f);
+    node->setPresentation(text_);
+    node->setMaskColor(engine::Color{});
+    if (lineWidth) text_->setMaxWidth(*lineWidth);
+    if (anchorEnabled) text_->setAnchor(anchorx, anchory);
+    text_->setText(string.value_or(""));
+}
+
+void Label::setFont(TextFontPtr f) {
+    if (text_) text_->setFont(std::move(f));
+}
+
+void Label::setText(const engine::Value& t) {
+    if (text_) text_->setText(t);
+}
+
+}  // namespace velmora::gameui
