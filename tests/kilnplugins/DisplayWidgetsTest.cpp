@@ -196,6 +196,25 @@ TEST_F(AllKinds, ZeroSizedTrueTypeLabelEndsTheBuild) {
     }
 }
 
+// With the header's label given a size, the whole document builds: every
+// named member is a symbol and every button's selector a dispatcher.
+TEST_F(AllKinds, BuildsWithItsSymbolsAndSelectors) {
+    auto font = engine::fonts::systemFontPath();
+    ASSERT_FALSE(font.empty()) << "tools/setup installs fonts-wqy-microhei";
+    std::filesystem::copy_file(font, dataDir() / "pkg" / "ui" / "wqy-microhei.ttc");
+    ASSERT_TRUE(textfixtures::installDigits("res://ui/fonts/"));
+    auto header = described("ui/header.ccb");
+    for (auto& [key, value] : header.root.children.at(0).props)
+        if (key == "fontSize") value = engine::Value::list({18, 0});
+    ASSERT_TRUE(testsupport::layoutfixture::writeDocument(header, "res://ui/header.ccb"));
+    auto agent = eng().root()->newAgent();
+    auto built = velmora::gameui::newCCB(agent, {}, "res://ui/allkinds.ccb");
+    for (const char* name : {"bg_LB", "coin_RT", "fire", "btnOk_MM", "btnOff", "sound", "tabs", "tab1", "tab2",
+                             "title", "score", "panel", "sparks", "header", "fancy", "headerText"})
+        EXPECT_TRUE(built.symbols.count(name)) << name;
+    for (const char* sel : {"onOk", "onOff"}) EXPECT_TRUE(built.selectors.count(sel)) << sel;
+}
+
 TEST_F(AllKinds, ParticleEmitterStandsWhereItsNodeIsAndPopupsGrowAndHide) {
     auto tree = velmora::gameui::loadFromCache("res://ui/allkinds.ccb");
     const velmora::layout::Node* sparks = nullptr;
