@@ -46,7 +46,7 @@ namespace velmora {
 namespace {
 ClassModule barProgressClass("display.presentations.BarProgress", "", [] {
     using hosted::Args;
-    return hosted::spec<BarProgress>({
+    return hosted::classOf<BarProgress>({
         {"", hosted::make<BarProgress>([](Args a) {
              return std::make_shared<BarProgress>(engine::textures::load(uri::absolute(hosted::text(a, 0))),
                                                   hosted::optNumber(a, 1), hosted::number(a, 2),

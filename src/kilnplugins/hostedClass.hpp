@@ -46,7 +46,7 @@ Initialiser make(Make m) {
 }
 
 template <class T>
-ClassSpec spec(std::map<std::string, Initialiser> initialisers) {
+ClassSpec classOf(std::map<std::string, Initialiser> initialisers) {
     return ClassSpec{.make = makeObject<Hosted<T>>, .initialisers = std::move(initialisers)};
 }
 

@@ -90,11 +90,11 @@ bool KilnObject::isA(const ClassInfo& cls) const { return class_ && class_->isDe
 
 // ---- ClassInfo ----
 
-ClassInfo::ClassInfo(std::string name, ClassPtr base, ClassSpec spec)
-    : name_(std::move(name)), base_(std::move(base)), make_(std::move(spec.make)) {
-    for (auto& [k, v] : spec.initialisers) initialisers_.emplace(k, std::move(v));
-    for (auto& [k, v] : spec.methods) methods_.emplace(k, std::move(v));
-    for (auto& [k, v] : spec.statics) statics_.emplace(k, std::move(v));
+ClassInfo::ClassInfo(std::string name, ClassPtr base, ClassSpec members)
+    : name_(std::move(name)), base_(std::move(base)), make_(std::move(members.make)) {
+    for (auto& [k, v] : members.initialisers) initialisers_.emplace(k, std::move(v));
+    for (auto& [k, v] : members.methods) methods_.emplace(k, std::move(v));
+    for (auto& [k, v] : members.statics) statics_.emplace(k, std::move(v));
 }
 
 bool ClassInfo::isDerived(const ClassInfo& cls) const {
@@ -187,15 +187,15 @@ Value callValue(const Value& v, std::span<const Value> args) {
     return v.call(args);
 }
 
-ClassPtr extendType(const std::string& name, ClassPtr base, ClassSpec spec) {
+ClassPtr extendType(const std::string& name, ClassPtr base, ClassSpec members) {
     check(!name.empty(), "assertion failed!");
-    auto cls = std::make_shared<ClassInfo>(name, std::move(base), std::move(spec));
+    auto cls = std::make_shared<ClassInfo>(name, std::move(base), std::move(members));
     enter(name, cls);
     return cls;
 }
 
-ClassPtr extendType(const std::string& name, const std::string& baseName, ClassSpec spec) {
-    return extendType(name, requireClass(baseName), std::move(spec));
+ClassPtr extendType(const std::string& name, const std::string& baseName, ClassSpec members) {
+    return extendType(name, requireClass(baseName), std::move(members));
 }
 
 ClassPtr requireClass(const std::string& name) {
@@ -210,11 +210,11 @@ ClassPtr requireClass(const std::string& name) {
     return candidate;
 }
 
-ClassModule::ClassModule(const char* name, const char* baseName, std::function<ClassSpec()> spec) {
+ClassModule::ClassModule(const char* name, const char* baseName, std::function<ClassSpec()> members) {
     std::string cls(name), base(baseName ? baseName : "");
-    engine::modules::add(cls, [cls, base, spec = std::move(spec)](std::span<const Value>) {
+    engine::modules::add(cls, [cls, base, members = std::move(members)](std::span<const Value>) {
         ClassPtr super = base.empty() ? ClassPtr() : requireClass(base);
-        return Value(extendType(cls, std::move(super), spec()));
+        return Value(extendType(cls, std::move(super), members()));
     });
 }
 

@@ -66,7 +66,7 @@ private:
 
 class ClassInfo : public engine::Object, public std::enable_shared_from_this<ClassInfo> {
 public:
-    ClassInfo(std::string name, ClassPtr base, ClassSpec spec);
+    ClassInfo(std::string name, ClassPtr base, ClassSpec members);
     std::string typeName() const override { return "Class"; }
 
     const std::string& name() const { return name_; }
@@ -124,11 +124,11 @@ engine::Value callValue(const engine::Value& v, std::span<const engine::Value> a
 
 // Defines a class and enters it under `name` into both maps (replacing an
 // earlier class of that name). A missing name fails the assertion.
-ClassPtr extendType(const std::string& name, ClassPtr base, ClassSpec spec = {});
+ClassPtr extendType(const std::string& name, ClassPtr base, ClassSpec members = {});
 // The base given by its registered name, resolved with requireClass first.
-ClassPtr extendType(const std::string& name, const std::string& baseName, ClassSpec spec = {});
-inline ClassPtr defineType(const std::string& name, ClassSpec spec = {}) {
-    return extendType(name, ClassPtr(), std::move(spec));
+ClassPtr extendType(const std::string& name, const std::string& baseName, ClassSpec members = {});
+inline ClassPtr defineType(const std::string& name, ClassSpec members = {}) {
+    return extendType(name, ClassPtr(), std::move(members));
 }
 
 // The class registered or provided under `name`; runs the module of that
@@ -138,9 +138,9 @@ inline ClassPtr defineType(const std::string& name, ClassSpec spec = {}) {
 ClassPtr requireClass(const std::string& name);
 // Registers the module `name` whose top-level code defines the class `name`
 // (on the class `baseName`, resolved with requireClass, unless empty) from
-// the spec that `spec` makes, and returns it. Each run makes a new class.
+// the class that `members` describes, and returns it. Each run makes a new class.
 struct ClassModule {
-    ClassModule(const char* name, const char* baseName, std::function<ClassSpec()> spec);
+    ClassModule(const char* name, const char* baseName, std::function<ClassSpec()> members);
 };
 
 // Calls a constructor and gives the object as T (null when the constructor

@@ -171,7 +171,7 @@ std::optional<ProgressBar::Source> sourceArg(Args a, std::size_t i) {
 
 template <class Bar>
 ClassSpec barSpec() {
-    return hosted::spec<Bar>({
+    return hosted::classOf<Bar>({
         {"", hosted::make<Bar>([](Args a) {
              return std::make_shared<Bar>(number(a, 0), number(a, 1, 1), number(a, 2, 64), number(a, 3, 16));
          })},
@@ -183,7 +183,7 @@ ClassSpec barSpec() {
 }
 
 ClassModule rectClass("display.presentations.Rect", "", [] {
-    return hosted::spec<Rect>({
+    return hosted::classOf<Rect>({
         {"", hosted::make<Rect>([](Args a) {
              return std::make_shared<Rect>(number(a, 0), number(a, 1), number(a, 2), number(a, 3),
                                            hosted::flag(a, 4, true));
@@ -197,7 +197,7 @@ ClassModule rectClass("display.presentations.Rect", "", [] {
 ClassModule progressBarClass("display.presentations.ProgressBar", "", barSpec<ProgressBar>);
 ClassModule progressBar1Class("display.presentations.ProgressBar1", "", barSpec<ProgressBar1>);
 ClassModule cycledScrollClass("display.presentations.CycledScroll", "", [] {
-    return hosted::spec<CycledScroll>({
+    return hosted::classOf<CycledScroll>({
         {"", hosted::make<CycledScroll>([](Args a) {
              auto texture = engine::textures::load(hosted::text(a, 1));  // before the agent is checked
              return std::make_shared<CycledScroll>(a.empty() ? nullptr : a[0].as<engine::Agent>(), texture,

@@ -70,7 +70,7 @@ using hosted::optNumber;
 
 template <class T>
 ClassSpec nineSliceSpec(bool absolute) {
-    return hosted::spec<T>({
+    return hosted::classOf<T>({
         {"", hosted::make<T>([absolute](Args a) {
              std::string image = hosted::text(a, 0);
              auto texture = engine::textures::load(absolute ? scale9::imageUri(image) : image);

@@ -39,7 +39,7 @@ std::shared_ptr<SpotLightImage> make(const std::string& image, double x, double 
 // The spotlight image as a class of the class system: (image, x, y), scaled as on a stage.
 ClassModule spotLightClass("display.presentations.SpotLightImage", "", [] {
     using hosted::Args;
-    return hosted::spec<SpotLightImage>({
+    return hosted::classOf<SpotLightImage>({
         {"", hosted::make<SpotLightImage>(
                  [](Args a) { return make(hosted::text(a, 0), hosted::number(a, 1), hosted::number(a, 2), 1); })},
     });

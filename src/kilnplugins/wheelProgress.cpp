@@ -70,7 +70,7 @@ namespace velmora {
 namespace {
 ClassModule wheelProgressClass("display.presentations.WheelProgress", "", [] {
     using hosted::Args;
-    return hosted::spec<WheelProgress>({
+    return hosted::classOf<WheelProgress>({
         {"", hosted::make<WheelProgress>([](Args a) {
              return std::make_shared<WheelProgress>(engine::textures::load(uri::absolute(hosted::text(a, 0))),
                                                     hosted::optNumber(a, 1), hosted::number(a, 2, 1));

@@ -397,10 +397,10 @@ std::shared_ptr<Rect> rectArgs(Args a) {
 }
 ClassModule nodeClass("ui.Node", "", [] {
     // A touch node of no display node yet; registerNode gives the registered ones.
-    return hosted::spec<Node>({{"", hosted::make<Node>([](Args) { return std::make_shared<Node>(); })}});
+    return hosted::classOf<Node>({{"", hosted::make<Node>([](Args) { return std::make_shared<Node>(); })}});
 });
 ClassModule touchEventClass("ui.TouchEvent", "", [] {
-    return hosted::spec<TouchEvent>({
+    return hosted::classOf<TouchEvent>({
         {"", hosted::make<TouchEvent>([](Args a) {  // (index, x, y, time, type = "down")
              auto e = std::make_shared<TouchEvent>();
              e->index = int(number(a, 0, 1));
@@ -411,21 +411,21 @@ ClassModule touchEventClass("ui.TouchEvent", "", [] {
     });
 });
 ClassModule rectClass("ui.Rect", "", [] {
-    return hosted::spec<Rect>({
+    return hosted::classOf<Rect>({
         {"", hosted::make<Rect>(rectArgs)},
         {"WithRect", hosted::make<Rect>(rectArgs)},
         {"WithSize", hosted::make<Rect>([](Args a) { return Rect::newWithSize(number(a, 0), number(a, 1)); })},
     });
 });
 ClassModule circleClass("ui.Circle", "", [] {
-    return hosted::spec<Circle>({
+    return hosted::classOf<Circle>({
         {"WithRadius", hosted::make<Circle>([](Args a) { return Circle::newWithRadius(number(a, 0)); })},
         {"WithPos", hosted::make<Circle>(
                         [](Args a) { return std::make_shared<Circle>(number(a, 0), number(a, 1), number(a, 2)); })},
     });
 });
 ClassModule screenMaskClass("ui.ScreenMask", "", [] {
-    return hosted::spec<ScreenMask>(
+    return hosted::classOf<ScreenMask>(
         {{"", hosted::make<ScreenMask>([](Args) { return std::make_shared<ScreenMask>(); })}});
 });
 }  // namespace
