@@ -3,9 +3,7 @@
 namespace velmora::gameui {
 
 namespace {
-ClassModule dialogReg("SimpleDialog", "", [] {
-    return ClassSpec{.make = makeObject<SimpleDialog>};
-});
+ClassModule dialogReg("SimpleDialog", "", [] { return ClassSpec{.make = makeObject<SimpleDialog>}; });
 ClassModule rootReg("gameui.RootNode", "", [] {
     auto nothing = [](KilnObject&, std::span<const engine::Value>) { return engine::Value(); };
     return ClassSpec{.make = makeObject<RootNode>, .initialisers = {{"WithStage", nothing}, {"WithNode", nothing}}};
