@@ -16,6 +16,8 @@ void NetFixture::SetUp() {
     resDir_ = std::filesystem::temp_directory_path() / ("velmora-res-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(resDir_ / "launcher");
     std::filesystem::create_directory_symlink(sourceDir() / "res" / "settings", resDir_ / "settings");
+    // The packaged layouts and pictures the screens build from.
+    std::filesystem::create_directory_symlink(sourceDir() / "res" / "res", resDir_ / "res");
     engine::files::setResRoot(resDir_);
     writeServerList("[[\"" + server_->address() + "\", 1, \"测试服\", 1]]");
 }

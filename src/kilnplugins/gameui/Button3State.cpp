@@ -71,13 +71,18 @@ void Button3State::toNode(Selectors& selectors, const engine::Agent::Ptr& agent)
     }
     showLook(Look::Normal);
 
-    uiNode = ui::getOrRegisterNode(agent, node);
-    uiNode->withShape(std::make_shared<ui::Rect>((-anchorx - 0.5) * width, (-anchory - 0.5) * height, width, height));
-    uiNode->catchTap();
-    uiNode->catchTouch();
     evTapped = std::make_shared<WidgetEvent>();
     evDisabledTouch = std::make_shared<PlainEvent>();
     if (selector) selectors[*selector] = Selector::of(evTapped, self());
+    uiNode = ui::getOrRegisterNode(agent, node);
+    // Off any stage nothing can touch it: it keeps its looks and selector only.
+    if (!uiNode) {
+        setEnabled(enabled);
+        return;
+    }
+    uiNode->withShape(std::make_shared<ui::Rect>((-anchorx - 0.5) * width, (-anchory - 0.5) * height, width, height));
+    uiNode->catchTap();
+    uiNode->catchTouch();
 
     std::weak_ptr<Button3State> weak = std::static_pointer_cast<Button3State>(self());
     auto& ev = uiNode->events();

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "kilnplugins/gameui/UIBase.hpp"
 #include "options.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/ui/eventCollection.hpp"
@@ -57,29 +58,51 @@ long long countNewCards() {
     return list.isTable() ? clampCount(static_cast<long long>(list.length())) : 0;
 }
 
-// ---- the stand-in badge: an empty child node of the caller's node ----
+// ---- the red-dot badge: an image widget on the caller's node ----
 
-class NodeBadge : public Badge, public std::enable_shared_from_this<NodeBadge> {
+class RedPointBadge : public Badge, public std::enable_shared_from_this<RedPointBadge> {
 public:
-    explicit NodeBadge(const engine::Node::Ptr& parent) : node_(engine::Node::create()) { parent->addChild(node_); }
-    ~NodeBadge() override { forgetAgent(); }
+    RedPointBadge(const engine::Agent::Ptr& agent, const engine::Node::Ptr& parent) {
+        auto father = std::make_shared<gameui::FatherRecord>();
+        father->node = parent;
+        layout::Node data;
+        data.type = "gameui.Image";
+        data.name = "red_point";
+        data.data.image = kRedPointImage;
+        gameui::Symbols symbols;
+        widget_ = gameui::createNode(father, data, symbols);
+        gameui::Selectors selectors;
+        widget_->toNode(selectors, agent);
+    }
+    ~RedPointBadge() override { forgetAgent(); }
     // It runs on the caller's agent, so it goes with it.
     void runOn(const engine::Agent::Ptr& agent) {
-        std::weak_ptr<NodeBadge> weak = shared_from_this();
+        std::weak_ptr<RedPointBadge> weak = shared_from_this();
         agent_ = agent;
         listener_ = agent->destroyed.add([weak] {
             if (auto b = weak.lock()) b->remove();
         });
     }
-    bool visible() const override { return node_->visible(); }
-    void setVisible(bool on) override { node_->setVisible(on); }
+    bool visible() const override { return !removed() && widget_->getNode()->visible(); }
+    void setVisible(bool on) override {
+        if (!removed()) widget_->getNode()->setVisible(on);
+    }
     int count() const override { return count_; }
-    void setCount(int n) override { count_ = n; }
+    // The dot shows while there is something to see, without the number.
+    void setCount(int n) override {
+        count_ = n;
+        setVisible(n > 0);
+    }
     void remove() override {
         forgetAgent();
-        node_->remove();
+        if (removed_) return;
+        removed_ = true;
+        auto node = widget_->getNode();
+        widget_->remove();
+        if (node) node->remove();
     }
-    bool removed() const override { return !node_->alive(); }
+    bool removed() const override { return removed_ || !widget_->getNode() || !widget_->getNode()->alive(); }
+    engine::Node::Ptr node() const override { return widget_->getNode(); }
 
 private:
     // A screen re-shows its badges on every change: each must take its
@@ -90,15 +113,16 @@ private:
         agent_.reset();
         listener_ = 0;
     }
-    engine::Node::Ptr node_;
+    gameui::WidgetPtr widget_;
     std::weak_ptr<engine::Agent> agent_;
     engine::ListenerId listener_ = 0;
     int count_ = 0;
+    bool removed_ = false;
 };
 
 BadgePtr makeBadge(const engine::Agent::Ptr& agent, const engine::Node::Ptr& node) {
     if (state().maker) return state().maker(agent, node);
-    auto b = std::make_shared<NodeBadge>(node);
+    auto b = std::make_shared<RedPointBadge>(agent, node);
     b->runOn(agent);
     return b;
 }

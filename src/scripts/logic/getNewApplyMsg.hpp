@@ -53,11 +53,11 @@ std::optional<int> checkedCount(const engine::Value& v);
 
 // ---- badges ----
 
-// A red-dot badge on a node: something with a visible flag and a count. The
-// widget toolkit's sprite (the action "action" of
-// "res://res/ui/Resources/userinterface/red_point.plist" at 16 frames per
-// second) implements it through `setBadgeMaker`; until then the badge is an
-// empty child node of the given node, alive while the caller's agent is.
+// A red-dot badge on a node: something with a visible flag and a count. By
+// default it is an image widget of kRedPointImage at the node's origin,
+// shown while its count is above 0 (the number itself is not drawn), alive
+// while the caller's agent is. `setBadgeMaker` replaces it (null: the default).
+inline constexpr const char* kRedPointImage = "res://res/ui/Resources/userinterface/red_point.png";
 class Badge {
 public:
     virtual ~Badge() = default;
@@ -68,6 +68,8 @@ public:
     // Takes it off its node for good.
     virtual void remove() = 0;
     virtual bool removed() const = 0;
+    // The node that shows it; null when it shows nothing.
+    virtual engine::Node::Ptr node() const { return nullptr; }
 };
 using BadgePtr = std::shared_ptr<Badge>;
 using BadgeMaker = std::function<BadgePtr(const engine::Agent::Ptr& agent, const engine::Node::Ptr& node)>;
