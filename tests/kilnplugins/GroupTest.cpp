@@ -158,6 +158,22 @@ TEST_F(Groups, StrictGroupEventOrder) {
     EXPECT_EQ(take(), (Log{"clear 3 -", "on 1", "clear 1", "selected 1"}));
 }
 
+// Built under a node that is on no stage, a switch keeps its selectors and
+// its looks; nothing can touch it, and nothing crashes.
+TEST_F(Groups, SwitchesBuiltOffAnyStageKeepTheirSelectors) {
+    auto record = std::make_shared<gameui::FatherRecord>();
+    record->node = engine::Node::create();
+    record->width = 960;
+    record->height = 640;
+    gameui::Selectors selectors;
+    auto offStage = gameui::newCCB(eng().root()->newAgent(), gameui::Father(record), "res://ui/tabs.ccb", nullptr,
+                                   &selectors);
+    auto s = std::dynamic_pointer_cast<ButtonSwitch>(offStage.symbols.at("tab1"));
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->uiNode);
+    EXPECT_FALSE(selectors.empty());
+}
+
 TEST_F(Groups, DisabledSwitchReportsItsStateThenDisabledTouch) {
     auto s = sw(1);
     std::dynamic_pointer_cast<Group>(built.symbols.at("tabs"))->removeAllSwitch();

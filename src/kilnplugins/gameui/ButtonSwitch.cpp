@@ -54,10 +54,6 @@ void ButtonSwitch::toNode(Selectors& selectors, const engine::Agent::Ptr& agent)
     setState(state);
     setNormal();
 
-    uiNode = ui::getOrRegisterNode(agent, node);
-    uiNode->withShape(std::make_shared<ui::Rect>((-anchorx - 0.5) * width, (-anchory - 0.5) * height, width, height));
-    uiNode->catchTap();
-    uiNode->catchTouch();
     if (selectorOn)
         selectors[*selectorOn] = Selector::of(evOn);
     else if (name)
@@ -66,6 +62,12 @@ void ButtonSwitch::toNode(Selectors& selectors, const engine::Agent::Ptr& agent)
         selectors[*selectorOff] = Selector::of(evOff);
     else if (name)
         selectors[*name + "_evOff"] = Selector::of(evOff);
+    uiNode = ui::getOrRegisterNode(agent, node);
+    // Off any stage nothing can touch it: it keeps its looks and selectors only.
+    if (!uiNode) return;
+    uiNode->withShape(std::make_shared<ui::Rect>((-anchorx - 0.5) * width, (-anchory - 0.5) * height, width, height));
+    uiNode->catchTap();
+    uiNode->catchTouch();
 
     std::weak_ptr<ButtonSwitch> weak = std::static_pointer_cast<ButtonSwitch>(self());
     auto& ev = uiNode->events();
