@@ -60,7 +60,9 @@ protected:
 };
 
 TEST_F(BootChainTest, BothStagesFetchTheirFilesThenTheScriptsMainModuleLoads) {
-    velmora::boot::run();
+    // As the platform starts the client: the configuration module, then the boot module.
+    engine::modules::run("config");
+    engine::modules::run("main");
     pumpUntil([] { return mainLoads > 0; });
     EXPECT_EQ(mainLoads, 1);
     EXPECT_TRUE(dialogs.empty());
