@@ -359,7 +359,7 @@ TEST_F(BadgeTest, TheToolkitsBadgeComesFromTheMaker) {
     EXPECT_TRUE(made[0]->gone);
     EXPECT_TRUE(made[1]->on);
     EXPECT_EQ(made[1]->n, 1);
-    EXPECT_TRUE(node->children().empty()) << "the maker placed it, not the stand-in";
+    EXPECT_TRUE(node->children().empty()) << "the custom maker placed it, not the default red dot";
 }
 
 }  // namespace
