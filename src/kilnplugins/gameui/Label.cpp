@@ -38,12 +38,4 @@ void Label::toNode(Selectors& selectors, const engine::Agent::Ptr& agent) {
     text_->setText(string.value_or(""));
 }
 
-void Label::setFont(TextFontPtr f) {
-    if (text_) text_->setFont(std::move(f));
-}
-
-void Label::setText(const engine::Value& t) {
-    if (text_) text_->setText(t);
-}
-
 }  // namespace velmora::gameui

@@ -21,12 +21,4 @@ void Lable::toNode(Selectors& selectors, const engine::Agent::Ptr& agent) {
     if (anchorEnabled) text_->setAnchor(anchorx, anchory);
 }
 
-void Lable::setFont(TextFontPtr f) {
-    if (text_) text_->setFont(std::move(f));
-}
-
-void Lable::setText(const engine::Value& t) {
-    if (text_) text_->setText(t);
-}
-
 }  // namespace velmora::gameui
