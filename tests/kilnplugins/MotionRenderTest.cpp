@@ -5,33 +5,21 @@
 #include "kilnplugins/MotionFixtures.hpp"
 #include "kilnplugins/animation.hpp"
 #include "kilnplugins/particle.hpp"
-#include "support/EngineFixture.hpp"
 #include "support/GoldenImage.hpp"
+#include "support/RenderFixture.hpp"
 
 namespace {
 
 using velmora::Animation;
 namespace animation = velmora::animation;
 
-// One offscreen renderer for the suite: opening a GL context is slow.
-class MotionRenderTest : public testsupport::EngineFixture {
+class MotionRenderTest : public testsupport::RenderFixture {
 protected:
-    static void SetUpTestSuite() { renderer = engine::Renderer::openHeadless(960, 640).release(); }
-    static void TearDownTestSuite() {
-        delete renderer;
-        renderer = nullptr;
-    }
-    void SetUp() override {
-        EngineFixture::SetUp();
-        ASSERT_NE(renderer, nullptr) << "no offscreen GL (is Mesa installed? tools/setup)";
-    }
     static std::array<int, 4> pixel(const engine::Image& img, int x, int y) {
         const std::uint8_t* p = img.at(x, y);
         return {p[0], p[1], p[2], p[3]};
     }
-    static engine::Renderer* renderer;
 };
-engine::Renderer* MotionRenderTest::renderer = nullptr;
 
 // An animation frame (mirrored), the rotated frame upright, and a particle burst.
 TEST_F(MotionRenderTest, AnimationFrameAndParticleBurstMatchGolden) {

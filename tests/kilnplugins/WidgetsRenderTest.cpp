@@ -6,30 +6,22 @@
 #include "kilnplugins/gameui/Button3State.hpp"
 #include "kilnplugins/gameui/ButtonSwitch.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
-#include "support/EngineFixture.hpp"
 #include "support/GoldenImage.hpp"
 #include "support/LayoutFixture.hpp"
+#include "support/RenderFixture.hpp"
 
 namespace {
 
 using namespace velmora;
 namespace lf = testsupport::layoutfixture;
 
-class WidgetsRender : public testsupport::EngineFixture {
+class WidgetsRender : public testsupport::RenderFixture {
 protected:
-    static void SetUpTestSuite() { renderer = engine::Renderer::openHeadless(960, 640).release(); }
-    static void TearDownTestSuite() {
-        delete renderer;
-        renderer = nullptr;
-    }
     void SetUp() override {
-        EngineFixture::SetUp();
-        ASSERT_NE(renderer, nullptr) << "no offscreen GL (is Mesa installed? tools/setup)";
+        RenderFixture::SetUp();
         engine::files::setResRoot(dataDir() / "pkg");
     }
-    static engine::Renderer* renderer;
 };
-engine::Renderer* WidgetsRender::renderer = nullptr;
 
 lf::Member button(const std::string& name, double x, double y, bool enabled) {
     lf::Member b;
