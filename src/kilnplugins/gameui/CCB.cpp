@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/Screen.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/globals.hpp"
@@ -11,6 +12,12 @@ namespace velmora::gameui {
 
 namespace {
 static WidgetClass<CCB> reg("gameui.CCB");
+
+// "auto" sizes: the content size taken when the toolkit was loaded.
+engine::screen::Size autoSize() {
+    load();
+    return {globals().cWidth, globals().cHeight};
+}
 }
 
 void CCB::initWithData(const Father& father, const layout::Node& data, Symbols& symbols) {
@@ -51,8 +58,11 @@ void CCB::initCCB(const Father& f, const layout::Node& data, Symbols& symbols, c
 
     if (f.record) {
         auto& r = *f.record;
-        if (!r.width) r.width = options.width ? *options.width : stageW;
-        if (!r.height) r.height = options.height ? *options.height : stageH;
+        std::optional<double> w = options.width, h = options.height;
+        if (!w && options.autoWidth) w = autoSize().width;
+        if (!h && options.autoHeight) h = autoSize().height;
+        if (!r.width) r.width = w ? *w : stageW;
+        if (!r.height) r.height = h ? *h : stageH;
         if (!r.anchorx) r.anchorx = -0.5;
         if (!r.anchory) r.anchory = -0.5;
     }
@@ -66,8 +76,6 @@ void CCB::initCCB(const Father& f, const layout::Node& data, Symbols& symbols, c
 }
 
 void CCB::initWithUri(const Father& f, const std::string& u, Symbols& symbols, BuildOptions options) {
-    if (options.autoWidth) options.width = globals().cw;
-    if (options.autoHeight) options.height = globals().ch;
     std::optional<std::string> base;
     if (f.widget)
         base = f.widget->baseuri;

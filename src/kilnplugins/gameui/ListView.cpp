@@ -1,9 +1,8 @@
 #include "kilnplugins/gameui/ListView.hpp"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "engine/Log.hpp"
+#include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/kiln_error.hpp"
 
 namespace velmora::gameui {
@@ -40,9 +39,8 @@ void ListView::setItemPosition(double w, double h) {
     if (line <= 0 || row <= 0) return;
     double cw = w / line, ch = h / row;
     for (const auto& item : listItems) {
-        char buf[128];
-        std::snprintf(buf, sizeof buf, "row, line =\t%d\t%d\t%.14g\t%.14g", item->row, item->line, cw, ch);
-        engine::log::print(buf);
+        log({engine::Value("row, line ="), engine::Value(item->row), engine::Value(item->line), engine::Value(cw),
+             engine::Value(ch)});
         if (!item->setPosition) {
             warning("List items need setPosition method.");
             return;

@@ -1,10 +1,8 @@
 #include "kilnplugins/gameui/ScrollBar.hpp"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "engine/Log.hpp"
-
+#include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/scale9.hpp"
 #include "kilnplugins/ui/gestures.hpp"
 
@@ -36,11 +34,7 @@ void ScrollBar::adopt(ScrollBarData data) {
 namespace {
 WidgetClass<ScrollBar> reg("gameui.ScrollBar");
 
-void print(std::string line, double a, double b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "\t%.14g\t%.14g", a, b);
-    engine::log::print(line + buf);
-}
+void print(const char* what, double a, double b) { log({engine::Value(what), engine::Value(a), engine::Value(b)}); }
 }  // namespace
 
 void ScrollBar::initWithBar(const Father& f, std::optional<ScrollBarData> d, Symbols& symbols) {

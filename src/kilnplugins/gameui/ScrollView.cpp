@@ -1,25 +1,20 @@
 #include "kilnplugins/gameui/ScrollView.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
-#include "engine/Log.hpp"
+#include "kilnplugins/gameui/gameui.hpp"
 
 namespace velmora::gameui {
 
 namespace {
 WidgetClass<ScrollView> reg("gameui.ScrollView");
 
-// A console line of a text and numbers, tab-separated.
-void print(std::string line, std::initializer_list<double> values) {
-    char buf[32];
-    for (double v : values) {
-        std::snprintf(buf, sizeof buf, "%.14g", v);
-        line += "\t";
-        line += buf;
-    }
-    engine::log::print(line);
+// A text and numbers through the toolkit's log.
+void print(const char* what, std::initializer_list<double> values) {
+    engine::Values args{engine::Value(what)};
+    for (double v : values) args.emplace_back(v);
+    log(args);
 }
 }  // namespace
 

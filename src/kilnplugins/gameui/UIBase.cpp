@@ -15,6 +15,7 @@ namespace {
 struct State {
     // The class of each node type, looked up once.
     std::unordered_map<std::string, ClassPtr> classes;
+    NestedDocumentMaker nested;
 };
 
 State& state() { return engine::moduleState<State>(); }
@@ -284,7 +285,17 @@ void UIBase::replaceNode(UIBase& target) {
     }
 }
 
+NestedDocumentScope::NestedDocumentScope(NestedDocumentMaker maker) : previous_(std::move(state().nested)) {
+    state().nested = std::move(maker);
+}
+
+NestedDocumentScope::~NestedDocumentScope() { state().nested = std::move(previous_); }
+
 WidgetPtr createNode(const Father& father, const layout::Node& data, Symbols& symbols) {
+    if (data.uri && !data.uri->empty() && state().nested) {
+        auto maker = state().nested;  // the maker may install scopes of its own
+        return maker(father, data, symbols);
+    }
     const std::string type = (data.type == "CCBRoot" || data.type == "gameui.MenuNode") ? "gameui.Node" : data.type;
     auto& cls = state().classes[type];
     if (!cls) cls = requireClass(type);

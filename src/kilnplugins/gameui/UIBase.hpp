@@ -208,6 +208,22 @@ private:
 // once in the class registry. Throws when the type names no widget class.
 WidgetPtr createNode(const Father& father, const layout::Node& data, Symbols& symbols);
 
+// Makes the widget of a data node that names a nested document.
+using NestedDocumentMaker = std::function<WidgetPtr(const Father& father, const layout::Node& data, Symbols& symbols)>;
+// While one lives, createNode hands every node naming a nested document to
+// its maker instead of making a gameui.CCB: an entry module that builds
+// nested documents its own way installs one around its build.
+class NestedDocumentScope {
+public:
+    explicit NestedDocumentScope(NestedDocumentMaker maker);
+    ~NestedDocumentScope();
+    NestedDocumentScope(const NestedDocumentScope&) = delete;
+    NestedDocumentScope& operator=(const NestedDocumentScope&) = delete;
+
+private:
+    NestedDocumentMaker previous_;
+};
+
 // Registers the widget class T under `name` ("gameui.Button3State") on the
 // class `baseName`, so that createNode finds it.
 template <class T>

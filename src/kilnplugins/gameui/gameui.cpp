@@ -4,10 +4,15 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/Modules.hpp"
+#include "engine/Screen.hpp"
 #include "engine/Texture.hpp"
 #include "kilnplugins/animation.hpp"
 #include "kilnplugins/cacheManager.hpp"
 #include "kilnplugins/gameui/ccb_converter.hpp"
+#include "kilnplugins/gameui/showSymbols.hpp"
+#include "kilnplugins/globals.hpp"
+#include "kilnplugins/lang_ex.hpp"
 
 namespace velmora::gameui {
 
@@ -16,6 +21,8 @@ namespace {
 struct State {
     // Keyed by the URI text unchanged: two spellings of one path are two entries.
     std::unordered_map<std::string, layout::TreePtr> converted;
+    // The module table once the toolkit is loaded.
+    engine::Value module;
 };
 
 State& state() {
@@ -26,6 +33,18 @@ State& state() {
     }();
     (void)registered;
     return s;
+}
+
+engine::modules::Registrar reg("gameui", [](std::span<const engine::Value>) { return load(); });
+
+// Lua-style console line: the arguments' texts, tab-separated.
+void consoleLine(const engine::Values& args) {
+    std::string line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i) line += "\t";
+        line += args[i].isNumber() ? numberText(args[i]) : args[i].toString();
+    }
+    engine::log::print(line);
 }
 
 // The frame-sliced preloader converts layouts through the same cache.
@@ -56,8 +75,34 @@ Built finish(const std::shared_ptr<CCB>& root, const engine::Agent::Ptr& agent, 
 
 }  // namespace
 
+engine::Value load() {
+    auto& s = state();
+    if (!s.module.isNil()) return s.module;
+    s.module = engine::Value::table();
+    auto& g = globals();
+    auto size = engine::screen::contentSize();
+    g.cWidth = size.width;
+    g.cHeight = size.height;
+    g._GAME_UI_VER = GAME_UI_VER;
+    g._GAME_UI_SHOW_SYMBOLS = true;
+    g.gameuiLog = consoleLine;
+    g.gameuiLogTable = [](const engine::Value& t) { printTable(t); };
+    return s.module;
+}
+
+void log(const engine::Values& args) {
+    load();
+    if (globals().gameuiLog) globals().gameuiLog(args);
+}
+
+void logTable(const engine::Value& table) {
+    load();
+    if (globals().gameuiLogTable) globals().gameuiLogTable(table);
+}
+
 Built newCCB(const engine::Agent::Ptr& agent, const Father& father, const std::string& uri, Symbols* symbols,
              Selectors* selectors) {
+    load();
     Symbols local;
     Symbols& syms = symbols ? *symbols : local;
     auto root = makeRoot();
@@ -67,6 +112,7 @@ Built newCCB(const engine::Agent::Ptr& agent, const Father& father, const std::s
 
 Built newCCBWithData(const engine::Agent::Ptr& agent, const Father& father, const layout::Tree& data, Symbols* symbols,
                      Selectors* selectors, const BuildOptions& options) {
+    load();
     if (!father) throw std::runtime_error("newCCBWithData needs a father widget or record");
     Symbols local;
     Symbols& syms = symbols ? *symbols : local;
@@ -98,6 +144,7 @@ void addDefaultListener(const Selectors& selectors) {
 }
 
 LoadRecord loadCCBFile(const std::string& uri, layout::ResList* resList) {
+    load();
     LoadRecord record{uri, {}};
     auto tree = std::make_shared<const layout::Tree>(ccb_converter::convertCCBToKilnUI(uri, {}, &record.resList));
     state().converted[uri] = tree;

@@ -11,6 +11,16 @@
 
 namespace velmora::gameui {
 
+// Loads the toolkit (also the module "gameui"). The first load sets the
+// toolkit globals: cWidth and cHeight from the content size at that moment,
+// _GAME_UI_VER, _GAME_UI_SHOW_SYMBOLS on, gameuiLog and gameuiLogTable. A
+// later load returns the same module table and changes none of them. The
+// entry operations load the toolkit themselves.
+engine::Value load();
+// The widgets' logging: through the gameuiLog and gameuiLogTable globals.
+void log(const engine::Values& args);
+void logTable(const engine::Value& table);
+
 struct LoadRecord {
     std::string uri;
     layout::ResList resList;

@@ -1,24 +1,25 @@
 #include "kilnplugins/gameui/showSymbols.hpp"
 
-#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "kilnplugins/Font.hpp"
+#include "kilnplugins/gameui/gameui.hpp"
+#include "kilnplugins/globals.hpp"
 #include "kilnplugins/ttffont.hpp"
 
 namespace velmora::gameui {
 
-namespace {
-struct State {
-    bool show = true;
-};
-State& state() { return engine::moduleState<State>(); }
-}  // namespace
+void setShowSymbols(bool on) {
+    load();
+    globals()._GAME_UI_SHOW_SYMBOLS = on;
+}
 
-void setShowSymbols(bool on) { state().show = on; }
-bool showSymbolsOn() { return state().show; }
+bool showSymbolsOn() {
+    load();
+    return globals()._GAME_UI_SHOW_SYMBOLS;
+}
 
 void showSymbols(const Symbols& symbols) {
-    if (!state().show) return;
+    if (!showSymbolsOn()) return;
     engine::log::print("START PRINT SYMBOLS:");
     for (const auto& [name, widget] : symbols)
         engine::log::print("    \t" + name + "\t=\t" + (widget ? widget->toString() : std::string("nil")));

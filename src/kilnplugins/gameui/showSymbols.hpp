@@ -8,7 +8,7 @@ namespace velmora::gameui {
 
 inline constexpr int GAME_UI_VER = 30001;
 
-// Whether showSymbols prints (on by default, as the toolkit starts).
+// Whether showSymbols prints: the global _GAME_UI_SHOW_SYMBOLS, on once the toolkit is loaded.
 void setShowSymbols(bool on);
 bool showSymbolsOn();
 

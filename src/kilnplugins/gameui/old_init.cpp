@@ -1,0 +1,268 @@
+#include "kilnplugins/gameui/old_init.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "engine/Engine.hpp"
+#include "engine/Screen.hpp"
+#include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/gameui/ccb_converter.hpp"
+#include "kilnplugins/globals.hpp"
+#include "kilnplugins/uri.hpp"
+
+namespace velmora::old_init {
+
+using gameui::Father;
+using gameui::FatherRecord;
+using gameui::Selectors;
+using gameui::Symbols;
+using gameui::WidgetPtr;
+
+namespace {
+
+struct State {
+    std::string base = "res://data/ui";
+    std::unordered_map<std::string, std::weak_ptr<const layout::Tree>> converted;
+    std::vector<std::string> building;  // the documents being made, outermost first
+};
+
+State& state() { return engine::moduleState<State>(); }
+
+// Marks a document as being made, so that one that nests itself (directly or
+// through others) is refused instead of recursing without end.
+class Building {
+public:
+    explicit Building(const std::string& uri) {
+        auto& b = state().building;
+        if (std::find(b.begin(), b.end(), uri) != b.end()) throw LayoutError("Layout " + uri + " nests itself");
+        b.push_back(uri);
+    }
+    ~Building() {
+        if (!state().building.empty()) state().building.pop_back();
+    }
+    Building(const Building&) = delete;
+    Building& operator=(const Building&) = delete;
+};
+
+// A nested document: a plain container made from the nested document's own
+// root, placed and shown as the outer document's node says.
+WidgetPtr makeNested(const Father& father, const layout::Node& data, Symbols& symbols) {
+    std::string abs = toAbsolute(*data.uri);
+    Building mark(abs);
+    layout::TreePtr tree = loadFromCache(abs);
+    layout::Node root = tree->root;  // our copy: this build's values stay out of the cache
+    root.type = "CCBRoot";
+    root.name = "ccb_" + *data.uri;
+    root.uri.reset();
+    root.data.x = data.data.x;
+    root.data.y = data.data.y;
+    root.data.visible = data.data.visible;
+    auto w = gameui::makeWidget<gameui::UIBase>("gameui.Node");
+    w->baseuri = uri::dirname(abs);
+    w->initWithData(father, root, symbols);
+    return w;
+}
+
+std::shared_ptr<gameui::CCB> makeRoot(const std::string& abs) {
+    auto root = gameui::makeWidget<gameui::CCB>("gameui.CCB");
+    if (!root) throw std::runtime_error("gameui.CCB is not a layout widget class");
+    root->baseuri = uri::dirname(abs);
+    root->shorturi = abs;
+    return root;
+}
+
+// Makes the layout widget from its data with nested documents made our way.
+void makeLayout(gameui::CCB& root, const Father& father, const layout::Tree& tree, Symbols& symbols,
+                const gameui::BuildOptions& options) {
+    gameui::NestedDocumentScope scope(makeNested);
+    if (root.shorturi.empty()) {
+        root.initCCB(father, tree.root, symbols, options, &tree);
+        return;
+    }
+    Building mark(root.shorturi);
+    root.initCCB(father, tree.root, symbols, options, &tree);
+}
+
+// A plain container of w × h whose top-left corner is the record's origin:
+// the father of what create and createWithCCB build.
+WidgetPtr makeBox(const gameui::FatherRecordPtr& record, double w, double h) {
+    record->width = w;
+    record->height = h;
+    record->anchorx = record->anchory = -0.5;
+    layout::Node box;
+    box.type = "gameui.Node";
+    box.data.width = w;
+    box.data.height = h;
+    box.data.anchorx = box.data.anchory = -0.5;
+    box.data.relateAnchorx = box.data.relateAnchory = -0.5;
+    box.data.x = box.data.y = 0;
+    Symbols none;
+    return gameui::createNode(record, box, none);
+}
+
+// The father's size for a document: the options' width and height ("auto":
+// the content size the toolkit took), else the chosen resolution's or the
+// document's stage size.
+std::array<double, 2> boxSize(const layout::Tree& tree, const std::string& abs, const gameui::BuildOptions& o) {
+    double w = tree.stageWidth, h = tree.stageHeight;
+    if (o.filterType) {
+        auto it = tree.resolutions.find(*o.filterType);
+        if (it == tree.resolutions.end()) throw std::runtime_error("Layout " + abs + " has no resolution " + *o.filterType);
+        w = it->second.width;
+        h = it->second.height;
+    }
+    if (o.width)
+        w = *o.width;
+    else if (o.autoWidth)
+        w = globals().cWidth;
+    if (o.height)
+        h = *o.height;
+    else if (o.autoHeight)
+        h = globals().cHeight;
+    return {w, h};
+}
+
+Staged finish(Staged out, const WidgetPtr& father, Symbols& symbols, Selectors& selectors,
+              const engine::Agent::Ptr& agent) {
+    symbols["root"] = father;
+    if (out.stage) out.stage->root = father;
+    father->toNode(selectors, agent);
+    out.symbols = symbols;
+    out.selectors = selectors;
+    return out;
+}
+
+}  // namespace
+
+std::string toAbsolute(const std::string& u) {
+    if (uri::isabs(u)) {
+        state().base = uri::dirname(u);
+        return u;
+    }
+    return uri::join(state().base, u);
+}
+
+const std::string& baseUri() { return state().base; }
+
+layout::TreePtr loadFromCache(const std::string& u) {
+    gameui::load();
+    auto it = state().converted.find(u);
+    if (it != state().converted.end())
+        if (auto tree = it->second.lock()) return tree;
+    auto tree = std::make_shared<const layout::Tree>(ccb_converter::convertCCBToKilnUI(u));
+    state().converted[u] = tree;
+    return tree;
+}
+
+gameui::Built newCCB(const engine::Agent::Ptr& agent, const Father& father, const std::string& uri, Symbols* symbols,
+                     Selectors* selectors) {
+    gameui::load();
+    Symbols localSymbols;
+    Selectors localSelectors;
+    Symbols& syms = symbols ? *symbols : localSymbols;
+    Selectors& sel = selectors ? *selectors : localSelectors;
+    std::string abs = toAbsolute(uri);
+    layout::TreePtr tree = loadFromCache(abs);
+    auto root = makeRoot(abs);
+    Father f = father;
+    if (!f) {
+        auto record = std::make_shared<FatherRecord>();
+        root->stage = display_ex::newStage2D();
+        record->stage = root->stage;
+        record->baseuri = *root->baseuri;
+        f = record;
+    }
+    makeLayout(*root, f, *tree, syms, {});
+    root->visible = true;
+    root->toNode(sel, agent);
+    return gameui::Built{root, syms, sel};
+}
+
+gameui::Built newCCBWithData(const engine::Agent::Ptr& agent, const Father& father, const layout::Tree& data,
+                             Symbols* symbols, Selectors* selectors) {
+    gameui::load();
+    if (!father) throw std::runtime_error("newCCBWithData needs a father widget or record");
+    Symbols localSymbols;
+    Selectors localSelectors;
+    Symbols& syms = symbols ? *symbols : localSymbols;
+    Selectors& sel = selectors ? *selectors : localSelectors;
+    auto root = gameui::makeWidget<gameui::CCB>("gameui.CCB");
+    makeLayout(*root, father, data, syms, {});
+    root->toNode(sel, agent);
+    return gameui::Built{root, syms, sel};
+}
+
+std::array<double, 2> getImageSize(const std::string& uri) { return gameui::getImageSize(uri); }
+
+std::array<double, 2> getAniSize(const std::string& uri, const std::string& action, double fps, int flag) {
+    return gameui::getAniSize(uri, action, fps, flag);
+}
+
+std::shared_ptr<LayoutStage> LayoutStage::create() {
+    auto stage = std::make_shared<LayoutStage>(Key{});
+    display_ex::addStage(engine::Stage::Ptr(stage));
+    return stage;
+}
+
+void LayoutStage::remove() {
+    if (isRemoved()) return;
+    if (auto r = std::move(root)) r->remove();
+    engine::Stage2D::remove();
+}
+
+Staged create(const std::vector<layout::Node>& data, const engine::Agent::Ptr& agent, Symbols* symbols,
+              Selectors* selectors) {
+    gameui::load();
+    Symbols localSymbols;
+    Selectors localSelectors;
+    Symbols& syms = symbols ? *symbols : localSymbols;
+    Selectors& sel = selectors ? *selectors : localSelectors;
+    Staged out;
+    out.stage = LayoutStage::create();
+    try {
+        auto record = std::make_shared<FatherRecord>();
+        record->node = out.stage->newNode();
+        record->baseuri = globals().BASE_DATA_UI_URI;
+        auto size = engine::screen::contentSize();
+        WidgetPtr father = makeBox(record, size.width, size.height);
+        {
+            gameui::NestedDocumentScope scope(makeNested);
+            for (const auto& node : data) father->childs.push_back(gameui::createNode(father, node, syms));
+        }
+        return finish(std::move(out), father, syms, sel, agent);
+    } catch (...) {
+        out.stage->remove();
+        throw;
+    }
+}
+
+Staged createWithCCB(const engine::Node::Ptr& fatherNode, const std::string& uri, const engine::Agent::Ptr& agent,
+                     Symbols* symbols, Selectors* selectors, const gameui::BuildOptions& options) {
+    gameui::load();
+    Symbols localSymbols;
+    Selectors localSelectors;
+    Symbols& syms = symbols ? *symbols : localSymbols;
+    Selectors& sel = selectors ? *selectors : localSelectors;
+    std::string abs = toAbsolute(uri);
+    layout::TreePtr tree = loadFromCache(abs);
+    auto size = boxSize(*tree, abs, options);
+    Staged out;
+    if (!fatherNode) out.stage = LayoutStage::create();
+    try {
+        auto record = std::make_shared<FatherRecord>();
+        record->node = fatherNode ? fatherNode : out.stage->newNode();
+        record->baseuri = uri::dirname(abs);
+        WidgetPtr father = makeBox(record, size[0], size[1]);
+        auto root = makeRoot(abs);
+        makeLayout(*root, father, *tree, syms, options);
+        root->visible = options.visible.value_or(true);
+        father->childs.push_back(root);
+        return finish(std::move(out), father, syms, sel, agent);
+    } catch (...) {
+        if (out.stage) out.stage->remove();
+        throw;
+    }
+}
+
+}  // namespace velmora::old_init
