@@ -65,6 +65,8 @@ layout::Tree convert(const Value& document, const Options& options, layout::ResL
 }  // namespace
 
 layout::Tree convertCCBToKilnUI(std::string_view uriText, const Options& options, layout::ResList* resList) {
+    // The preference holds from the start, the reading of the document included.
+    state().filterType = options.filterType;
     std::string abs = uri::absolute(uriText);
     Value document = plist::parseUri(abs);
     try {
@@ -78,6 +80,7 @@ layout::Tree convertCCBToKilnUI(std::string_view uriText, const Options& options
 }
 
 layout::Tree convertCCBToKilnUI(const Value& document, const Options& options, layout::ResList* resList) {
+    state().filterType = options.filterType;
     Value path = document.get("filepath");
     if (path.isNil()) raise("ccb table must take a property: \"filepath\"");
     return convert(document, options, resList, path.isString() ? path.asString() : path.toString());

@@ -25,6 +25,10 @@ struct State {
     std::string base = "res://data/ui";
     std::unordered_map<std::string, std::weak_ptr<const layout::Tree>> converted;
     std::vector<std::string> building;  // the documents being made, outermost first
+    // The trees a build in progress has used: held until it ends, so that a
+    // document nested twice is converted once per build.
+    int builds = 0;
+    std::vector<layout::TreePtr> inUse;
 };
 
 State& state() { return engine::moduleState<State>(); }
@@ -43,6 +47,20 @@ public:
     }
     Building(const Building&) = delete;
     Building& operator=(const Building&) = delete;
+};
+
+// One build of an entry, from its start to its end.
+class Session {
+public:
+    Session() { ++state().builds; }
+    ~Session() {
+        if (--state().builds <= 0) {
+            state().builds = 0;
+            state().inUse.clear();
+        }
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 };
 
 // A nested document: a plain container made from the nested document's own
@@ -152,12 +170,14 @@ layout::TreePtr loadFromCache(const std::string& u) {
         if (auto tree = it->second.lock()) return tree;
     auto tree = std::make_shared<const layout::Tree>(ccb_converter::convertCCBToKilnUI(u));
     state().converted[u] = tree;
+    if (state().builds > 0) state().inUse.push_back(tree);
     return tree;
 }
 
 gameui::Built newCCB(const engine::Agent::Ptr& agent, const Father& father, const std::string& uri, Symbols* symbols,
                      Selectors* selectors) {
     gameui::load();
+    Session session;
     Symbols localSymbols;
     Selectors localSelectors;
     Symbols& syms = symbols ? *symbols : localSymbols;
@@ -182,6 +202,7 @@ gameui::Built newCCB(const engine::Agent::Ptr& agent, const Father& father, cons
 gameui::Built newCCBWithData(const engine::Agent::Ptr& agent, const Father& father, const layout::Tree& data,
                              Symbols* symbols, Selectors* selectors) {
     gameui::load();
+    Session session;
     if (!father) throw std::runtime_error("newCCBWithData needs a father widget or record");
     Symbols localSymbols;
     Selectors localSelectors;
@@ -208,12 +229,14 @@ std::shared_ptr<LayoutStage> LayoutStage::create() {
 void LayoutStage::remove() {
     if (isRemoved()) return;
     if (auto r = std::move(root)) r->remove();
+    for (auto rest = children(); auto& n : rest) n->remove();
     engine::Stage2D::remove();
 }
 
 Staged create(const std::vector<layout::Node>& data, const engine::Agent::Ptr& agent, Symbols* symbols,
               Selectors* selectors) {
     gameui::load();
+    Session session;
     Symbols localSymbols;
     Selectors localSelectors;
     Symbols& syms = symbols ? *symbols : localSymbols;
@@ -240,6 +263,7 @@ Staged create(const std::vector<layout::Node>& data, const engine::Agent::Ptr& a
 Staged createWithCCB(const engine::Node::Ptr& fatherNode, const std::string& uri, const engine::Agent::Ptr& agent,
                      Symbols* symbols, Selectors* selectors, const gameui::BuildOptions& options) {
     gameui::load();
+    Session session;
     Symbols localSymbols;
     Selectors localSelectors;
     Symbols& syms = symbols ? *symbols : localSymbols;

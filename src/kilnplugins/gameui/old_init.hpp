@@ -3,7 +3,8 @@
 // the layouts written against it. It builds with the same converter and
 // widget classes, but:
 // - converted layouts are held weakly: an entry lives while someone holds
-//   its tree, and is converted again after that;
+//   its tree (a build holds the trees it uses until it ends), and is
+//   converted again after that;
 // - relative layout URIs are joined plainly onto a base that starts as
 //   "res://data/ui" and moves to the directory of every absolute URI seen;
 // - a nested document becomes a plain gameui.Node made from the nested
