@@ -108,10 +108,9 @@ TEST_F(LayoutOptions, AutoSizesAreTheContentSizeTheToolkitTook) {
         std::optional<double> recordWidth;  // what the caller's record already holds
         double wantWidth, wantHeight;
     };
-    for (const Case& c : {Case{true, true, std::nullopt, std::nullopt, 1024, 768},
-                          Case{true, false, 500, std::nullopt, 1024, 500},
-                          Case{false, true, std::nullopt, std::nullopt, 960, 768},
-                          Case{true, true, std::nullopt, 300, 300, 768}}) {
+    for (const Case& c :
+         {Case{true, true, std::nullopt, std::nullopt, 1024, 768}, Case{true, false, 500, std::nullopt, 1024, 500},
+          Case{false, true, std::nullopt, std::nullopt, 960, 768}, Case{true, true, std::nullopt, 300, 300, 768}}) {
         auto father = nodeOnly();
         father->width = c.recordWidth;
         gameui::BuildOptions options;

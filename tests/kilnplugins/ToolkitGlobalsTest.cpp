@@ -61,8 +61,8 @@ TEST_F(ToolkitGlobals, FirstLoadSetsThemAndLaterLoadsChangeNothing) {
 }
 
 TEST_F(ToolkitGlobals, LogPrintsItsArgumentsTabSeparatedAndTablesAsThePrinterDoes) {
-    gameui::log({engine::Value("ret.width"), engine::Value(900.0), engine::Value(2.5), engine::Value(3),
-                 engine::Value(true)});
+    gameui::log(
+        {engine::Value("ret.width"), engine::Value(900.0), engine::Value(2.5), engine::Value(3), engine::Value(true)});
     EXPECT_EQ(logLines().back(), "ret.width\t900\t2.5\t3\ttrue");
     clearLog();
     auto t = engine::Value::table();

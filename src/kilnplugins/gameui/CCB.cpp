@@ -17,8 +17,8 @@ static WidgetClass<CCB> reg("gameui.CCB");
 engine::screen::Size autoSize() {
     load();
     return {globals().cWidth, globals().cHeight};
-}
-}
+}  // namespace
+}  // namespace
 
 void CCB::initWithData(const Father& father, const layout::Node& data, Symbols& symbols) {
     initCCB(father, data, symbols, {});

@@ -126,7 +126,8 @@ std::array<double, 2> boxSize(const layout::Tree& tree, const std::string& abs, 
     double w = tree.stageWidth, h = tree.stageHeight;
     if (o.filterType) {
         auto it = tree.resolutions.find(*o.filterType);
-        if (it == tree.resolutions.end()) throw std::runtime_error("Layout " + abs + " has no resolution " + *o.filterType);
+        if (it == tree.resolutions.end())
+            throw std::runtime_error("Layout " + abs + " has no resolution " + *o.filterType);
         w = it->second.width;
         h = it->second.height;
     }

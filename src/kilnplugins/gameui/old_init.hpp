@@ -36,9 +36,8 @@ layout::TreePtr loadFromCache(const std::string& uri);
 // As gameui's, without build options.
 gameui::Built newCCB(const engine::Agent::Ptr& agent, const gameui::Father& father, const std::string& uri,
                      gameui::Symbols* symbols = nullptr, gameui::Selectors* selectors = nullptr);
-gameui::Built newCCBWithData(const engine::Agent::Ptr& agent, const gameui::Father& father,
-                             const layout::Tree& data, gameui::Symbols* symbols = nullptr,
-                             gameui::Selectors* selectors = nullptr);
+gameui::Built newCCBWithData(const engine::Agent::Ptr& agent, const gameui::Father& father, const layout::Tree& data,
+                             gameui::Symbols* symbols = nullptr, gameui::Selectors* selectors = nullptr);
 
 std::array<double, 2> getImageSize(const std::string& uri);
 std::array<double, 2> getAniSize(const std::string& uri, const std::string& action, double fps = 0, int flag = 0);
