@@ -17,7 +17,7 @@ static WidgetClass<CCB> reg("gameui.CCB");
 engine::screen::Size autoSize() {
     load();
     return {globals().cWidth, globals().cHeight};
-}  // namespace
+}
 }  // namespace
 
 void CCB::initWithData(const Father& father, const layout::Node& data, Symbols& symbols) {
