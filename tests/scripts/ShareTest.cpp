@@ -113,7 +113,8 @@ TEST_F(ShareTest, ASharedScreenshotIsRewardedAndTheButtonRemoved) {
     auto popup = velmora::createShowAward::showing()[0];
     EXPECT_EQ(popup->gifts().size(), 2u);
     EXPECT_EQ(popup->reward().get("gold"), Value(500));
-    frames(2);
+    EXPECT_FALSE(popup->closable()) << "not during its entrance";
+    advance(1);
     ASSERT_TRUE(popup->closable()) << "a tap closes it once its action has played";
     popup->close();
     EXPECT_TRUE(velmora::createShowAward::showing().empty());

@@ -3,10 +3,16 @@
 #include <exception>
 
 #include "engine/Log.hpp"
+#include "kilnplugins/action.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "scripts/actions/timelines.hpp"
 
 namespace velmora::eightStarAction {
+
+struct StarBurst {
+    Action::Ptr player;
+    gameui::WidgetPtr root;
+};
 
 StarBurstPtr starsActionStart(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent,
                               std::function<void()> onEnd) {
@@ -41,6 +47,11 @@ void removestarsAction(const StarBurstPtr& burst) {
     if (!burst) return;
     if (burst->player) burst->player->remove();
     if (burst->root) burst->root->remove();
+    burst->root.reset();
 }
+
+bool removed(const StarBurstPtr& burst) { return !burst || !burst->player || burst->player->removed(); }
+
+gameui::WidgetPtr layoutOf(const StarBurstPtr& burst) { return burst ? burst->root : nullptr; }
 
 }  // namespace velmora::eightStarAction

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "engine/Agent.hpp"
-#include "kilnplugins/action.hpp"
 #include "kilnplugins/gameui/UIBase.hpp"
 
 namespace velmora::eightStarAction {
@@ -16,12 +15,9 @@ namespace velmora::eightStarAction {
 inline constexpr const char* kTimeline = "settings.actions.games.gamesendstar";
 inline constexpr const char* kAction = "stars";
 
-// A running burst: the timeline player and the layout it drives.
-struct StarBurst {
-    Action::Ptr player;
-    gameui::WidgetPtr root;
-    bool removed() const { return !player || player->removed(); }
-};
+// A running burst: the timeline player and the layout it drives. (Opaque,
+// so that users need not see the timeline player's declarations.)
+struct StarBurst;
 using StarBurstPtr = std::shared_ptr<StarBurst>;
 
 // Starts the burst on `agent` under `parent`; `onEnd`, when given, runs
@@ -31,5 +27,9 @@ StarBurstPtr starsActionStart(const engine::Agent::Ptr& agent, const gameui::Wid
                               std::function<void()> onEnd = {});
 // Ends the burst and takes its layout away; nothing for none.
 void removestarsAction(const StarBurstPtr& burst);
+// Whether the burst has been removed (or was never started).
+bool removed(const StarBurstPtr& burst);
+// The root of the layout the burst built; null once removed.
+gameui::WidgetPtr layoutOf(const StarBurstPtr& burst);
 
 }  // namespace velmora::eightStarAction

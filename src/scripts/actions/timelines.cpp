@@ -4,6 +4,7 @@
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/ResourcePath.hpp"
+#include "kilnplugins/action.hpp"
 
 namespace velmora::timelines {
 
@@ -29,6 +30,22 @@ engine::Value load(const std::string& name) {
         engine::log::print("timeline " + name + ": " + e.what());
     }
     return {};
+}
+
+std::function<void()> playOnce(const engine::Agent::Ptr& agent, const engine::Stage::Ptr& stage,
+                               const std::string& name, const std::string& action, const SymbolNodes& nodes,
+                               std::function<void()> done) {
+    engine::Value data = load(name);
+    if (!data.isTable()) return {};
+    auto player = Action::create(agent, stage, data, ActionLayout{stage, nodes, engine::Value()});
+    std::weak_ptr<Action> weak = player;
+    player->playAction(action, [weak, done = std::move(done)] {
+        if (auto p = weak.lock()) p->remove();
+        if (done) done();
+    });
+    return [weak] {
+        if (auto p = weak.lock()) p->remove();
+    };
 }
 
 }  // namespace velmora::timelines
