@@ -80,8 +80,8 @@ TEST_F(AwardPopup, EachKindDrawsItsIconAndCount) {
         const char* record;
         std::vector<std::string> icons;
         std::string count;
-        bool bar;                  // the bar under the count
-        std::optional<int> tint;   // quality colour of the icon background
+        bool bar;                 // the bar under the count
+        std::optional<int> tint;  // quality colour of the icon background
     } cases[] = {
         {R"({"gold": 500})", {"icon_reward_012.png"}, "500", true, {}},
         {R"({"exp": 1200.5})", {"icon_reward_002.png"}, "1200.5", true, {}},
@@ -89,9 +89,15 @@ TEST_F(AwardPopup, EachKindDrawsItsIconAndCount) {
         {R"({"energy": 5})", {"icon_reward_010.png"}, "5", true, {}},
         {R"({"cards": [{"id": 3110016, "uuid": 1}]})", {"icon_reward_011.png"}, "", false, {}},
         {R"({"cards": [{"id": 3110016, "uuid": 1}, {"id": 3110016, "uuid": 2}, {"id": 3110016, "uuid": 3}]})",
-         {"icon_reward_011.png"}, "3", true, {}},
-        {R"({"equips": [{"id": 4020002, "uuid": 7, "attrs": [2, 9], "belong": 0}, 3010001]})", {"4020002"}, "",
-         false, 4},
+         {"icon_reward_011.png"},
+         "3",
+         true,
+         {}},
+        {R"({"equips": [{"id": 4020002, "uuid": 7, "attrs": [2, 9], "belong": 0}, 3010001]})",
+         {"4020002"},
+         "",
+         false,
+         4},
         {R"({"equips": [5030003]})", {"5030003"}, "", false, 5},
         {R"({"items": {"1001": 3, "2001": 7}})", {"1001", "2001"}, "7", true, {}},
         {R"({"contract": 2})", {}, "", true, {}},
@@ -267,7 +273,10 @@ TEST_F(AwardPopup, ASignInTileMarksTodayAndIsClaimedOnce) {
         long long day, today;
         int claimed;
         bool todayMark, getMark;
-    } cases[] = {{3, 3, 0, true, false}, {3, 3, 1, false, true}, {2, 3, 1, false, true}, {2, 3, 0, false, false},
+    } cases[] = {{3, 3, 0, true, false},
+                 {3, 3, 1, false, true},
+                 {2, 3, 1, false, true},
+                 {2, 3, 0, false, false},
                  {4, 3, 0, false, false}};
     for (const auto& c : cases) {
         auto g = component::createOneGift(agent, holder, Value(100), 0, 0, Value("gold"));

@@ -18,7 +18,7 @@ using engine::Value;
 namespace {
 
 struct State {
-    Value store = Value::table();                 // uuid as received -> record
+    Value store = Value::table();                          // uuid as received -> record
     std::optional<std::map<long long, Value>> prototypes;  // read once, on first use
 };
 State& state() { return engine::moduleState<State>(); }

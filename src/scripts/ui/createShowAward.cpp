@@ -60,8 +60,8 @@ void applyEach(const std::string& kind, const Value& list, Fits fits, Insert ins
     }
     for (const Value& entry : list.asTable()->listPart()) {
         if (!fits(entry)) {
-            engine::log::print("CreateShowAward: skipped an entry of " + kind + " that is not a full record: " +
-                               entry.toString());
+            engine::log::print("CreateShowAward: skipped an entry of " + kind +
+                               " that is not a full record: " + entry.toString());
             continue;
         }
         insert(entry);

@@ -214,7 +214,8 @@ void CreateOneGift::setSignDays(long long day) {
     auto w = member("font_framelottery_day");
     if (!w || !w->getNode()) return;
     std::string text = std::to_string(day);
-    if (auto label = std::dynamic_pointer_cast<gameui::TextWidget>(w); label && label->text()) return label->setText(text);
+    if (auto label = std::dynamic_pointer_cast<gameui::TextWidget>(w); label && label->text())
+        return label->setText(text);
     auto t = std::dynamic_pointer_cast<Text>(w->getNode()->presentation());
     if (!t) {
         t = std::make_shared<Text>(sysfonts::sysfont16());
@@ -321,9 +322,9 @@ void CreateOneGift::getOneGift() {
     showMember("bg_framelottery_get", true);
 }
 
-GiftPtr createOneGift(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent, Value value, double x,
-                      double y, Value kind) {
-    Value args[] = {Value(agent), parent ? Value(parent) : Value(), std::move(value), Value(x), Value(y),
+GiftPtr createOneGift(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent, Value value, double x, double y,
+                      Value kind) {
+    Value args[] = {Value(agent),   parent ? Value(parent) : Value(), std::move(value), Value(x), Value(y),
                     std::move(kind)};
     return construct<CreateOneGift>(requireClass(kGiftClass), "new", args);
 }

@@ -41,16 +41,16 @@ public:
     engine::Node::Ptr rootNode;
     gameui::Symbols symbols;
     gameui::Selectors selectors;
-    engine::Value data;   // the value of one reward kind
-    engine::Value index;  // the kind: a key of the reward record
-    engine::Node::Ptr shake;                // the icon drawn last
-    eightStarAction::StarBurstPtr obj;      // the star burst, while it runs
+    engine::Value data;                           // the value of one reward kind
+    engine::Value index;                          // the kind: a key of the reward record
+    engine::Node::Ptr shake;                      // the icon drawn last
+    eightStarAction::StarBurstPtr obj;            // the star burst, while it runs
     std::optional<long long> nIndex, signInTime;  // sign-in mode: the tile's day and today
     int isGet = 0;                                // sign-in mode: 1 claimed
 
     // `new`: builds the layout under the parent at x, y; draws nothing yet.
-    void init(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent, engine::Value value, double x,
-              double y, engine::Value kind);
+    void init(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent, engine::Value value, double x, double y,
+              engine::Value kind);
 
     void initOneSignInGift();
     void setIsGetGift(long long day, long long today, int claimed);
@@ -94,8 +94,8 @@ private:
 using GiftPtr = std::shared_ptr<CreateOneGift>;
 
 // `new` through the class registry.
-GiftPtr createOneGift(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent, engine::Value value,
-                      double x, double y, engine::Value kind);
+GiftPtr createOneGift(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent, engine::Value value, double x,
+                      double y, engine::Value kind);
 
 // Where a tap on a tile's tip button goes (the reward tooltip): the tile's
 // agent, its value and its kind. Without one the tap is only logged.
