@@ -87,12 +87,15 @@ TEST_F(AniCacherTest, NoRateMeansTwentyFour) {
     EXPECT_EQ(plain->uri, "data://sheets/icons.plist");
 }
 
-TEST_F(AniCacherTest, ClearMakesTheNextRequestBuildAgain) {
+TEST_F(AniCacherTest, ClearAndAnEngineResetMakeTheNextRequestBuildAgain) {
     auto before = cacher::getAni(uri, 12, 0);
     cacher::clear();
     auto after = cacher::getAni(uri, 12, 1);
     EXPECT_NE(after, before);
     EXPECT_TRUE(after->checkAction("glow")) << "the flag of the first request after the clear";
+
+    engine::resetAll();
+    EXPECT_NE(cacher::getAni(uri, 12), after) << "an engine reset empties it too";
 }
 
 TEST_F(AniCacherTest, AnUnreadableSheetThrowsAndLeavesNothingBehind) {
