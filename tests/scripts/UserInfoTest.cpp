@@ -48,13 +48,17 @@ protected:
         fs::path settings = engine::files::resRoot() / "settings";
         fs::remove(settings);
         fs::create_directory(settings);
-        fs::create_symlink(testsupport::sourceDir() / "res" / "settings" / "errortips.json",
-                           settings / "errortips.json");
-        std::ofstream(settings / "Exp_LV.json") << R"({"lvExp": [100, 200, 300, 400, 500, 0],
-                                                       "leader": [30, 32, 34]})";
-        std::ofstream(settings / "trade.json") << R"({
+        for (const auto& e : fs::directory_iterator(testsupport::sourceDir() / "res" / "settings"))
+            fs::create_symlink(e.path(), settings / e.path().filename());
+        writeGameData("Exp_LV.json", R"({"lvExp": [100, 200, 300, 400, 500, 0], "leader": [30, 32, 34]})");
+        writeGameData("trade.json", R"({
             "energyConfig": {"price": [10, 20, 30], "vipprice": [50, 60], "value": 60},
-            "goldConfig": {"price": [5, 15], "vipprice": [25], "value": [1000, 2000, 3000]}})";
+            "goldConfig": {"price": [5, 15], "vipprice": [25], "value": [1000, 2000, 3000]}})");
+    }
+    static void writeGameData(const std::string& name, const std::string& text) {
+        fs::path file = engine::files::resRoot() / "settings" / name;
+        fs::remove(file);
+        std::ofstream(file) << text;
     }
 
     void login() {
@@ -220,6 +224,20 @@ TEST_F(UserInfoTest, TheNeedOfALevelComesFromTheTableOr1024) {
     EXPECT_EQ(userInfo::getLeaderShip(), Value(32));
     EXPECT_EQ(userInfo::getLeaderShipWithLv(3), Value(34));
     EXPECT_TRUE(userInfo::getLeaderShipWithLv(9).isNil());
+}
+
+TEST_F(UserInfoTest, BrokenGameDataIsReportedAndReadsAsEmpty) {
+    writeGameData("Exp_LV.json", R"({"lvExp": [100, )");
+    writeGameData("trade.json", "[1, 2]");
+    login();
+    loadAccount(R"({"lv": 1, "crystal": 500, "energy": {"count": 0}})");
+    EXPECT_EQ(userInfo::getMaxexp(), 1024);
+    EXPECT_TRUE(logContains("Bad game data res://settings/Exp_LV.json"));
+    EXPECT_EQ(userInfo::getTotalEnergyBuyTime(), 0);
+    EXPECT_TRUE(userInfo::getBugEnergyCost(1).isNil());
+    userInfo::buyEnergy();
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(dialogs()[0]->text(), "您的体力购买次数已用完，无法继续购买！");
 }
 
 TEST_F(UserInfoTest, TheLevelMergeCopiesTheServersFieldsOverTheRecord) {
