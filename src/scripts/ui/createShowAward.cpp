@@ -12,10 +12,7 @@
 #include "scripts/actions/timelines.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/equip.hpp"
-#if __has_include("scripts/logic/userInfo.hpp")
 #include "scripts/logic/userInfo.hpp"
-#define AWARD_HAS_ACCOUNT 1
-#endif
 #include "scripts/ui/soundDispose.hpp"
 
 namespace velmora::createShowAward {
@@ -126,7 +123,6 @@ void CreateShowAward::apply() {
     applied_ = true;
     for (const auto& [k, v] : args.asTable()->entries()) {
         std::string kind = kindOf(k);
-#ifdef AWARD_HAS_ACCOUNT
         if (kind == "gold")
             applyAmount(kind, v, [](double d) { userInfo::setGold(d); });
         else if (kind == "crystal")
@@ -135,10 +131,6 @@ void CreateShowAward::apply() {
             applyAmount(kind, v, [](double d) { userInfo::addEnergyCount(d); });
         else if (kind == "exp")
             applyAmount(kind, v, [](double d) { userInfo::getLevelUp(d); });
-#else
-        if (false) {
-        }
-#endif
         else if (kind == "cards")
             applyEach(kind, v, cards::isCardRecord, [](const Value& e) { cards::insertMyCard(e); });
         else if (kind == "equips")

@@ -6,6 +6,7 @@
 #include "engine/Log.hpp"
 #include "kilnplugins/Font.hpp"
 #include "kilnplugins/animation.hpp"
+#include "scripts/aniCacher.hpp"
 #include "kilnplugins/bestfit.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/gameui/TextWidget.hpp"
@@ -24,11 +25,6 @@ struct State {
     TipsOpener tips;
 };
 State& state() { return engine::moduleState<State>(); }
-
-// Sheets are read once per URI and flag for the whole run.
-Animation::Ptr iconSheet(const std::string& uri, double fps, int flag) {
-    return Animation::newWithPlist(Value(uri), Value(fps), flag);
-}
 
 // The kinds whose value is one amount, and the frame of each in the reward sheet.
 const char* rewardFrame(const std::string& kind) {
@@ -134,11 +130,11 @@ void CreateOneGift::setCount(const std::string& text) {
     t->setText(text);
 }
 
-void CreateOneGift::addIcon(const std::string& sheet, double fps, int flag, const std::string& frame) {
+void CreateOneGift::addIcon(const std::string& sheet, int fps, int flag, const std::string& frame) {
     auto holder = member("frame_framesignin_signingift");
     if (!holder || !holder->getNode()) return;
     try {
-        auto ani = iconSheet(sheet, fps, flag);
+        auto ani = aniCacher::getAni(sheet, fps, flag);
         if (!ani || !ani->frameMap().count(frame)) {
             engine::log::print("CreateOneGift: no icon " + frame + " in " + sheet);
             return;

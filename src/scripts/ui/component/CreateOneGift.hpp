@@ -81,7 +81,7 @@ public:
 
 private:
     void drawIcon();
-    void addIcon(const std::string& sheet, double fps, int flag, const std::string& frame);
+    void addIcon(const std::string& sheet, int fps, int flag, const std::string& frame);
     void setCount(const std::string& text);
     void showMember(const char* name, bool shown);
 
