@@ -4,13 +4,16 @@
 
 #include "engine/Input.hpp"
 #include "engine/Json.hpp"
+#include "launcher/base.hpp"
 #include "options.hpp"
 #include "scripts/actions/eightStarAction.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/equip.hpp"
+#include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
 #include "scripts/ui/createShowAward.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/NetFixture.hpp"
 
 namespace {
 
@@ -21,6 +24,7 @@ namespace component = velmora::component;
 namespace cards = velmora::cards;
 namespace equip = velmora::equip;
 namespace stars = velmora::eightStarAction;
+namespace userInfo = velmora::userInfo;
 
 Value json(const char* text) { return engine::json::parse(text); }
 
@@ -321,6 +325,69 @@ TEST_F(AwardPopup, TheTipButtonGoesToTheTooltipHook) {
     EXPECT_EQ(opened[0].first.get("1002"), Value(4));
     EXPECT_EQ(opened[0].second, Value("items"));
     component::setTipsOpener({});
+}
+
+// With an account loaded from the server, as after login.
+class AwardAccount : public testsupport::NetFixture {
+protected:
+    void SetUp() override {
+        NetFixture::SetUp();
+        server().loadScript(fixture("session.json"));
+        server().answer("user.getNewLevelInfo", json(R"({"retval": {}})"));
+        std::optional<velmora::Error> got;
+        velmora::base::loginChannel(true, [&](const velmora::Error& e) { got = e; });
+        ASSERT_TRUE(runUntil([&] { return got.has_value(); }));
+        server().answer("user.getinfo", json(R"({"retval": {"userid": 1, "lv": 1, "nexp": 0, "gold": 1000,
+            "crystal": 50, "energy": {"count": 10, "max": 60}}})"));
+        bool done = false;
+        userInfo::updateUserInfo([&] { done = true; });
+        ASSERT_TRUE(runUntil([&] { return done; }));
+        ASSERT_TRUE(userInfo::record().isTable());
+        agent = eng().root()->newAgent();
+    }
+    struct Account {
+        long long lv, gold, crystal, energy;
+        bool operator==(const Account&) const = default;
+    };
+    static Account account() {
+        return {userInfo::getLV(), userInfo::getGold(), userInfo::getCrystal(), userInfo::getEnergyCount()};
+    }
+    engine::Agent::Ptr agent;
+};
+
+TEST_F(AwardAccount, TheRecordReachesTheAccountOnceWhenFilled) {
+    // The packaged level table needs 100 to leave level 1 and 164 to leave level 2;
+    // each level-up grants 15 energy, 20 crystals and 20000 gold.
+    struct Case {
+        const char* record;
+        Account after;
+    } cases[] = {
+        {R"({"gold": 500, "crystal": 20})", {1, 1500, 70, 10}},
+        {R"({"energy": 5})", {1, 1000, 50, 15}},
+        {R"({"exp": 264})", {3, 41000, 90, 40}},
+        {R"({"exp": 263})", {2, 21000, 70, 25}},
+        {R"({"items": {"1001": 3}, "contract": 4})", {1, 1000, 50, 10}},
+        {R"({"gold": 500, "exp": 100, "cards": [{"id": 3110016, "uuid": 3}]})", {2, 21500, 70, 25}},
+    };
+    for (const auto& c : cases) {
+        server().answer("user.getinfo", json(R"({"retval": {"userid": 1, "lv": 1, "nexp": 0, "gold": 1000,
+            "crystal": 50, "energy": {"count": 10, "max": 60}}})"));
+        userInfo::clear();
+        bool done = false;
+        userInfo::updateUserInfo([&] { done = true; });
+        ASSERT_TRUE(runUntil([&] { return done; }));
+        Account before = account();
+        auto p = award::create(agent, nullptr, json(c.record));
+        EXPECT_EQ(account(), before) << "construction applies nothing: " << c.record;
+        p->initGetAwardInfo();
+        EXPECT_EQ(account(), c.after) << c.record;
+        p->initGetAwardInfo();
+        p->playAwardAction([p] { p->AddCloseListener(); });
+        advance(1);
+        p->close();
+        EXPECT_FALSE(p->isShown());
+        EXPECT_EQ(account(), c.after) << "applied once: " << c.record;
+    }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "engine/Log.hpp"
 #include "kilnplugins/Font.hpp"
 #include "kilnplugins/animation.hpp"
-#include "scripts/aniCacher.hpp"
 #include "kilnplugins/bestfit.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/gameui/TextWidget.hpp"
@@ -14,6 +13,7 @@
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/actions/timelines.hpp"
+#include "scripts/aniCacher.hpp"
 
 namespace velmora::component {
 
