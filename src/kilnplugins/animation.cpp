@@ -175,14 +175,14 @@ const bool preloadInstalled = (installPreloadBuilder(), true);
 }  // namespace
 
 std::shared_ptr<AniSprite> newSpriteWith(const engine::Agent::Ptr& agent, const engine::Value& ani,
-                                         const std::optional<Action>& action) {
+                                         const std::optional<SpriteAction>& action) {
     auto a = ani.as<Animation>();
     if (!a || !a->type() || a->type()->name() != "animation") return nullptr;
     return newSpriteWith(agent, a, action);
 }
 
 std::shared_ptr<AniSprite> newSpriteWith(const engine::Agent::Ptr& agent, const Animation::Ptr& ani,
-                                         const std::optional<Action>& action) {
+                                         const std::optional<SpriteAction>& action) {
     if (!ani) return nullptr;
     std::shared_ptr<AniSprite> sprite;
     if (ani->directions()) {
@@ -224,12 +224,12 @@ std::shared_ptr<AniImage> newImageRectWithAni(const Animation::Ptr& ani, const s
 }
 
 engine::Node::Ptr newSpriteWith(const engine::Node::Ptr& parent, const engine::Agent::Ptr& agent,
-                                const Animation::Ptr& ani, const std::optional<Action>& action) {
+                                const Animation::Ptr& ani, const std::optional<SpriteAction>& action) {
     auto s = newSpriteWith(agent, ani, action);
     return s ? presentations::attach(parent, s) : nullptr;
 }
 engine::Node::Ptr newSpriteWith(const engine::Stage2D::Ptr& parent, const engine::Agent::Ptr& agent,
-                                const Animation::Ptr& ani, const std::optional<Action>& action) {
+                                const Animation::Ptr& ani, const std::optional<SpriteAction>& action) {
     auto s = newSpriteWith(agent, ani, action);
     return s ? presentations::attach(parent, s) : nullptr;
 }

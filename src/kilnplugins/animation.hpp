@@ -80,9 +80,9 @@ void installPreloadBuilder();
 // animation has a direction table. None when `ani` is no Animation. On the
 // desktop build an action the sheet lacks is warned about.
 std::shared_ptr<AniSprite> newSpriteWith(const engine::Agent::Ptr& agent, const engine::Value& ani,
-                                         const std::optional<Action>& action = {});
+                                         const std::optional<SpriteAction>& action = {});
 std::shared_ptr<AniSprite> newSpriteWith(const engine::Agent::Ptr& agent, const Animation::Ptr& ani,
-                                         const std::optional<Action>& action = {});
+                                         const std::optional<SpriteAction>& action = {});
 
 // A still image of one frame; the assertion "Can not find action: " + name
 // fails for a frame the sheet lacks.
@@ -105,9 +105,9 @@ std::shared_ptr<AniImage> newImageRectWithAni(const Animation::Ptr& ani, const s
 
 // The node forms: a child node of a node or stage showing the new presentation.
 engine::Node::Ptr newSpriteWith(const engine::Node::Ptr& parent, const engine::Agent::Ptr& agent,
-                                const Animation::Ptr& ani, const std::optional<Action>& action = {});
+                                const Animation::Ptr& ani, const std::optional<SpriteAction>& action = {});
 engine::Node::Ptr newSpriteWith(const engine::Stage2D::Ptr& parent, const engine::Agent::Ptr& agent,
-                                const Animation::Ptr& ani, const std::optional<Action>& action = {});
+                                const Animation::Ptr& ani, const std::optional<SpriteAction>& action = {});
 engine::Node::Ptr newImageRectWithAni(const engine::Stage2D::Ptr& parent, const Animation::Ptr& ani,
                                       const std::string& frameName);
 engine::Node::Ptr newImageRectWithAni(const engine::Node::Ptr& parent, const Animation::Ptr& ani,

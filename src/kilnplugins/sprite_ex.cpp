@@ -13,7 +13,7 @@ std::shared_ptr<AniSprite> AniSprite::create(const engine::Agent::Ptr& agent, en
 }
 
 DSprite::Ptr DSprite::newDSprite(const engine::Agent::Ptr& agent, engine::SpriteSheet::Ptr sheet,
-                                 engine::SpriteSet::Ptr set, DirectionTable dt, std::optional<Action> action) {
+                                 engine::SpriteSet::Ptr set, DirectionTable dt, std::optional<SpriteAction> action) {
     Ptr s(new DSprite(std::move(sheet), std::move(set)));
     s->buildResolver(std::move(dt));
     s->attachTo(agent);
@@ -43,7 +43,7 @@ void DSprite::buildResolver(DirectionTable dt) {
     }
 }
 
-DSprite::Last DSprite::toLast(const Action& a) {
+DSprite::Last DSprite::toLast(const SpriteAction& a) {
     if (const int* n = std::get_if<int>(&a)) return *n;
     return std::get<std::string>(a);
 }
@@ -83,13 +83,13 @@ void DSprite::applyFlips(const Resolved& r) {
     setFlipY(r.dir && dt_[*r.dir].flipy);
 }
 
-void DSprite::changeAction(const Action& action, bool keep) {
+void DSprite::changeAction(const SpriteAction& action, bool keep) {
     Resolved r = resolve(toLast(action));
     change(r.set, keep);
     applyFlips(r);
 }
 
-void DSprite::restartAction(const Action& action) {
+void DSprite::restartAction(const SpriteAction& action) {
     Resolved r = resolve(toLast(action));
     restart(r.set);
     applyFlips(r);
@@ -103,7 +103,7 @@ void DSprite::setDirection(double x, double y) {
     applyFlips(r);
 }
 
-void DSprite::playAction(const Action& action, std::function<void()> onover) {
+void DSprite::playAction(const SpriteAction& action, std::function<void()> onover) {
     if (!coverlst_ && !std::holds_alternative<std::monostate>(lst_)) coverlst_ = lst_;
     std::optional<Last> back = coverlst_;
     Resolved r = resolve(toLast(action));

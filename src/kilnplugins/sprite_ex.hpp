@@ -42,20 +42,20 @@ struct Direction {
 using DirectionTable = std::vector<Direction>;
 
 // A set number, or a set or group name.
-using Action = std::variant<int, std::string>;
+using SpriteAction = std::variant<int, std::string>;
 
 class DSprite : public AniSprite {
 public:
     using Ptr = std::shared_ptr<DSprite>;
     static Ptr newDSprite(const engine::Agent::Ptr& agent, engine::SpriteSheet::Ptr sheet, engine::SpriteSet::Ptr set,
-                          DirectionTable dt, std::optional<Action> action = {});
+                          DirectionTable dt, std::optional<SpriteAction> action = {});
 
-    void changeAction(const Action& action, bool keep = false);
-    void restartAction(const Action& action);
+    void changeAction(const SpriteAction& action, bool keep = false);
+    void restartAction(const SpriteAction& action);
     // The one-shot: when it ends, `onover` runs; unless that started another
     // action, the sprite goes back to the action it ran before the first
     // one-shot, facing its current direction.
-    void playAction(const Action& action, std::function<void()> onover = {});
+    void playAction(const SpriteAction& action, std::function<void()> onover = {});
     // Not normalised; re-resolves a running group without restarting it.
     void setDirection(double x, double y);
 
@@ -73,7 +73,7 @@ private:
     void buildResolver(DirectionTable dt);
     Resolved resolve(const Last& action);
     void applyFlips(const Resolved& r);
-    static Last toLast(const Action& a);
+    static Last toLast(const SpriteAction& a);
 
     DirectionTable dt_;
     std::map<std::string, std::vector<int>> groups_;  // base name → set per direction (0: none)

@@ -1,5 +1,7 @@
 #include "scripts/analysismanager.hpp"
 
+#include <memory>
+
 #include "engine/Engine.hpp"
 #include "engine/Platform.hpp"
 #include "launcher/android/talkingdata.hpp"
@@ -42,8 +44,18 @@ void setAccountLevel(long long level) {
     if (reporting()) talkingdata::setAccountLevel(level);
 }
 
-void onCustomEvent(const std::string& eventId, const std::string& /*label*/, const Value& data) {
+void onCustomEvent(const std::string& eventId, const std::string& label, const Value& data) {
+    evCustomEvent()(eventId, label, data);
     if (reporting()) talkingdata::onCustomEvent(eventId, data);
+}
+
+engine::Dispatcher<const std::string&, const std::string&, const Value&>& evCustomEvent() {
+    using Event = engine::Dispatcher<const std::string&, const std::string&, const Value&>;
+    // Dispatchers cannot be assigned, so a reset makes a fresh one.
+    static auto ev = std::make_unique<Event>();
+    static bool once = (engine::registerReset([] { ev = std::make_unique<Event>(); }), true);
+    (void)once;
+    return *ev;
 }
 
 }  // namespace velmora::analysismanager

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Dispatcher.hpp"
 #include "engine/Value.hpp"
 
 namespace velmora::analysismanager {
@@ -19,6 +20,9 @@ void setAccountLevel(long long level);
 // The label stays in the client: only the event id and the data record
 // ("key", "value") are passed on.
 void onCustomEvent(const std::string& eventId, const std::string& label, const engine::Value& data);
+// Every custom event the game sends, label included, on every system
+// (diagnostics and tests): event id, label, data record.
+engine::Dispatcher<const std::string&, const std::string&, const engine::Value&>& evCustomEvent();
 
 // Reports the service does not take: they accept anything and do nothing on every system.
 template <class... A>

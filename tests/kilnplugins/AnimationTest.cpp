@@ -31,7 +31,7 @@ protected:
     // Frames of a quarter second: four frames a second step one frame each.
     void quarters(int n) { frames(n, 0.25); }
     Animation::Ptr directed() { return Animation::newWithPlist(uri, 4)->WithDirections(matchTable()); }
-    std::shared_ptr<DSprite> dsprite(const Animation::Ptr& ani, const velmora::Action& action) {
+    std::shared_ptr<DSprite> dsprite(const Animation::Ptr& ani, const velmora::SpriteAction& action) {
         return std::dynamic_pointer_cast<DSprite>(animation::newSpriteWith(agent, ani, action));
     }
     std::string uri;

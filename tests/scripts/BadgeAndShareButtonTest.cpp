@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/Files.hpp"
 #include "engine/Input.hpp"
 #include "engine/Sprite.hpp"
 #include "kilnplugins/display_ex.hpp"
+#include "scripts/aniCacher.hpp"
 #include "scripts/logic/getNewApplyMsg.hpp"
 #include "scripts/ui/createShareSelection.hpp"
 #include "support/EngineFixture.hpp"
@@ -37,15 +39,16 @@ protected:
     engine::Node::Ptr holder;
 };
 
-TEST_F(PackagedWidgets, TheRedDotShowsTheImageOnTheNodeAndFollowsItsCount) {
+TEST_F(PackagedWidgets, TheRedDotShowsTheSpriteOnTheNodeAndFollowsItsCount) {
     counts::isShowSign(agent, holder, 3, 1);
     auto b = counts::badge(1);
     ASSERT_TRUE(b);
     auto dot = b->node();
-    ASSERT_TRUE(dot) << "the default badge is a widget with a node";
+    ASSERT_TRUE(dot) << "the default badge has a node";
     EXPECT_EQ(dot->parent().get(), holder.get());
-    auto image = std::dynamic_pointer_cast<engine::ImageRect>(dot->presentation());
-    ASSERT_TRUE(image) << "it draws the red-dot picture";
+    auto sprite = std::dynamic_pointer_cast<engine::Sprite>(dot->presentation());
+    ASSERT_TRUE(sprite) << "it plays the red-dot sheet";
+    EXPECT_EQ(sprite->currentName(), counts::kRedPointAction);
     EXPECT_TRUE(b->visible());
     EXPECT_EQ(b->count(), 3);
 
@@ -59,6 +62,49 @@ TEST_F(PackagedWidgets, TheRedDotShowsTheImageOnTheNodeAndFollowsItsCount) {
     EXPECT_FALSE(counts::badge(1));
     EXPECT_TRUE(b->removed());
     EXPECT_TRUE(holder->children().empty());
+}
+
+TEST_F(PackagedWidgets, TheRedDotPulsesThroughThePackagedSheetAtSixteenFramesASecond) {
+    counts::isShowSign(agent, holder, 1, 1);
+    auto sprite = std::dynamic_pointer_cast<engine::Sprite>(counts::badge(1)->node()->presentation());
+    ASSERT_TRUE(sprite);
+    auto ani = velmora::aniCacher::getAni(counts::kRedPointSheet, 16);
+    EXPECT_EQ(sprite->spriteSet(), ani->spriteSet()) << "taken from the cache at 16 frames a second";
+    const auto* set = sprite->spriteSet()->set(sprite->currentSet());
+    ASSERT_TRUE(set);
+    ASSERT_GE(set->frames.size(), 2u) << "a pulse needs frames";
+
+    // Steps of 0.045 s: 0.72 of a frame at 16 frames a second (1.08 at 24),
+    // never landing on a frame's end.
+    std::vector<int> seen{sprite->currentFrame()};
+    for (int i = 0; i < 12; ++i) {
+        frames(1, 0.045);
+        seen.push_back(sprite->currentFrame());
+    }
+    const std::size_t n = set->frames.size();
+    for (std::size_t step = 0; step < seen.size(); ++step) {
+        std::size_t shown = (step * 72 / 100) % n;  // whole 1/16 s periods gone by
+        EXPECT_EQ(seen[step], set->frames[shown]) << "after " << step << " steps";
+    }
+
+    agent->remove();
+    EXPECT_TRUE(counts::badge(1) == nullptr) << "it goes with its agent";
+}
+
+TEST_F(PackagedWidgets, AnUnreadableSheetLeavesABadgeWithoutAPicture) {
+    engine::files::setResRoot(dataDir());  // no packaged sheet there
+    counts::isShowSign(agent, holder, 2, 1);
+    auto b = counts::badge(1);
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->visible());
+    EXPECT_EQ(b->count(), 2);
+    EXPECT_FALSE(b->node()->presentation());
+    EXPECT_TRUE(logContains("red dot: res://res/ui/Resources/userinterface/red_point.plist cannot be shown"));
+
+    engine::files::setResRoot(testsupport::sourceDir() / "res");
+    counts::isShowSign(agent, holder, 2, 1);
+    EXPECT_TRUE(counts::badge(1)->node()->presentation()) << "the failure was not kept";
+    EXPECT_EQ(holder->children().size(), 1u);
 }
 
 TEST_F(PackagedWidgets, ATapOnTheShareButtonCallsTheCallbackUntilItsRootIsRemoved) {

@@ -9,6 +9,7 @@
 #include "engine/Renderer.hpp"
 #include "launcher/base.hpp"
 #include "scripts/createShowShare.hpp"
+#include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createShowAward.hpp"
 #include "support/NetFixture.hpp"
@@ -97,6 +98,10 @@ TEST_F(ShareTest, OnlyPhoneBuildsOfTheSharingChannelOfferIt) {
 
 TEST_F(ShareTest, ASharedScreenshotIsRewardedAndTheButtonRemoved) {
     login();
+    server().answer("user.getinfo", engine::json::parse(R"({"retval": {"lv": 1, "gold": 100, "crystal": 1}})"));
+    bool loaded = false;
+    velmora::userInfo::updateUserInfo([&] { loaded = true; });
+    ASSERT_TRUE(runUntil([&] { return loaded; }));
     server().answer("other.afterShare", engine::json::parse(R"({"retval": {"gold": 500, "crystal": 5}})"));
     shareAnswers("OK");
     share::shareBt(agent, holder, "lvup", 10);
@@ -113,7 +118,10 @@ TEST_F(ShareTest, ASharedScreenshotIsRewardedAndTheButtonRemoved) {
     auto popup = velmora::createShowAward::showing()[0];
     EXPECT_EQ(popup->gifts().size(), 2u);
     EXPECT_EQ(popup->reward().get("gold"), Value(500));
-    frames(2);
+    EXPECT_EQ(velmora::userInfo::getGold(), 600) << "the reward reached the account";
+    EXPECT_EQ(velmora::userInfo::getCrystal(), 6);
+    EXPECT_FALSE(popup->closable()) << "not during its entrance";
+    advance(1);
     ASSERT_TRUE(popup->closable()) << "a tap closes it once its action has played";
     popup->close();
     EXPECT_TRUE(velmora::createShowAward::showing().empty());

@@ -42,7 +42,7 @@ void Sprite::toNode(Selectors& selectors, const engine::Agent::Ptr& agent) {
     auto ani = Animation::newWithPlist(engine::Value(sets), animFps ? engine::Value(*animFps) : engine::Value(),
                                        animFlag.value_or(1));
     if (action && !action->empty()) {
-        auto sprite = animation::newSpriteWith(agent, ani, Action{*action});
+        auto sprite = animation::newSpriteWith(agent, ani, SpriteAction{*action});
         if (sprite) {
             sprite->setFlipX(flipx);
             sprite->setFlipY(flipy);

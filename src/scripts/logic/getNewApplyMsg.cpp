@@ -7,8 +7,9 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
-#include "kilnplugins/gameui/UIBase.hpp"
+#include "kilnplugins/animation.hpp"
 #include "options.hpp"
+#include "scripts/aniCacher.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/ui/eventCollection.hpp"
 
@@ -58,21 +59,23 @@ long long countNewCards() {
     return list.isTable() ? clampCount(static_cast<long long>(list.length())) : 0;
 }
 
-// ---- the red-dot badge: an image widget on the caller's node ----
+// ---- the red-dot badge: a pulsing sprite on the caller's node ----
 
 class RedPointBadge : public Badge, public std::enable_shared_from_this<RedPointBadge> {
 public:
     RedPointBadge(const engine::Agent::Ptr& agent, const engine::Node::Ptr& parent) {
-        auto father = std::make_shared<gameui::FatherRecord>();
-        father->node = parent;
-        layout::Node data;
-        data.type = "gameui.Image";
-        data.name = "red_point";
-        data.data.image = kRedPointImage;
-        gameui::Symbols symbols;
-        widget_ = gameui::createNode(father, data, symbols);
-        gameui::Selectors selectors;
-        widget_->toNode(selectors, agent);
+        try {
+            auto ani = aniCacher::getAni(kRedPointSheet, kRedPointFps);
+            node_ = animation::newSpriteWith(parent, agent, ani, std::string(kRedPointAction));
+        } catch (const std::exception& e) {
+            // A damaged packaged sheet costs the picture, not the screen: the
+            // badge keeps its node and its count.
+            engine::log::print(std::string("red dot: ") + kRedPointSheet + " cannot be shown: " + e.what());
+        }
+        if (!node_) {
+            node_ = engine::Node::create();
+            parent->addChild(node_);
+        }
     }
     ~RedPointBadge() override { forgetAgent(); }
     // It runs on the caller's agent, so it goes with it.
@@ -83,9 +86,9 @@ public:
             if (auto b = weak.lock()) b->remove();
         });
     }
-    bool visible() const override { return !removed() && widget_->getNode()->visible(); }
+    bool visible() const override { return !removed() && node_->visible(); }
     void setVisible(bool on) override {
-        if (!removed()) widget_->getNode()->setVisible(on);
+        if (!removed()) node_->setVisible(on);
     }
     int count() const override { return count_; }
     // The dot shows while there is something to see, without the number.
@@ -97,12 +100,10 @@ public:
         forgetAgent();
         if (removed_) return;
         removed_ = true;
-        auto node = widget_->getNode();
-        widget_->remove();
-        if (node) node->remove();
+        node_->remove();
     }
-    bool removed() const override { return removed_ || !widget_->getNode() || !widget_->getNode()->alive(); }
-    engine::Node::Ptr node() const override { return widget_->getNode(); }
+    bool removed() const override { return removed_ || !node_->alive(); }
+    engine::Node::Ptr node() const override { return node_; }
 
 private:
     // A screen re-shows its badges on every change: each must take its
@@ -113,7 +114,7 @@ private:
         agent_.reset();
         listener_ = 0;
     }
-    gameui::WidgetPtr widget_;
+    engine::Node::Ptr node_;
     std::weak_ptr<engine::Agent> agent_;
     engine::ListenerId listener_ = 0;
     int count_ = 0;

@@ -54,10 +54,14 @@ std::optional<int> checkedCount(const engine::Value& v);
 // ---- badges ----
 
 // A red-dot badge on a node: something with a visible flag and a count. By
-// default it is an image widget of kRedPointImage at the node's origin,
-// shown while its count is above 0 (the number itself is not drawn), alive
-// while the caller's agent is. `setBadgeMaker` replaces it (null: the default).
-inline constexpr const char* kRedPointImage = "res://res/ui/Resources/userinterface/red_point.png";
+// default it is a sprite at the node's origin looping the action
+// kRedPointAction of the sheet kRedPointSheet at kRedPointFps frames a second
+// (from the animation cache), run on the caller's agent, shown while its count
+// is above 0 (the number itself is not drawn), alive while the caller's agent
+// is. `setBadgeMaker` replaces it (null: the default).
+inline constexpr const char* kRedPointSheet = "res://res/ui/Resources/userinterface/red_point.plist";
+inline constexpr const char* kRedPointAction = "action";
+inline constexpr int kRedPointFps = 16;
 class Badge {
 public:
     virtual ~Badge() = default;

@@ -1,0 +1,561 @@
+#include "scripts/logic/userInfo.hpp"
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "engine/Engine.hpp"
+#include "engine/Files.hpp"
+#include "engine/Json.hpp"
+#include "engine/Log.hpp"
+#include "engine/ResourcePath.hpp"
+#include "kilnplugins/lang_ex.hpp"
+#include "launcher/base.hpp"
+#include "scripts/analysismanager.hpp"
+#include "scripts/logic/netHelper.hpp"
+#include "scripts/ui/createConfirm.hpp"
+
+namespace velmora::userInfo {
+
+using engine::Value;
+
+namespace {
+
+struct State {
+    Value record;                       // nil until "user.getinfo"
+    Value lvExp = Value::table();       // "gameuser.getlvexp"
+    Value signList;                     // the daily sign-in list
+    Value dailyEnergy;                  // the last daily free energy state
+    Value levelGift;                    // the last level gift
+    Value guide;                        // nil until "user.guideinfo"
+    std::map<std::string, Value> data;  // game data, read once per URI
+};
+State& state() { return engine::moduleState<State>(); }
+
+struct Events {
+    engine::Dispatcher<long long> energy;
+    engine::Dispatcher<> gold, crystal, exp, lv, mexp, buyEnergyTime;
+};
+Events& events() {
+    // Dispatchers cannot be assigned, so a reset makes a fresh set.
+    static auto e = std::make_unique<Events>();
+    static bool once = (engine::registerReset([] { e = std::make_unique<Events>(); }), true);
+    (void)once;
+    return *e;
+}
+
+constexpr long long kMissingLvExp = 1024;
+constexpr long long kDefaultBag = 80;
+constexpr double kEnergyRest = 600;
+// The purchase dialogue checks against a fixed purchase size, whatever the table gives.
+constexpr long long kEnergyCheck = 120;
+constexpr long long kEnergyCeiling = 500;
+
+const char* const kTooMuchEnergy = "体力太多啦，赶紧去打比赛运动运动吧！";
+const char* const kNoCrystals = "您的钻石不足，无法继续购买！";
+const char* const kNoPurchasesLeft = "您的体力购买次数已用完，无法继续购买！";
+
+// Labels of the analytics events, by code.
+const std::map<int, const char*> kGoldSource = {
+    {1, "关卡"}, {2, "出售球员"}, {3, "钻石换取金币"}, {4, "每日任务"}, {5, "等级升级"},
+};
+const std::map<int, const char*> kGoldSink = {
+    {1, "球员吞噬"}, {2, "卡牌突破"}, {3, "球员特训"}, {4, "球员出售"},
+    {5, "战术培养"}, {6, "阵型培养"}, {7, "球员觉醒"},
+};
+const std::map<int, const char*> kCrystalSink = {
+    {2, "2号抽奖机"}, {3, "3号抽奖机"}, {4, "4号抽奖机"}, {5, "钻石换金币"}, {6, "购买体力"},
+};
+
+const char* labelOf(const std::map<int, const char*>& table, int code) {
+    auto it = table.find(code);
+    return it == table.end() ? "" : it->second;
+}
+
+// A whole result stays an integer, as the server writes its numbers.
+Value num(double d) {
+    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15) return Value(static_cast<long long>(d));
+    return Value(d);
+}
+
+long long floored(const Value& v, long long fallback = 0) {
+    if (v.isInteger()) return v.asInt();
+    if (!v.isNumber()) return fallback;
+    double d = std::floor(v.asNumber());
+    if (!std::isfinite(d) || std::fabs(d) > 9.0e18) return fallback;
+    return static_cast<long long>(d);
+}
+
+std::string text(const Value& v) { return v.isNumber() ? numberText(v) : v.isString() ? v.asString() : v.toString(); }
+
+bool loaded() {
+    if (state().record.isTable()) return true;
+    engine::log::print("userInfo: the account record is not loaded");
+    return false;
+}
+
+// A record of the account, made when the server left it out.
+Value sub(const char* name) {
+    Value r = state().record;
+    Value t = r.get(name);
+    if (!t.isTable()) {
+        t = Value::table();
+        r.set(name, t);
+    }
+    return t;
+}
+
+void add(const Value& table, const char* key, double delta) { table.set(key, num(table.get(key).asNumber() + delta)); }
+
+const Value& gameData(const char* uri) {
+    auto& cache = state().data;
+    if (auto it = cache.find(uri); it != cache.end()) return it->second;
+    Value v;
+    if (auto body = engine::files::read(engine::resolveResourcePath(uri))) {
+        try {
+            v = engine::json::parse(*body);
+        } catch (const engine::json::Error& e) {
+            engine::log::print(std::string("Bad game data ") + uri + ": " + e.what());
+        }
+    } else {
+        engine::log::print(std::string("Cannot open uri ") + uri);
+    }
+    if (!v.isTable()) v = Value::table();
+    return cache.emplace(uri, v).first->second;
+}
+
+Value tradeConfig(const char* kind) { return gameData(kTradeFile).get(kind); }
+
+// Purchases allowed a day: the price list, and the VIP list for VIP players.
+long long purchasesAllowed(const Value& config) {
+    auto n = static_cast<long long>(config.get("price").length());
+    if (floored(state().record.get("vip")) >= 1) n += static_cast<long long>(config.get("vipprice").length());
+    return n;
+}
+
+Value purchasePrice(const Value& config, long long n) {
+    Value price = config.get("price");
+    auto base = static_cast<long long>(price.length());
+    if (n < 1) return Value();
+    if (n <= base) return price.get(Value(n));
+    return config.get("vipprice").get(Value(n - base));
+}
+
+void report(const char* eventId, const std::string& label, const Value& key, const Value& value) {
+    Value data = Value::table();
+    data.set("key", key);
+    data.set("value", value);
+    analysismanager::onCustomEvent(eventId, label, data);
+}
+Value sessionUser() { return Value(static_cast<long long>(base::userid())); }
+
+Callback orNop(Callback cb) { return cb ? std::move(cb) : Callback(nop); }
+
+// Error first with "retval", or with the whole reply record.
+netHelper::Callback withRetval(Callback cb) {
+    return [cb = orNop(std::move(cb))](const netHelper::Reply& r) {
+        if (Error err = netHelper::errorOf(r)) return cb(err, Value());
+        cb(Error(), r.retval());
+    };
+}
+netHelper::Callback withReply(Callback cb) {
+    return [cb = orNop(std::move(cb))](const netHelper::Reply& r) {
+        if (Error err = netHelper::errorOf(r)) return cb(err, Value());
+        cb(Error(), r.record);
+    };
+}
+
+Value emptyArgs() { return Value::table(); }
+
+}  // namespace
+
+// ---- events ----
+
+engine::Dispatcher<long long>& evChangeEnergy() { return events().energy; }
+engine::Dispatcher<>& evChangeGold() { return events().gold; }
+engine::Dispatcher<>& evChangeCrystal() { return events().crystal; }
+engine::Dispatcher<>& evChangeExp() { return events().exp; }
+engine::Dispatcher<>& evChangeLV() { return events().lv; }
+engine::Dispatcher<>& evChangeMExp() { return events().mexp; }
+engine::Dispatcher<>& evChangeBuyEnergyTime() { return events().buyEnergyTime; }
+
+const Value& record() { return state().record; }
+
+// ---- level and experience ----
+
+long long getLV() { return floored(state().record.get("lv")); }
+
+void setLV(double delta) {
+    if (!loaded()) return;
+    Value rec = state().record;
+    add(rec, "lv", delta);
+    netHelper::send(
+        [rec](const netHelper::Reply& r) {
+            Value rv = r.retval();
+            // A record cleared meanwhile belongs to a finished session.
+            if (!r.ok() || !rv.isTable() || state().record != rec) return;
+            rv.asTable()->forEach([&](const Value& k, const Value& v) { rec.set(k, v); });
+        },
+        "user.getNewLevelInfo", emptyArgs());
+    evChangeLV()();
+    evChangeMExp()();
+}
+
+long long getExp() { return floored(state().record.get("nexp")); }
+
+void setExp(double delta) {
+    if (!loaded()) return;
+    Value rec = state().record;
+    if (delta == 0)
+        rec.set("nexp", Value(0));
+    else
+        add(rec, "nexp", delta);
+    evChangeExp()();
+}
+
+long long getMaxexp() {
+    Value need = gameData(kExpFile).get("lvExp").get(Value(getLV()));
+    long long n = floored(need, 0);
+    // A need of nothing would level up for ever.
+    return n > 0 ? n : kMissingLvExp;
+}
+
+long long getLevelUp(double gained) {
+    if (gained == 0 || !std::isfinite(gained)) return getLV();
+    for (;;) {
+        auto have = static_cast<double>(getExp());
+        auto need = static_cast<double>(getMaxexp());
+        if (have + gained < need) break;
+        setLV(1);
+        setExp(0);
+        addEnergyCount(15);
+        setCrystal(20);
+        setGold(20000, 5);
+        gained = have + gained - need;
+        report("event_12", "当前等级:" + std::to_string(getLV()), sessionUser(),
+               Value("总钻石:" + std::to_string(getCrystal())));
+    }
+    setExp(gained);
+    return getLV();
+}
+
+Value getLeaderShip() { return getLeaderShipWithLv(getLV()); }
+Value getLeaderShipWithLv(long long lv) { return gameData(kExpFile).get("leader").get(Value(lv)); }
+
+// ---- currencies ----
+
+long long getGold() { return floored(state().record.get("gold")); }
+
+void setGold(double delta, int code) {
+    if (!loaded()) return;
+    add(state().record, "gold", delta);
+    evChangeGold()();
+    if (delta > 0 && code > 0)
+        report("event_10", labelOf(kGoldSource, code), sessionUser(), Value("获取金币:" + numberText(num(delta))));
+    else if (delta > 0)
+        report("event_10", "奖励金币", sessionUser(), Value("当前总金币:" + text(state().record.get("gold"))));
+    else
+        report("event_11", labelOf(kGoldSink, code), sessionUser(), Value("消耗金币:" + numberText(num(delta))));
+}
+
+long long getCrystal() { return floored(state().record.get("crystal")); }
+
+void setCrystal(double delta, int code) {
+    if (!loaded()) return;
+    if (delta < 0 && kCrystalSink.count(code))
+        report("event_13", labelOf(kCrystalSink, code), sessionUser(), num(delta));
+    add(state().record, "crystal", delta);
+    evChangeCrystal()();
+}
+
+long long getFriendpoint() { return floored(state().record.get("friendpoint")); }
+
+// ---- identity ----
+
+Value getName() { return state().record.get("teamname"); }
+Value getResId() { return state().record.get("resId"); }
+Value getUserId() { return state().record.get("userid"); }
+Value getVip() { return state().record.get("vip"); }
+Value getVipExp() { return state().record.get("vipexp"); }
+
+// ---- energy ----
+
+Value getEnergyMax() { return state().record.get("energy").get("max"); }
+long long getEnergyCount() { return floored(state().record.get("energy").get("count")); }
+
+void addEnergyCount(double amount) {
+    if (!loaded()) return;
+    add(sub("energy"), "count", amount);
+    evChangeEnergy()(getEnergyCount());
+}
+
+void costEnergyCount(double amount) {
+    if (!loaded()) return;
+    add(sub("energy"), "count", -amount);
+    evChangeEnergy()(getEnergyCount());
+}
+
+Value getEnergyRest() { return state().record.get("energy").get("rest"); }
+
+void setEnergyRest() {
+    if (loaded()) sub("energy").set("rest", num(kEnergyRest));
+}
+
+// ---- bag, level gifts ----
+
+long long getMyCardsMax() { return floored(state().record.get("maxHeroBag"), kDefaultBag); }
+
+Value getIsGetLevelGift() { return state().record.get("levelreward"); }
+
+void setLevelGift(long long lv) {
+    if (loaded()) sub("levelreward").set(std::to_string(lv), Value(1));
+}
+
+// ---- daily purchases ----
+
+long long getBugEnergyTime() { return floored(state().record.get("buyEnergyTimes")); }
+long long getNowBugEnergyTime() { return getBugEnergyTime(); }
+long long getTotalEnergyBuyTime() { return purchasesAllowed(tradeConfig("energyConfig")); }
+Value getBugEnergyCost(long long n) { return purchasePrice(tradeConfig("energyConfig"), n); }
+Value getBugEnergy(long long) { return tradeConfig("energyConfig").get("value"); }
+bool isCanExchangeEnergy() { return getBugEnergyTime() < getTotalEnergyBuyTime(); }
+
+void setBugEnergyTime(double delta) {
+    if (loaded()) add(state().record, "buyEnergyTimes", delta);
+}
+
+long long getNowBugGoldTime() { return floored(state().record.get("buyGoldTimes")); }
+
+void setNowBugGoldTime(double delta) {
+    if (loaded()) add(state().record, "buyGoldTimes", delta);
+}
+
+long long getTotalGoldBuyTime() { return purchasesAllowed(tradeConfig("goldConfig")); }
+Value getBugGoldCost(long long n) { return purchasePrice(tradeConfig("goldConfig"), n); }
+Value getBugGold(long long n) { return tradeConfig("goldConfig").get("value").get(Value(n)); }
+
+// ---- arena counters ----
+
+Value getArenaRest() { return state().record.get("arenaTimes").get("rest"); }
+
+void costArenaRest(double delta) {
+    if (loaded()) add(sub("arenaTimes"), "rest", delta);
+}
+
+Value getArenaBuyTimes() { return state().record.get("arenaTimes").get("buytimes"); }
+
+void setArenaBuyTimes(double delta) {
+    if (loaded()) add(sub("arenaTimes"), "buytimes", delta);
+}
+
+Value getArenaRefreshLastTime() {
+    Value t = state().record.get("arenaRefresh");
+    return t.isNil() ? Value(0) : t;
+}
+
+void setArenaRefreshLastTime(const Value& time) {
+    if (loaded()) state().record.set("arenaRefresh", time);
+}
+
+// ---- free draws ----
+
+Value getDealCenterTimes() { return state().record.get("lotteryTimeRecord"); }
+
+void setDealCenterTimes(long long machine, const Value& time) {
+    // Machine m keeps its time in entry m - 1.
+    if (loaded()) sub("lotteryTimeRecord").set(Value(machine - 1), time);
+}
+
+// ---- tutorial ----
+
+Value getGuideIndex() { return state().guide; }
+
+// ---- the energy purchase dialogue ----
+
+void buyEnergy() {
+    auto agent = base::rtAgent();
+    auto notice = [&](const char* text) { createConfirm::create(agent, nullptr, text, 6); };
+    if (getEnergyCount() + kEnergyCheck > kEnergyCeiling) return notice(kTooMuchEnergy);
+    long long made = getBugEnergyTime();
+    long long total = getTotalEnergyBuyTime();
+    if (made >= total) return notice(kNoPurchasesLeft);
+    Value cost = getBugEnergyCost(made + 1);
+    if (!cost.isNumber()) {
+        engine::log::print(std::string("Bad energy price in ") + kTradeFile);
+        return;
+    }
+    if (cost.asNumber() > static_cast<double>(getCrystal())) return notice(kNoCrystals);
+    Value ask = Value::table();
+    ask.set("times", Value(made));
+    ask.set("cost", cost);
+    ask.set("energy", tradeConfig("energyConfig").get("value"));
+    ask.set("total", Value(total));
+    createConfirm::create(
+        agent,
+        [] {
+            buyenergy([](const Error& err, const Value& reply) {
+                if (err) return;
+                Value rv = reply.get("retval");
+                addEnergyCount(rv.get("get").asNumber());
+                setCrystal(-rv.get("cost").asNumber(), 6);
+                setBugEnergyTime(1);
+                evChangeBuyEnergyTime()();
+            });
+        },
+        ask, 5);
+}
+
+// ---- server commands ----
+
+void updateUserInfo(std::function<void()> callback) {
+    if (!callback) callback = [] {};
+    if (!state().record.get("lv").isNil()) return callback();
+    netHelper::send(
+        [callback](const netHelper::Reply& r) {
+            bool stored = false;
+            if (r.ok()) {
+                Value rv = r.retval();
+                if (rv.isTable()) {
+                    state().record = rv;
+                    stored = true;
+                } else {
+                    engine::log::print("userInfo: \"user.getinfo\" brought no account record");
+                }
+            }
+            callback();
+            if (stored) analysismanager::setAccountLevel(getLV());
+        },
+        "user.getinfo", emptyArgs());
+}
+
+void buyenergy(Callback callback) { netHelper::send(withReply(std::move(callback)), "user.buyenergy", emptyArgs()); }
+
+void getdailyreward(Callback callback) {
+    netHelper::send(withReply(std::move(callback)), "user.getDailyReward", emptyArgs());
+}
+
+void reqdailyrewardinfo(Callback callback) {
+    netHelper::send(
+        [cb = orNop(std::move(callback))](const netHelper::Reply& r) {
+            if (Error err = netHelper::errorOf(r)) return cb(err, Value());
+            Value list = r.retval();
+            if (!list.isTable()) list = Value::table();
+            state().signList = list;
+            cb(Error(), list);
+        },
+        "user.getDailyRewardInfo", emptyArgs());
+}
+
+void getdailyrewardInfo(Callback callback) {
+    Value list = state().signList;
+    if (list.isTable() && !list.asTable()->empty()) return orNop(std::move(callback))(Error(), list);
+    reqdailyrewardinfo(std::move(callback));
+}
+
+void isDailySign(std::function<void(bool)> callback) {
+    if (!callback) callback = [](bool) {};
+    getdailyrewardInfo([callback](const Error& err, const Value& list) {
+        bool claimable = false;
+        if (!err && list.isTable())
+            for (const auto& [k, day] : list.asTable()->entries())
+                if (day.isNumber() && day.asNumber() == 1) {
+                    claimable = true;
+                    break;
+                }
+        callback(claimable);
+    });
+}
+
+void dailyenergy(Callback callback) {
+    netHelper::send(withRetval(std::move(callback)), "user.dailyenergy", emptyArgs());
+}
+
+void getDailyEnergyState(Callback callback) {
+    netHelper::send(
+        [cb = orNop(std::move(callback))](const netHelper::Reply& r) {
+            if (Error err = netHelper::errorOf(r)) return cb(err, Value());
+            state().dailyEnergy = r.retval();
+            cb(Error(), r.retval());
+        },
+        "user.getDailyEnergyState", emptyArgs());
+}
+
+void levelReward(long long lv, Callback callback) {
+    Value args = Value::table();
+    args.set("lv", Value(lv));
+    netHelper::send(
+        [cb = orNop(std::move(callback))](const netHelper::Reply& r) {
+            if (Error err = netHelper::errorOf(r)) return cb(err, Value());
+            state().levelGift = r.retval();
+            cb(Error(), r.retval());
+        },
+        "user.levelreward", args);
+}
+
+void exchangeGold(Callback callback) { netHelper::send(withReply(std::move(callback)), "user.buygold", emptyArgs()); }
+
+void startDailyLottery(Callback callback) {
+    netHelper::send(withReply(std::move(callback)), "user.startDailyLottery", emptyArgs());
+}
+
+void getServerTime(Callback callback) {
+    netHelper::send(withRetval(std::move(callback)), "user.getCurrentTime", emptyArgs());
+}
+
+void gettarforminfo(Callback callback, const Value& userid) {
+    Value args = Value::table();
+    args.set("userid", userid);
+    netHelper::send(withRetval(std::move(callback)), "user.gettarforminfo", args);
+}
+
+void getGuideInfo(Callback callback) {
+    Callback cb = orNop(std::move(callback));
+    if (!state().guide.isNil()) return cb(Error(), state().guide);
+    netHelper::send(
+        [cb](const netHelper::Reply& r) {
+            if (Error err = netHelper::errorOf(r)) return cb(err, Value());
+            Value map = r.retval();
+            if (!map.isTable()) map = Value::table();
+            state().guide = map;
+            cb(Error(), map);
+        },
+        "user.guideinfo", emptyArgs());
+}
+
+void guidedone(const Value& triggerId) {
+    std::string id = text(triggerId);
+    if (state().guide.isTable()) state().guide.set(id, Value(1));
+    Value args = Value::table();
+    args.set("idx", triggerId);
+    netHelper::send(
+        [id](const netHelper::Reply& r) {
+            if (r.ok()) report("event_2", "结束新手引导", Value(id), Value("结束引导第" + id + "步"));
+        },
+        "user.guidedone", args);
+}
+
+void getLvExp(Callback callback) {
+    netHelper::send(
+        [cb = orNop(std::move(callback))](const netHelper::Reply& r) {
+            if (Error err = netHelper::errorOf(r)) return cb(err, Value());
+            Value rv = r.retval();
+            Value rec = state().lvExp;
+            if (rv.isTable()) rv.asTable()->forEach([&](const Value& k, const Value& v) { rec.set(k, v); });
+            cb(Error(), rec);
+        },
+        "gameuser.getlvexp");
+}
+
+const Value& lvExpRecord() { return state().lvExp; }
+
+void clear() {
+    State& s = state();
+    s.record = Value();
+    s.lvExp = Value::table();
+    s.signList = Value();
+    s.dailyEnergy = Value();
+    s.levelGift = Value();
+    s.guide = Value();
+}
+
+}  // namespace velmora::userInfo

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "engine/Json.hpp"
+#include "kilnplugins/kiln_error.hpp"
+#include "options.hpp"
+#include "scripts/logic/cards.hpp"
+#include "scripts/logic/equip.hpp"
+#include "scripts/logic/getNewApplyMsg.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace {
+
+using engine::Value;
+namespace cards = velmora::cards;
+namespace equip = velmora::equip;
+
+Value json(const char* text) { return engine::json::parse(text); }
+
+class OwnedStores : public testsupport::EngineFixture {};
+
+TEST_F(OwnedStores, AnInsertedCardIsTheStoredRecordAndALaterOneOfItsUuidReplacesIt) {
+    Value first = json(R"({"id": 5110003, "uuid": 21, "lv": 1})");
+    EXPECT_EQ(cards::insertMyCard(first), first);
+    EXPECT_EQ(cards::getCards(Value(21)), first);
+    Value again = json(R"({"id": 5110003, "uuid": 21, "lv": 9})");
+    cards::insertMyCard(again);
+    EXPECT_EQ(cards::getCards(Value(21)).get("lv"), Value(9));
+    EXPECT_EQ(cards::count(), 1u);
+    Value haved = velmora::options::cards().get("havedCards");
+    ASSERT_TRUE(haved.isTable());
+    EXPECT_EQ(haved.length(), 1u) << "the same type once";
+    EXPECT_EQ(velmora::getNewApplyMsg::getNewCardCount(), 1);
+    cards::clear();
+    EXPECT_EQ(cards::count(), 0u);
+    EXPECT_EQ(velmora::options::cards().get("havedCards").length(), 1u) << "the seen cards stay";
+
+    for (const char* bad : {R"(42)", R"({"id": 3110016})", R"({"uuid": 3})", R"({"id": "3110016", "uuid": 3})"}) {
+        EXPECT_FALSE(cards::isCardRecord(json(bad))) << bad;
+        EXPECT_THROW(cards::insertMyCard(json(bad)), velmora::ScriptError) << bad;
+    }
+    EXPECT_EQ(cards::count(), 0u);
+}
+
+TEST_F(OwnedStores, WornEquipmentAddsItsValueToEachOfItsAttributes) {
+    equip::insertMyEquips(json(R"({"id": 3010001, "uuid": 5, "attrs": [1, 3], "belong": 31})"));
+    equip::insertMyEquips(json(R"({"id": 4020002, "uuid": 6, "attrs": [2, 9], "belong": 31})"));
+    struct Case {
+        const char* card;
+        double str, sho, spe, fig;
+    } cases[] = {
+        {R"({"id": 3110016, "uuid": 31, "equips": [5, 0, 0, 0], "str": 50})", 70, 20, 0, 0},
+        {R"({"id": 3110016, "uuid": 32, "equips": [5, 6, 0, 0]})", 20, 20, 15, 15},
+        {R"({"id": 3110016, "uuid": 33, "equips": [0, 0, 99, 0], "str": 50})", 50, 0, 0, 0},
+        {R"({"id": 3110016, "uuid": 34, "str": 50})", 50, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Value card = cards::insertMyCard(json(c.card));
+        EXPECT_EQ(card.get("str").asNumber(), c.str) << c.card;
+        EXPECT_EQ(card.get("sho").asNumber(), c.sho) << c.card;
+        EXPECT_EQ(card.get("spe").asNumber(), c.spe) << c.card;
+        EXPECT_EQ(card.get("fig").asNumber(), c.fig) << c.card;
+    }
+}
+
+TEST_F(OwnedStores, EquipmentRecordsAreThePrototypeWithTheServerFieldsOver) {
+    Value rec = equip::insertMyEquips(json(R"({"id": "4020002", "uuid": "8", "attrs": [2], "belong": 0})"));
+    EXPECT_EQ(rec.get("id"), Value(4020002));
+    EXPECT_EQ(rec.get("uuid"), Value(8));
+    EXPECT_EQ(rec.get("quality"), Value(4));
+    EXPECT_EQ(rec.get("type"), Value(2));
+    EXPECT_EQ(rec.get("attrs").length(), 1u);
+    EXPECT_EQ(equip::getEquipData(Value("8")), rec) << "kept under the uuid as received";
+    EXPECT_EQ(equip::getEquipData(Value(8)), rec) << "and found by the number a card's slot holds";
+    Value proto = equip::getEquipBaseData(4020002);
+    proto.set("quality", Value(1));
+    EXPECT_EQ(equip::getEquipBaseData(4020002).get("quality"), Value(4)) << "each copy fresh";
+
+    for (const char* bad : {R"({"id": 9999999, "uuid": 1})", R"({"uuid": 1})", R"({"id": 3010001})", R"(3010001)"}) {
+        EXPECT_FALSE(equip::canInsert(json(bad))) << bad;
+        EXPECT_THROW(equip::insertMyEquips(json(bad)), velmora::ScriptError) << bad;
+    }
+    equip::clear();
+    EXPECT_TRUE(equip::getEquipData(Value(8)).isNil());
+}
+
+}  // namespace
