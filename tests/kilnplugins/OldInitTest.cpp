@@ -225,6 +225,52 @@ TEST_F(OldInit, CreateBuildsTheListUnderAContentSizedFatherOnItsOwnStage) {
     EXPECT_EQ(removed, 2);
 }
 
+// A data file holds the list; its own folder is where its pictures are.
+TEST_F(OldInit, CreateReadsTheListFromADataFile) {
+    globals().BASE_DATA_UI_URI = "res://elsewhere";
+    ASSERT_TRUE(engine::files::write("res://ui/parts/list.json", R"([
+        {"type": "gameui.Image", "name": "pic",
+         "data": {"image": "img/p.png", "relateAnchorx": -0.5, "relateAnchory": -0.5, "x": 10, "y": 20}},
+        {"type": "gameui.Node", "name": "group", "data": {"width": 50, "height": 40, "visible": false},
+         "childs": [{"type": "gameui.Node", "name": "leaf", "data": {"percentx": 0.5}}]}
+    ])"));
+    auto made = old_init::create("res://ui/parts/list.json", agent);
+    ASSERT_TRUE(made.stage);
+    auto pic = made.symbols.at("pic");
+    EXPECT_DOUBLE_EQ(pic->width, 24);
+    EXPECT_EQ(pic->getNodePosition(), std::make_pair(10.0, 20.0));
+    auto group = made.symbols.at("group");
+    EXPECT_FALSE(group->node->visible());
+    EXPECT_EQ(made.symbols.at("leaf")->father.lock(), group);
+    EXPECT_DOUBLE_EQ(made.symbols.at("leaf")->x, 25);
+    EXPECT_EQ(made.symbols.at("root")->childs.size(), 2u);
+}
+
+TEST_F(OldInit, DataFileOfAnotherShapeIsRefusedAndBuildsNothing) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    for (const Case& c :
+         {Case{R"({"type": "gameui.Node"})", "must be a list"}, Case{R"([{"name": "noType"}])", "[1].type"},
+          Case{R"([{"type": "gameui.Node", "data": {"x": "ten"}}])", "[1].data.x"},
+          Case{R"([{"type": "gameui.Node", "data": {"color": [1, 0]}}])", "four numbers"},
+          Case{R"([{"type": "gameui.Node", "data": {"visible": 1}}])", "true or false"},
+          Case{R"([{"type": "gameui.Node", "childs": [{"type": 3}]}])", "[1].childs[1].type"},
+          Case{R"([{"type": "gameui.Node")", "list.json"}}) {
+        ASSERT_TRUE(engine::files::write("res://ui/list.json", c.text));
+        std::size_t stages = display_ex::stageCount();
+        try {
+            old_init::create("res://ui/list.json", agent);
+            ADD_FAILURE() << "built " << c.text;
+        } catch (const LayoutError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(display_ex::stageCount(), stages) << c.text;
+    }
+    EXPECT_THROW(old_init::create("res://ui/none.json", agent), LayoutError);
+}
+
 TEST_F(OldInit, CreateWithCcbBuildsUnderTheGivenNodeOrANewStage) {
     auto host = engine::Stage2D::create();
     auto hostNode = host->newNode();

@@ -1,10 +1,14 @@
 #include "kilnplugins/gameui/old_init.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "engine/Engine.hpp"
+#include "engine/Files.hpp"
+#include "engine/Json.hpp"
+#include "engine/ResourcePath.hpp"
 #include "engine/Screen.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/gameui/ccb_converter.hpp"
@@ -152,6 +156,150 @@ Staged finish(Staged out, const WidgetPtr& father, Symbols& symbols, Selectors& 
     return out;
 }
 
+// ---- layout data files: a JSON list of data nodes in the tree's own terms
+
+using Data = layout::WidgetData;
+using engine::Value;
+
+const std::pair<const char*, std::optional<double> Data::*> kNumbers[] = {
+    {"anchorx", &Data::anchorx},
+    {"anchory", &Data::anchory},
+    {"width", &Data::width},
+    {"height", &Data::height},
+    {"scaleWidth", &Data::scaleWidth},
+    {"scaleHeight", &Data::scaleHeight},
+    {"x", &Data::x},
+    {"y", &Data::y},
+    {"percentx", &Data::percentx},
+    {"percenty", &Data::percenty},
+    {"relateAnchorx", &Data::relateAnchorx},
+    {"relateAnchory", &Data::relateAnchory},
+    {"scalex", &Data::scalex},
+    {"scaley", &Data::scaley},
+    {"rotation", &Data::rotation},
+    {"z", &Data::z},
+    {"animFps", &Data::animFps},
+    {"alpha", &Data::alpha},
+    {"fontSize", &Data::fontSize},
+    {"lineWidth", &Data::lineWidth},
+};
+const std::pair<const char*, std::optional<bool> Data::*> kFlags[] = {
+    {"visible", &Data::visible}, {"anchorEnabled", &Data::anchorEnabled},
+    {"flipx", &Data::flipx},     {"flipy", &Data::flipy},
+    {"enabled", &Data::enabled}, {"state", &Data::state},
+};
+const std::pair<const char*, std::optional<std::string> Data::*> kTexts[] = {
+    {"image", &Data::image},
+    {"action", &Data::action},
+    {"normal", &Data::normal},
+    {"selected", &Data::selected},
+    {"disabled", &Data::disabled},
+    {"normal_on", &Data::normal_on},
+    {"selected_on", &Data::selected_on},
+    {"normal_off", &Data::normal_off},
+    {"selected_off", &Data::selected_off},
+    {"selector", &Data::selector},
+    {"fontType", &Data::fontType},
+    {"font", &Data::font},
+    {"string", &Data::string},
+    {"popType", &Data::popType},
+    {"textureFileName", &Data::textureFileName},
+};
+
+constexpr int kMaxDataDepth = 200;
+
+// Reads a data file's nodes; anything of the wrong shape names the file and
+// where in it, and nothing is built.
+class DataFileReader {
+public:
+    explicit DataFileReader(std::string file) : file_(std::move(file)) {}
+
+    std::vector<layout::Node> list(const Value& v, const std::string& at, int depth) {
+        if (depth > kMaxDataDepth) bad(at, "is nested too deep");
+        if (!isList(v)) bad(at, "must be a list of data nodes");
+        std::vector<layout::Node> out;
+        const auto& items = v.asTable()->listPart();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            out.push_back(node(items[i], at + "[" + std::to_string(i + 1) + "]", depth));
+        return out;
+    }
+
+private:
+    [[noreturn]] void bad(const std::string& at, const std::string& what) const {
+        throw LayoutError("Layout data " + file_ + ": " + at + " " + what);
+    }
+    static bool isList(const Value& v) { return v.isTable() && v.asTable()->count() == v.asTable()->length(); }
+
+    std::optional<std::string> text(const Value& t, const char* key, const std::string& at) const {
+        Value v = t.get(Value(key));
+        if (v.isNil()) return std::nullopt;
+        if (!v.isString()) bad(at + "." + key, "must be a text");
+        return v.asString();
+    }
+    double number(const Value& v, const std::string& at) const {
+        if (!v.isNumber() || !std::isfinite(v.asNumber())) bad(at, "must be a number");
+        return v.asNumber();
+    }
+    std::array<double, 4> four(const Value& v, const std::string& at) const {
+        if (!isList(v) || v.length() != 4) bad(at, "must be a list of four numbers");
+        std::array<double, 4> out{};
+        for (std::size_t i = 0; i < 4; ++i) out[i] = number(v.asTable()->listPart()[i], at);
+        return out;
+    }
+
+    layout::WidgetData data(const Value& d, const std::string& at) const {
+        layout::WidgetData out;
+        if (d.isNil()) return out;
+        if (!d.isTable()) bad(at, "must be a record");
+        for (const auto& [key, field] : kNumbers)
+            if (Value v = d.get(Value(key)); !v.isNil()) out.*field = number(v, at + "." + key);
+        for (const auto& [key, field] : kFlags) {
+            Value v = d.get(Value(key));
+            if (v.isNil()) continue;
+            if (!v.isBool()) bad(at + "." + key, "must be true or false");
+            out.*field = v.asBool();
+        }
+        for (const auto& [key, field] : kTexts) out.*field = text(d, key, at);
+        if (Value v = d.get(Value("animFlag")); !v.isNil()) out.animFlag = int(number(v, at + ".animFlag"));
+        if (Value v = d.get(Value("color")); !v.isNil()) out.color = four(v, at + ".color");
+        if (Value v = d.get(Value("inset")); !v.isNil()) out.inset = four(v, at + ".inset");
+        if (Value v = d.get(Value("blendEff")); !v.isNil()) {
+            if (!v.isTable()) bad(at + ".blendEff", "must be a record");
+            out.blendEff = layout::BlendEff{text(v, "src", at + ".blendEff"), text(v, "dst", at + ".blendEff")};
+        }
+        if (Value v = d.get(Value("sets")); v.isString()) {
+            out.sets = v.asString();
+        } else if (v.isTable()) {
+            std::string where = at + ".sets";
+            out.stateSets =
+                layout::ButtonSheets{text(v, "normal", where).value_or(""), text(v, "selected", where).value_or(""),
+                                     text(v, "disabled", where).value_or("")};
+        } else if (!v.isNil()) {
+            bad(at + ".sets", "must be a text or a record");
+        }
+        if (Value v = d.get(Value("psd")); !v.isNil()) {
+            if (!v.isTable()) bad(at + ".psd", "must be a record");
+            out.psd = v;
+        }
+        return out;
+    }
+
+    layout::Node node(const Value& v, const std::string& at, int depth) {
+        if (!v.isTable()) bad(at, "must be a data node");
+        layout::Node n;
+        auto type = text(v, "type", at);
+        if (!type || type->empty()) bad(at + ".type", "must name a widget class");
+        n.type = *type;
+        n.name = text(v, "name", at);
+        n.uri = text(v, "uri", at);
+        n.data = data(v.get(Value("data")), at + ".data");
+        if (Value c = v.get(Value("childs")); !c.isNil()) n.childs = list(c, at + ".childs", depth + 1);
+        return n;
+    }
+
+    std::string file_;
+};
+
 }  // namespace
 
 std::string toAbsolute(const std::string& u) {
@@ -236,6 +384,11 @@ void LayoutStage::remove() {
 
 Staged create(const std::vector<layout::Node>& data, const engine::Agent::Ptr& agent, Symbols* symbols,
               Selectors* selectors) {
+    return create(data, agent, symbols, selectors, globals().BASE_DATA_UI_URI);
+}
+
+Staged create(const std::vector<layout::Node>& data, const engine::Agent::Ptr& agent, Symbols* symbols,
+              Selectors* selectors, const std::string& base) {
     gameui::load();
     Session session;
     Symbols localSymbols;
@@ -247,7 +400,7 @@ Staged create(const std::vector<layout::Node>& data, const engine::Agent::Ptr& a
     try {
         auto record = std::make_shared<FatherRecord>();
         record->node = out.stage->newNode();
-        record->baseuri = globals().BASE_DATA_UI_URI;
+        record->baseuri = base;
         auto size = engine::screen::contentSize();
         WidgetPtr father = makeBox(record, size.width, size.height);
         {
@@ -259,6 +412,19 @@ Staged create(const std::vector<layout::Node>& data, const engine::Agent::Ptr& a
         out.stage->remove();
         throw;
     }
+}
+
+Staged create(const std::string& dataUri, const engine::Agent::Ptr& agent, Symbols* symbols, Selectors* selectors) {
+    std::string abs = toAbsolute(dataUri);
+    auto text = engine::files::read(engine::resolveResourcePath(uri::absolute(abs)));
+    if (!text) throw LayoutError("Cannot open uri " + abs);
+    std::vector<layout::Node> nodes;
+    try {
+        nodes = DataFileReader(abs).list(engine::json::parse(*text), "the file", 0);
+    } catch (const engine::json::Error& e) {
+        throw LayoutError("Layout data " + abs + ": " + e.what());
+    }
+    return create(nodes, agent, symbols, selectors, uri::dirname(abs));
 }
 
 Staged createWithCCB(const engine::Node::Ptr& fatherNode, const std::string& uri, const engine::Agent::Ptr& agent,

@@ -67,6 +67,14 @@ struct Staged {
 // resource paths count from BASE_DATA_UI_URI.
 Staged create(const std::vector<layout::Node>& data, const engine::Agent::Ptr& agent,
               gameui::Symbols* symbols = nullptr, gameui::Selectors* selectors = nullptr);
+// The same from a data file: a JSON list of data nodes ({"type", "name",
+// "uri", "data": the widget fields by name, "childs"}); resource paths count
+// from the file's directory. A file of another shape fails with LayoutError.
+Staged create(const std::string& dataUri, const engine::Agent::Ptr& agent, gameui::Symbols* symbols = nullptr,
+              gameui::Selectors* selectors = nullptr);
+// As create, with resource paths counting from base.
+Staged create(const std::vector<layout::Node>& data, const engine::Agent::Ptr& agent, gameui::Symbols* symbols,
+              gameui::Selectors* selectors, const std::string& base);
 // One document under fatherNode (none: a new stage). The father is a box of
 // the options' width and height (else the document's stage size) whose
 // origin is that node's origin.
