@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,18 +161,34 @@ TEST_F(OldInit, NestedDocumentIsAPlainContainerNamedAfterItsUri) {
     EXPECT_EQ(icon->father.lock(), container);
 }
 
-TEST_F(OldInit, DocumentNestingItselfIsRefused) {
+TEST_F(OldInit, DocumentNestingItselfIsRefusedByEitherEntryModule) {
     lf::Document loop = innerDocument();
     loop.root.children.push_back(nested("again", "loop.ccb", {0, 0, 1}));
     ASSERT_TRUE(lf::writeDocument(loop, "res://ui/loop.ccb"));
-    try {
-        old_init::newCCB(agent, {}, "res://ui/loop.ccb");
-        ADD_FAILURE() << "built";
-    } catch (const LayoutError& e) {
-        EXPECT_NE(std::string(e.what()).find("nests itself"), std::string::npos) << e.what();
+    lf::Document viaOther = innerDocument();
+    viaOther.root.children.push_back(nested("back", "loop2.ccb", {0, 0, 1}));
+    ASSERT_TRUE(lf::writeDocument(viaOther, "res://ui/loop1.ccb"));
+    lf::Document other = innerDocument();
+    other.root.children.push_back(nested("forth", "loop1.ccb", {0, 0, 1}));
+    ASSERT_TRUE(lf::writeDocument(other, "res://ui/loop2.ccb"));
+
+    using Entry = std::function<gameui::Built(const std::string&)>;
+    const std::pair<const char*, Entry> entries[] = {
+        {"gameui", [&](const std::string& u) { return gameui::newCCB(agent, {}, u); }},
+        {"old_init", [&](const std::string& u) { return old_init::newCCB(agent, {}, u); }},
+    };
+    for (const auto& [module, build] : entries) {
+        for (const char* uri : {"res://ui/loop.ccb", "res://ui/loop1.ccb"}) {
+            try {
+                build(uri);
+                ADD_FAILURE() << module << " built " << uri;
+            } catch (const LayoutError& e) {
+                EXPECT_NE(std::string(e.what()).find("nests itself"), std::string::npos) << e.what();
+            }
+        }
+        // The module stays usable.
+        EXPECT_TRUE(build(kOuter).symbols.count("icon")) << module;
     }
-    // The module stays usable.
-    EXPECT_TRUE(old_init::newCCB(agent, {}, kOuter).symbols.count("icon"));
 }
 
 TEST_F(OldInit, CreateBuildsTheListUnderAContentSizedFatherOnItsOwnStage) {

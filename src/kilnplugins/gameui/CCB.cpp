@@ -1,9 +1,13 @@
 #include "kilnplugins/gameui/CCB.hpp"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
+#include "engine/Engine.hpp"
 #include "engine/Screen.hpp"
 #include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/gameui/ccb_converter.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/globals.hpp"
 #include "kilnplugins/uri.hpp"
@@ -12,6 +16,28 @@ namespace velmora::gameui {
 
 namespace {
 static WidgetClass<CCB> reg("gameui.CCB");
+
+// The documents being made, outermost first: one that nests itself
+// (directly or through others) is refused instead of recursing without end.
+struct Making {
+    std::vector<std::string> uris;
+};
+
+class MakingDocument {
+public:
+    explicit MakingDocument(const std::string& uri) {
+        auto& chain = engine::moduleState<Making>().uris;
+        if (std::find(chain.begin(), chain.end(), uri) != chain.end())
+            throw LayoutError("Layout " + uri + " nests itself");
+        chain.push_back(uri);
+    }
+    ~MakingDocument() {
+        auto& chain = engine::moduleState<Making>().uris;
+        if (!chain.empty()) chain.pop_back();
+    }
+    MakingDocument(const MakingDocument&) = delete;
+    MakingDocument& operator=(const MakingDocument&) = delete;
+};
 
 // "auto" sizes: the content size taken when the toolkit was loaded.
 engine::screen::Size autoSize() {
@@ -97,6 +123,7 @@ void CCB::initWithUri(const Father& f, const std::string& u, Symbols& symbols, B
         record->baseuri = *baseuri;
         father = record;
     }
+    MakingDocument mark(abs);
     initCCB(father, tree->root, symbols, options, tree.get());
     visible = options.visible.value_or(true);
 }
