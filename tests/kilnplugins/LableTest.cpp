@@ -2,9 +2,12 @@
 
 #include "LayoutTestSupport.hpp"
 #include "TextFixtures.hpp"
+#include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/gameui/Label.hpp"
 #include "kilnplugins/gameui/Lable.hpp"
 #include "kilnplugins/gameui/SimpleDialog.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
+#include "kilnplugins/gameui/old_init.hpp"
 
 namespace {
 
@@ -38,8 +41,9 @@ TEST_F(OlderLabel, BuildsFromTheOlderDocumentAndTakesTexts) {
     EXPECT_EQ(label->text()->font(), other);
 }
 
-// Before the build the label has no presentation, and its operations do nothing.
-TEST_F(OlderLabel, OperationsBeforeTheBuildDoNothing) {
+// Before the build there is no display node: a new font or, for this label
+// unlike the newer one, a new text fails; nothing is half made.
+TEST_F(OlderLabel, OperationsBeforeTheBuildFail) {
     layout::Node data;
     data.type = "gameui.Lable";
     data.name = "early";
@@ -49,9 +53,39 @@ TEST_F(OlderLabel, OperationsBeforeTheBuildDoNothing) {
     auto w = std::dynamic_pointer_cast<gameui::Lable>(gameui::createNode({}, data, symbols));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->string, "5");
-    w->setText("7");
-    w->setFont(nullptr);
+    EXPECT_THROW(w->setText("7"), std::exception);
+    EXPECT_THROW(w->setFont(nullptr), std::exception);
     EXPECT_FALSE(w->text());
+    EXPECT_EQ(w->string, "5");
+
+    data.type = "gameui.Label";
+    auto label = std::dynamic_pointer_cast<gameui::Label>(gameui::createNode({}, data, symbols));
+    ASSERT_TRUE(label);
+    EXPECT_NO_THROW(label->setText("7"));
+    EXPECT_THROW(label->setFont(nullptr), std::exception);
+}
+
+// Built by the earlier entry module, the label finds its font from that
+// module's moving base, not from the widget's folder.
+TEST_F(OlderLabel, EarlierEntryModuleResolvesTheFontFromItsBase) {
+    ASSERT_TRUE(textfixtures::installDigits("res://other/fonts/"));
+    auto agent = eng().root()->newAgent();
+    auto tree = old_init::loadFromCache("res://ui/older.ccb");
+    ASSERT_TRUE(tree);
+    auto record = std::make_shared<gameui::FatherRecord>();
+    record->stage = display_ex::newStage2D();
+    record->baseuri = "res://ui";
+    try {
+        gameui::newCCBWithData(agent, record, *tree);
+        ADD_FAILURE() << "the newer entry found a font beside the document";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "wrong Font uri");
+    }
+    old_init::toAbsolute("res://other/any.ccb");
+    auto built = old_init::newCCBWithData(agent, record, *tree);
+    auto label = std::dynamic_pointer_cast<gameui::Lable>(built.symbols.at("oldScore"));
+    ASSERT_TRUE(label && label->text());
+    EXPECT_EQ(label->text()->text(), "9");
 }
 
 // A missing font file ends the build with the font's error.

@@ -16,6 +16,9 @@ public:
 
     void toNode(Selectors& selectors, const engine::Agent::Ptr& agent) override;
     void initWithData(const Father& father, const layout::Node& data, Symbols& symbols) override;
+    // Unlike the newer label's, this one needs the build.
+    void setText(const engine::Value& t) override;
+    using TextWidget::setText;
 };
 
 }  // namespace velmora::gameui

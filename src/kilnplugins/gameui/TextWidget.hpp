@@ -1,21 +1,24 @@
 #pragma once
 // What the two label widgets share: the Text presentation they make at the
-// build, and the setters that reach it (doing nothing before the build).
+// build, and the setters that reach it. Before the build there is no display
+// node for a new font, so setFont fails; setText does nothing.
 
 #include <memory>
 #include <string>
 
 #include "kilnplugins/Font.hpp"
 #include "kilnplugins/gameui/UIBase.hpp"
+#include "kilnplugins/kiln_error.hpp"
 
 namespace velmora::gameui {
 
 class TextWidget : public UIBase {
 public:
     void setFont(TextFontPtr f) {
+        check(node != nullptr, "setFont needs the build");
         if (text_) text_->setFont(std::move(f));
     }
-    void setText(const engine::Value& t) {
+    virtual void setText(const engine::Value& t) {
         if (text_) text_->setText(t);
     }
     void setText(const std::string& t) { setText(engine::Value(t)); }

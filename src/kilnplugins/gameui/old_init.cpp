@@ -312,6 +312,8 @@ std::string toAbsolute(const std::string& u) {
 
 const std::string& baseUri() { return state().base; }
 
+bool building() { return state().builds > 0; }
+
 layout::TreePtr loadFromCache(const std::string& u) {
     gameui::load();
     auto it = state().converted.find(u);

@@ -29,6 +29,8 @@ inline constexpr int GAME_UI_VER = 30000;
 std::string toAbsolute(const std::string& uri);
 // The directory relative layout URIs are joined onto.
 const std::string& baseUri();
+// True while one of this module's entries is building.
+bool building();
 
 // The converted tree of the URI text as given; converted again once nobody holds it.
 layout::TreePtr loadFromCache(const std::string& uri);
