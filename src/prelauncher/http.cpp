@@ -120,8 +120,7 @@ Http::ResponseParser::Result Http::ResponseParser::parse() {
     const Error incomplete("Incomplete response.");
     while (state_ != S::Done) {
         if (state_ == S::Status) {
-            if (eof_ && buf_.find_first_not_of("\r\n") == std::string::npos)
-                return failed(Error("Invalid response."));
+            if (eof_ && buf_.find_first_not_of("\r\n") == std::string::npos) return failed(Error("Invalid response."));
             if (!readLine(line)) return Result::More;
             if (line.empty()) continue;
             if (!parseStatus(line, response_.code, response_.errmsg)) return failed(Error("Invalid response."));
