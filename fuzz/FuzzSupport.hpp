@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,6 +26,13 @@ inline const std::filesystem::path& dataRoot() {
         engine::log::setSink([](std::string_view) {});
         return p;
     }();
+    // Registered after the path is made, so it runs before the path is destroyed.
+    static const bool cleaned = (std::atexit([] {
+                                     std::error_code ec;
+                                     std::filesystem::remove_all(dataRoot(), ec);
+                                 }),
+                                 true);
+    (void)cleaned;
     return root;
 }
 

@@ -4,8 +4,6 @@
 // index is the local one (or its backup) with the journal's entries on top,
 // its backup matches it and the journal is empty. Unsafe paths never reach
 // the filter.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,9 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Engine.hpp"
-#include "engine/Files.hpp"
-#include "engine/Log.hpp"
+#include "FuzzSupport.hpp"
 #include "prelauncher/update.hpp"
 #include "prelauncher/updateIndex.hpp"
 
@@ -37,21 +33,10 @@ std::vector<std::string_view> parts(std::string_view text) {
     return out;
 }
 
-const std::filesystem::path& dataRoot() {
-    // A memory file system: every write here is synced.
-    static const std::filesystem::path root = [] {
-        auto p = std::filesystem::path("/dev/shm") / ("velmora-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(p);
-        files::setDataRoot(p);
-        engine::log::setSink([](std::string_view) {});
-        return p;
-    }();
-    return root;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto& root = dataRoot();
+    const auto& root = fuzzsupport::dataRoot();
     std::filesystem::remove_all(root / "up");
     std::filesystem::create_directories(root / "up");
     auto p = parts(std::string_view(reinterpret_cast<const char*>(data), size));
