@@ -25,8 +25,9 @@ void Node::insertChild(const Ptr& child, const Ptr& before) {
         if (p == child) return;
     Ptr keep = child;
     child->detach();
-    auto at = std::find(children_.begin(), children_.end(), before);
-    children_.insert(before ? at : children_.end(), child);
+    // Appending needs no search, so a parent of thousands of particles stays cheap to grow.
+    auto at = before ? std::find(children_.begin(), children_.end(), before) : children_.end();
+    children_.insert(at, child);
     child->parent_ = weak_from_this();
     sortDirty_ = true;
 }

@@ -89,7 +89,8 @@ void cacheAni(const std::map<std::string, double>& rates, Callback callback, OnL
     sliced(
         items.size(),
         [items, onLoad](std::size_t i) {
-            const auto& [p, rate] = items[i];
+            const std::string& p = items[i].first;
+            double rate = items[i].second;
             store(state().animations, p, attempt(p, [&] { return build(p, rate, std::nullopt); }), onLoad);
         },
         std::move(callback));

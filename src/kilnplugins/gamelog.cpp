@@ -13,7 +13,7 @@ struct State {
 };
 State& state() { return engine::moduleState<State>(); }
 
-std::string sourceName(const std::source_location& where) { return replace(where.file_name(), "\\", "/"); }
+std::string sourceName(const SourceLocation& where) { return replace(where.file_name(), "\\", "/"); }
 
 std::string line(const char* head, const engine::Values& args) {
     std::string out = head;
@@ -22,16 +22,16 @@ std::string line(const char* head, const engine::Values& args) {
 }
 }  // namespace
 
-void print(const engine::Values& args, const std::source_location& where) {
+void print(const engine::Values& args, const SourceLocation& where) {
     if (!isDesktopBuild()) return engine::log::print(line("gamelog:", args));
     if (state().whiteList.count(sourceName(where))) engine::log::print(line("win32log:", args));
 }
 
-void addToWhiteList(const std::source_location& where) {
+void addToWhiteList(const SourceLocation& where) {
     if (isDesktopBuild()) state().whiteList.insert(sourceName(where));
 }
 
-void removeFromWhiteList(const std::source_location& where) {
+void removeFromWhiteList(const SourceLocation& where) {
     if (isDesktopBuild()) state().whiteList.erase(sourceName(where));
 }
 

@@ -242,6 +242,11 @@ void Emitter::frame(double t, double dt) {
         // one budget of particles.
         if (acc_ > maxLife + period_) acc_ -= std::floor((acc_ - maxLife) / period_) * period_;
         while (period_ < acc_) {
+            if (particleTable.size() >= kMaxLiveParticles) {
+                // The rest of this frame's share is dropped at once, however many periods it spans.
+                acc_ -= std::ceil((acc_ - period_) / period_) * period_;
+                break;
+            }
             emit(T - (acc_ - period_));
             acc_ -= period_;
         }
@@ -372,7 +377,12 @@ void removeEmit(const Emitter::Ptr& emit) {
 namespace detail {
 std::pair<engine::Value, std::optional<std::string>> readPlist(const std::string& uri,
                                                                std::optional<std::string> texture) {
-    engine::Value psd = plist::parseUri(uri::absolute(uri));
+    std::string abs = uri::absolute(uri);
+    engine::Value psd = plist::parseUri(abs);
+    if (plist::refersToItself(psd)) {
+        plist::emptyAll(psd);
+        throw plist::PlistError("Particle description " + abs + " refers to itself");
+    }
     if (!texture)
         if (auto t = psd.get("textureFileName"); t.isString() && !t.asString().empty())
             texture = uri::absolute(t.asString());

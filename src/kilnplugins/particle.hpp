@@ -47,6 +47,11 @@ Description describe(const engine::Value& psd);
 
 enum class Motion { Gravity, Accelerated, Radius };
 
+// Live particles of one emitter at most, the largest budget setDensity
+// accepts: a description that asks for millions (a broken or hostile file)
+// would otherwise freeze the frame making them.
+inline constexpr std::size_t kMaxLiveParticles = 5000;
+
 // The blend factor of an OpenGL number; one (with a console notice) for a
 // number not in the table or none.
 std::uint32_t blendFactorOf(std::optional<double> number);

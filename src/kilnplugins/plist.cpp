@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/Files.hpp"
@@ -331,6 +332,54 @@ private:
 Value parse(std::string_view text) {
     if (text.substr(0, 8) == "bplist00") return BinaryReader(text).run();
     return parseXml(text);
+}
+
+bool refersToItself(const Value& root) {
+    enum class Mark { Open, Closed };
+    struct Visit {
+        engine::TablePtr table;
+        std::vector<Value> next;  // keys and values still to enter
+    };
+    std::unordered_map<const engine::Table*, Mark> marks;
+    std::vector<Visit> path;
+    // True when v is a table on the current path: a cycle.
+    auto enter = [&](const Value& v) {
+        auto t = v.asTable();
+        if (!t) return false;
+        auto [it, fresh] = marks.try_emplace(t.get(), Mark::Open);
+        if (!fresh) return it->second == Mark::Open;
+        Visit visit{t, {}};
+        for (auto& [k, val] : t->entries()) visit.next.push_back(k), visit.next.push_back(val);
+        path.push_back(std::move(visit));
+        return false;
+    };
+    if (enter(root)) return true;
+    while (!path.empty()) {
+        if (path.back().next.empty()) {
+            marks[path.back().table.get()] = Mark::Closed;
+            path.pop_back();
+            continue;
+        }
+        Value child = std::move(path.back().next.back());
+        path.back().next.pop_back();
+        if (enter(child)) return true;
+    }
+    return false;
+}
+
+void emptyAll(const Value& root) {
+    std::unordered_set<const engine::Table*> seen;
+    std::vector<engine::TablePtr> all;
+    std::vector<Value> todo{root};
+    while (!todo.empty()) {
+        Value v = std::move(todo.back());
+        todo.pop_back();
+        auto t = v.asTable();
+        if (!t || !seen.insert(t.get()).second) continue;
+        all.push_back(t);
+        for (auto& [k, val] : t->entries()) todo.push_back(k), todo.push_back(val);
+    }
+    for (auto& t : all) t->clear();
 }
 
 Value parseUri(std::string_view path) {

@@ -24,6 +24,13 @@ engine::Value parse(std::string_view text);
 // The property list stored at uri (a relative path is taken under "res://").
 engine::Value parseUri(std::string_view uri);
 
+// Whether a table of v reaches itself: a binary property list may share its
+// objects, so a broken or hostile file can nest a dictionary in itself.
+bool refersToItself(const engine::Value& v);
+// Empties every table reachable from v, so that no cycle among them outlives
+// its last user.
+void emptyAll(const engine::Value& v);
+
 // The captures of the first match of the text pattern (Lua-style: %d, [...],
 // *, +, -, ?, captures) in text, each as a number divided by scale; empty
 // when the pattern does not match.

@@ -168,6 +168,10 @@ Value description(const std::string& path) {
     }
     Value v = parseUri(path);
     if (!v.isTable()) bad(path + " is not a dictionary");
+    if (refersToItself(v)) {
+        emptyAll(v);
+        bad(path + " refers to itself");
+    }
     c[path] = v.asTable();
     return v;
 }

@@ -123,7 +123,10 @@ using Step = std::function<void(T&, double)>;
 
 template <class T>
 Step<T> makeStep(T& target, const Field& f, const Interpolator& inter) {
-    auto [acc, cast] = lookup<T>(f.name);
+    // Plain names rather than a structured binding, which lambdas may not capture before clang 16.
+    auto found = lookup<T>(f.name);
+    const Access* acc = found.first;
+    auto cast = found.second;
     if (!acc) unknownName(f.name);
     if (acc->call) {
         if (f.from.empty() || f.to.size() < f.from.size()) badSetter(f.name);

@@ -57,38 +57,120 @@ std::optional<long long> parseDecimal(const std::string& s) {
 }  // namespace
 
 struct Http::Task {
-    enum class State { Connecting, Sending, Status, Headers, Body, Done };
-    enum class Body { None, Chunked, Length, UntilClose };
+    enum class State { Connecting, Sending, Receiving, Done };
 
     std::string url, cmd, request;
     std::size_t sent = 0;
     httpSocket::Handle sock;
     State state = State::Connecting;
-    Body body = Body::None;
-    long long need = 0;      // bytes of the current chunk or of the sized body
-    bool chunkData = false;  // reading a chunk's bytes (else its size line)
-    bool dropLine = false;   // the line after a chunk's bytes
     bool eof = false;
-    std::string buf;
-    Response response;
-    std::string content;
+    std::unique_ptr<ResponseParser> parser;
     OnResponse onResponse;
     double lastProgress = 0;
+};
 
-    // A line ends at CR LF; at the end of the stream whatever is buffered is the line.
-    bool readLine(std::string& line) {
-        auto p = buf.find("\r\n");
-        if (p != std::string::npos) {
-            line = buf.substr(0, p);
-            buf.erase(0, p + 2);
-            return true;
-        }
-        if (!eof) return false;
-        line = std::move(buf);
-        buf.clear();
+// A line ends at CR LF; at the end of the stream whatever is buffered is the line.
+bool Http::ResponseParser::readLine(std::string& line) {
+    auto p = buf_.find("\r\n");
+    if (p != std::string::npos) {
+        line = buf_.substr(0, p);
+        buf_.erase(0, p + 2);
         return true;
     }
-};
+    if (!eof_) return false;
+    line = std::move(buf_);
+    buf_.clear();
+    return true;
+}
+
+Http::ResponseParser::Result Http::ResponseParser::failed(const Error& err) {
+    state_ = State::Done;
+    error_ = err;
+    return result_ = Result::Failed;
+}
+
+Http::ResponseParser::Result Http::ResponseParser::finished() {
+    state_ = State::Done;
+    if (withBody_) response_.content = std::move(content_);
+    return result_ = Result::Done;
+}
+
+// The empty line after the headers: how the body is delimited.
+Http::ResponseParser::Result Http::ResponseParser::headersEnded() {
+    if (!withBody_) return finished();
+    auto& h = response_.headers;
+    auto te = h.find("Transfer-Encoding");
+    auto cl = h.find("Content-Length");
+    if (te != h.end() && te->second == "chunked") {
+        body_ = Body::Chunked;
+    } else if (cl != h.end() && parseDecimal(cl->second)) {
+        need_ = *parseDecimal(cl->second);
+        if (need_ <= 0) return finished();
+        body_ = Body::Length;
+    } else {
+        body_ = Body::UntilClose;
+    }
+    state_ = State::Body;
+    return Result::More;
+}
+
+Http::ResponseParser::Result Http::ResponseParser::parse() {
+    using S = State;
+    std::string line;
+    const Error incomplete("Incomplete response.");
+    while (state_ != S::Done) {
+        if (state_ == S::Status) {
+            if (eof_ && buf_.find_first_not_of("\r\n") == std::string::npos) return failed(Error("Invalid response."));
+            if (!readLine(line)) return Result::More;
+            if (line.empty()) continue;
+            if (!parseStatus(line, response_.code, response_.errmsg)) return failed(Error("Invalid response."));
+            state_ = S::Headers;
+        } else if (state_ == S::Headers) {
+            if (!readLine(line)) return Result::More;
+            if (line.empty()) {
+                headersEnded();
+                continue;
+            }
+            auto colon = line.find(':');
+            if (colon == std::string::npos) continue;
+            std::size_t v = colon + 1;
+            while (v < line.size() && isSpaceChar(line[v])) ++v;
+            response_.headers[line.substr(0, colon)] = line.substr(v);
+        } else {  // body
+            if (body_ == Body::UntilClose) {
+                if (!eof_) return Result::More;
+                content_ += buf_;
+                buf_.clear();
+                return finished();
+            }
+            if (body_ == Body::Length || chunkData_) {
+                if (static_cast<long long>(buf_.size()) < need_) {
+                    if (eof_) return failed(incomplete);
+                    return Result::More;
+                }
+                content_.append(buf_, 0, static_cast<std::size_t>(need_));
+                buf_.erase(0, static_cast<std::size_t>(need_));
+                if (body_ == Body::Length) return finished();
+                chunkData_ = false;
+                dropLine_ = true;
+                continue;
+            }
+            // A chunk's size line (or the line after a chunk, which is dropped).
+            bool whole = buf_.find("\r\n") != std::string::npos;
+            if (!readLine(line)) return Result::More;
+            if (!whole && line.empty()) return failed(incomplete);  // the stream ended inside the body
+            if (dropLine_) {
+                dropLine_ = false;
+                continue;
+            }
+            auto n = parseHex(line);
+            if (!n || *n <= 0) return finished();
+            need_ = *n;
+            chunkData_ = true;
+        }
+    }
+    return result_;
+}
 
 std::optional<Http::Url> Http::parseUrl(const std::string& url) {
     const std::string scheme = "http://";
@@ -136,6 +218,7 @@ void Http::async_query(const std::string& url, const std::string& cmd,
     t->url = url;
     t->cmd = cmd;
     t->onResponse = onResponse ? std::move(onResponse) : OnResponse([](const Response*, const Error&) {});
+    t->parser = std::make_unique<ResponseParser>(cmd == "GET" || cmd == "POST");
     t->request = cmd + " " + u->path + " HTTP/1.1\r\nHost: " + u->host + "\r\n";
     for (const auto& [k, v] : headers)
         if (k != "Host" && !(data && k == "Content-Length")) t->request += k + ": " + v + "\r\n";
@@ -204,7 +287,7 @@ void Http::frame(double time) {
             up_ += 0.2 * static_cast<double>(r.bytes);
             progressed = true;
         }
-        if (t.state == Task::State::Sending && t.sent == t.request.size()) t.state = Task::State::Status;
+        if (t.state == Task::State::Sending && t.sent == t.request.size()) t.state = Task::State::Receiving;
         if (t.state == Task::State::Done) continue;
         if (t.state != Task::State::Sending) {
             char chunk[16384];
@@ -215,8 +298,11 @@ void Http::frame(double time) {
                     fail(t, r.error);
                     break;
                 }
-                if (r.bytes == 0) t.eof = true;
-                t.buf.append(chunk, r.bytes);
+                if (r.bytes == 0) {
+                    t.eof = true;
+                    t.parser->close();
+                }
+                t.parser->feed(std::string_view(chunk, r.bytes));
                 down_ += 0.2 * static_cast<double>(r.bytes);
                 progressed = true;
             }
@@ -232,82 +318,18 @@ void Http::frame(double time) {
 }
 
 void Http::parse(Task& t) {
-    using S = Task::State;
-    std::string line;
-    const Error incomplete("Incomplete response.");
-    while (t.state != S::Done) {
-        if (t.state == S::Status) {
-            if (t.eof && t.buf.find_first_not_of("\r\n") == std::string::npos)
-                return fail(t, Error("Invalid response."));
-            if (!t.readLine(line)) return;
-            if (line.empty()) continue;
-            if (!parseStatus(line, t.response.code, t.response.errmsg)) return fail(t, Error("Invalid response."));
-            t.state = S::Headers;
-        } else if (t.state == S::Headers) {
-            if (!t.readLine(line)) return;
-            if (line.empty()) {
-                if (t.cmd != "GET" && t.cmd != "POST") return deliver(t);
-                auto& h = t.response.headers;
-                auto te = h.find("Transfer-Encoding");
-                auto cl = h.find("Content-Length");
-                if (te != h.end() && te->second == "chunked") {
-                    t.body = Task::Body::Chunked;
-                } else if (cl != h.end() && parseDecimal(cl->second)) {
-                    t.need = *parseDecimal(cl->second);
-                    if (t.need <= 0) return deliver(t);
-                    t.body = Task::Body::Length;
-                } else {
-                    t.body = Task::Body::UntilClose;
-                }
-                t.state = S::Body;
-                continue;
-            }
-            auto colon = line.find(':');
-            if (colon == std::string::npos) continue;
-            std::size_t v = colon + 1;
-            while (v < line.size() && isSpaceChar(line[v])) ++v;
-            t.response.headers[line.substr(0, colon)] = line.substr(v);
-        } else {  // body
-            if (t.body == Task::Body::UntilClose) {
-                if (!t.eof) return;
-                t.content += t.buf;
-                t.buf.clear();
-                return deliver(t);
-            }
-            if (t.body == Task::Body::Length || t.chunkData) {
-                if (static_cast<long long>(t.buf.size()) < t.need) {
-                    if (t.eof) return fail(t, incomplete);
-                    return;
-                }
-                t.content.append(t.buf, 0, static_cast<std::size_t>(t.need));
-                t.buf.erase(0, static_cast<std::size_t>(t.need));
-                if (t.body == Task::Body::Length) return deliver(t);
-                t.chunkData = false;
-                t.dropLine = true;
-                continue;
-            }
-            // A chunk's size line (or the line after a chunk, which is dropped).
-            bool whole = t.buf.find("\r\n") != std::string::npos;
-            if (!t.readLine(line)) return;
-            if (!whole && line.empty()) return fail(t, incomplete);  // the stream ended inside the body
-            if (t.dropLine) {
-                t.dropLine = false;
-                continue;
-            }
-            auto n = parseHex(line);
-            if (!n || *n <= 0) return deliver(t);
-            t.need = *n;
-            t.chunkData = true;
-        }
+    switch (t.parser->parse()) {
+        case ResponseParser::Result::More: return;
+        case ResponseParser::Result::Failed: return fail(t, t.parser->error());
+        case ResponseParser::Result::Done: return deliver(t);
     }
 }
 
 void Http::deliver(Task& t) {
     t.state = Task::State::Done;
     httpSocket::close(t.sock);
-    if (t.cmd == "GET" || t.cmd == "POST") t.response.content = std::move(t.content);
     try {
-        t.onResponse(&t.response, Error());
+        t.onResponse(&t.parser->response(), Error());
     } catch (const std::exception& e) {
         warning(std::string("error in an HTTP response handler: ") + e.what());
     }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Agent.hpp"
@@ -53,6 +54,44 @@ public:
     // A request that makes no progress for this long ends with "timeout".
     void setTimeout(double seconds) { timeout_ = seconds; }
     std::size_t active() const { return tasks_.size(); }
+
+    // Reads one response from the bytes received so far: the status line,
+    // the headers and (for GET and POST) a chunked, sized or close-delimited
+    // body. The socket loop feeds it; it touches no socket.
+    class ResponseParser {
+    public:
+        enum class Result { More, Done, Failed };
+        explicit ResponseParser(bool withBody) : withBody_(withBody) {}
+        void feed(std::string_view bytes) { buf_.append(bytes); }
+        // The peer closed: whatever is buffered is all there is.
+        void close() { eof_ = true; }
+        // As far as the bytes go; once Done or Failed, the same again.
+        Result parse();
+        const Error& error() const { return error_; }
+        // Complete once parse() gave Done.
+        Response& response() { return response_; }
+
+    private:
+        enum class State { Status, Headers, Body, Done };
+        enum class Body { None, Chunked, Length, UntilClose };
+        bool readLine(std::string& line);
+        Result failed(const Error& err);
+        Result finished();
+        Result headersEnded();
+
+        bool withBody_;
+        State state_ = State::Status;
+        Body body_ = Body::None;
+        long long need_ = 0;      // bytes of the current chunk or of the sized body
+        bool chunkData_ = false;  // reading a chunk's bytes (else its size line)
+        bool dropLine_ = false;   // the line after a chunk's bytes
+        bool eof_ = false;
+        Result result_ = Result::More;
+        std::string buf_;
+        std::string content_;
+        Response response_;
+        Error error_;
+    };
 
     struct Task;
 

@@ -95,23 +95,26 @@ TEST_F(HttpTest, BodiesByLengthChunksAndClose) {
     EXPECT_EQ(head.response->headers.at("Content-Length"), "100000");
 }
 
+// Raw responses and what they give: a body, or (body null) the error.
+struct RawCase {
+    const char* raw;
+    const char* body;
+    const char* error;
+};
+const RawCase kRawCases[] = {
+    {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1a\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\n\r\n",
+     "abcdefghijklmnopqrstuvwxyz", nullptr},
+    {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2;ext\r\nde\r\n0\r\n\r\n", "abc", nullptr},
+    {"\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\nX: a:b\r\n\r\nhi", "hi", nullptr},
+    {"HTTP/1.1 200\r\n\r\n", nullptr, "Invalid response."},
+    {"", nullptr, "Invalid response."},
+    {"garbage\r\n\r\n", nullptr, "Invalid response."},
+    {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort", nullptr, "Incomplete response."},
+    {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab", nullptr, "Incomplete response."},
+};
+
 TEST_F(HttpTest, RawResponses) {
-    struct Case {
-        const char* raw;
-        const char* body;  // null: expect the error
-        const char* error;
-    } cases[] = {
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1a\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\n\r\n",
-         "abcdefghijklmnopqrstuvwxyz", nullptr},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2;ext\r\nde\r\n0\r\n\r\n", "abc", nullptr},
-        {"\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\nX: a:b\r\n\r\nhi", "hi", nullptr},
-        {"HTTP/1.1 200\r\n\r\n", nullptr, "Invalid response."},
-        {"", nullptr, "Invalid response."},
-        {"garbage\r\n\r\n", nullptr, "Invalid response."},
-        {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nshort", nullptr, "Incomplete response."},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab", nullptr, "Incomplete response."},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kRawCases) {
         server.set("/raw", c.raw, HttpServer::Mode::Raw);
         auto o = query("/raw");
         ASSERT_TRUE(o.done) << c.raw;
@@ -123,6 +126,39 @@ TEST_F(HttpTest, RawResponses) {
             EXPECT_EQ(o.err.text(), c.error) << c.raw;
         }
     }
+}
+
+// The same responses read without a socket, one byte at a time: no boundary
+// between two reads changes the outcome, and the close settles every case.
+TEST(HttpResponseParser, ByteByByteGivesTheSameOutcome) {
+    using Parser = Http::ResponseParser;
+    for (const auto& c : kRawCases) {
+        Parser parser(true);
+        std::string_view raw(c.raw);
+        Parser::Result r = Parser::Result::More;
+        for (std::size_t i = 0; i < raw.size() && r == Parser::Result::More; ++i) {
+            parser.feed(raw.substr(i, 1));
+            r = parser.parse();
+        }
+        if (r == Parser::Result::More) {
+            parser.close();
+            r = parser.parse();
+        }
+        if (c.body) {
+            ASSERT_EQ(r, Parser::Result::Done) << c.raw << " -> " << parser.error().text();
+            EXPECT_EQ(parser.response().code, 200);
+            EXPECT_EQ(*parser.response().content, c.body) << c.raw;
+        } else {
+            ASSERT_EQ(r, Parser::Result::Failed) << c.raw;
+            EXPECT_EQ(parser.error().text(), c.error) << c.raw;
+        }
+    }
+    // Without a body (HEAD) the headers end the response, whatever they announce.
+    Parser head(false);
+    head.feed("HTTP/1.1 404 Not Found\r\nContent-Length: 100\r\n\r\n");
+    ASSERT_EQ(head.parse(), Parser::Result::Done);
+    EXPECT_EQ(head.response().errmsg, "Not Found");
+    EXPECT_FALSE(head.response().content);
 }
 
 TEST_F(HttpTest, GetReportsStatusAndRequestCarriesOnlyHost) {

@@ -4,8 +4,10 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
+#include "kilnplugins/BplistBuilder.hpp"
 #include "kilnplugins/MotionFixtures.hpp"
 #include "kilnplugins/particle.hpp"
+#include "kilnplugins/plist.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/TestImages.hpp"
 
@@ -214,6 +216,15 @@ TEST_F(ParticleTest, NoLifeNeverLoopsAndTinyLivesStayBounded) {
     frames(1);
     frames(1, 100);  // a frame of 100 s costs one budget of particles, not 12,000
     EXPECT_NEAR(double(lag->particleTable.size()), 120, 2);
+
+    // Budgets of millions, asked for by count or by rate, are held at the ceiling.
+    for (auto d : {std::map<std::string, double>{{"particleLifespan", 1}, {"maxParticles", 1e9}},
+                   std::map<std::string, double>{{"particleLifespan", 1}, {"emissionRate", 1e12}}}) {
+        auto flood = emitter(d);
+        frames(2);
+        EXPECT_EQ(flood->particleTable.size(), pt::kMaxLiveParticles);
+        flood->remove();
+    }
 }
 
 // Per-frame work stops when the emitter node is gone, and its particles go too.
@@ -267,6 +278,18 @@ TEST_F(ParticleTest, DescriptionFromAPropertyListWithItsTexture) {
     frames(2);
     EXPECT_EQ(e->divisor(), 32);
     EXPECT_THROW(pt::newParticleEmitWithPlist(stage, "data://fx/none.plist", agent), std::exception);
+
+    // A binary description whose dictionary holds itself is refused, and emptied so that it does not leak.
+    testsupport::BplistBuilder loop;
+    loop.dict({1}, {0});
+    loop.str("speed");
+    engine::files::write("data://fx/loop.plist", loop.build());
+    try {
+        pt::newParticleEmitWithPlist(stage, "data://fx/loop.plist", agent);
+        ADD_FAILURE() << "a description that holds itself was read";
+    } catch (const velmora::plist::PlistError& e) {
+        EXPECT_NE(std::string(e.what()).find("refers to itself"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/Files.hpp"
 #include "engine/Screen.hpp"
+#include "kilnplugins/BplistBuilder.hpp"
 #include "kilnplugins/plist.hpp"
 #include "kilnplugins/resourceFilter.hpp"
 #include "support/EngineFixture.hpp"
@@ -118,6 +119,17 @@ TEST_F(PlistSheet, MalformedDescriptionsFail) {
     put("res://m/size.plist", sheet(frame("a.png", "{{0,0},{1,2}}", false, "{0,0}", "{{0,0},{1,1}}", "{1}"), ""));
     EXPECT_THROW(plist::loadPlistSheet("m/size.plist"), plist::PlistError);
     EXPECT_THROW(plist::loadPlistSheet("m/none.plist"), plist::PlistError);
+    // A binary description whose dictionary holds itself: refused, and emptied so that it does not leak.
+    testsupport::BplistBuilder loop;
+    loop.dict({1}, {0});
+    loop.str("frames");
+    put("res://m/loop.plist", loop.build());
+    try {
+        plist::loadPlistSheet("m/loop.plist");
+        ADD_FAILURE() << "a sheet that holds itself was read";
+    } catch (const plist::PlistError& e) {
+        EXPECT_NE(std::string(e.what()).find("refers to itself"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(PlistSheet, ScaledVariantsAreDividedByTheirScale) {
