@@ -392,6 +392,9 @@ Staged create(const std::vector<layout::Node>& data, const engine::Agent::Ptr& a
 Staged create(const std::vector<layout::Node>& data, const engine::Agent::Ptr& agent, Symbols* symbols,
               Selectors* selectors, const std::string& base) {
     gameui::load();
+    // The list's folder is where its nested documents and older labels' fonts
+    // are found too; without one the base stays where it was.
+    if (!base.empty()) state().base = base;
     Session session;
     Symbols localSymbols;
     Selectors localSelectors;
