@@ -179,12 +179,14 @@ TEST_F(OldInit, DocumentNestingItselfIsRefusedByEitherEntryModule) {
     };
     for (const auto& [module, build] : entries) {
         for (const char* uri : {"res://ui/loop.ccb", "res://ui/loop1.ccb"}) {
+            std::size_t stages = display_ex::stageCount();
             try {
                 build(uri);
                 ADD_FAILURE() << module << " built " << uri;
             } catch (const LayoutError& e) {
                 EXPECT_NE(std::string(e.what()).find("nests itself"), std::string::npos) << e.what();
             }
+            EXPECT_EQ(display_ex::stageCount(), stages) << module << ": a failed build leaves no stage";
         }
         // The module stays usable.
         EXPECT_TRUE(build(kOuter).symbols.count("icon")) << module;

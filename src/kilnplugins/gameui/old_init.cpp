@@ -344,9 +344,16 @@ gameui::Built newCCB(const engine::Agent::Ptr& agent, const Father& father, cons
         record->baseuri = *root->baseuri;
         f = record;
     }
-    makeLayout(*root, f, *tree, syms, {});
-    root->visible = true;
-    root->toNode(sel, agent);
+    try {
+        makeLayout(*root, f, *tree, syms, {});
+        root->visible = true;
+        root->toNode(sel, agent);
+    } catch (...) {
+        // A bad document leaves nothing on the display, its own stage included.
+        root->remove();
+        if (auto stage = std::move(root->stage)) stage->remove();
+        throw;
+    }
     return gameui::Built{root, syms, sel};
 }
 
