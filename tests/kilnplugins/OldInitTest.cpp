@@ -281,6 +281,7 @@ TEST_F(OldInit, DataFileOfAnotherShapeIsRefusedAndBuildsNothing) {
           Case{R"([{"type": "gameui.Node", "data": {"x": "ten"}}])", "[1].data.x"},
           Case{R"([{"type": "gameui.Node", "data": {"color": [1, 0]}}])", "four numbers"},
           Case{R"([{"type": "gameui.Node", "data": {"visible": 1}}])", "true or false"},
+          Case{R"([{"type": "gameui.Sprite", "data": {"animFlag": 1e300}}])", "[1].data.animFlag must be 0 or 1"},
           Case{R"([{"type": "gameui.Node", "childs": [{"type": 3}]}])", "[1].childs[1].type"},
           Case{R"([{"type": "gameui.Node")", "list.json"}}) {
         ASSERT_TRUE(engine::files::write("res://ui/list.json", c.text));

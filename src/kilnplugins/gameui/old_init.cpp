@@ -260,7 +260,11 @@ private:
             out.*field = v.asBool();
         }
         for (const auto& [key, field] : kTexts) out.*field = text(d, key, at);
-        if (Value v = d.get(Value("animFlag")); !v.isNil()) out.animFlag = int(number(v, at + ".animFlag"));
+        if (Value v = d.get(Value("animFlag")); !v.isNil()) {
+            double flag = number(v, at + ".animFlag");
+            if (flag != 0 && flag != 1) bad(at + ".animFlag", "must be 0 or 1");
+            out.animFlag = int(flag);
+        }
         if (Value v = d.get(Value("color")); !v.isNil()) out.color = four(v, at + ".color");
         if (Value v = d.get(Value("inset")); !v.isNil()) out.inset = four(v, at + ".inset");
         if (Value v = d.get(Value("blendEff")); !v.isNil()) {
