@@ -30,7 +30,8 @@ void Label::toNode(Selectors& selectors, const engine::Agent::Ptr& agent) {
         args.uri = toAbsUri(*font);
         if (fontSize) {
             // A size no font can have ends the build here rather than wrapping around.
-            if (!(*fontSize >= 1 && *fontSize <= INT_MAX)) raise("Label font size out of range: " + numberText(engine::Value(*fontSize)));
+            if (!(*fontSize >= 1 && *fontSize <= INT_MAX))
+                raise("Label font size out of range: " + numberText(engine::Value(*fontSize)));
             args.pixelWidth = int(*fontSize);
         }
         f = ttffont::Font::create(args);
