@@ -179,12 +179,14 @@ TEST_F(OldInit, DocumentNestingItselfIsRefusedByEitherEntryModule) {
     };
     for (const auto& [module, build] : entries) {
         for (const char* uri : {"res://ui/loop.ccb", "res://ui/loop1.ccb"}) {
+            std::size_t stages = display_ex::stageCount();
             try {
                 build(uri);
                 ADD_FAILURE() << module << " built " << uri;
             } catch (const LayoutError& e) {
                 EXPECT_NE(std::string(e.what()).find("nests itself"), std::string::npos) << e.what();
             }
+            EXPECT_EQ(display_ex::stageCount(), stages) << module << ": a failed build leaves no stage";
         }
         // The module stays usable.
         EXPECT_TRUE(build(kOuter).symbols.count("icon")) << module;
@@ -193,13 +195,13 @@ TEST_F(OldInit, DocumentNestingItselfIsRefusedByEitherEntryModule) {
 
 TEST_F(OldInit, CreateBuildsTheListUnderAContentSizedFatherOnItsOwnStage) {
     engine::screen::setContentSize({1136, 640}, engine::screen::ContentMode::Fit);
-    globals().BASE_DATA_UI_URI = "res://ui/parts";
-    old_init::toAbsolute(kOuter);  // nested URIs of the list count from res://ui
+    globals().BASE_DATA_UI_URI = "res://ui";
+    old_init::toAbsolute("res://elsewhere/x.ccb");  // the list's base replaces this one
 
     layout::Node pic;
     pic.type = "gameui.Image";
     pic.name = "pic";
-    pic.data.image = "img/p.png";
+    pic.data.image = "parts/img/p.png";
     pic.data.relateAnchorx = pic.data.relateAnchory = -0.5;
     pic.data.x = 10;
     pic.data.y = 20;
@@ -212,6 +214,7 @@ TEST_F(OldInit, CreateBuildsTheListUnderAContentSizedFatherOnItsOwnStage) {
     auto made = old_init::create({pic, doc}, agent);
     ASSERT_TRUE(made.stage);
     EXPECT_EQ(display_ex::stageCount(), stagesBefore + 1);
+    EXPECT_EQ(old_init::baseUri(), "res://ui");
     auto root = made.symbols.at("root");
     EXPECT_DOUBLE_EQ(root->width, 1136);
     EXPECT_DOUBLE_EQ(root->height, 640);
@@ -224,7 +227,7 @@ TEST_F(OldInit, CreateBuildsTheListUnderAContentSizedFatherOnItsOwnStage) {
     EXPECT_EQ(p->father.lock(), root);
     EXPECT_DOUBLE_EQ(p->width, 24) << "its picture counts from BASE_DATA_UI_URI";
     EXPECT_EQ(p->getNodePosition(), std::make_pair(10.0, 20.0)) << "from the top-left corner";
-    EXPECT_TRUE(made.symbols.count("ccb_parts/inner.ccb"));
+    EXPECT_TRUE(made.symbols.count("ccb_parts/inner.ccb")) << "nested URIs of the list count from it too";
     EXPECT_TRUE(made.symbols.count("icon"));
 
     int removed = 0;
@@ -248,11 +251,16 @@ TEST_F(OldInit, CreateReadsTheListFromADataFile) {
     ASSERT_TRUE(engine::files::write("res://ui/parts/list.json", R"([
         {"type": "gameui.Image", "name": "pic",
          "data": {"image": "img/p.png", "relateAnchorx": -0.5, "relateAnchory": -0.5, "x": 10, "y": 20}},
+        {"type": "CCBRoot", "uri": "inner.ccb"},
         {"type": "gameui.Node", "name": "group", "data": {"width": 50, "height": 40, "visible": false},
          "childs": [{"type": "gameui.Node", "name": "leaf", "data": {"percentx": 0.5}}]}
     ])"));
+    old_init::toAbsolute("res://elsewhere/x.ccb");
     auto made = old_init::create("res://ui/parts/list.json", agent);
     ASSERT_TRUE(made.stage);
+    EXPECT_EQ(old_init::baseUri(), "res://ui/parts");
+    EXPECT_TRUE(made.symbols.count("ccb_inner.ccb")) << "nested URIs of the file count from its folder";
+    EXPECT_TRUE(made.symbols.count("icon"));
     auto pic = made.symbols.at("pic");
     EXPECT_DOUBLE_EQ(pic->width, 24);
     EXPECT_EQ(pic->getNodePosition(), std::make_pair(10.0, 20.0));
@@ -260,7 +268,7 @@ TEST_F(OldInit, CreateReadsTheListFromADataFile) {
     EXPECT_FALSE(group->node->visible());
     EXPECT_EQ(made.symbols.at("leaf")->father.lock(), group);
     EXPECT_DOUBLE_EQ(made.symbols.at("leaf")->x, 25);
-    EXPECT_EQ(made.symbols.at("root")->childs.size(), 2u);
+    EXPECT_EQ(made.symbols.at("root")->childs.size(), 3u);
 }
 
 TEST_F(OldInit, DataFileOfAnotherShapeIsRefusedAndBuildsNothing) {
@@ -273,6 +281,7 @@ TEST_F(OldInit, DataFileOfAnotherShapeIsRefusedAndBuildsNothing) {
           Case{R"([{"type": "gameui.Node", "data": {"x": "ten"}}])", "[1].data.x"},
           Case{R"([{"type": "gameui.Node", "data": {"color": [1, 0]}}])", "four numbers"},
           Case{R"([{"type": "gameui.Node", "data": {"visible": 1}}])", "true or false"},
+          Case{R"([{"type": "gameui.Sprite", "data": {"animFlag": 1e300}}])", "[1].data.animFlag must be 0 or 1"},
           Case{R"([{"type": "gameui.Node", "childs": [{"type": 3}]}])", "[1].childs[1].type"},
           Case{R"([{"type": "gameui.Node")", "list.json"}}) {
         ASSERT_TRUE(engine::files::write("res://ui/list.json", c.text));

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "TextFixtures.hpp"
 #include "engine/Files.hpp"
+#include "engine/Font.hpp"
 #include "engine/Stage.hpp"
 #include "kilnplugins/gameui/Label.hpp"
 #include "kilnplugins/gameui/Lable.hpp"
@@ -142,6 +144,38 @@ TEST_F(WidgetOperations, BuiltLabelTakesAnotherFont) {
         EXPECT_EQ(label->text()->font(), big) << type;
         w->remove();
     }
+}
+
+// A TrueType size that no font can have ends the label's build with an error
+// naming it, instead of reaching the font as some other number.
+TEST_F(WidgetOperations, TrueTypeLabelWithAnImpossibleSizeFailsItsBuild) {
+    for (double size : {1e12, -40.0, 0.0, 0.5}) {
+        Node n;
+        n.type = "gameui.Label";
+        n.data.font = "fonts/none.ttf";
+        n.data.fontType = "ttf";
+        n.data.fontSize = size;
+        try {
+            build(n);
+            ADD_FAILURE() << "built with size " << size;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("Label font size out of range: "), std::string::npos) << e.what();
+        }
+    }
+    auto system = engine::fonts::systemFontPath();
+    ASSERT_FALSE(system.empty()) << "tools/setup installs fonts-wqy-microhei";
+    std::filesystem::create_directories(dataDir() / "pkg" / "ui" / "fonts");
+    std::filesystem::copy_file(system, dataDir() / "pkg" / "ui" / "fonts" / "sys.ttc");
+    Node fine;
+    fine.type = "gameui.Label";
+    fine.data.font = "fonts/sys.ttc";
+    fine.data.fontType = "ttf";
+    fine.data.fontSize = 18.5;
+    auto w = std::dynamic_pointer_cast<gameui::Label>(build(fine));
+    ASSERT_TRUE(w && w->text());
+    auto ttf = std::dynamic_pointer_cast<ttffont::Font>(w->text()->font());
+    ASSERT_TRUE(ttf);
+    EXPECT_EQ(ttf->pixelSize().width, 18);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "kilnplugins/gameui/Label.hpp"
 
+#include <climits>
+
+#include "kilnplugins/lang_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
 
 namespace velmora::gameui {
@@ -25,7 +28,12 @@ void Label::toNode(Selectors& selectors, const engine::Agent::Ptr& agent) {
         // Without a size the font object refuses to be made, and the build ends with its error.
         ttffont::Args args;
         args.uri = toAbsUri(*font);
-        if (fontSize) args.pixelWidth = int(*fontSize);
+        if (fontSize) {
+            // A size no font can have ends the build here rather than wrapping around.
+            if (!(*fontSize >= 1 && *fontSize <= INT_MAX))
+                raise("Label font size out of range: " + numberText(engine::Value(*fontSize)));
+            args.pixelWidth = int(*fontSize);
+        }
         f = ttffont::Font::create(args);
     } else {
         f = Font::newWithUri(toAbsUri(*font));

@@ -65,6 +65,13 @@ std::shared_ptr<CCB> makeRoot() {
     return root;
 }
 
+// A build that failed takes down what it made, its own stage included, so
+// that a bad document leaves nothing on the display.
+void dropFailed(CCB& root) {
+    root.remove();
+    if (auto stage = std::move(root.stage)) stage->remove();
+}
+
 Built finish(const std::shared_ptr<CCB>& root, const engine::Agent::Ptr& agent, Symbols& symbols,
              Selectors* selectors) {
     Selectors local;
@@ -106,8 +113,13 @@ Built newCCB(const engine::Agent::Ptr& agent, const Father& father, const std::s
     Symbols local;
     Symbols& syms = symbols ? *symbols : local;
     auto root = makeRoot();
-    root->initWithUri(father, uri, syms, {});
-    return finish(root, agent, syms, selectors);
+    try {
+        root->initWithUri(father, uri, syms, {});
+        return finish(root, agent, syms, selectors);
+    } catch (...) {
+        dropFailed(*root);
+        throw;
+    }
 }
 
 Built newCCBWithData(const engine::Agent::Ptr& agent, const Father& father, const layout::Tree& data, Symbols* symbols,

@@ -260,7 +260,11 @@ private:
             out.*field = v.asBool();
         }
         for (const auto& [key, field] : kTexts) out.*field = text(d, key, at);
-        if (Value v = d.get(Value("animFlag")); !v.isNil()) out.animFlag = int(number(v, at + ".animFlag"));
+        if (Value v = d.get(Value("animFlag")); !v.isNil()) {
+            double flag = number(v, at + ".animFlag");
+            if (flag != 0 && flag != 1) bad(at + ".animFlag", "must be 0 or 1");
+            out.animFlag = int(flag);
+        }
         if (Value v = d.get(Value("color")); !v.isNil()) out.color = four(v, at + ".color");
         if (Value v = d.get(Value("inset")); !v.isNil()) out.inset = four(v, at + ".inset");
         if (Value v = d.get(Value("blendEff")); !v.isNil()) {
@@ -344,9 +348,16 @@ gameui::Built newCCB(const engine::Agent::Ptr& agent, const Father& father, cons
         record->baseuri = *root->baseuri;
         f = record;
     }
-    makeLayout(*root, f, *tree, syms, {});
-    root->visible = true;
-    root->toNode(sel, agent);
+    try {
+        makeLayout(*root, f, *tree, syms, {});
+        root->visible = true;
+        root->toNode(sel, agent);
+    } catch (...) {
+        // A bad document leaves nothing on the display, its own stage included.
+        root->remove();
+        if (auto stage = std::move(root->stage)) stage->remove();
+        throw;
+    }
     return gameui::Built{root, syms, sel};
 }
 
@@ -392,6 +403,9 @@ Staged create(const std::vector<layout::Node>& data, const engine::Agent::Ptr& a
 Staged create(const std::vector<layout::Node>& data, const engine::Agent::Ptr& agent, Symbols* symbols,
               Selectors* selectors, const std::string& base) {
     gameui::load();
+    // The list's folder is where its nested documents and older labels' fonts
+    // are found too; without one the base stays where it was.
+    if (!base.empty()) state().base = base;
     Session session;
     Symbols localSymbols;
     Selectors localSelectors;

@@ -65,16 +65,17 @@ struct Staged {
 };
 
 // Every top-level node of a layout data list, on a new stage, under a father
-// of the content size whose origin is the stage's top-left corner. Relative
-// resource paths count from BASE_DATA_UI_URI.
+// of the content size whose origin is the stage's top-left corner.
+// BASE_DATA_UI_URI, when set, becomes the base: relative resource paths,
+// nested documents and older labels' fonts count from it.
 Staged create(const std::vector<layout::Node>& data, const engine::Agent::Ptr& agent,
               gameui::Symbols* symbols = nullptr, gameui::Selectors* selectors = nullptr);
 // The same from a data file: a JSON list of data nodes ({"type", "name",
-// "uri", "data": the widget fields by name, "childs"}); resource paths count
-// from the file's directory. A file of another shape fails with LayoutError.
+// "uri", "data": the widget fields by name, "childs"}); the file's directory
+// becomes the base. A file of another shape fails with LayoutError.
 Staged create(const std::string& dataUri, const engine::Agent::Ptr& agent, gameui::Symbols* symbols = nullptr,
               gameui::Selectors* selectors = nullptr);
-// As create, with resource paths counting from base.
+// As create, with base (when not empty) as the base.
 Staged create(const std::vector<layout::Node>& data, const engine::Agent::Ptr& agent, gameui::Symbols* symbols,
               gameui::Selectors* selectors, const std::string& base);
 // One document under fatherNode (none: a new stage). The father is a box of
