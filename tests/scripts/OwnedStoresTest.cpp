@@ -75,7 +75,9 @@ TEST_F(OwnedStores, EquipmentRecordsAreThePrototypeWithTheServerFieldsOver) {
     proto.set("quality", Value(1));
     EXPECT_EQ(equip::getEquipBaseData(4020002).get("quality"), Value(4)) << "each copy fresh";
 
-    for (const char* bad : {R"({"id": 9999999, "uuid": 1})", R"({"uuid": 1})", R"({"id": 3010001})", R"(3010001)"}) {
+    for (const char* bad :
+         {R"({"id": 9999999, "uuid": 1})", R"({"uuid": 1})", R"({"id": 3010001})", R"(3010001)",
+          R"({"id": 1e300, "uuid": 1})", R"({"id": 3010001, "uuid": -1e300})", R"({"id": 3010001.5, "uuid": 1})"}) {
         EXPECT_FALSE(equip::canInsert(json(bad))) << bad;
         EXPECT_THROW(equip::insertMyEquips(json(bad)), velmora::ScriptError) << bad;
     }
