@@ -41,6 +41,17 @@ TEST_F(OwnedStores, AnInsertedCardIsTheStoredRecordAndALaterOneOfItsUuidReplaces
     EXPECT_EQ(cards::count(), 0u);
 }
 
+TEST_F(OwnedStores, TheFirstSightingStartsBothListsWhenNoCardWasSeenYet) {
+    Value record = velmora::options::cards();
+    record.set("newCards", json("[4110001]"));  // left without its seen list
+    cards::insertMyCard(json(R"({"id": 5110003, "uuid": 1})"));
+    for (const char* list : {"havedCards", "newCards"}) {
+        Value ids = record.get(list);
+        ASSERT_EQ(ids.length(), 1u) << list;
+        EXPECT_EQ(ids.get(Value(1)), Value(5110003)) << list;
+    }
+}
+
 TEST_F(OwnedStores, WornEquipmentAddsItsValueToEachOfItsAttributes) {
     equip::insertMyEquips(json(R"({"id": 3010001, "uuid": 5, "attrs": [1, 3], "belong": 31})"));
     equip::insertMyEquips(json(R"({"id": 4020002, "uuid": 6, "attrs": [2, 9], "belong": 31})"));
