@@ -88,6 +88,7 @@ TEST_F(AwardPopup, EachKindDrawsItsIconAndCount) {
         std::optional<int> tint;  // quality colour of the icon background
     } cases[] = {
         {R"({"gold": 500})", {"icon_reward_012.png"}, "500", true, {}},
+        {R"({"gold": 500.0})", {"icon_reward_012.png"}, "500", true, {}},
         {R"({"exp": 1200.5})", {"icon_reward_002.png"}, "1200.5", true, {}},
         {R"({"crystal": 20})", {"icon_reward_001.png"}, "20", true, {}},
         {R"({"energy": 5})", {"icon_reward_010.png"}, "5", true, {}},

@@ -11,6 +11,7 @@
 #include "kilnplugins/gameui/TextWidget.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/kiln_error.hpp"
+#include "kilnplugins/lang_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/actions/timelines.hpp"
 #include "scripts/aniCacher.hpp"
@@ -41,7 +42,7 @@ int firstDigit(long long n) {
     return static_cast<int>(n);
 }
 
-std::string amountText(const Value& v) { return v.isNumber() ? v.toString() : std::string(); }
+std::string amountText(const Value& v) { return v.isNumber() ? numberText(v) : std::string(); }
 
 std::string kindText(const Value& kind) { return kind.isString() ? kind.asString() : kind.toString(); }
 
