@@ -310,6 +310,19 @@ TEST_F(AwardPopup, ASignInTileMarksTodayAndIsClaimedOnce) {
     EXPECT_FALSE(node(g, "frame_framesignin_reward")->visible());
     g->tapClaim();
     EXPECT_EQ(calls, 1) << "claimed once";
+
+    // Claimed by the screen while its button was offered: a tap claims nothing more.
+    auto other = component::createOneGift(agent, holder, Value(100), 0, 0, Value("gold"));
+    other->initOneSignInGift();
+    other->setIsGetGift(5, 5, 0);
+    int otherCalls = 0;
+    other->addGetGiftListener([&] { ++otherCalls; });
+    other->getOneGift();
+    EXPECT_EQ(other->isGet, 1);
+    EXPECT_FALSE(node(other, "bg_framelottery_today")->visible());
+    EXPECT_TRUE(node(other, "bg_framelottery_get")->visible());
+    tap(node(other, "bt_framesignin"));
+    EXPECT_EQ(otherCalls, 0);
 }
 
 TEST_F(AwardPopup, TheTipButtonGoesToTheTooltipHook) {

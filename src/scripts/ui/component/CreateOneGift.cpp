@@ -315,6 +315,7 @@ void CreateOneGift::changeReward(Value value) {
 }
 
 void CreateOneGift::getOneGift() {
+    isGet = 1;  // claimed: a claim button still offered no longer answers
     showMember("bg_framelottery_today", false);
     showMember("bg_framelottery_get", true);
 }
