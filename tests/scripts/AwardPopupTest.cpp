@@ -4,6 +4,7 @@
 
 #include "engine/Input.hpp"
 #include "engine/Json.hpp"
+#include "kilnplugins/director.hpp"
 #include "launcher/base.hpp"
 #include "options.hpp"
 #include "scripts/actions/eightStarAction.hpp"
@@ -238,6 +239,28 @@ TEST_F(AwardPopup, TheCloseButtonAnswersOnlyAfterTheEntranceAndClosesOnce) {
     tap(close);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(resumedOn.size(), 1u);
+}
+
+// Button listeners go with the full-screen module, or with the popup or
+// tile that listens when it goes first: nothing of theirs stays behind.
+TEST_F(AwardPopup, ButtonListenersGoWithTheirWidgetOrTheModule) {
+    velmora::director::load(Value::function([](std::span<const Value>) { return Value(); }));
+    auto module = velmora::director::currentRuntimeAgent();
+    ASSERT_TRUE(module);
+    agent = module->newAgent();
+    std::size_t before = module->destroyed.size();
+
+    auto p = show(json(R"({"gold": 5})"));
+    advance(1);
+    ASSERT_TRUE(p->closable());
+    auto holder = p->symbols.at(award::kTiles);
+    auto g = component::createOneGift(agent, holder, Value(100), 0, 0, Value("gold"));
+    g->setIsGetGift(2, 2, 0);
+    g->addGetGiftListener([] {});
+    EXPECT_EQ(module->destroyed.size(), before + 2);
+    g->rtAgent->remove();
+    p->rtAgent->remove();
+    EXPECT_EQ(module->destroyed.size(), before) << "the module keeps nothing of a popup or tile that went";
 }
 
 TEST_F(AwardPopup, TilesStartTheirEffectsATenthOfASecondApart) {

@@ -169,14 +169,10 @@ void CreateShowAward::AddCloseListener(std::function<void()> callback) {
     }
     listening_ = true;
     std::weak_ptr<CreateShowAward> self = std::static_pointer_cast<CreateShowAward>(shared_from_this());
-    gameui::Selector sel = it->second;
-    engine::ListenerId id = sel.add([self] {
+    // Bound to the current full-screen module: the next switch drops it.
+    component::bindToModule(it->second, rtAgent, [self] {
         if (auto p = self.lock()) p->close();
     });
-    // Bound to the current full-screen module: the next switch drops it.
-    auto module = director::currentRuntimeAgent();
-    if (!module || module->removed()) module = rtAgent;
-    module->destroyed.add([sel, id] { sel.remove(id); });
 }
 
 void CreateShowAward::close() {

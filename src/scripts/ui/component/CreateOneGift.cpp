@@ -46,16 +46,6 @@ std::string amountText(const Value& v) { return v.isNumber() ? numberText(v) : s
 
 std::string kindText(const Value& kind) { return kind.isString() ? kind.asString() : kind.toString(); }
 
-// A listener that goes with the current full-screen module (or with the
-// tile's own agent when no module runs).
-void bindToModule(const gameui::Selector& sel, const engine::Agent::Ptr& fallback, std::function<void()> fn) {
-    engine::ListenerId id = sel.add(std::move(fn));
-    auto agent = director::currentRuntimeAgent();
-    if (!agent || agent->removed()) agent = fallback;
-    if (!agent) return;
-    agent->destroyed.add([sel, id] { sel.remove(id); });
-}
-
 Value initGift(CreateOneGift& self, std::span<const Value> a) {
     auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
     auto agent = at(0).as<engine::Agent>();
@@ -69,6 +59,27 @@ ClassModule giftClass(kGiftClass, "", [] {
 });
 
 }  // namespace
+
+void bindToModule(const gameui::Selector& sel, const engine::Agent::Ptr& own, std::function<void()> fn) {
+    engine::ListenerId id = sel.add(std::move(fn));
+    auto module = director::currentRuntimeAgent();
+    if (!module || module->removed()) module = own;
+    if (!module) return;
+    auto bound = std::make_shared<bool>(true);
+    auto unbind = [sel, id, bound] {
+        if (!*bound) return;
+        *bound = false;
+        sel.remove(id);
+    };
+    engine::ListenerId onModule = module->destroyed.add(unbind);
+    if (!own || own == module) return;
+    // The widget may go first: then nothing of it stays on the module.
+    std::weak_ptr<engine::Agent> weakModule = module;
+    own->destroyed.add([unbind, weakModule, onModule] {
+        unbind();
+        if (auto m = weakModule.lock()) m->destroyed.remove(onModule);
+    });
+}
 
 std::pair<double, double> gridPosition(int i, int n) {
     int c = (i - 1) % 5, l = (i - 1) / 5, rows = (n - 1) / 5 + 1;
