@@ -198,6 +198,8 @@ std::vector<component::GiftPtr> CreateShowAward::gifts() const {
 std::shared_ptr<CreateShowAward> create(engine::Agent::Ptr agent, const gameui::WidgetPtr& parent, Value reward) {
     Value a[] = {agent ? Value(agent) : Value(), parent ? Value(parent) : Value(), std::move(reward)};
     auto p = construct<CreateShowAward>(requireClass(kClass), "new", a);
+    // Popups closed or gone with their agent are let go here too, not only when asked for.
+    std::erase_if(state().popups, [](const std::shared_ptr<CreateShowAward>& q) { return !q->isShown(); });
     state().popups.push_back(p);
     return p;
 }
