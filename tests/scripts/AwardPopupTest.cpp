@@ -4,6 +4,7 @@
 
 #include "engine/Input.hpp"
 #include "engine/Json.hpp"
+#include "kilnplugins/director.hpp"
 #include "launcher/base.hpp"
 #include "options.hpp"
 #include "scripts/actions/eightStarAction.hpp"
@@ -88,6 +89,7 @@ TEST_F(AwardPopup, EachKindDrawsItsIconAndCount) {
         std::optional<int> tint;  // quality colour of the icon background
     } cases[] = {
         {R"({"gold": 500})", {"icon_reward_012.png"}, "500", true, {}},
+        {R"({"gold": 500.0})", {"icon_reward_012.png"}, "500", true, {}},
         {R"({"exp": 1200.5})", {"icon_reward_002.png"}, "1200.5", true, {}},
         {R"({"crystal": 20})", {"icon_reward_001.png"}, "20", true, {}},
         {R"({"energy": 5})", {"icon_reward_010.png"}, "5", true, {}},
@@ -239,6 +241,28 @@ TEST_F(AwardPopup, TheCloseButtonAnswersOnlyAfterTheEntranceAndClosesOnce) {
     EXPECT_EQ(resumedOn.size(), 1u);
 }
 
+// Button listeners go with the full-screen module, or with the popup or
+// tile that listens when it goes first: nothing of theirs stays behind.
+TEST_F(AwardPopup, ButtonListenersGoWithTheirWidgetOrTheModule) {
+    velmora::director::load(Value::function([](std::span<const Value>) { return Value(); }));
+    auto module = velmora::director::currentRuntimeAgent();
+    ASSERT_TRUE(module);
+    agent = module->newAgent();
+    std::size_t before = module->destroyed.size();
+
+    auto p = show(json(R"({"gold": 5})"));
+    advance(1);
+    ASSERT_TRUE(p->closable());
+    auto holder = p->symbols.at(award::kTiles);
+    auto g = component::createOneGift(agent, holder, Value(100), 0, 0, Value("gold"));
+    g->setIsGetGift(2, 2, 0);
+    g->addGetGiftListener([] {});
+    EXPECT_EQ(module->destroyed.size(), before + 2);
+    g->rtAgent->remove();
+    p->rtAgent->remove();
+    EXPECT_EQ(module->destroyed.size(), before) << "the module keeps nothing of a popup or tile that went";
+}
+
 TEST_F(AwardPopup, TilesStartTheirEffectsATenthOfASecondApart) {
     auto p = award::create(agent, nullptr, json(R"({"gold": 1, "crystal": 2, "energy": 3})"));
     p->initGetAwardInfo();
@@ -309,6 +333,19 @@ TEST_F(AwardPopup, ASignInTileMarksTodayAndIsClaimedOnce) {
     EXPECT_FALSE(node(g, "frame_framesignin_reward")->visible());
     g->tapClaim();
     EXPECT_EQ(calls, 1) << "claimed once";
+
+    // Claimed by the screen while its button was offered: a tap claims nothing more.
+    auto other = component::createOneGift(agent, holder, Value(100), 0, 0, Value("gold"));
+    other->initOneSignInGift();
+    other->setIsGetGift(5, 5, 0);
+    int otherCalls = 0;
+    other->addGetGiftListener([&] { ++otherCalls; });
+    other->getOneGift();
+    EXPECT_EQ(other->isGet, 1);
+    EXPECT_FALSE(node(other, "bg_framelottery_today")->visible());
+    EXPECT_TRUE(node(other, "bg_framelottery_get")->visible());
+    tap(node(other, "bt_framesignin"));
+    EXPECT_EQ(otherCalls, 0);
 }
 
 TEST_F(AwardPopup, TheTipButtonGoesToTheTooltipHook) {

@@ -41,6 +41,17 @@ TEST_F(OwnedStores, AnInsertedCardIsTheStoredRecordAndALaterOneOfItsUuidReplaces
     EXPECT_EQ(cards::count(), 0u);
 }
 
+TEST_F(OwnedStores, TheFirstSightingStartsBothListsWhenNoCardWasSeenYet) {
+    Value record = velmora::options::cards();
+    record.set("newCards", json("[4110001]"));  // left without its seen list
+    cards::insertMyCard(json(R"({"id": 5110003, "uuid": 1})"));
+    for (const char* list : {"havedCards", "newCards"}) {
+        Value ids = record.get(list);
+        ASSERT_EQ(ids.length(), 1u) << list;
+        EXPECT_EQ(ids.get(Value(1)), Value(5110003)) << list;
+    }
+}
+
 TEST_F(OwnedStores, WornEquipmentAddsItsValueToEachOfItsAttributes) {
     equip::insertMyEquips(json(R"({"id": 3010001, "uuid": 5, "attrs": [1, 3], "belong": 31})"));
     equip::insertMyEquips(json(R"({"id": 4020002, "uuid": 6, "attrs": [2, 9], "belong": 31})"));
@@ -75,7 +86,9 @@ TEST_F(OwnedStores, EquipmentRecordsAreThePrototypeWithTheServerFieldsOver) {
     proto.set("quality", Value(1));
     EXPECT_EQ(equip::getEquipBaseData(4020002).get("quality"), Value(4)) << "each copy fresh";
 
-    for (const char* bad : {R"({"id": 9999999, "uuid": 1})", R"({"uuid": 1})", R"({"id": 3010001})", R"(3010001)"}) {
+    for (const char* bad :
+         {R"({"id": 9999999, "uuid": 1})", R"({"uuid": 1})", R"({"id": 3010001})", R"(3010001)",
+          R"({"id": 1e300, "uuid": 1})", R"({"id": 3010001, "uuid": -1e300})", R"({"id": 3010001.5, "uuid": 1})"}) {
         EXPECT_FALSE(equip::canInsert(json(bad))) << bad;
         EXPECT_THROW(equip::insertMyEquips(json(bad)), velmora::ScriptError) << bad;
     }

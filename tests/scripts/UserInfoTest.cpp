@@ -170,7 +170,9 @@ TEST_F(UserInfoTest, LevelUpsFromOneGain) {
         {50, 150, 3, 0, 1},   // what was there counts toward the need
         {0, 500, 4, 0, 2},    // the needs of levels 2 and 3 together
         {0, 499, 3, 299, 1},  // one less: the need of level 3 minus 1
-        {0, 150, 2, 150, 0}, {0, 0, 2, 0, 0},
+        {0, 150, 2, 150, 0},  // short of the need
+        {0, 0, 2, 0, 0},      // no gain
+        {0, 1e12, 2, 0, 0},   // worth a billion levels: a bad record, ignored
     };
     for (const auto& c : cases) {
         std::string label = "nexp " + std::to_string(c.nexp) + " gain " + std::to_string(c.gain);

@@ -50,6 +50,8 @@ bool noteFirstSighting(long long typeId) {
     Value record = options::cards();
     Value haved = record.get("havedCards");
     if (haved.isTable() && holds(haved, typeId)) return false;
+    // The first card ever seen starts both lists afresh.
+    if (!haved.isTable()) record.set("newCards", Value());
     append(record, "havedCards", typeId);
     append(record, "newCards", typeId);
     getNewApplyMsg::setNewCardCount(1);

@@ -1,5 +1,6 @@
 #include "scripts/logic/equip.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -64,8 +65,9 @@ std::optional<long long> wholeNumber(const Value& v) {
     if (v.isInteger()) return v.asInt();
     if (v.isReal()) {
         double d = v.asNumber();
-        if (d == static_cast<double>(static_cast<long long>(d))) return static_cast<long long>(d);
-        return std::nullopt;
+        // Out of range (or not a number) converts to nothing sensible.
+        if (!std::isfinite(d) || std::fabs(d) >= 9.0e18 || d != std::floor(d)) return std::nullopt;
+        return static_cast<long long>(d);
     }
     if (v.isString()) {
         const std::string& s = v.asString();

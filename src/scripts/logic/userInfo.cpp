@@ -46,6 +46,7 @@ Events& events() {
 
 constexpr long long kMissingLvExp = 1024;
 constexpr long long kDefaultBag = 80;
+constexpr int kMaxLevelUpsPerGain = 1000;
 constexpr double kEnergyRest = 600;
 // The purchase dialogue checks against a fixed purchase size, whatever the table gives.
 constexpr long long kEnergyCheck = 120;
@@ -213,15 +214,40 @@ void setExp(double delta) {
     evChangeExp()();
 }
 
-long long getMaxexp() {
-    Value need = gameData(kExpFile).get("lvExp").get(Value(getLV()));
-    long long n = floored(need, 0);
+namespace {
+long long needOf(long long lv) {
+    long long n = floored(gameData(kExpFile).get("lvExp").get(Value(lv)), 0);
     // A need of nothing would level up for ever.
     return n > 0 ? n : kMissingLvExp;
 }
 
+// How many levels a gain crosses, counting no further than `limit` + 1.
+int levelUpsOf(double gained, int limit) {
+    double have = static_cast<double>(getExp());
+    long long lv = getLV();
+    int ups = 0;
+    while (ups <= limit) {
+        auto need = static_cast<double>(needOf(lv));
+        if (have + gained < need) break;
+        gained = have + gained - need;
+        have = 0;
+        ++lv, ++ups;
+    }
+    return ups;
+}
+}  // namespace
+
+long long getMaxexp() { return needOf(getLV()); }
+
 long long getLevelUp(double gained) {
     if (gained == 0 || !std::isfinite(gained)) return getLV();
+    // One gain worth thousands of levels is a bad record; applying it would
+    // hold the client in this loop.
+    if (levelUpsOf(gained, kMaxLevelUpsPerGain) > kMaxLevelUpsPerGain) {
+        engine::log::print("userInfo: ignored an experience gain of " + numberText(num(gained)) +
+                           ", more levels than an account has");
+        return getLV();
+    }
     for (;;) {
         auto have = static_cast<double>(getExp());
         auto need = static_cast<double>(getMaxexp());

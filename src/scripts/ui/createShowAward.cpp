@@ -169,14 +169,10 @@ void CreateShowAward::AddCloseListener(std::function<void()> callback) {
     }
     listening_ = true;
     std::weak_ptr<CreateShowAward> self = std::static_pointer_cast<CreateShowAward>(shared_from_this());
-    gameui::Selector sel = it->second;
-    engine::ListenerId id = sel.add([self] {
+    // Bound to the current full-screen module: the next switch drops it.
+    component::bindToModule(it->second, rtAgent, [self] {
         if (auto p = self.lock()) p->close();
     });
-    // Bound to the current full-screen module: the next switch drops it.
-    auto module = director::currentRuntimeAgent();
-    if (!module || module->removed()) module = rtAgent;
-    module->destroyed.add([sel, id] { sel.remove(id); });
 }
 
 void CreateShowAward::close() {
@@ -202,6 +198,8 @@ std::vector<component::GiftPtr> CreateShowAward::gifts() const {
 std::shared_ptr<CreateShowAward> create(engine::Agent::Ptr agent, const gameui::WidgetPtr& parent, Value reward) {
     Value a[] = {agent ? Value(agent) : Value(), parent ? Value(parent) : Value(), std::move(reward)};
     auto p = construct<CreateShowAward>(requireClass(kClass), "new", a);
+    // Popups closed or gone with their agent are let go here too, not only when asked for.
+    std::erase_if(state().popups, [](const std::shared_ptr<CreateShowAward>& q) { return !q->isShown(); });
     state().popups.push_back(p);
     return p;
 }

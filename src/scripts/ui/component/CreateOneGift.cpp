@@ -11,6 +11,7 @@
 #include "kilnplugins/gameui/TextWidget.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/kiln_error.hpp"
+#include "kilnplugins/lang_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/actions/timelines.hpp"
 #include "scripts/aniCacher.hpp"
@@ -41,19 +42,9 @@ int firstDigit(long long n) {
     return static_cast<int>(n);
 }
 
-std::string amountText(const Value& v) { return v.isNumber() ? v.toString() : std::string(); }
+std::string amountText(const Value& v) { return v.isNumber() ? numberText(v) : std::string(); }
 
 std::string kindText(const Value& kind) { return kind.isString() ? kind.asString() : kind.toString(); }
-
-// A listener that goes with the current full-screen module (or with the
-// tile's own agent when no module runs).
-void bindToModule(const gameui::Selector& sel, const engine::Agent::Ptr& fallback, std::function<void()> fn) {
-    engine::ListenerId id = sel.add(std::move(fn));
-    auto agent = director::currentRuntimeAgent();
-    if (!agent || agent->removed()) agent = fallback;
-    if (!agent) return;
-    agent->destroyed.add([sel, id] { sel.remove(id); });
-}
 
 Value initGift(CreateOneGift& self, std::span<const Value> a) {
     auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
@@ -68,6 +59,27 @@ ClassModule giftClass(kGiftClass, "", [] {
 });
 
 }  // namespace
+
+void bindToModule(const gameui::Selector& sel, const engine::Agent::Ptr& own, std::function<void()> fn) {
+    engine::ListenerId id = sel.add(std::move(fn));
+    auto module = director::currentRuntimeAgent();
+    if (!module || module->removed()) module = own;
+    if (!module) return;
+    auto bound = std::make_shared<bool>(true);
+    auto unbind = [sel, id, bound] {
+        if (!*bound) return;
+        *bound = false;
+        sel.remove(id);
+    };
+    engine::ListenerId onModule = module->destroyed.add(unbind);
+    if (!own || own == module) return;
+    // The widget may go first: then nothing of it stays on the module.
+    std::weak_ptr<engine::Agent> weakModule = module;
+    own->destroyed.add([unbind, weakModule, onModule] {
+        unbind();
+        if (auto m = weakModule.lock()) m->destroyed.remove(onModule);
+    });
+}
 
 std::pair<double, double> gridPosition(int i, int n) {
     int c = (i - 1) % 5, l = (i - 1) / 5, rows = (n - 1) / 5 + 1;
@@ -314,6 +326,7 @@ void CreateOneGift::changeReward(Value value) {
 }
 
 void CreateOneGift::getOneGift() {
+    isGet = 1;  // claimed: a claim button still offered no longer answers
     showMember("bg_framelottery_today", false);
     showMember("bg_framelottery_get", true);
 }

@@ -32,6 +32,11 @@ inline constexpr const char* kItemSheet = "res://res/icon/icon_item.plist";
 // above the frame's origin.
 std::pair<double, double> gridPosition(int i, int n);
 
+// Adds a button listener that goes with the current full-screen module (or
+// with `own` when no module runs), and also with `own`, the agent of the
+// widget that listens, should that go first.
+void bindToModule(const gameui::Selector& sel, const engine::Agent::Ptr& own, std::function<void()> fn);
+
 // The mask colour of a quality 1 to 6 (none for another quality).
 std::optional<engine::Color> qualityColor(long long quality);
 
