@@ -132,18 +132,10 @@ void onDrop(const ConnectionPtr& conn) {
     if (s.recovery && !conn->recoverying) getLoginedConnection([](const ConnectionPtr&) {});
 }
 
-void onPush(const ConnectionPtr& conn, const std::string& cmd, const Value& msg) {
-    auto& pushes = state().pushes;
-    auto it = pushes.find(cmd);
-    if (it == pushes.end()) return;
-    PushHandler h = it->second;  // the handler may replace its own registration
-    h(conn, cmd, msg);
-}
-
 wick::Handler handler() {
     wick::Handler h;
     h.onDisconnect = onDrop;
-    h.onRequest = onPush;
+    h.onRequest = dispatchPush;
     // A connection that stopped reading would hold its requests for ever:
     // close it, so that they end and recovery can run.
     h.onProtocolError = [](const ConnectionPtr& conn, const std::string& err) {
@@ -458,6 +450,14 @@ void ready() { state().recovery = true; }
 // ---- pushes and the end of a session ----
 
 void registerModule(const std::string& cmd, PushHandler h) { state().pushes[cmd] = std::move(h); }
+
+void dispatchPush(const ConnectionPtr& conn, const std::string& cmd, const Value& msg) {
+    auto& pushes = state().pushes;
+    auto it = pushes.find(cmd);
+    if (it == pushes.end()) return;
+    PushHandler h = it->second;  // the handler may replace its own registration
+    h(conn, cmd, msg);
+}
 
 void restart() {
     State& s = state();

@@ -77,6 +77,8 @@ void ready();
 
 // ---- pushes and the end of a session ----
 void registerModule(const std::string& cmd, PushHandler handler);
+// What the connection does with a push: the handler registered for cmd, if any.
+void dispatchPush(const ConnectionPtr& conn, const std::string& cmd, const engine::Value& msg);
 void restart();
 void logout();
 

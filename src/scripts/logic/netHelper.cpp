@@ -23,6 +23,7 @@ struct State {
     std::vector<std::string> filter;
     std::deque<Queued> syncQueue;
     bool syncBusy = false;
+    Transport transport;
 };
 State& state() { return engine::moduleState<State>(); }
 
@@ -40,6 +41,18 @@ void nextSync();
 
 bool send(Callback callback, const std::string& cmd, const Value& args) {
     if (!isFiltered(cmd)) tipbox::tip();
+    ReplyFn onReply = [callback](const Value& reply) {
+        RemoveTipAfter guard;
+        if (const std::string* text = errortips::message(reply.get("err"))) {
+            alert::msg(*text, nullptr, 0, 2, 0);
+            return settle(callback, Outcome::Handled, reply);
+        }
+        settle(callback, Outcome::Answered, reply);
+    };
+    if (Transport transport = state().transport) {
+        transport(cmd, args, std::move(onReply));
+        return true;
+    }
     auto [conn, why] = base::getConnection();
     if (!conn) {
         tipbox::removetip();
@@ -47,18 +60,11 @@ bool send(Callback callback, const std::string& cmd, const Value& args) {
         settle(callback, Outcome::NoConnection, Value());
         return false;
     }
-    conn->sendRequest(
-        [callback](const Value& reply) {
-            RemoveTipAfter guard;
-            if (const std::string* text = errortips::message(reply.get("err"))) {
-                alert::msg(*text, nullptr, 0, 2, 0);
-                return settle(callback, Outcome::Handled, reply);
-            }
-            settle(callback, Outcome::Answered, reply);
-        },
-        cmd, args);
+    conn->sendRequest(std::move(onReply), cmd, args);
     return true;
 }
+
+void setTransport(Transport transport) { state().transport = std::move(transport); }
 
 void filterCmd(const std::vector<std::string>& cmds) {
     auto& f = state().filter;

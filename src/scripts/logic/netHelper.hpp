@@ -41,6 +41,13 @@ bool isFiltered(const std::string& cmd);
 // Like send, but one at a time in the order made; each goes after the previous one settled.
 void sendSync(Callback callback, const std::string& cmd, const engine::Value& args = {});
 
+// Where requests go in place of the session's connection, so that reply
+// handlers can be driven without a server; null (the default) for the
+// connection. Everything else about a request stays as it is.
+using ReplyFn = std::function<void(const engine::Value& reply)>;
+using Transport = std::function<void(const std::string& cmd, const engine::Value& args, ReplyFn reply)>;
+void setTransport(Transport transport);
+
 // For error-first callers: nothing on success, the reply's error when the
 // caller must decide, kShown when the player has seen the message already.
 inline constexpr const char* kShown = "shown";

@@ -1,0 +1,260 @@
+// Any JSON value where the server's values go: as the reply (whole and as
+// "retval") of every data module's command, as the content of every push,
+// as the reward record of the award popup and the value or kind of a reward
+// tile, and as the account record the local operations then work on. Each
+// stage starts on a fresh engine. No request goes unanswered for ever, every
+// callback that promises one call gets exactly one, and no reply sets off
+// requests without end.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "FuzzSupport.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Json.hpp"
+#include "launcher/base.hpp"
+#include "scripts/logic/autoRecSerMsg.hpp"
+#include "scripts/logic/dailyQuest.hpp"
+#include "scripts/logic/friends.hpp"
+#include "scripts/logic/getNewApplyMsg.hpp"
+#include "scripts/logic/mail.hpp"
+#include "scripts/logic/netHelper.hpp"
+#include "scripts/logic/userInfo.hpp"
+#include "scripts/ui/component/CreateOneGift.hpp"
+#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/createShowAward.hpp"
+
+using engine::Value;
+namespace netHelper = velmora::netHelper;
+namespace userInfo = velmora::userInfo;
+namespace award = velmora::createShowAward;
+namespace component = velmora::component;
+
+namespace {
+
+// Stands in for the connection: answers every request once, later, with
+// what `answer` makes of it. The replies go out in order from drain().
+struct FakeServer {
+    std::function<Value(const std::string& cmd)> answer;
+    std::deque<std::pair<Value, netHelper::ReplyFn>> due;
+    int requests = 0;
+
+    void install() {
+        netHelper::setTransport([this](const std::string& cmd, const Value&, netHelper::ReplyFn reply) {
+            ++requests;
+            due.emplace_back(answer(cmd), std::move(reply));
+        });
+    }
+    void drain() {
+        // A reply may ask again, but a handful of requests is all any command starts.
+        for (int n = 0; !due.empty(); ++n) {
+            if (n > 64) __builtin_trap();
+            auto [reply, fn] = std::move(due.front());
+            due.pop_front();
+            fn(reply);
+        }
+    }
+};
+
+void fresh() {
+    fuzzsupport::dataRoot();
+    engine::resetAll();
+}
+
+Value retvalOf(const Value& v) {
+    Value r = Value::table();
+    r.set("retval", v);
+    return r;
+}
+
+// The reply of each variant: the value as the whole record, then as its retval.
+Value replyVariant(const Value& v, int variant) { return variant == 0 ? v : retvalOf(v); }
+
+const Value& goodAccount() {
+    static const Value rec = engine::json::parse(
+        R"({"userid": 1001, "lv": 5, "nexp": 10, "gold": 1000, "crystal": 500, "energy": 30,
+            "energyMax": 100, "vip": 1, "buyEnergyTimes": 0, "name": "测试队", "resId": 1})");
+    return rec;
+}
+
+// Loads the record through "user.getinfo" as the client does after login.
+void loadAccount(FakeServer& server, const Value& record) {
+    server.answer = [record](const std::string&) { return retvalOf(record); };
+    int calls = 0;
+    userInfo::updateUserInfo([&] { ++calls; });
+    server.drain();
+    if (calls != 1) __builtin_trap();
+}
+
+template <class F>
+void once(FakeServer& server, F&& send) {
+    int calls = 0;
+    send([&calls](auto&&...) { ++calls; });
+    server.drain();
+    if (calls != 1) __builtin_trap();
+}
+
+// 1: the value as every reply.
+void replies(const Value& v) {
+    for (int variant = 0; variant < 2; ++variant) {
+        fresh();
+        FakeServer server;
+        server.install();
+        Value reply = replyVariant(v, variant);
+        server.answer = [reply](const std::string&) { return reply; };
+
+        int fetched = 0;
+        userInfo::updateUserInfo([&] { ++fetched; });
+        server.drain();
+        if (fetched != 1) __builtin_trap();
+
+        once(server, [](auto cb) { userInfo::buyenergy(cb); });
+        once(server, [](auto cb) { userInfo::getdailyreward(cb); });
+        once(server, [](auto cb) { userInfo::reqdailyrewardinfo(cb); });
+        userInfo::clear();
+        once(server, [](auto cb) { userInfo::getdailyrewardInfo(cb); });
+        userInfo::clear();
+        once(server, [](auto cb) { userInfo::isDailySign(cb); });
+        once(server, [](auto cb) { userInfo::dailyenergy(cb); });
+        once(server, [](auto cb) { userInfo::getDailyEnergyState(cb); });
+        once(server, [](auto cb) { userInfo::levelReward(10, cb); });
+        once(server, [](auto cb) { userInfo::exchangeGold(cb); });
+        once(server, [](auto cb) { userInfo::startDailyLottery(cb); });
+        once(server, [](auto cb) { userInfo::getServerTime(cb); });
+        once(server, [](auto cb) { userInfo::gettarforminfo(cb, Value(1002)); });
+        once(server, [](auto cb) { userInfo::getGuideInfo(cb); });
+        userInfo::guidedone(Value(3));
+        once(server, [](auto cb) { userInfo::getLvExp(cb); });
+        server.drain();
+
+        once(server, [](auto cb) { velmora::mail::getMailContent(Value(7), cb); });
+        once(server, [](auto cb) { velmora::friends::ensureFriend(cb, Value(1002)); });
+        once(server, [](auto cb) { velmora::friends::reject(cb, Value(1002)); });
+        once(server, [](auto cb) { velmora::friends::getEnergyByHit(cb); });
+        once(server, [](auto cb) { velmora::dailyQuest::getQuestAward(1, cb); });
+        once(server, [](auto cb) { velmora::dailyQuest::getActivenessAward(2, cb); });
+        once(server, [](auto cb) { velmora::getNewApplyMsg::reqNewCount(cb); });
+        once(server, [](auto cb) { velmora::getNewApplyMsg::getAwardQuantity(cb); });
+
+        // With a sound record loaded, a level-up's fresh values come from the reply.
+        userInfo::clear();
+        loadAccount(server, goodAccount());
+        server.answer = [reply](const std::string&) { return reply; };
+        userInfo::setLV(1);
+        server.drain();
+        userInfo::getLevelUp(5000);
+        server.drain();
+        (void)userInfo::getLV(), (void)userInfo::getGold(), (void)userInfo::getMaxexp();
+    }
+}
+
+// 2: the value as every push.
+void pushes(const Value& v) {
+    fresh();
+    velmora::autoRecSerMsg::load();
+    for (const char* cmd : {"mail.newmail", "friend.newFriend", "friend.sendEnergy", "quest.award", "noticeAll"})
+        velmora::base::dispatchPush(nullptr, cmd, v);
+    velmora::base::dispatchPush(nullptr, "kickOff", v);
+    engine::Engine::get().frames(2);
+}
+
+// 3: the value as a reward record and as a tile's value or kind.
+void rewards(const Value& v) {
+    fresh();
+    FakeServer server;
+    server.install();
+    loadAccount(server, goodAccount());
+    auto agent = engine::Engine::get().root()->newAgent();
+    auto popup = award::create(agent, nullptr, v);
+    popup->initGetAwardInfo();
+    std::weak_ptr<award::CreateShowAward> weak = popup;
+    popup->playAwardAction([weak] {
+        if (auto p = weak.lock()) p->AddCloseListener();
+    });
+    engine::Engine::get().frames(40, 1.0 / 20);
+    popup->close();
+    engine::Engine::get().frames(2);
+    popup->rtAgent->remove();
+
+    auto host = award::create(agent, nullptr, engine::json::parse(R"({"gold": 1})"));
+    auto holder = host->symbols.at(award::kTiles);
+    for (const Value& kind : {Value("gold"), Value("exp"), Value("crystal"), Value("energy"), Value("equips"),
+                              Value("cards"), Value("items"), v}) {
+        // One tile through every way the screens show one.
+        auto g = component::createOneGift(agent, holder, v, 0, 0, kind);
+        g->initGetGiftInfo();
+        g->playGiftAction();
+        g->changeReward(v);
+        g->tapTips();
+        g->initOneSignInGift();
+        g->setIsGetGift(1, 1, 0);
+        g->setDoubleAward();
+        g->addGetGiftListener([] {});
+        g->tapClaim();
+        g->initOneMailGift();
+        g->initOneTipsGift();
+        g->initLevelGift();
+        g->showDailyQuestGift();
+        engine::Engine::get().frames(3, 1.0 / 20);
+        g->remvoe();
+    }
+    engine::Engine::get().frames(2);
+}
+
+// 4: the value as the account record, then the local operations on it.
+void account(const Value& v) {
+    fresh();
+    FakeServer server;
+    server.install();
+    loadAccount(server, v);
+    server.answer = [](const std::string&) { return retvalOf(Value::table()); };
+    for (double gain : {1.0, 150.0, 1e4, -30.0, 1e18})
+        userInfo::getLevelUp(gain);
+    server.drain();
+    userInfo::setGold(250, 5);
+    userInfo::setGold(-1e6);
+    userInfo::addEnergyCount(15);
+    userInfo::addEnergyCount(-1e9);
+    userInfo::setCrystal(20);
+    userInfo::setBugEnergyTime(1);
+    for (long long n : {0LL, 1LL, 2LL, 99LL}) (void)userInfo::getBugEnergyCost(n), (void)userInfo::getBugGoldCost(n);
+    (void)userInfo::isCanExchangeEnergy();
+    userInfo::buyEnergy();
+    for (const auto& d : velmora::createConfirm::showing())
+        if (d->kind() == 5) d->confirm();
+        else d->close();
+    server.drain();
+    int answered = 0;
+    userInfo::isDailySign([&](bool) { ++answered; });
+    server.drain();
+    if (answered != 1) __builtin_trap();
+    (void)userInfo::getEnergyCount(), (void)userInfo::getNowBugEnergyTime(), (void)userInfo::getTotalEnergyBuyTime();
+    (void)userInfo::getLeaderShip(), (void)userInfo::getMyCardsMax();
+    engine::Engine::get().frames(2);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Value v;
+    try {
+        v = engine::json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const engine::json::Error&) {
+        return 0;
+    }
+    // VELMORA_FUZZ_STAGES ("1234" by default) picks stages, to study one alone.
+    static const std::string stages = [] {
+        const char* e = std::getenv("VELMORA_FUZZ_STAGES");
+        return std::string(e ? e : "1234");
+    }();
+    if (stages.find('1') != std::string::npos) replies(v);
+    if (stages.find('2') != std::string::npos) pushes(v);
+    if (stages.find('3') != std::string::npos) rewards(v);
+    if (stages.find('4') != std::string::npos) account(v);
+    engine::resetAll();
+    return 0;
+}
