@@ -228,6 +228,18 @@ void account(const Value& v) {
         if (d->kind() == 5) d->confirm();
         else d->close();
     server.drain();
+    // A reward shown on the record: it adds to fields of any shape.
+    auto popup = award::create(engine::Engine::get().root()->newAgent(), nullptr,
+                               engine::json::parse(R"({"gold": 5, "exp": 2000, "energy": 3, "crystal": 1})"));
+    popup->initGetAwardInfo();
+    std::weak_ptr<award::CreateShowAward> weak = popup;
+    popup->playAwardAction([weak] {
+        if (auto p = weak.lock()) p->AddCloseListener();
+    });
+    engine::Engine::get().frames(20, 1.0 / 20);
+    popup->close();
+    popup->rtAgent->remove();
+    server.drain();
     int answered = 0;
     userInfo::isDailySign([&](bool) { ++answered; });
     server.drain();
