@@ -112,6 +112,53 @@ TEST_F(NetHelperTest, WithoutConnectionTheCallerIsToldAtOnce) {
     EXPECT_EQ(server().accepted(), 0) << "no reconnect is started";
 }
 
+// Replies handed in through a transport get the handling a connection's get:
+// the overlay while out, the error table, one settling; no socket is used.
+TEST_F(NetHelperTest, ATransportTakesRequestsInPlaceOfTheConnection) {
+    std::vector<std::pair<std::string, Value>> asked;
+    std::vector<netHelper::ReplyFn> due;
+    netHelper::setTransport([&](const std::string& cmd, const Value& args, netHelper::ReplyFn reply) {
+        asked.emplace_back(cmd, args);
+        due.push_back(std::move(reply));
+    });
+    struct Case {
+        const char* reply;
+        Outcome outcome;
+        velmora::Error err;
+    } cases[] = {
+        {R"({"retval": {"n": 1}})", Outcome::Answered, velmora::Error()},
+        {R"({"err": 999})", Outcome::Answered, velmora::Error(999)},
+        {R"({"err": 100005})", Outcome::Handled, velmora::Error(netHelper::kShown)},
+        {R"([1, 2])", Outcome::Answered, velmora::Error()},
+    };
+    for (const auto& c : cases) {
+        due.clear();
+        std::vector<Reply> got;
+        Value args = Value::table();
+        args.set("index", 3);
+        EXPECT_TRUE(netHelper::send([&](const Reply& r) { got.push_back(r); }, "quest.getQuestAward", args));
+        EXPECT_TRUE(velmora::tipbox::shown()) << c.reply;
+        EXPECT_TRUE(got.empty()) << "answered only when the reply comes";
+        ASSERT_EQ(due.size(), 1u);
+        due[0](engine::json::parse(c.reply));
+        ASSERT_EQ(got.size(), 1u) << c.reply;
+        EXPECT_EQ(got[0].outcome, c.outcome) << c.reply;
+        EXPECT_EQ(netHelper::errorOf(got[0]), c.err) << c.reply;
+        EXPECT_FALSE(velmora::tipbox::shown()) << c.reply;
+    }
+    ASSERT_EQ(asked.size(), std::size(cases));
+    EXPECT_EQ(asked[0].first, "quest.getQuestAward");
+    EXPECT_EQ(asked[0].second.get("index"), Value(3));
+    EXPECT_EQ(alerts(), std::vector<std::string>{"|cff10415d体力不足"});
+    EXPECT_EQ(server().accepted(), 0);
+
+    engine::resetAll();
+    std::vector<Reply> got;
+    EXPECT_FALSE(netHelper::send([&](const Reply& r) { got.push_back(r); }, "x.y")) << "a reset forgets the transport";
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].outcome, Outcome::NoConnection);
+}
+
 TEST_F(NetHelperTest, OverlayGoesWithTheFirstReplyAndPingNeverShowsIt) {
     login();
     server().delay("slow", 1.0);
