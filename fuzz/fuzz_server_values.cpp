@@ -1,4 +1,4 @@
-// Any JSON value where the server's values go: as the reply (whole and as
+// Any JSON value (freshly decoded for each use, as each message is) where the server's values go: as the reply (whole and as
 // "retval") of every data module's command, as the content of every push,
 // as the reward record of the award popup and the value or kind of a reward
 // tile, and as the account record the local operations then work on. Each
@@ -23,6 +23,7 @@
 #include "scripts/logic/getNewApplyMsg.hpp"
 #include "scripts/logic/mail.hpp"
 #include "scripts/logic/netHelper.hpp"
+#include "scripts/logic/others.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
 #include "scripts/ui/createConfirm.hpp"
@@ -43,6 +44,7 @@ struct FakeServer {
     std::deque<std::pair<Value, netHelper::ReplyFn>> due;
     int requests = 0;
 
+    ~FakeServer() { netHelper::setTransport(nullptr); }
     void install() {
         netHelper::setTransport([this](const std::string& cmd, const Value&, netHelper::ReplyFn reply) {
             ++requests;
@@ -65,29 +67,46 @@ void fresh() {
     engine::resetAll();
 }
 
+// Each message the client receives is decoded afresh; nothing shares its tables.
+using Make = std::function<Value()>;
+
 Value retvalOf(const Value& v) {
     Value r = Value::table();
     r.set("retval", v);
     return r;
 }
 
-// The reply of each variant: the value as the whole record, then as its retval.
-Value replyVariant(const Value& v, int variant) { return variant == 0 ? v : retvalOf(v); }
 
-const Value& goodAccount() {
-    static const Value rec = engine::json::parse(
+Value goodAccount() {
+    return engine::json::parse(
         R"({"userid": 1001, "lv": 5, "nexp": 10, "gold": 1000, "crystal": 500, "energy": 30,
             "energyMax": 100, "vip": 1, "buyEnergyTimes": 0, "name": "测试队", "resId": 1})");
-    return rec;
 }
 
 // Loads the record through "user.getinfo" as the client does after login.
-void loadAccount(FakeServer& server, const Value& record) {
-    server.answer = [record](const std::string&) { return retvalOf(record); };
+void loadAccount(FakeServer& server, const Make& record) {
+    server.answer = [record](const std::string&) { return retvalOf(record()); };
     int calls = 0;
     userInfo::updateUserInfo([&] { ++calls; });
     server.drain();
     if (calls != 1) __builtin_trap();
+}
+
+// No unread counter goes below 0, whatever the messages said.
+void checkCounters() {
+    namespace counts = velmora::getNewApplyMsg;
+    for (auto n : {counts::getNewFriendCount(), counts::getNewMailCount(), counts::getNewEnergyCount(),
+                   counts::getNewQuestAwardCount()})
+        if (n && *n < 0) __builtin_trap();
+    if (counts::getNewCardCount() < 0) __builtin_trap();
+}
+
+// A gain never lowers the level, and the level it gives is the account's.
+void levelUp(double gained) {
+    long long before = userInfo::getLV();
+    long long after = userInfo::getLevelUp(gained);
+    if (after != userInfo::getLV()) __builtin_trap();
+    if (gained > 0 && after < before) __builtin_trap();
 }
 
 template <class F>
@@ -99,18 +118,21 @@ void once(FakeServer& server, F&& send) {
 }
 
 // 1: the value as every reply.
-void replies(const Value& v) {
+void replies(const Make& v) {
     for (int variant = 0; variant < 2; ++variant) {
         fresh();
         FakeServer server;
         server.install();
-        Value reply = replyVariant(v, variant);
-        server.answer = [reply](const std::string&) { return reply; };
+        // The value as the whole record, then as its retval.
+        auto reply = [v, variant](const std::string&) { return variant == 0 ? v() : retvalOf(v()); };
+        server.answer = reply;
 
         int fetched = 0;
         userInfo::updateUserInfo([&] { ++fetched; });
         server.drain();
         if (fetched != 1) __builtin_trap();
+        // The account is a record or nothing, whatever came.
+        if (!userInfo::record().isNil() && !userInfo::record().isTable()) __builtin_trap();
 
         once(server, [](auto cb) { userInfo::buyenergy(cb); });
         once(server, [](auto cb) { userInfo::getdailyreward(cb); });
@@ -139,37 +161,43 @@ void replies(const Value& v) {
         once(server, [](auto cb) { velmora::dailyQuest::getActivenessAward(2, cb); });
         once(server, [](auto cb) { velmora::getNewApplyMsg::reqNewCount(cb); });
         once(server, [](auto cb) { velmora::getNewApplyMsg::getAwardQuantity(cb); });
+        once(server, [](auto cb) { velmora::others::onLogin(cb); });
+        once(server, [](auto cb) { velmora::others::getBetaTestActiveInfo(cb); });
+        once(server, [](auto cb) { velmora::others::getOnlineTimerAward(cb); });
+        once(server, [](auto cb) { velmora::others::afterShare(cb); });
 
         // With a sound record loaded, a level-up's fresh values come from the reply.
         userInfo::clear();
-        loadAccount(server, goodAccount());
-        server.answer = [reply](const std::string&) { return reply; };
+        loadAccount(server, goodAccount);
+        server.answer = reply;
         userInfo::setLV(1);
         server.drain();
-        userInfo::getLevelUp(5000);
+        levelUp(5000);
         server.drain();
+        checkCounters();
         (void)userInfo::getLV(), (void)userInfo::getGold(), (void)userInfo::getMaxexp();
     }
 }
 
 // 2: the value as every push.
-void pushes(const Value& v) {
+void pushes(const Make& v) {
     fresh();
     velmora::autoRecSerMsg::load();
     for (const char* cmd : {"mail.newmail", "friend.newFriend", "friend.sendEnergy", "quest.award", "noticeAll"})
-        velmora::base::dispatchPush(nullptr, cmd, v);
-    velmora::base::dispatchPush(nullptr, "kickOff", v);
+        velmora::base::dispatchPush(nullptr, cmd, v());
+    checkCounters();
+    velmora::base::dispatchPush(nullptr, "kickOff", v());
     engine::Engine::get().frames(2);
 }
 
 // 3: the value as a reward record and as a tile's value or kind.
-void rewards(const Value& v) {
+void rewards(const Make& v) {
     fresh();
     FakeServer server;
     server.install();
-    loadAccount(server, goodAccount());
+    loadAccount(server, goodAccount);
     auto agent = engine::Engine::get().root()->newAgent();
-    auto popup = award::create(agent, nullptr, v);
+    auto popup = award::create(agent, nullptr, v());
     popup->initGetAwardInfo();
     std::weak_ptr<award::CreateShowAward> weak = popup;
     popup->playAwardAction([weak] {
@@ -183,12 +211,12 @@ void rewards(const Value& v) {
     auto host = award::create(agent, nullptr, engine::json::parse(R"({"gold": 1})"));
     auto holder = host->symbols.at(award::kTiles);
     for (const Value& kind : {Value("gold"), Value("exp"), Value("crystal"), Value("energy"), Value("equips"),
-                              Value("cards"), Value("items"), v}) {
+                              Value("cards"), Value("items"), v()}) {
         // One tile through every way the screens show one.
-        auto g = component::createOneGift(agent, holder, v, 0, 0, kind);
+        auto g = component::createOneGift(agent, holder, v(), 0, 0, kind);
         g->initGetGiftInfo();
         g->playGiftAction();
-        g->changeReward(v);
+        g->changeReward(v());
         g->tapTips();
         g->initOneSignInGift();
         g->setIsGetGift(1, 1, 0);
@@ -206,14 +234,13 @@ void rewards(const Value& v) {
 }
 
 // 4: the value as the account record, then the local operations on it.
-void account(const Value& v) {
+void account(const Make& v) {
     fresh();
     FakeServer server;
     server.install();
     loadAccount(server, v);
     server.answer = [](const std::string&) { return retvalOf(Value::table()); };
-    for (double gain : {1.0, 150.0, 1e4, -30.0, 1e18})
-        userInfo::getLevelUp(gain);
+    for (double gain : {1.0, 150.0, 1e4, -30.0, 1e18}) levelUp(gain);
     server.drain();
     userInfo::setGold(250, 5);
     userInfo::setGold(-1e6);
@@ -252,12 +279,13 @@ void account(const Value& v) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Value v;
+    std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        v = engine::json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+        engine::json::parse(text);
     } catch (const engine::json::Error&) {
         return 0;
     }
+    Make v = [text] { return engine::json::parse(text); };
     // VELMORA_FUZZ_STAGES ("1234" by default) picks stages, to study one alone.
     static const std::string stages = [] {
         const char* e = std::getenv("VELMORA_FUZZ_STAGES");
