@@ -105,6 +105,10 @@ TEST_F(AwardPopup, EachKindDrawsItsIconAndCount) {
          false,
          4},
         {R"({"equips": [5030003]})", {"5030003"}, "", false, 5},
+        // Ids no sheet has still get their quality from the first digit, at the ends of the range too.
+        {R"({"equips": [-9223372036854775808]})", {}, "", false, {}},
+        {R"({"equips": ["-4020002"]})", {}, "", false, 4},
+        {R"({"equips": ["-99999999999999999999"]})", {}, "", false, {}},
         {R"({"items": {"1001": 3, "2001": 7}})", {"1001", "2001"}, "7", true, {}},
         {R"({"contract": 2})", {}, "", true, {}},
         {R"({"medals": 9})", {}, "", true, {}},

@@ -37,9 +37,10 @@ const char* rewardFrame(const std::string& kind) {
 }
 
 int firstDigit(long long n) {
-    if (n < 0) n = -n;
-    while (n >= 10) n /= 10;
-    return static_cast<int>(n);
+    // The magnitude unsigned, since the most negative id has no positive twin.
+    unsigned long long m = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    while (m >= 10) m /= 10;
+    return static_cast<int>(m);
 }
 
 std::string amountText(const Value& v) { return v.isNumber() ? numberText(v) : std::string(); }
@@ -172,7 +173,8 @@ void CreateOneGift::drawIcon() {
         if (id.isNumber() || id.isString()) {
             std::string text = id.isNumber() ? std::to_string(id.asInt()) : id.asString();
             addIcon(kEquipSheet, 24, 1, text);
-            long long n = id.isNumber() ? id.asInt() : std::atoll(text.c_str());
+            // strtoll, unlike atoll, is defined for digits beyond the range (it stops at the end).
+            long long n = id.isNumber() ? id.asInt() : std::strtoll(text.c_str(), nullptr, 10);
             auto bg = member("bg_framelottery_icon");
             if (auto colour = qualityColor(firstDigit(n)); colour && bg && bg->getNode()) {
                 colour->a = static_cast<float>(bg->getNode()->alpha());
