@@ -165,6 +165,7 @@ TEST_F(UserInfoTest, LevelUpsFromOneGain) {
         double gain;
         long long level, nexpAfter;
         int levelUps;
+        long long lv = 2;
     } cases[] = {
         {0, 200, 3, 0, 1},    // exactly the need of level 2
         {50, 150, 3, 0, 1},   // what was there counts toward the need
@@ -173,11 +174,16 @@ TEST_F(UserInfoTest, LevelUpsFromOneGain) {
         {0, 150, 2, 150, 0},  // short of the need
         {0, 0, 2, 0, 0},      // no gain
         {0, 1e12, 2, 0, 0},   // worth a billion levels: a bad record, ignored
+        // Levels count up while the record holds them exactly; a level past that is a bad record.
+        {0, 1024, 8999999999999999, 0, 1, 8999999999999998},
+        {0, 1024, 8999999999999999, 0, 0, 8999999999999999},
+        {0, 1e4, 9223372036854775807, 0, 0, 9223372036854775807},
     };
     for (const auto& c : cases) {
-        std::string label = "nexp " + std::to_string(c.nexp) + " gain " + std::to_string(c.gain);
+        std::string label =
+            "lv " + std::to_string(c.lv) + " nexp " + std::to_string(c.nexp) + " gain " + std::to_string(c.gain);
         int before = server().count("user.getNewLevelInfo");
-        loadAccount(R"({"userid": 1001, "lv": 2, "nexp": )" + std::to_string(c.nexp) +
+        loadAccount(R"({"userid": 1001, "lv": )" + std::to_string(c.lv) + R"(, "nexp": )" + std::to_string(c.nexp) +
                     R"(, "gold": 1000, "crystal": 5, "energy": {"count": 40, "max": 60}})");
         sent.clear();
         int lvEvents = 0;
@@ -202,7 +208,7 @@ TEST_F(UserInfoTest, LevelUpsFromOneGain) {
             if (s.id == "event_12") levelEvents.push_back(s.label + " " + s.value.asString());
         std::vector<std::string> want;
         for (int i = 1; i <= c.levelUps; ++i)
-            want.push_back("当前等级:" + std::to_string(2 + i) + " 总钻石:" + std::to_string(5 + 20 * i));
+            want.push_back("当前等级:" + std::to_string(c.lv + i) + " 总钻石:" + std::to_string(5 + 20 * i));
         EXPECT_EQ(levelEvents, want) << label;
         userInfo::evChangeLV().remove(l1);
         userInfo::evChangeEnergy().remove(l2);

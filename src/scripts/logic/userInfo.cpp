@@ -47,6 +47,8 @@ Events& events() {
 constexpr long long kMissingLvExp = 1024;
 constexpr long long kDefaultBag = 80;
 constexpr int kMaxLevelUpsPerGain = 1000;
+// The record counts whole numbers exactly only below 9e15 (see num), so no level-up goes past this.
+constexpr long long kLastLevel = 8'999'999'999'999'999;
 constexpr double kEnergyRest = 600;
 // The purchase dialogue checks against a fixed purchase size, whatever the table gives.
 constexpr long long kEnergyCheck = 120;
@@ -229,6 +231,8 @@ int levelUpsOf(double gained, int limit) {
     while (ups <= limit) {
         auto need = static_cast<double>(needOf(lv));
         if (have + gained < need) break;
+        // A level beyond the last is a bad record: as refused as a gain of too many levels.
+        if (lv >= kLastLevel) return limit + 1;
         gained = have + gained - need;
         have = 0;
         ++lv, ++ups;
