@@ -1,10 +1,8 @@
-// Any JSON value (freshly decoded for each use, as each message is) where the server's values go: as the reply (whole and as
-// "retval") of every data module's command, as the content of every push,
-// as the reward record of the award popup and the value or kind of a reward
-// tile, and as the account record the local operations then work on. Each
-// stage starts on a fresh engine. No request goes unanswered for ever, every
-// callback that promises one call gets exactly one, and no reply sets off
-// requests without end.
+// Any JSON value (freshly decoded for each use, as each message is) where the server's values go: as the reply (whole
+// and as "retval") of every data module's command, as the content of every push, as the reward record of the award
+// popup and the value or kind of a reward tile, and as the account record the local operations then work on. Each stage
+// starts on a fresh engine. No request goes unanswered for ever, every callback that promises one call gets exactly
+// one, and no reply sets off requests without end.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -75,7 +73,6 @@ Value retvalOf(const Value& v) {
     r.set("retval", v);
     return r;
 }
-
 
 Value goodAccount() {
     return engine::json::parse(
@@ -252,8 +249,10 @@ void account(const Make& v) {
     (void)userInfo::isCanExchangeEnergy();
     userInfo::buyEnergy();
     for (const auto& d : velmora::createConfirm::showing())
-        if (d->kind() == 5) d->confirm();
-        else d->close();
+        if (d->kind() == 5)
+            d->confirm();
+        else
+            d->close();
     server.drain();
     // A reward shown on the record: it adds to fields of any shape.
     auto popup = award::create(engine::Engine::get().root()->newAgent(), nullptr,
