@@ -32,14 +32,10 @@ engine::Renderer* AllKindsRender::renderer = nullptr;
 // The document of every widget kind, built with its header label given a
 // size, drawn headless after a second of play.
 TEST_F(AllKindsRender, EveryKindMatchesGolden) {
-    auto font = engine::fonts::systemFontPath();
-    ASSERT_FALSE(font.empty()) << "tools/setup installs fonts-wqy-microhei";
-    std::filesystem::copy_file(font, dataDir() / "pkg" / "ui" / "wqy-microhei.ttc");
-    ASSERT_TRUE(textfixtures::installDigits("res://ui/fonts/"));
-    auto header = described("ui/header.ccb");
-    for (auto& [key, value] : header.root.children.at(0).props)
-        if (key == "fontSize") value = engine::Value::list({18, 0});
-    ASSERT_TRUE(testsupport::layoutfixture::writeDocument(header, "res://ui/header.ccb"));
+    installAllKindsFonts();
+    if (HasFatalFailure()) return;
+    sizeHeaderLabel();
+    if (HasFatalFailure()) return;
 
     auto agent = eng().root()->newAgent();
     auto built = gameui::newCCB(agent, {}, "res://ui/allkinds.ccb");

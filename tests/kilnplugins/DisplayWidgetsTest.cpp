@@ -183,10 +183,8 @@ class AllKinds : public layouttest::LayoutFixture {};
 // made, so the build ends with the font's error.
 TEST_F(AllKinds, ZeroSizedTrueTypeLabelEndsTheBuild) {
     // The labels name the system's TrueType font beside the document.
-    auto font = engine::fonts::systemFontPath();
-    ASSERT_FALSE(font.empty()) << "tools/setup installs fonts-wqy-microhei";
-    std::filesystem::copy_file(font, dataDir() / "pkg" / "ui" / "wqy-microhei.ttc");
-    ASSERT_TRUE(textfixtures::installDigits("res://ui/fonts/"));
+    installAllKindsFonts();
+    if (HasFatalFailure()) return;
     auto agent = eng().root()->newAgent();
     try {
         velmora::gameui::newCCB(agent, {}, "res://ui/allkinds.ccb");
@@ -199,14 +197,10 @@ TEST_F(AllKinds, ZeroSizedTrueTypeLabelEndsTheBuild) {
 // With the header's label given a size, the whole document builds: every
 // named member is a symbol and every button's selector a dispatcher.
 TEST_F(AllKinds, BuildsWithItsSymbolsAndSelectors) {
-    auto font = engine::fonts::systemFontPath();
-    ASSERT_FALSE(font.empty()) << "tools/setup installs fonts-wqy-microhei";
-    std::filesystem::copy_file(font, dataDir() / "pkg" / "ui" / "wqy-microhei.ttc");
-    ASSERT_TRUE(textfixtures::installDigits("res://ui/fonts/"));
-    auto header = described("ui/header.ccb");
-    for (auto& [key, value] : header.root.children.at(0).props)
-        if (key == "fontSize") value = engine::Value::list({18, 0});
-    ASSERT_TRUE(testsupport::layoutfixture::writeDocument(header, "res://ui/header.ccb"));
+    installAllKindsFonts();
+    if (HasFatalFailure()) return;
+    sizeHeaderLabel();
+    if (HasFatalFailure()) return;
     auto agent = eng().root()->newAgent();
     auto built = velmora::gameui::newCCB(agent, {}, "res://ui/allkinds.ccb");
     for (const char* name : {"bg_LB", "coin_RT", "fire", "btnOk_MM", "btnOff", "sound", "tabs", "tab1", "tab2",

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "TextFixtures.hpp"
 #include "engine/Files.hpp"
+#include "engine/Font.hpp"
 #include "engine/Json.hpp"
 #include "kilnplugins/gameui/layoutData.hpp"
 #include "support/EngineFixture.hpp"
@@ -41,6 +44,24 @@ protected:
         }
         ADD_FAILURE() << "no document " << uri;
         return {};
+    }
+
+    // The fonts the every-kind document names: the system's TrueType font
+    // beside it and the bitmap digits under "fonts/".
+    void installAllKindsFonts() {
+        auto font = engine::fonts::systemFontPath();
+        ASSERT_FALSE(font.empty()) << "tools/setup installs fonts-wqy-microhei";
+        std::filesystem::copy_file(font, dataDir() / "pkg" / "ui" / "wqy-microhei.ttc");
+        ASSERT_TRUE(textfixtures::installDigits("res://ui/fonts/"));
+    }
+
+    // Its header's TrueType label given a size, so that the whole document
+    // builds (the editor left it at 0).
+    void sizeHeaderLabel() {
+        auto header = described("ui/header.ccb");
+        for (auto& [key, value] : header.root.children.at(0).props)
+            if (key == "fontSize") value = engine::Value::list({18, 0});
+        ASSERT_TRUE(testsupport::layoutfixture::writeDocument(header, "res://ui/header.ccb"));
     }
 
     engine::Value description_;
