@@ -104,6 +104,38 @@ TEST_F(BootChainTest, RetryRunsTheStageAgain) {
     EXPECT_TRUE(files::exists("data://cache/res/c.txt"));
 }
 
+// An update address the HTTP client refuses fails the stage like any other
+// error: the dialog, and again after each "重试", until "取消" goes on.
+TEST_F(BootChainTest, ARefusedAddressAsksAgainAfterEachRetry) {
+    useServer("http://update_host:8090");
+    answers = {0, 0, 1};  // 重试, 重试, 取消
+    velmora::boot::run();
+    pumpUntil([] { return mainLoads > 0; });
+    EXPECT_EQ(mainLoads, 1);
+    ASSERT_EQ(dialogs.size(), 3u);
+    for (const auto& d : dialogs)
+        EXPECT_EQ(
+            d.message,
+            "Invalid url: http://update_host:8090/Velmora.rev||连接网络不成功，是否重试？http://update_host:8090");
+    EXPECT_TRUE(velmora::globals().NO_UPDATE);
+}
+
+// An update server that never answers the connect ends the stage after the
+// connect time-out with the dialog, on the virtual clock.
+TEST_F(BootChainTest, AnUnansweredConnectEndsInTheDialog) {
+    testsupport::UnansweredPort silent;
+    useServer("http://127.0.0.1:" + std::to_string(silent.port()));
+    answers = {1};
+    velmora::boot::run();
+    advance(9.5);
+    EXPECT_TRUE(dialogs.empty());
+    advance(1.0);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].message.rfind("110||连接网络不成功，是否重试？", 0), 0u) << dialogs[0].message;
+    frames(2);
+    EXPECT_EQ(mainLoads, 1);
+}
+
 TEST_F(BootChainTest, NotUpdatingSkipsBothStages) {
     velmora::globals().NO_UPDATE = true;
     velmora::boot::run();
