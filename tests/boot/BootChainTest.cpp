@@ -50,7 +50,7 @@ protected:
             answer(button);
         });
     }
-    void useServer(const std::string& url) { ASSERT_FALSE(velmora::config::applyFlags({"--update-url", url})); }
+    void useServer(const std::string& url) { velmora::config::setCommandLine({url, "", ""}); }
     void pumpUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 3000 && !done(); ++i) {
             frames(1);
