@@ -82,8 +82,8 @@ TEST_F(BootChainTest, UnreachableServerAsksAndCancelStopsAllUpdating) {
     ASSERT_EQ(dialogs.size(), 1u);  // the second stage never runs
     EXPECT_EQ(dialogs[0].title, "错误");
     EXPECT_EQ(dialogs[0].buttons, (std::vector<std::string>{"重试", "取消"}));
-    EXPECT_NE(dialogs[0].message.find("||连接网络不成功，是否重试？" + velmora::config::updateUrl()),
-              std::string::npos);
+    // Shown as it reads: the markup's "||" is one bar.
+    EXPECT_EQ(dialogs[0].message, "111|连接网络不成功，是否重试？" + velmora::config::updateUrl());
     EXPECT_TRUE(velmora::globals().NO_UPDATE);
     EXPECT_EQ(velmora::launcher::progressText(), "更新资源数量:");
 }
@@ -114,9 +114,8 @@ TEST_F(BootChainTest, ARefusedAddressAsksAgainAfterEachRetry) {
     EXPECT_EQ(mainLoads, 1);
     ASSERT_EQ(dialogs.size(), 3u);
     for (const auto& d : dialogs)
-        EXPECT_EQ(
-            d.message,
-            "Invalid url: http://update_host:8090/Velmora.rev||连接网络不成功，是否重试？http://update_host:8090");
+        EXPECT_EQ(d.message,
+                  "Invalid url: http://update_host:8090/Velmora.rev|连接网络不成功，是否重试？http://update_host:8090");
     EXPECT_TRUE(velmora::globals().NO_UPDATE);
 }
 
@@ -131,7 +130,7 @@ TEST_F(BootChainTest, AnUnansweredConnectEndsInTheDialog) {
     EXPECT_TRUE(dialogs.empty());
     advance(1.0);
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].message.rfind("110||连接网络不成功，是否重试？", 0), 0u) << dialogs[0].message;
+    EXPECT_EQ(dialogs[0].message.rfind("110|连接网络不成功，是否重试？", 0), 0u) << dialogs[0].message;
     frames(2);
     EXPECT_EQ(mainLoads, 1);
 }
