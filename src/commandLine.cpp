@@ -69,16 +69,19 @@ Result resourceUri(const std::string& v, std::optional<std::string>& out) {
     return std::nullopt;
 }
 
+// A switch: its flag alone turns it on.
+template <bool Options::*field>
+Result on(const std::string&, Options& o) {
+    o.*field = true;
+    return std::nullopt;
+}
+
 const std::vector<Flag> kFlags = {
     {"--res", "DIR", "the packaged resources (default: the res/ folder of the source tree)",
      [](const std::string& v, Options& o) { return folder(v, o.res); }},
     {"--data", "DIR", "the writable folder, made when missing (default: ~/.local/share/velmora)",
      [](const std::string& v, Options& o) { return writableFolder(v, o.data); }},
-    {"--headless", "", "draw offscreen at a fixed 1/60 s step; no display needed",
-     [](const std::string&, Options& o) -> Result {
-         o.headless = true;
-         return std::nullopt;
-     }},
+    {"--headless", "", "draw offscreen at a fixed 1/60 s step; no display needed", on<&Options::headless>},
     {"--frames", "N", "stop after N frames", [](const std::string& v, Options& o) { return count(v, o.frames); }},
     {"--screenshot", "FILE", "write the last frame as PNG",
      [](const std::string& v, Options& o) -> Result {
@@ -98,11 +101,7 @@ const std::vector<Flag> kFlags = {
      [](const std::string& v, Options& o) { return updateAddress(v, o.updateUrl); }},
     {"--server-list", "URI", "the game server list (default res://launcher/serverlist.json)",
      [](const std::string& v, Options& o) { return resourceUri(v, o.serverList); }},
-    {"--help", "", "print this help and stop",
-     [](const std::string&, Options& o) -> Result {
-         o.help = true;
-         return std::nullopt;
-     }},
+    {"--help", "", "print this help and stop", on<&Options::help>},
 };
 
 const Flag* find(const std::string& name) {

@@ -209,7 +209,25 @@ private:
     int waited_ = 0;
 };
 
-class WindowDisplay : public SdlGlDisplay {
+// A desktop window's display: its views, told when a frame is on the screen.
+template <class Base>
+class WithWindowViews : public Base {
+public:
+    void presentImage(const Image& frame) override {
+        Base::presentImage(frame);
+        views_.framePresented();
+    }
+    bool pumpEvents() override {
+        bool go = Base::pumpEvents();
+        views_.openPending();
+        return go;
+    }
+
+protected:
+    WindowViews views_;
+};
+
+class WindowDisplay : public WithWindowViews<SdlGlDisplay> {
 public:
     const char* name() const override { return "window"; }
     void installViews() {
@@ -220,42 +238,18 @@ public:
         SdlGlDisplay::present();
         views_.framePresented();
     }
-    void presentImage(const Image& frame) override {
-        SdlGlDisplay::presentImage(frame);
-        views_.framePresented();
-    }
-    bool pumpEvents() override {
-        bool go = SdlGlDisplay::pumpEvents();
-        views_.openPending();
-        return go;
-    }
-
-private:
-    WindowViews views_;
 };
 
-class SoftwareWindowDisplay : public SdlWindowDisplay {
+class SoftwareWindowDisplay : public WithWindowViews<SdlWindowDisplay> {
 public:
     const char* name() const override { return "software window"; }
     GLProcLoader glLoader() const override { return nullptr; }
     void present() override {}
-    void presentImage(const Image& frame) override {
-        SdlWindowDisplay::presentImage(frame);
-        views_.framePresented();
-    }
-    bool pumpEvents() override {
-        bool go = SdlWindowDisplay::pumpEvents();
-        views_.openPending();
-        return go;
-    }
     bool open(const DisplayOptions& o) {
         if (!videoUp(nullptr) || !createWindow(o, SDL_WINDOW_SHOWN)) return false;
         views_.install(window_, pump_);
         return true;
     }
-
-private:
-    WindowViews views_;
 };
 
 class MemoryDisplay : public Display {
