@@ -106,6 +106,16 @@ TEST_F(BallTest, TheCatchStateStopsAShotAtItsNextStepWithoutAReport) {
     EXPECT_TRUE(match.outs.empty());
 }
 
+TEST_F(BallTest, TheGoalkeepersCatchOutlastsTheLongestShotsFlight) {
+    // A shot is taken within 800 of the goal; the longest flight runs to the
+    // far side of the goal from a wide spot.
+    ball().setPosition(1000, 600);
+    ball().shootToPos(1500, 1500, -200);
+    int n = untilStopped();
+    EXPECT_EQ(match.outs.size() + match.goals.size(), 1u);
+    EXPECT_LT(n * 0.016, scene->tables->actions.seconds("Catching"));
+}
+
 TEST_F(BallTest, TheLastControllerStaysAfterTheBallGoesFreeAndIsNoneBeforeTheFirstControl) {
     buildTeams();
     EXPECT_EQ(ball().getPreMaster(), nullptr);

@@ -277,7 +277,7 @@ void Role::initPositionRule() {
     if (it == scene_.tables->rules.end()) return;
     RuleList list = it->second;
     list.index = index;
-    rule_ = loadRule(list);
+    rule_ = match::positionRule(list);
 }
 
 }  // namespace velmora::match

@@ -65,5 +65,7 @@ private:
 // Compiles a rule list; a name missing from the vocabularies, or arguments a
 // constructor cannot take, throw RuleError naming the rule and the entry.
 Rule loadRule(const RuleList& list);
+// A new position rule from a footballer's rule list.
+inline Rule positionRule(const RuleList& list) { return loadRule(list); }
 
 }  // namespace velmora::match
