@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -93,7 +94,46 @@ bool decodeJpegInto(std::string_view bytes, Image& img, JpegError& err) {
     return true;
 }
 
+bool jpegSizeInto(std::string_view bytes, Size& size, JpegError& err) {
+    jpeg_decompress_struct cinfo;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = onJpegError;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_read_header(&cinfo, TRUE);
+    size.width = static_cast<int>(std::min<JDIMENSION>(cinfo.image_width, kMaxSide + 1));
+    size.height = static_cast<int>(std::min<JDIMENSION>(cinfo.image_height, kMaxSide + 1));
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+bool sideOk(int side) { return side > 0 && side <= static_cast<int>(kMaxSide); }
+
 }  // namespace
+
+std::optional<Size> size(std::string_view bytes) {
+    Size s;
+    if (isPng(bytes)) {
+        png_image pi;
+        std::memset(&pi, 0, sizeof pi);
+        pi.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&pi, bytes.data(), bytes.size())) return std::nullopt;
+        s.width = static_cast<int>(std::min<png_uint_32>(pi.width, kMaxSide + 1));
+        s.height = static_cast<int>(std::min<png_uint_32>(pi.height, kMaxSide + 1));
+        png_image_free(&pi);
+    } else if (isJpeg(bytes)) {
+        JpegError err{};
+        if (!jpegSizeInto(bytes, s, err)) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (!sideOk(s.width) || !sideOk(s.height)) return std::nullopt;
+    return s;
+}
 
 std::optional<Image> decode(std::string_view bytes, std::string* error) {
     if (isPng(bytes)) return decodePng(bytes, error);
