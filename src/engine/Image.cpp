@@ -64,7 +64,8 @@ void onJpegError(j_common_ptr cinfo) {
 }
 
 // Kept apart from C++ objects with destructors, because of the longjmp.
-bool decodeJpegInto(std::string_view bytes, Image& img, JpegError& err) {
+// Without `img` only the header is read, into `size`.
+bool readJpeg(std::string_view bytes, Image* img, Size& size, JpegError& err) {
     jpeg_decompress_struct cinfo;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = onJpegError;
@@ -75,6 +76,12 @@ bool decodeJpegInto(std::string_view bytes, Image& img, JpegError& err) {
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     jpeg_read_header(&cinfo, TRUE);
+    if (!img) {
+        size.width = static_cast<int>(std::min<JDIMENSION>(cinfo.image_width, kMaxSide + 1));
+        size.height = static_cast<int>(std::min<JDIMENSION>(cinfo.image_height, kMaxSide + 1));
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
     cinfo.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_width == 0 || cinfo.output_width > kMaxSide || cinfo.output_height > kMaxSide) {
@@ -82,31 +89,14 @@ bool decodeJpegInto(std::string_view bytes, Image& img, JpegError& err) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    img.width = static_cast<int>(cinfo.output_width);
-    img.height = static_cast<int>(cinfo.output_height);
-    img.pixels.assign(static_cast<std::size_t>(img.width) * img.height * 4, 0);
+    img->width = static_cast<int>(cinfo.output_width);
+    img->height = static_cast<int>(cinfo.output_height);
+    img->pixels.assign(static_cast<std::size_t>(img->width) * img->height * 4, 0);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = img.pixels.data() + static_cast<std::size_t>(cinfo.output_scanline) * img.width * 4;
+        JSAMPROW row = img->pixels.data() + static_cast<std::size_t>(cinfo.output_scanline) * img->width * 4;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    return true;
-}
-
-bool jpegSizeInto(std::string_view bytes, Size& size, JpegError& err) {
-    jpeg_decompress_struct cinfo;
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = onJpegError;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    jpeg_read_header(&cinfo, TRUE);
-    size.width = static_cast<int>(std::min<JDIMENSION>(cinfo.image_width, kMaxSide + 1));
-    size.height = static_cast<int>(std::min<JDIMENSION>(cinfo.image_height, kMaxSide + 1));
     jpeg_destroy_decompress(&cinfo);
     return true;
 }
@@ -127,7 +117,7 @@ std::optional<Size> size(std::string_view bytes) {
         png_image_free(&pi);
     } else if (isJpeg(bytes)) {
         JpegError err{};
-        if (!jpegSizeInto(bytes, s, err)) return std::nullopt;
+        if (!readJpeg(bytes, nullptr, s, err)) return std::nullopt;
     } else {
         return std::nullopt;
     }
@@ -139,8 +129,9 @@ std::optional<Image> decode(std::string_view bytes, std::string* error) {
     if (isPng(bytes)) return decodePng(bytes, error);
     if (isJpeg(bytes)) {
         Image img;
+        Size unused;
         JpegError err{};
-        if (decodeJpegInto(bytes, img, err)) return img;
+        if (readJpeg(bytes, &img, unused, err)) return img;
         if (error) *error = err.message;
         return std::nullopt;
     }
