@@ -25,7 +25,7 @@ public:
             if (r.error_occurred) continue;
             double rate = rateOf(r);
             if (rate <= 0) continue;
-            std::string name = r.run_name.str();
+            std::string name = r.run_name.function_name;  // without "/repeats:N" and the like
             if (r.run_type == Run::RT_Aggregate) {
                 if (r.aggregate_name == "median") medians_[name] = rate;
             } else {
