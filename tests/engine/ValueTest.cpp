@@ -79,7 +79,9 @@ TEST(Value, KeyedEntriesBehaveTheSameSmallAndLarge) {
         EXPECT_EQ(t.get("k0").asString(), "changed");
         for (int i = 0; i < n; i += 2) t.set("k" + std::to_string(i), Value());
         EXPECT_TRUE(t.get("k0").isNil());
-        if (n > 1) EXPECT_EQ(t.get("k1").asInt(), 1);
+        if (n > 1) {
+            EXPECT_EQ(t.get("k1").asInt(), 1);
+        }
         EXPECT_EQ(t.asTable()->count(), static_cast<std::size_t>(n / 2 + 3));
         t.set("k0", "back");  // goes to the end of the order
         EXPECT_EQ(t.asTable()->entries().back().first.asString(), "k0");
@@ -177,9 +179,13 @@ TEST(Json, FastAndExactReadersAgree) {
         }
         EXPECT_EQ(fast.type(), c.type);
         EXPECT_EQ(exact.type(), c.type);
-        if (!fast.isTable()) EXPECT_EQ(fast, exact);
+        if (!fast.isTable()) {
+            EXPECT_EQ(fast, exact);
+        }
         EXPECT_EQ(engine::json::stringify(fast), engine::json::stringify(exact));
-        if (c.written) EXPECT_EQ(engine::json::stringify(fast), c.written);
+        if (c.written) {
+            EXPECT_EQ(engine::json::stringify(fast), c.written);
+        }
     }
 }
 
