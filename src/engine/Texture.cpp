@@ -1,5 +1,7 @@
 #include "engine/Texture.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -196,6 +198,51 @@ Texture::Ptr loadNow(const std::string& uri) {
     else
         t->failLoad();
     return t;
+}
+
+namespace {
+// Picture sizes read from headers, by local path; an entry holds while the
+// file is the same one (inode, size and time of the last change).
+struct SizeMemo {
+    struct Entry {
+        struct ::stat id;
+        image::Size size;
+    };
+    std::unordered_map<std::string, Entry> byPath;
+};
+
+bool sameFile(const struct ::stat& a, const struct ::stat& b) {
+    return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+}  // namespace
+
+image::Size imageSize(const std::string& uri) {
+    if (auto t = cached(uri); t && t->ready()) return {t->width(), t->height()};
+    std::string path = resolveResourcePath(uri);
+    auto local = files::localPath(path);
+    struct ::stat id {};
+    bool known = local && ::stat(local->c_str(), &id) == 0;
+    auto& memo = moduleState<SizeMemo>().byPath;
+    if (known)
+        if (auto it = memo.find(local->native()); it != memo.end() && sameFile(it->second.id, id))
+            return it->second.size;
+    auto bytes = files::read(path);
+    if (!bytes) {
+        log::print("Cannot open uri " + path);
+        return {};
+    }
+    if (auto s = image::size(*bytes)) {
+        if (known) {
+            if (memo.size() >= 4096) memo.clear();  // a bound, not a policy: sizes are cheap to read again
+            memo[local->native()] = {id, *s};
+        }
+        return *s;
+    }
+    // Not a header decode takes: decoding says why, as loading it would.
+    std::string err;
+    if (!image::decode(*bytes, &err)) log::print("Cannot decode texture " + path + ": " + err);
+    return {};
 }
 
 Texture::Ptr createBlank(int w, int h, const std::string& name) {

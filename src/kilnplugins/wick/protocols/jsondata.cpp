@@ -259,7 +259,7 @@ PollResult JsonParser::poll(Connection& conn) {
         engine::log::print("【Recv】(not JSON)【len】" + std::to_string(n));
         return failed("Invalid JSON.");
     }
-    engine::log::print("【Recv】" + logText(msg) + "【len】" + std::to_string(n));
+    engine::log::printWith([&] { return "【Recv】" + logText(msg) + "【len】" + std::to_string(n); });
     Value cmd = msg.get("cmd");
     if (!msg.isTable() || !cmd.isString()) return failed("Missing command.");
     start_ += 4 + static_cast<std::size_t>(n);
@@ -282,7 +282,7 @@ Value recordOrEmpty(const Value& record) { return record.isTable() ? record : Va
 
 std::string packed(const Value& record) {
     std::string json = encode(record);
-    engine::log::print("Send:" + logText(record));
+    engine::log::printWith([&] { return "Send:" + logText(record); });
     return frame(json);
 }
 }  // namespace
