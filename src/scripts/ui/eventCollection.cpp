@@ -10,6 +10,9 @@ namespace {
 struct State {
     CountEvent friends, mail, energy, book, questAward;
     engine::Dispatcher<std::vector<std::string>&> bigEvent;
+    engine::Dispatcher<> refreshDailyQuest, sellCards;
+    CountEvent cardsUpdata, challClub;
+    engine::Dispatcher<bool> dailySign;
 };
 State& state() {
     // Dispatchers cannot be assigned, so a reset makes a fresh set.
@@ -29,5 +32,10 @@ CountEvent& evUpdateGiveEnergy() { return state().energy; }
 CountEvent& evUpdateBook() { return state().book; }
 CountEvent& evdailyQuestAward() { return state().questAward; }
 engine::Dispatcher<std::vector<std::string>&>& evBigEventShow() { return state().bigEvent; }
+engine::Dispatcher<>& evRefreshDailyQuest() { return state().refreshDailyQuest; }
+engine::Dispatcher<>& evSellCards() { return state().sellCards; }
+CountEvent& evCardsUpdata() { return state().cardsUpdata; }
+CountEvent& evChallClub() { return state().challClub; }
+engine::Dispatcher<bool>& evDailySign() { return state().dailySign; }
 
 }  // namespace velmora::eventCollection
