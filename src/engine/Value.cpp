@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/NumberText.hpp"
+
 namespace engine {
 
 namespace {
@@ -85,17 +87,13 @@ const std::string& Value::asString() const {
     return type_ == Type::String ? *static_cast<const std::string*>(ptr_.get()) : emptyString();
 }
 
-TablePtr Value::asTable() const {
-    return type_ == Type::Table ? std::static_pointer_cast<Table>(ptr_) : nullptr;
-}
+TablePtr Value::asTable() const { return type_ == Type::Table ? std::static_pointer_cast<Table>(ptr_) : nullptr; }
 
 FunctionPtr Value::asFunction() const {
     return type_ == Type::Function ? std::static_pointer_cast<Function>(ptr_) : nullptr;
 }
 
-ObjectPtr Value::asObject() const {
-    return type_ == Type::Object ? std::static_pointer_cast<Object>(ptr_) : nullptr;
-}
+ObjectPtr Value::asObject() const { return type_ == Type::Object ? std::static_pointer_cast<Object>(ptr_) : nullptr; }
 
 Value Value::get(const Value& key) const {
     if (type_ != Type::Table) return {};
@@ -166,10 +164,9 @@ std::string Value::toString() const {
             std::int64_t i = 0;
             if (realIsInteger(real_, i) && std::fabs(real_) < 1e15) {
                 std::snprintf(buf, sizeof buf, "%.1f", real_);
-            } else {
-                std::snprintf(buf, sizeof buf, "%.14g", real_);
+                return buf;
             }
-            return buf;
+            return numberText(real_);
         }
         case Type::String: return asString();
         case Type::Table: std::snprintf(buf, sizeof buf, "table: %p", ptr_.get()); return buf;

@@ -14,16 +14,7 @@ struct State {
     CountEvent cardsUpdata, challClub;
     engine::Dispatcher<bool> dailySign;
 };
-State& state() {
-    // Dispatchers cannot be assigned, so a reset makes a fresh set.
-    static auto s = std::make_unique<State>();
-    static bool once = [] {
-        engine::registerReset([] { s = std::make_unique<State>(); });
-        return true;
-    }();
-    (void)once;
-    return *s;
-}
+State& state() { return engine::moduleState<State>(); }
 }  // namespace
 
 CountEvent& evUpdateFriend() { return state().friends; }
