@@ -2,28 +2,23 @@
 
 #include <vector>
 
+#include "engine/DataTables.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
-#include "scripts/settingsTable.hpp"
 
 namespace velmora::getRandomName {
 
 namespace {
+using engine::record::Field;
 using Words = std::vector<std::string>;
 
-Words wordsOf(const engine::Value& table, const char* member) {
-    std::string where = settingsTable::uriOf(kTable) + ": " + member;
-    engine::Value list = table.get(member);
-    if (!list.isTable() || list.asTable()->count() != list.length() || list.length() == 0)
-        throw settingsTable::Error(where + ": expected a list of texts, got " + list.toString());
-    Words out;
-    const auto& items = list.asTable()->listPart();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].isString())
-            throw settingsTable::Error(where + "[" + std::to_string(i + 1) + "]: expected a text, got " +
-                                       items[i].toString());
-        out.push_back(items[i].asString());
-    }
+struct Lists {
+    Words first, second;
+};
+
+Words wordsOf(const Field& f) {
+    Words out = f.list([](const Field& w) { return w.text(); });
+    if (out.empty()) f.fail("expected a list of texts");
     return out;
 }
 
@@ -34,18 +29,18 @@ const std::string& draw(const Words& words) {
 }  // namespace
 
 Maker load() {
-    Words first, second;
+    Lists l;
     try {
-        engine::Value t = settingsTable::read(kTable);
-        first = wordsOf(t, "first");
-        second = wordsOf(t, "second");
-    } catch (const settingsTable::Error& e) {
-        engine::log::print(std::string("team names ") + e.what());
+        l = engine::tables::read(kTable, [](const Field& t) {
+            return Lists{wordsOf(t["first"]), wordsOf(t["second"])};
+        });
+    } catch (const engine::record::Error& e) {
+        engine::log::print("team names " + engine::tables::uriOf(kTable) + ": " + e.what());
         return [] { return std::string(); };
     }
-    return [first, second] {
-        const std::string& place = draw(first);
-        return place + draw(second);
+    return [l] {
+        const std::string& place = draw(l.first);
+        return place + draw(l.second);
     };
 }
 

@@ -2,30 +2,22 @@
 
 #include <vector>
 
+#include "engine/DataTables.hpp"
 #include "engine/Log.hpp"
-#include "scripts/settingsTable.hpp"
 
 namespace velmora::teamIcon {
 
 namespace {
+using engine::record::Field;
+
 std::vector<std::string> logos() {
-    std::vector<std::string> out;
     try {
-        engine::Value t = settingsTable::read(kTable);
-        if (!t.isTable() || t.asTable()->count() != t.length())
-            throw settingsTable::Error(settingsTable::uriOf(kTable) + ": expected a list");
-        const auto& list = t.asTable()->listPart();
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (!list[i].isString())
-                throw settingsTable::Error(settingsTable::uriOf(kTable) + ": [" + std::to_string(i + 1) +
-                                           "]: expected a text, got " + list[i].toString());
-            out.push_back(list[i].asString());
-        }
-    } catch (const settingsTable::Error& e) {
-        engine::log::print(std::string("team logos ") + e.what());
-        out.clear();
+        return engine::tables::read(kTable,
+                                    [](const Field& t) { return t.list([](const Field& uri) { return uri.text(); }); });
+    } catch (const engine::record::Error& e) {
+        engine::log::print("team logos " + engine::tables::uriOf(kTable) + ": " + e.what());
+        return {};
     }
-    return out;
 }
 }  // namespace
 

@@ -21,14 +21,15 @@ State& state() { return engine::moduleState<State>(); }
 
 // Published entries go with their agent.
 template <class T>
-void publish(std::map<std::string, Published<T>>& table, const engine::Agent::Ptr& agent, const std::string& key,
+void publish(std::map<std::string, Published<T>> State::*table, const engine::Agent::Ptr& agent, const std::string& key,
              T value) {
-    table[key] = Published<T>{std::move(value), agent};
+    (state().*table)[key] = Published<T>{std::move(value), agent};
     if (!agent) return;
     std::weak_ptr<engine::Agent> weak = agent;
-    agent->destroyed.add([&table, key, weak] {
-        auto it = table.find(key);
-        if (it != table.end() && it->second.agent.lock() == weak.lock()) table.erase(it);
+    agent->destroyed.add([table, key, weak] {
+        auto& t = state().*table;
+        auto it = t.find(key);
+        if (it != t.end() && !it->second.agent.owner_before(weak) && !weak.owner_before(it->second.agent)) t.erase(it);
     });
 }
 
@@ -46,12 +47,12 @@ void record(Call c) { state().calls.push_back(std::move(c)); }
 void registerSymbols(const engine::Agent::Ptr& agent, const std::string& key, const gameui::Symbols& symbols) {
     record({"registerSymbols", key, 0, 0, agent.get()});
     if (live(state().symbols, key)) return;
-    publish(state().symbols, agent, key, symbols);
+    publish(&State::symbols, agent, key, symbols);
 }
 
 void registerHook(const engine::Agent::Ptr& agent, const std::string& name, std::function<void()> hook) {
     record({"register", name, 0, 0, agent.get()});
-    publish(state().hooks, agent, name, std::move(hook));
+    publish(&State::hooks, agent, name, std::move(hook));
 }
 
 void resume(const engine::Agent::Ptr& agent) { record({"resume", "", 0, 0, agent.get()}); }
