@@ -40,9 +40,11 @@ void UIBtEffect(const engine::Agent::Ptr& agent, const engine::Node::Ptr& node, 
     agent->timeout(kFlashSeconds, [weak, target, tween, released, callback = std::move(callback)] {
         tween->cancel();
         if (state().flash == tween) state().flash.reset();
+        auto n = target.lock();
+        if (n) n->setBrightness(kFlashBrightness);
         if (auto a = weak.lock()) a->destroyed.remove(*released);
         tipbox::unlockUI(callback);
-        if (auto n = target.lock()) n->setBrightness(1);
+        if (n) n->setBrightness(1);
     });
 }
 
