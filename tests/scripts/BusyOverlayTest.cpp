@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FrameworkFixture.hpp"
 #include "engine/Files.hpp"
 #include "engine/Sprite.hpp"
 #include "kilnplugins/director.hpp"
@@ -7,7 +8,6 @@
 #include "scripts/ui/alert.hpp"
 #include "scripts/ui/tipbox.hpp"
 #include "support/LayoutFixture.hpp"
-#include "FrameworkFixture.hpp"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST_F(BusyOverlayTest, TwoTipsAndARemoveLeaveNoOverlayAndNoStage) {
     for (const auto& l : logLines())
         if (l == "启动tips" || l == "清除tips" || l == "___rtAgent.destroy_____") lines.push_back(l);
     EXPECT_EQ(lines, (std::vector<std::string>{"启动tips", "启动tips", "___rtAgent.destroy_____", "清除tips",
-                                                "___rtAgent.destroy_____", "清除tips"}));
+                                               "___rtAgent.destroy_____", "清除tips"}));
 }
 
 TEST_F(BusyOverlayTest, TheLoadingSignRunsOnTheOverlaysMembersUntilItGoes) {
@@ -156,7 +156,8 @@ TEST_F(BrokenLayoutTest, IsReportedByMemberAndLeavesNoStage) {
     std::size_t before = display_ex::stageCount();
     tipbox::tip();
     EXPECT_FALSE(tipbox::shown());
-    EXPECT_TRUE(logContains("busy overlay: res://res/ui/Resources/loading_pre.ccb: no member frame_loading_pre_circle"));
+    EXPECT_TRUE(
+        logContains("busy overlay: res://res/ui/Resources/loading_pre.ccb: no member frame_loading_pre_circle"));
     alert::msg("错误");
     EXPECT_TRUE(alert::showing().empty());
     EXPECT_TRUE(logContains("alert: res://res/ui/Resources/confirm.ccb: no member frame_confirm_0bt"));

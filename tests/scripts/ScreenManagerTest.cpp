@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "FrameworkFixture.hpp"
 #include "engine/NativeDialog.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "scripts/global.hpp"
 #include "scripts/ui/tipbox.hpp"
 #include "scripts/uiManager.hpp"
-#include "FrameworkFixture.hpp"
 
 namespace {
 
@@ -40,14 +40,15 @@ protected:
     // Registers a test screen under the module of `name`; with a root, the share button layout on its own stage.
     std::shared_ptr<Probe> screen(const std::string& name, bool rooted = true) {
         auto probe = std::make_shared<Probe>();
-        ui::setScreenModule(*ui::moduleOf(name), [probe, rooted](const engine::Agent::Ptr& a, const Value&,
-                                                                 const Values& args) {
-            probe->built.push_back(args);
-            probe->overlayDuringBuild.push_back(tipbox::shown());
-            auto s = std::make_shared<TestScreen>(probe);
-            if (rooted) s->rootNode = velmora::gameui::newCCB(a, velmora::gameui::Father(), kLayout).root;
-            return s;
-        });
+        ui::setScreenModule(*ui::moduleOf(name),
+                            [probe, rooted](const engine::Agent::Ptr& a, const Value&, const Values& args) {
+                                probe->built.push_back(args);
+                                probe->overlayDuringBuild.push_back(tipbox::shown());
+                                auto s = std::make_shared<TestScreen>(probe);
+                                if (rooted)
+                                    s->rootNode = velmora::gameui::newCCB(a, velmora::gameui::Father(), kLayout).root;
+                                return s;
+                            });
         return probe;
     }
     static engine::Node::Ptr rootOf(const std::string& name) {
@@ -115,7 +116,7 @@ TEST_F(ScreenManagerTest, TheNoFadeNamesOpenWithoutAFadeAndEveryOtherFadesInFrom
     struct Case {
         const char* name;
         bool fades;
-    } cases[] = {{"mail", false},   {"friends", false}, {"friendsInfo", false},
+    } cases[] = {{"mail", false},    {"friends", false}, {"friendsInfo", false},
                  {"setting", false}, {"choice", true},   {"levelUp", true}};
     for (const auto& c : cases) {
         auto probe = screen(c.name);
@@ -248,7 +249,8 @@ TEST_F(ScreenManagerTest, SelectorsGetTheirHandlersThroughTheGateAndTapsAreLogge
     EXPECT_TRUE(played().empty()) << "no close sound for a name without the word";
 
     // A tap whose handler raises (a screen without its builder) is logged with the error; the client goes on.
-    velmora::registerSelectors(built.selectors, {{"bt_share_share", [&] { ui::newUI(agent, Value::table(), "masterpalace"); }}});
+    velmora::registerSelectors(built.selectors,
+                               {{"bt_share_share", [&] { ui::newUI(agent, Value::table(), "masterpalace"); }}});
     tap(button);
     EXPECT_EQ(taps, 2);
     EXPECT_TRUE(logContains("selectors: bt_share_share failed: uiManager:无法找到对应的模块名称:masterpalace"));
@@ -263,7 +265,10 @@ TEST(TextParsers, PieceByPiece) {
     } cases[] = {
         {"", {}, {}, {}},
         {"a12b3,,007x", {12, 3, 7}, {"a12b3", "007x"}, {false, false}},
-        {"true,True, true,true ,true", {}, {"true", "True", " true", "true ", "true"}, {true, false, false, false, true}},
+        {"true,True, true,true ,true",
+         {},
+         {"true", "True", " true", "true ", "true"},
+         {true, false, false, false, true}},
         {",,", {}, {}, {}},
         {"1.5-2", {1, 5, 2}, {"1.5-2"}, {false}},
     };
