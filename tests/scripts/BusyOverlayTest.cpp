@@ -7,7 +7,6 @@
 #include "kilnplugins/gameui/ccb_converter.hpp"
 #include "scripts/ui/alert.hpp"
 #include "scripts/ui/tipbox.hpp"
-#include "support/LayoutFixture.hpp"
 
 namespace {
 
@@ -140,15 +139,9 @@ class BrokenLayoutTest : public BusyOverlayTest {
 protected:
     void SetUp() override {
         BusyOverlayTest::SetUp();
-        namespace lf = testsupport::layoutfixture;
-        lf::Document doc;
-        doc.resolutions = {{"iphone", 960, 640}};
-        doc.root.kind = "CCLayer";
-        doc.root.name = "broken";
-        doc.root.size = {960, 640, 0};
-        engine::files::setResRoot(dataDir());
-        ASSERT_TRUE(lf::writeDocument(doc, tipbox::kLayout));
-        ASSERT_TRUE(lf::writeDocument(doc, alert::kLayout));
+        useOwnResFolder();
+        writeBareLayout(tipbox::kLayout, "loading_pre");
+        writeBareLayout(alert::kLayout, "confirm");
     }
 };
 

@@ -9,7 +9,6 @@
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/uiManager.hpp"
-#include "support/LayoutFixture.hpp"
 
 namespace {
 
@@ -219,21 +218,8 @@ TEST_F(ConfirmDialogTest, AModeWithoutItsTextOrRecordFailsItsAssertionAndLeavesN
 }
 
 TEST_F(ConfirmDialogTest, ALayoutWithoutAModesMemberIsReportedByMemberAndLeavesNoStage) {
-    namespace lf = testsupport::layoutfixture;
-    lf::Document doc;
-    doc.resolutions = {{"iphone", 960, 640}};
-    doc.root.kind = "CCLayer";
-    doc.root.name = "confirm";
-    doc.root.size = {960, 640, 0};
-    lf::Member frame;
-    frame.kind = "CCNode";
-    frame.name = "frame_confirm";
-    lf::Member panel = frame;
-    panel.name = "frame_confirm_0bt";
-    frame.children = {panel};
-    doc.root.children = {frame};
-    engine::files::setResRoot(dataDir());
-    ASSERT_TRUE(lf::writeDocument(doc, cc::kLayout));
+    useOwnResFolder();
+    writeBareLayout(cc::kLayout, "confirm", {{"frame_confirm", "frame_confirm_0bt"}});
     std::size_t before = display_ex::stageCount();
     try {
         cc::create(agent, nullptr, Value("提示"), 6);

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "engine/Audio.hpp"
+#include "engine/Files.hpp"
 #include "engine/Input.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/ui/ui.hpp"
 #include "scripts/global.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/LayoutFixture.hpp"
 
 namespace testsupport {
 
@@ -64,6 +66,32 @@ protected:
             ->catchTap([count](auto&&...) { ++*count; });
         return t;
     }
+    // Makes "res://" the test's own folder and writes there, at uri, a
+    // full-screen layer holding only the given plain nodes (a name, then the
+    // names of its children), for layouts that lack what a popup needs.
+    static void writeBareLayout(const std::string& uri, const std::string& name,
+                                const std::vector<std::vector<std::string>>& nodes = {}) {
+        namespace lf = layoutfixture;
+        lf::Document doc;
+        doc.resolutions = {{"iphone", 960, 640}};
+        doc.root.kind = "CCLayer";
+        doc.root.name = name;
+        doc.root.size = {960, 640, 0};
+        for (const auto& names : nodes) {
+            lf::Member m;
+            m.kind = "CCNode";
+            m.name = names.front();
+            for (std::size_t i = 1; i < names.size(); ++i) {
+                lf::Member child;
+                child.kind = "CCNode";
+                child.name = names[i];
+                m.children.push_back(child);
+            }
+            doc.root.children.push_back(m);
+        }
+        ASSERT_TRUE(lf::writeDocument(doc, uri));
+    }
+    void useOwnResFolder() { engine::files::setResRoot(dataDir()); }
     std::shared_ptr<engine::audio::NullBackend> sound;
     engine::Agent::Ptr agent;
 };

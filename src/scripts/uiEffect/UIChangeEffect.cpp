@@ -67,41 +67,45 @@ void UIChangeEffect::playNode(const Nodes& nodes, std::size_t k, const Lists& li
     runStep(nodes[k], std::make_shared<const tweenTables::TweenList>(lists[which]), 0, std::move(done));
 }
 
-// The steps of a sequence hold the chain through their callbacks only, so a
+// Runs step(k, next) for the nodes in order with the input locked, each
+// going on to the next when it calls `next`; after the last, unlocks and
+// calls back. The steps hold the chain through their callbacks only, so a
 // sequence stopped by its agent leaves nothing behind.
-void UIChangeEffect::cardsEffect(const Nodes& nodes, const Lists& lists, double, std::function<void()> callback,
-                                 bool same) {
+void UIChangeEffect::lockedSequence(std::size_t count, std::function<void(std::size_t k, Done next)> step,
+                                    std::function<void()> callback) {
     if (!callback) callback = nop;
     lock();
     auto me = self();
-    auto next = std::make_shared<std::function<void(std::size_t)>>();
-    std::weak_ptr<std::function<void(std::size_t)>> weak = next;
-    *next = [me, nodes, lists, same, callback, weak](std::size_t k) {
-        if (k == nodes.size()) {
+    auto go = std::make_shared<std::function<void(std::size_t)>>();
+    std::weak_ptr<std::function<void(std::size_t)>> weak = go;
+    *go = [me, count, step, callback, weak](std::size_t k) {
+        if (k == count) {
             me->unlock();
             return callback();
         }
-        me->playNode(nodes, k, lists, same, [chain = weak.lock(), k] { (*chain)(k + 1); });
+        step(k, [chain = weak.lock(), k] { (*chain)(k + 1); });
     };
-    (*next)(0);
+    (*go)(0);
+}
+
+void UIChangeEffect::cardsEffect(const Nodes& nodes, const Lists& lists, double, std::function<void()> callback,
+                                 bool same) {
+    auto me = self();
+    lockedSequence(
+        nodes.size(), [me, nodes, lists, same](std::size_t k, Done next) { me->playNode(nodes, k, lists, same, next); },
+        std::move(callback));
 }
 
 void UIChangeEffect::cardsEffOneByOne(const Nodes& nodes, const Lists& lists, double delay,
                                       std::function<void()> callback, bool same) {
-    if (!callback) callback = nop;
-    lock();
     auto me = self();
-    auto start = std::make_shared<std::function<void(std::size_t)>>();
-    std::weak_ptr<std::function<void(std::size_t)>> weak = start;
-    *start = [me, nodes, lists, delay, same, callback, weak](std::size_t k) {
-        if (k == nodes.size()) {
-            me->unlock();
-            return callback();
-        }
-        me->playNode(nodes, k, lists, same, [] {});
-        me->rtAgent->timeout(delay, [chain = weak.lock(), k] { (*chain)(k + 1); });
-    };
-    (*start)(0);
+    lockedSequence(
+        nodes.size(),
+        [me, nodes, lists, delay, same](std::size_t k, Done next) {
+            me->playNode(nodes, k, lists, same, [] {});
+            me->rtAgent->timeout(delay, next);
+        },
+        std::move(callback));
 }
 
 void UIChangeEffect::cardsEffectTwoSize(const Nodes& nodes, const Lists& lists, std::function<void()> callback) {

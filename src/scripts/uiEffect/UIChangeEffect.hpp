@@ -51,6 +51,8 @@ private:
     void playNode(const Nodes& nodes, std::size_t k, const Lists& lists, bool same, Done done);
     void runStep(std::weak_ptr<engine::Node> node, std::shared_ptr<const tweenTables::TweenList> list, std::size_t i,
                  Done done);
+    void lockedSequence(std::size_t count, std::function<void(std::size_t k, Done next)> step,
+                        std::function<void()> callback);
     void lock();
     void unlock();
 
