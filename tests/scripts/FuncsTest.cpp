@@ -77,6 +77,21 @@ TEST_F(FuncsTest, TheTouchBlockEndsOnTimeAlsoWhenItsAgentGoesFirst) {
     }
 }
 
+TEST_F(FuncsTest, EveryReleaseOnAScrollListPlaysTheListCue) {
+    auto built = velmora::gameui::newCCB(agent, velmora::gameui::Father(), "res://res/ui/Resources/obtain.ccb");
+    auto father = built.symbols.at("frame_framelottery_MM");
+    auto view = funcs::createScrollView(agent, father, 200, 100);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->anchorx, -0.5);
+    auto corner = view->getNode()->localToStage({0, 0});
+    EXPECT_EQ(corner.x, father->getNode()->localToStage({0, 0}).x) << "its top-left corner at the father's origin";
+    view->setContentSize(200, 400);  // as the list screens do once they have filled it
+    view->setScroll();
+    auto at = view->getNode()->stage()->worldToScreen(view->getNode()->localToStage({50, 50}));
+    tapAt(at.x, at.y);
+    EXPECT_EQ(played(), (std::vector<std::string>{"res://res/sound/sound/sound_universal_002.ogg"}));
+}
+
 TEST_F(FuncsTest, TheCutClipsDrawingAndTouchesAndTheMaskTakesEveryTap) {
     auto t = target();
     auto built = velmora::gameui::newCCB(agent, velmora::gameui::Father(), "res://res/ui/Resources/share_button.ccb");

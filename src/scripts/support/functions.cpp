@@ -67,10 +67,9 @@ gameui::ScrollView::Ptr createScrollView(const engine::Agent::Ptr& agent, const 
     args.width = width;
     args.height = height;
     auto view = gameui::newScrollView(agent, father, args);
-    if (view && view->getNode())
-        ui::gestureEvents(view->getNode()).evTouchUp.add([](const engine::Node::Ptr&, ui::TouchEvent*) {
-            soundDispose::universal_002();
-        });
+    if (view && view->touchNode)
+        view->touchNode->catchTouch()->events().evTouchUp.add(
+            [](const engine::Node::Ptr&, ui::TouchEvent*) { soundDispose::universal_002(); });
     return view;
 }
 
