@@ -21,26 +21,13 @@ struct State {
     std::vector<std::weak_ptr<Texture>> pending;
     bool scheduled = false;
 };
-bool stateGone = false;  // textures outliving the module at exit fire nothing
-struct Holder {
-    State s;
-    ~Holder() { stateGone = true; }
+bool exiting = false;  // textures destroyed at exit fire nothing: their listeners may be gone
+struct ExitGuard {
+    ~ExitGuard() { exiting = true; }
 };
 State& mod() {
-    static Holder h;
-    static bool once = [] {
-        registerReset([] {
-            auto& st = mod();
-            st.loaded.clear();
-            st.unloaded.clear();
-            st.byUri.clear();
-            st.pending.clear();
-            st.scheduled = false;
-        });
-        return true;
-    }();
-    (void)once;
-    return h.s;
+    static ExitGuard guard;
+    return moduleState<State>();
 }
 
 void fire(Dispatcher<const textures::ResourceEvent&>& d, const Texture& t) {
@@ -77,7 +64,7 @@ void loadPending() {
 }  // namespace
 
 Texture::~Texture() {
-    if (ready() && !stateGone) fire(mod().unloaded, *this);
+    if (ready() && !exiting) fire(mod().unloaded, *this);
 }
 
 void Texture::markDirty(int x, int y, int w, int h) {
@@ -132,12 +119,12 @@ void Texture::upload(int x, int y, int w, int h, const std::uint8_t* data, Forma
 void Texture::unload() {
     if (state_ == State::Unloaded) return;
     bool wasReady = ready();
-    if (wasReady && !stateGone) fire(mod().unloaded, *this);
+    if (wasReady && !exiting) fire(mod().unloaded, *this);
     state_ = State::Unloaded;
     image_ = Image{};
     gpu.reset();
     hasDirty_ = false;
-    if (!stateGone) {
+    if (!exiting) {
         auto& m = mod().byUri;
         auto it = m.find(uri_);
         if (it != m.end() && it->second.lock().get() == this) m.erase(it);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/NumberText.hpp"
+
 namespace engine {
 
 namespace {
@@ -162,10 +164,9 @@ std::string Value::toString() const {
             std::int64_t i = 0;
             if (realIsInteger(real_, i) && std::fabs(real_) < 1e15) {
                 std::snprintf(buf, sizeof buf, "%.1f", real_);
-            } else {
-                std::snprintf(buf, sizeof buf, "%.14g", real_);
+                return buf;
             }
-            return buf;
+            return numberText(real_);
         }
         case Type::String: return asString();
         case Type::Table: std::snprintf(buf, sizeof buf, "table: %p", ptr_.get()); return buf;

@@ -18,15 +18,7 @@ struct State {
     std::optional<std::string> filterType;
 };
 
-State& state() {
-    static State s;
-    static bool registered = [] {
-        engine::registerReset([] { s = State{}; });
-        return true;
-    }();
-    (void)registered;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 // A document read here belongs to nobody else; a binary one that shares
 // tables may hold cycles, which reference counting would otherwise keep alive.

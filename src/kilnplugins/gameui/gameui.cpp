@@ -25,15 +25,7 @@ struct State {
     engine::Value module;
 };
 
-State& state() {
-    static State s;
-    static bool registered = [] {
-        engine::registerReset([] { s = State{}; });
-        return true;
-    }();
-    (void)registered;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 engine::modules::Registrar reg("gameui", [](std::span<const engine::Value>) { return load(); });
 
