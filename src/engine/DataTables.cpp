@@ -17,7 +17,7 @@ struct State {
 };
 State& state() { return moduleState<State>(); }
 
-Value decode(std::string_view uri, const std::string& path) {
+Value readFile(std::string_view uri, std::string_view path) {
     auto text = files::read(path);
     if (!text) {
         log::print("Cannot open uri " + std::string(uri));
@@ -40,11 +40,13 @@ std::string uriOf(std::string_view name) {
 
 Value load(std::string_view name) { return loadUri(uriOf(name)); }
 
+Value readFresh(std::string_view uri) { return readFile(uri, uri); }
+
 Value loadUri(std::string_view uri) {
     std::string path = resolveResourcePath(uri);
     auto& cache = state().byPath;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    Value v = decode(uri, path);
+    Value v = readFile(uri, path);
     cache.emplace(std::move(path), v);
     return v;
 }

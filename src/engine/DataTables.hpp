@@ -20,6 +20,9 @@ std::string uriOf(std::string_view name);
 Value load(std::string_view name);
 // The same for a table at a URI, such as one the settings name.
 Value loadUri(std::string_view uri);
+// A JSON file as it is now, read afresh and not through the hook (settings
+// files a user may edit); nil when missing or damaged, logged as above.
+Value readFresh(std::string_view uri);
 
 // A typed record read from the table by `readRecord` (see record::Field); a
 // missing table and every bad field fail with record::Error, whose path

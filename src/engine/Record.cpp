@@ -1,5 +1,6 @@
 #include "engine/Record.hpp"
 
+#include <charconv>
 #include <cmath>
 
 #include "engine/NumberText.hpp"
@@ -28,6 +29,24 @@ std::string wholeKind(std::int64_t min, std::int64_t max) {
 
 bool isExactWhole(double d) {
     return std::isfinite(d) && d == std::floor(d) && std::fabs(d) <= static_cast<double>(kMaxWhole);
+}
+
+std::optional<std::int64_t> wholeOf(const Value& v) {
+    if (v.isInteger()) {
+        std::int64_t n = v.asInt();
+        if (n < -kMaxWhole || n > kMaxWhole) return std::nullopt;
+        return n;
+    }
+    if (v.isReal() && isExactWhole(v.asNumber())) return static_cast<std::int64_t>(v.asNumber());
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> wholeOfText(std::string_view text) {
+    std::int64_t n = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, n);
+    if (text.empty() || ec != std::errc() || p != end || n < -kMaxWhole || n > kMaxWhole) return std::nullopt;
+    return n;
 }
 
 Error::Error(std::string path, std::string problem)
@@ -105,17 +124,9 @@ void Field::fail(std::string_view problem) const { throw Error(path(), std::stri
 std::int64_t Field::whole(std::int64_t min, std::int64_t max) const {
     min = std::max(min, -kMaxWhole);
     max = std::min(max, kMaxWhole);
-    auto bad = [&] { fail("expected " + wholeKind(min, max) + ", got " + describe(value_)); };
-    std::int64_t n = 0;
-    if (value_.isInteger()) {
-        n = value_.asInt();
-    } else if (value_.isReal() && isExactWhole(value_.asNumber())) {
-        n = static_cast<std::int64_t>(value_.asNumber());
-    } else {
-        bad();
-    }
-    if (n < min || n > max) bad();
-    return n;
+    auto n = wholeOf(value_);
+    if (!n || *n < min || *n > max) fail("expected " + wholeKind(min, max) + ", got " + describe(value_));
+    return *n;
 }
 
 double Field::real() const {

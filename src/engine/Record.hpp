@@ -37,6 +37,12 @@ inline constexpr std::int64_t kMaxWhole = 9'007'199'254'740'991;
 
 // Whether `d` is a whole number within the exact range.
 bool isExactWhole(double d);
+// A whole number in the exact range: an integer, or a real without a
+// fraction; nothing for anything else. The check the reads below make.
+std::optional<std::int64_t> wholeOf(const Value& v);
+// The same written out in decimal digits ("433", "-7"), as ids and table
+// keys often arrive; nothing for any other text.
+std::optional<std::int64_t> wholeOfText(std::string_view text);
 
 class Error : public std::runtime_error {
 public:

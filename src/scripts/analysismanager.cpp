@@ -4,6 +4,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Platform.hpp"
+#include "engine/Record.hpp"
 #include "launcher/android/talkingdata.hpp"
 
 namespace velmora::analysismanager {
@@ -30,7 +31,7 @@ std::string idText(const Value& id) {
     if (id.isString()) return id.asString();
     if (id.isNil()) return {};
     // Ids are whole numbers; one that came as a real is still written without a fraction.
-    if (id.isNumber() && id.asNumber() == static_cast<double>(id.asInt())) return std::to_string(id.asInt());
+    if (auto n = engine::record::wholeOf(id)) return std::to_string(*n);
     return id.toString();
 }
 }  // namespace

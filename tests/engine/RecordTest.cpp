@@ -196,6 +196,18 @@ TEST(Record, EveryEntryOfATableWithItsKey) {
     EXPECT_THROW(Field(odd).each([](const Value&, const Field&) {}), Error);
 }
 
+TEST(Record, WholeNumbersWithoutErrors) {
+    EXPECT_EQ(engine::record::wholeOf(Value(7.0)), 7);
+    EXPECT_EQ(engine::record::wholeOf(Value(-9007199254740991LL)), -9007199254740991LL);
+    EXPECT_FALSE(engine::record::wholeOf(Value(9007199254740992LL)));
+    EXPECT_FALSE(engine::record::wholeOf(Value(7.5)));
+    EXPECT_FALSE(engine::record::wholeOf(Value("7")));
+    EXPECT_EQ(engine::record::wholeOfText("433"), 433);
+    EXPECT_EQ(engine::record::wholeOfText("-7"), -7);
+    for (const char* bad : {"", "+7", " 7", "7 ", "7.0", "0x10", "9007199254740992", "99999999999999999999", "-"})
+        EXPECT_FALSE(engine::record::wholeOfText(bad)) << bad;
+}
+
 TEST(Record, ExactWholeNumbers) {
     EXPECT_TRUE(engine::record::isExactWhole(9007199254740991.0));
     EXPECT_TRUE(engine::record::isExactWhole(-9007199254740991.0));

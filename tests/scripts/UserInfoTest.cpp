@@ -175,8 +175,8 @@ TEST_F(UserInfoTest, LevelUpsFromOneGain) {
         {0, 0, 2, 0, 0},      // no gain
         {0, 1e12, 2, 0, 0},   // worth a billion levels: a bad record, ignored
         // Levels count up while the record holds them exactly; a level past that is a bad record.
-        {0, 1024, 8999999999999999, 0, 1, 8999999999999998},
-        {0, 1024, 8999999999999999, 0, 0, 8999999999999999},
+        {0, 1024, 9007199254740991, 0, 1, 9007199254740990},
+        {0, 1024, 9007199254740991, 0, 0, 9007199254740991},
         {0, 1e4, 9223372036854775807, 0, 0, 9223372036854775807},
     };
     for (const auto& c : cases) {
@@ -240,7 +240,7 @@ TEST_F(UserInfoTest, BrokenGameDataIsReportedAndReadsAsEmpty) {
     login();
     loadAccount(R"({"lv": 1, "crystal": 500, "energy": {"count": 0}})");
     EXPECT_EQ(userInfo::getMaxexp(), 1024);
-    EXPECT_TRUE(logContains("Bad game data res://settings/Exp_LV.json"));
+    EXPECT_TRUE(logContains("res://settings/Exp_LV.json is damaged: "));
     EXPECT_EQ(userInfo::getTotalEnergyBuyTime(), 0);
     EXPECT_TRUE(userInfo::getBugEnergyCost(1).isNil());
     userInfo::buyEnergy();

@@ -1,36 +1,30 @@
 #include "scripts/actions/timelines.hpp"
 
-#include "engine/Files.hpp"
-#include "engine/Json.hpp"
+#include "engine/DataTables.hpp"
 #include "engine/Log.hpp"
-#include "engine/ResourcePath.hpp"
 #include "kilnplugins/action.hpp"
 #include "kilnplugins/animation.hpp"
 #include "scripts/aniCacher.hpp"
 
 namespace velmora::timelines {
 
-std::string uriOf(const std::string& name) {
-    std::string path = name;
-    for (char& c : path)
-        if (c == '.') c = '/';
-    return "res://" + path + ".json";
+namespace {
+// JSON data holds no cycles, so a plain walk copies it.
+engine::Value copyOf(const engine::Value& v) {
+    auto t = v.asTable();
+    if (!t) return v;
+    engine::Value copy = engine::Value::table();
+    for (const auto& [k, e] : t->entries()) copy.set(k, copyOf(e));
+    return copy;
 }
+}  // namespace
+
+std::string uriOf(const std::string& name) { return engine::tables::uriOf(name); }
 
 engine::Value load(const std::string& name) {
-    std::string uri = uriOf(name);
-    auto text = engine::files::read(engine::resolveResourcePath(uri));
-    if (!text) {
-        engine::log::print("Cannot open uri " + uri);
-        return {};
-    }
-    try {
-        engine::Value data = engine::json::parse(*text);
-        if (data.isTable()) return data;
-        engine::log::print("timeline " + name + " is not a table");
-    } catch (const engine::json::Error& e) {
-        engine::log::print("timeline " + name + ": " + e.what());
-    }
+    engine::Value data = engine::tables::load(name);
+    if (data.isTable()) return copyOf(data);
+    if (!data.isNil()) engine::log::print("timeline " + name + " is not a table");
     return {};
 }
 

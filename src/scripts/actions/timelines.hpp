@@ -1,7 +1,7 @@
 #pragma once
-// Effect timelines are data files named like modules: "settings.actions.obtain"
-// is the JSON file "res://settings/actions/obtain.json". Every play takes a
-// fresh copy, read from the file again, because a player may adjust its data.
+// Effect timelines are data tables named like modules: "settings.actions.obtain"
+// is the JSON file "res://settings/actions/obtain.json". The file is read once
+// per run; every play takes a fresh copy, because a player may adjust its data.
 
 #include <functional>
 #include <string>

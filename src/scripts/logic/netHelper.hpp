@@ -78,30 +78,35 @@ using Done = typename DoneOf<T>::type;
 
 namespace detail {
 Error refused(const std::string& cmd, const std::exception& e);
+
+template <class T>
+void settleError(const Done<T>& done, const Error& err) {
+    if constexpr (std::is_void_v<T>)
+        done(err);
+    else
+        done(err, T{});
+}
+
 // Settles a request whose reply came without error: the reader's result, or
 // its error (logged with the command) when the reply is not what it expects.
 template <class T, class Read>
 void settleRead(const std::string& cmd, Read& read, const Done<T>& done, const Reply& r) {
     engine::record::Field reply(r.record);
-    if constexpr (std::is_void_v<T>) {
-        Error bad;
-        try {
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> got;
+    try {
+        if constexpr (std::is_void_v<T>) {
             read(reply);
-        } catch (const std::exception& e) {
-            bad = refused(cmd, e);
-        }
-        done(bad);
-    } else {
-        std::optional<T> got;
-        Error bad;
-        try {
+            got = true;
+        } else {
             got.emplace(read(reply));
-        } catch (const std::exception& e) {
-            bad = refused(cmd, e);
         }
-        if (bad) return done(bad, T{});
-        done(Error(), *got);
+    } catch (const std::exception& e) {
+        return settleError<T>(done, refused(cmd, e));
     }
+    if constexpr (std::is_void_v<T>)
+        done(Error());
+    else
+        done(Error(), *got);
 }
 }  // namespace detail
 
@@ -116,12 +121,7 @@ bool request(const std::string& cmd, const engine::Value& args, Read read, std::
     if (!done) done = nop;
     return send(
         [cmd, read = std::move(read), done = std::move(done)](const Reply& r) mutable {
-            if (Error err = errorOf(r)) {
-                if constexpr (std::is_void_v<T>)
-                    return done(err);
-                else
-                    return done(err, T{});
-            }
+            if (Error err = errorOf(r)) return detail::settleError<T>(done, err);
             detail::settleRead<T>(cmd, read, done, r);
         },
         cmd, args);
