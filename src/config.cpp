@@ -1,8 +1,8 @@
 #include "config.hpp"
 
+#include "engine/DataTables.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
-#include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/Modules.hpp"
 #include "engine/Screen.hpp"
@@ -20,15 +20,8 @@ struct State {
 State& state() { return engine::moduleState<State>(); }
 
 void readFile(const std::string& uri, Settings& s) {
-    auto text = engine::files::read(uri);
-    if (!text) return;
-    engine::Value v;
-    try {
-        v = engine::json::parse(*text);
-    } catch (const engine::json::Error& e) {
-        engine::log::print("config: " + uri + " is damaged and is ignored: " + e.what());
-        return;
-    }
+    if (!engine::files::exists(uri)) return;  // neither file has to be there
+    engine::Value v = engine::tables::readFresh(uri);
     auto take = [&](const char* key, std::string& field) {
         if (v.get(key).isString()) field = v.get(key).asString();
     };

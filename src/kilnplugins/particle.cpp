@@ -7,6 +7,7 @@
 
 #include "engine/Files.hpp"
 #include "engine/Log.hpp"
+#include "engine/Record.hpp"
 #include "engine/ResourcePath.hpp"
 #include "kilnplugins/algorithm.hpp"
 #include "kilnplugins/kiln_error.hpp"
@@ -63,7 +64,8 @@ Description describe(const engine::Value& psd) {
     if (!psd.isTable()) return d;
     double type = 0;
     read("emitterType", type);
-    d.emitterType = int(type);
+    // Truncated as the editors' readers do, but only within what the field holds.
+    d.emitterType = engine::record::Field(engine::Value(std::trunc(type)), "emitterType").whole<int>();
     read("maxParticles", d.maxParticles);
     readOpt("emissionRate", d.emissionRate);
     read("duration", d.duration);

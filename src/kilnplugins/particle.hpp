@@ -43,6 +43,8 @@ struct Description {
     std::string textureFileName;
 };
 // Reads a description record; absent or unreadable keys keep their defaults.
+// A number beyond what an integer field holds is an engine::record::Error
+// naming the key.
 Description describe(const engine::Value& psd);
 
 enum class Motion { Gravity, Accelerated, Radius };

@@ -6,9 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/DataTables.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Files.hpp"
-#include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/NativeDialog.hpp"
 #include "engine/ResourcePath.hpp"
@@ -47,15 +46,7 @@ struct State {
     bool loaded = false;
 };
 
-State& raw() {
-    static auto s = std::make_unique<State>();
-    static bool once = [] {
-        engine::registerReset([] { s = std::make_unique<State>(); });
-        return true;
-    }();
-    (void)once;
-    return *s;
-}
+State& raw() { return engine::moduleState<State>(); }
 
 void loadServerList(State& s);
 void onKickOff(const ConnectionPtr&, const std::string&, const Value&);
@@ -74,19 +65,7 @@ State& state() {
 
 void loadServerList(State& s) {
     // The packaged "res://launcher/serverlist.json" unless the desktop settings name another.
-    const std::string& listUri = config::settings().serverList;
-    auto text = engine::files::read(engine::resolveResourcePath(listUri));
-    if (!text) {
-        engine::log::print(std::string("Cannot open uri ") + listUri);
-        return;
-    }
-    Value list;
-    try {
-        list = engine::json::parse(*text);
-    } catch (const engine::json::Error& e) {
-        engine::log::print(std::string("Bad server list ") + listUri + ": " + e.what());
-        return;
-    }
+    Value list = engine::tables::loadUri(config::settings().serverList);
     for (std::size_t i = 1; i <= list.length(); ++i) {
         Value e = list.get(Value(static_cast<long long>(i)));
         if (!e.get(1).isString()) {

@@ -3,9 +3,8 @@
 #include <memory>
 
 #include "SDKLoginHelper.hpp"
+#include "engine/DataTables.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Files.hpp"
-#include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/Modules.hpp"
 #include "engine/Screen.hpp"
@@ -20,29 +19,11 @@ namespace velmora::logo {
 
 namespace {
 constexpr double kFadeIn = 0.8, kHold = 1.5, kFadeOut = 0.8;
-
-std::vector<std::string> listField(const engine::Value& table, const char* key) {
-    std::vector<std::string> out;
-    for (const auto& v : table.get(key).asTable() ? table.get(key).asTable()->listPart() : std::vector<engine::Value>{})
-        if (v.isString()) out.push_back(v.asString());
-    return out;
-}
-
-// The login screen's preload list; an absent or damaged table counts as empty.
-engine::Value launcherPreloadList() {
-    auto text = engine::files::read("res://settings/loadingLauncher.json");
-    if (!text) return engine::Value::table();
-    try {
-        return engine::json::parse(*text);
-    } catch (const engine::json::Error& e) {
-        engine::log::print(std::string("logo: res://settings/loadingLauncher.json is damaged: ") + e.what());
-        return engine::Value::table();
-    }
-}
+constexpr const char* kPreloadTable = "settings.loadingLauncher";
 
 void preload() {
-    engine::Value list = launcherPreloadList();
-    auto res = listField(list, "reslist"), ccb = listField(list, "ccbList"), ani = listField(list, "actionList2");
+    PreloadList list = preloadList();
+    auto res = list.images, ccb = list.layouts, ani = list.animations;
     using Task = async::Task<bool>;
     std::vector<Task> tasks{
         [res](async::ResultDone<bool> done) { loading::startLoad(res, [done] { done(Error(), true); }); },
@@ -92,6 +73,21 @@ engine::modules::Registrar reg("launcher.logo", [](std::span<const engine::Value
     return engine::Value();
 });
 }  // namespace
+
+PreloadList preloadList() {
+    auto texts = [](const engine::record::Field& f) {
+        return f.optList([](const engine::record::Field& e) { return e.text(); });
+    };
+    try {
+        if (engine::tables::load(kPreloadTable).isNil()) return {};
+        return engine::tables::read(kPreloadTable, [&](const engine::record::Field& t) {
+            return PreloadList{texts(t["reslist"]), texts(t["ccbList"]), texts(t["actionList2"])};
+        });
+    } catch (const engine::record::Error& e) {
+        engine::log::print(std::string("logo: ") + e.what());
+        return {};
+    }
+}
 
 std::vector<std::string> logos() { return {"res://launcher/images/logo_" + SDKLoginHelper::getChannel() + ".png"}; }
 

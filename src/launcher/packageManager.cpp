@@ -1,6 +1,10 @@
 #include "launcher/packageManager.hpp"
 
+#include <climits>
+
 #include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "engine/Record.hpp"
 #include "options.hpp"
 
 namespace velmora::packageManager {
@@ -35,7 +39,14 @@ void setPkgUncomplete(const std::string& key) { set(key, 0); }
 
 int getPkgStatus(const std::string& key) {
     engine::Value v = packages().get(key);
-    return v.isNumber() ? static_cast<int>(v.asInt()) : 0;
+    if (!v.isNumber()) return 0;
+    // The record is a local file: a status it cannot hold counts as none.
+    auto n = engine::record::wholeOf(v);
+    if (!n || *n < INT_MIN || *n > INT_MAX) {
+        engine::log::print("packageManager: " + key + " has no status: " + engine::record::describe(v));
+        return 0;
+    }
+    return static_cast<int>(*n);
 }
 
 engine::Value getPkgCompleteList() { return packages(); }

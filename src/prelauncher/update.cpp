@@ -81,15 +81,10 @@ struct Folder {
     std::shared_ptr<Updater::Run> active;
     std::deque<std::shared_ptr<Updater::Run>> waiting;
 };
-std::map<std::string, Folder>& busyFolders() {
-    static std::map<std::string, Folder> m;
-    static bool once = [] {
-        engine::registerReset([] { busyFolders().clear(); });
-        return true;
-    }();
-    (void)once;
-    return m;
-}
+struct State {
+    std::map<std::string, Folder> busyFolders;
+};
+std::map<std::string, Folder>& busyFolders() { return engine::moduleState<State>().busyFolders; }
 }  // namespace
 
 // The folder goes to the next waiting run, which starts on the next frame.

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Platform.hpp"
+#include "engine/Record.hpp"
 #include "launcher/android/talkingdata.hpp"
 
 namespace velmora::analysismanager {
@@ -13,6 +14,7 @@ using engine::Value;
 namespace {
 struct State {
     std::optional<bool> reporting;  // chosen on first use
+    engine::Dispatcher<const std::string&, const std::string&, const Value&> customEvent;
 };
 State& state() { return engine::moduleState<State>(); }
 
@@ -29,7 +31,7 @@ std::string idText(const Value& id) {
     if (id.isString()) return id.asString();
     if (id.isNil()) return {};
     // Ids are whole numbers; one that came as a real is still written without a fraction.
-    if (id.isNumber() && id.asNumber() == static_cast<double>(id.asInt())) return std::to_string(id.asInt());
+    if (auto n = engine::record::wholeOf(id)) return std::to_string(*n);
     return id.toString();
 }
 }  // namespace
@@ -50,12 +52,7 @@ void onCustomEvent(const std::string& eventId, const std::string& label, const V
 }
 
 engine::Dispatcher<const std::string&, const std::string&, const Value&>& evCustomEvent() {
-    using Event = engine::Dispatcher<const std::string&, const std::string&, const Value&>;
-    // Dispatchers cannot be assigned, so a reset makes a fresh one.
-    static auto ev = std::make_unique<Event>();
-    static bool once = (engine::registerReset([] { ev = std::make_unique<Event>(); }), true);
-    (void)once;
-    return *ev;
+    return state().customEvent;
 }
 
 }  // namespace velmora::analysismanager

@@ -10,6 +10,7 @@
 #include "engine/NativeDialog.hpp"
 #include "engine/Platform.hpp"
 #include "kilnplugins/globals.hpp"
+#include "kilnplugins/resourceFilter.hpp"
 #include "launcher/logo.hpp"
 #include "launcher/main.hpp"
 #include "support/EngineFixture.hpp"
@@ -152,6 +153,23 @@ TEST_F(BootChainTest, PhoneBuildsOfTheBaiDuChannelShowTheLogoFirst) {
     EXPECT_EQ(mainLoads, 0);
     advance(0.3);
     EXPECT_EQ(mainLoads, 1);
+}
+
+// The logo's preload list is a data table like any other: a downloaded copy shadows the packaged one.
+TEST_F(BootChainTest, TheLogoPreloadListIsReadThroughTheResourceFilter) {
+    files::write("res://settings/loadingLauncher.json", R"({"reslist": ["res://packaged.png"]})");
+    files::write("data://cache/settings/loadingLauncher.json",
+                 R"({"reslist": ["res://a.png"], "ccbList": ["ui/b.ccb"], "actionList2": ["c.plist", "d.plist"]})");
+    velmora::resourceFilter::addFilter(velmora::resourceFilter::downloadedFilesFilter());
+    auto list = velmora::logo::preloadList();
+    EXPECT_EQ(list.images, std::vector<std::string>{"res://a.png"});
+    EXPECT_EQ(list.layouts, std::vector<std::string>{"ui/b.ccb"});
+    EXPECT_EQ(list.animations, (std::vector<std::string>{"c.plist", "d.plist"}));
+
+    engine::resetAll();
+    files::write("res://settings/loadingLauncher.json", R"({"reslist": ["res://a.png", 5]})");
+    EXPECT_TRUE(velmora::logo::preloadList().images.empty());
+    EXPECT_TRUE(logContains("logo: settings.loadingLauncher.reslist[2]: expected a text, got 5"));
 }
 
 TEST_F(BootChainTest, TheSystemFontVariantStaysOnTheUpdateScreen) {

@@ -31,4 +31,14 @@ TEST_F(PackageManagerTest, DamagedFileLeavesTheMapEmpty) {
     EXPECT_TRUE(pm::getPkgCompleteList().isTable());
 }
 
+TEST_F(PackageManagerTest, AStatusTheFieldCannotHoldCountsAsNone) {
+    engine::files::write("data://packageUpdateRecord.dat",
+                         "return {packages = {maps = 1e300, voice = 2.0, music = -4294967296, art = 1.5}}");
+    EXPECT_EQ(pm::getPkgStatus("maps"), 0);
+    EXPECT_EQ(pm::getPkgStatus("voice"), 2);
+    EXPECT_EQ(pm::getPkgStatus("music"), 0);
+    EXPECT_EQ(pm::getPkgStatus("art"), 0);
+    EXPECT_TRUE(logContains("packageManager: music has no status: -4294967296"));
+}
+
 }  // namespace

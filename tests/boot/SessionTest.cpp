@@ -79,7 +79,7 @@ TEST_F(SessionTest, ServerListPositionsCountFromOne) {
 TEST_F(SessionTest, BadServerListGivesAnEmptyListAndAClearMessage) {
     writeServerList("[[\"127.0.0.1:1\", 1, ");
     EXPECT_EQ(base::getServerCount(), 0);
-    EXPECT_TRUE(logContains("Bad server list"));
+    EXPECT_TRUE(logContains("serverlist.json is damaged: "));
     auto [conn, err] = base::connect();
     EXPECT_FALSE(conn);
     EXPECT_EQ(err, "不存在的服务器！");

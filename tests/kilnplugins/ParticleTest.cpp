@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
+#include "engine/Record.hpp"
 #include "kilnplugins/BplistBuilder.hpp"
 #include "kilnplugins/MotionFixtures.hpp"
 #include "kilnplugins/particle.hpp"
@@ -290,6 +292,39 @@ TEST_F(ParticleTest, DescriptionFromAPropertyListWithItsTexture) {
     } catch (const velmora::plist::PlistError& e) {
         EXPECT_NE(std::string(e.what()).find("refers to itself"), std::string::npos) << e.what();
     }
+}
+
+// An integer field takes a number it can hold; one it cannot (as a fuzzed
+// binary description had) is an error naming the field, not a conversion
+// with an undefined result.
+TEST_F(ParticleTest, IntegerFieldsAreRangeChecked) {
+    struct Case {
+        double type;
+        int read;  // -1: refused
+    } cases[] = {{0, 0},
+                 {1, 1},
+                 {1.7, 1},
+                 {-0.5, 0},
+                 {2147483647, 2147483647},
+                 {-1.37e11, -1},
+                 {2147483648.0, -1},
+                 {std::numeric_limits<double>::infinity(), -1}};
+    for (const auto& c : cases) {
+        try {
+            int got = pt::describe(psd({{"emitterType", c.type}})).emitterType;
+            EXPECT_EQ(got, c.read) << c.type;
+        } catch (const engine::record::Error& e) {
+            EXPECT_EQ(c.read, -1) << c.type;
+            EXPECT_EQ(e.path(), "emitterType");
+            EXPECT_NE(e.problem().find("expected a whole number from -2147483648 to 2147483647"), std::string::npos);
+        }
+    }
+    testsupport::BplistBuilder doc;
+    doc.dict({1}, {2});
+    doc.str("emitterType");
+    doc.real(-1.37e11);
+    engine::files::write("data://fx/far.plist", doc.build());
+    EXPECT_THROW(pt::newParticleEmitWithPlist(stage, "data://fx/far.plist", agent), engine::record::Error);
 }
 
 }  // namespace

@@ -175,8 +175,8 @@ TEST_F(UserInfoTest, LevelUpsFromOneGain) {
         {0, 0, 2, 0, 0},      // no gain
         {0, 1e12, 2, 0, 0},   // worth a billion levels: a bad record, ignored
         // Levels count up while the record holds them exactly; a level past that is a bad record.
-        {0, 1024, 8999999999999999, 0, 1, 8999999999999998},
-        {0, 1024, 8999999999999999, 0, 0, 8999999999999999},
+        {0, 1024, 9007199254740991, 0, 1, 9007199254740990},
+        {0, 1024, 9007199254740991, 0, 0, 9007199254740991},
         {0, 1e4, 9223372036854775807, 0, 0, 9223372036854775807},
     };
     for (const auto& c : cases) {
@@ -240,7 +240,7 @@ TEST_F(UserInfoTest, BrokenGameDataIsReportedAndReadsAsEmpty) {
     login();
     loadAccount(R"({"lv": 1, "crystal": 500, "energy": {"count": 0}})");
     EXPECT_EQ(userInfo::getMaxexp(), 1024);
-    EXPECT_TRUE(logContains("Bad game data res://settings/Exp_LV.json"));
+    EXPECT_TRUE(logContains("res://settings/Exp_LV.json is damaged: "));
     EXPECT_EQ(userInfo::getTotalEnergyBuyTime(), 0);
     EXPECT_TRUE(userInfo::getBugEnergyCost(1).isNil());
     userInfo::buyEnergy();
@@ -325,7 +325,8 @@ TEST_F(UserInfoTest, TheEnergyPurchaseDialogue) {
         ASSERT_EQ(open.size(), 1u) << label;
         EXPECT_EQ(open[0]->kind(), c.kind) << label;
         EXPECT_EQ(open[0]->lines(), c.shown) << label;
-        open[0]->close();
+        EXPECT_TRUE(open[0]->press(c.kind == 5 ? "bt_buyphysicalconfirm_no" : "bt_confirm_0bt_close")) << label;
+        advance(0.5);  // the pop-out
         EXPECT_TRUE(dialogs().empty()) << label;
     }
     EXPECT_EQ(requests("user.buyenergy"), 0) << "declining buys nothing";
@@ -339,7 +340,7 @@ TEST_F(UserInfoTest, AConfirmedEnergyPurchaseAppliesTheReply) {
     userInfo::evChangeBuyEnergyTime().add([&] { ++bought; });
     userInfo::buyEnergy();
     ASSERT_EQ(dialogs().size(), 1u);
-    dialogs()[0]->confirm();
+    EXPECT_TRUE(dialogs()[0]->press("bt_buyphysicalconfirm_yes"));
     ASSERT_TRUE(runUntil([&] { return bought > 0; }));
     EXPECT_EQ(bought, 1);
     EXPECT_EQ(userInfo::getEnergyCount(), 80);
@@ -353,7 +354,7 @@ TEST_F(UserInfoTest, AConfirmedEnergyPurchaseAppliesTheReply) {
     // A refused purchase changes nothing.
     server().answer("user.buyenergy", json(R"({"err": 888})"));
     userInfo::buyEnergy();
-    dialogs()[0]->confirm();
+    EXPECT_TRUE(dialogs().back()->press("bt_buyphysicalconfirm_yes"));
     EXPECT_EQ(requests("user.buyenergy", 2), 2);
     EXPECT_EQ(bought, 1);
     EXPECT_EQ(userInfo::getCrystal(), 90);

@@ -1,7 +1,7 @@
 #pragma once
-// Effect timelines are data files named like modules: "settings.actions.obtain"
-// is the JSON file "res://settings/actions/obtain.json". Every play takes a
-// fresh copy, read from the file again, because a player may adjust its data.
+// Effect timelines are data tables named like modules: "settings.actions.obtain"
+// is the JSON file "res://settings/actions/obtain.json". The file is read once
+// per run; every play takes a fresh copy, because a player may adjust its data.
 
 #include <functional>
 #include <string>
@@ -26,5 +26,10 @@ engine::Value load(const std::string& name);
 std::function<void()> playOnce(const engine::Agent::Ptr& agent, const engine::Stage::Ptr& stage,
                                const std::string& name, const std::string& action, const SymbolNodes& nodes,
                                std::function<void()> done);
+
+// Gives the timeline player its sprites: a layer with `act` and `plist`
+// loops that set of the sheet (from the animation cache at the layer's rate)
+// on a child node of the layer's node. Done once at start-up.
+void installSpriteMaker();
 
 }  // namespace velmora::timelines

@@ -1,6 +1,7 @@
 #include "scripts/logic/cards.hpp"
 
 #include "engine/Engine.hpp"
+#include "engine/Record.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "options.hpp"
 #include "scripts/logic/equip.hpp"
@@ -40,9 +41,7 @@ void append(Value record, const char* field, long long id) {
     list.asTable()->push(Value(id));
 }
 
-bool wholeNumber(const Value& v) {
-    return v.isInteger() || (v.isReal() && v.asNumber() == static_cast<double>(v.asInt()));
-}
+bool wholeNumber(const Value& v) { return engine::record::wholeOf(v).has_value(); }
 }  // namespace
 
 bool noteFirstSighting(long long typeId) {

@@ -11,17 +11,16 @@ using engine::Value;
 
 namespace {
 void claim(const char* cmd, int index, Callback cb, bool printReply) {
-    if (!cb) cb = nop;
     Value args = Value::table();
     args.set("index", index);
-    netHelper::send(
-        [cb, printReply](const netHelper::Reply& r) {
-            if (Error err = netHelper::errorOf(r)) return cb(err, Value());
-            if (printReply) engine::log::print(wick::jsondata::logText(r.record));
+    netHelper::request(
+        cmd, args,
+        [printReply](const engine::record::Field& r) {
+            if (printReply) engine::log::print(wick::jsondata::logText(r.value()));
             getNewApplyMsg::setNewQuestAwardCount(-1);
-            cb(Error(), r.retval());
+            return netHelper::retval(r);
         },
-        cmd, args);
+        std::move(cb));
 }
 }  // namespace
 

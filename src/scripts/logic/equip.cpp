@@ -1,15 +1,12 @@
 #include "scripts/logic/equip.hpp"
 
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
 
+#include "engine/DataTables.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Files.hpp"
-#include "engine/Json.hpp"
-#include "engine/Log.hpp"
-#include "engine/ResourcePath.hpp"
+#include "engine/Record.hpp"
 #include "kilnplugins/kiln_error.hpp"
 
 namespace velmora::equip {
@@ -24,32 +21,19 @@ struct State {
 };
 State& state() { return engine::moduleState<State>(); }
 
-Value readJson(const std::string& uri) {
-    auto text = engine::files::read(engine::resolveResourcePath(uri));
-    if (!text) {
-        engine::log::print("Cannot open uri " + uri);
-        return {};
-    }
-    try {
-        return engine::json::parse(*text);
-    } catch (const engine::json::Error& e) {
-        engine::log::print(uri + ": " + e.what());
-        return {};
-    }
-}
-
 const std::map<long long, Value>& prototypes() {
     auto& s = state();
     if (s.prototypes) return *s.prototypes;
     s.prototypes.emplace();
-    Value index = readJson(kIndex);
+    Value index = engine::tables::loadUri(kIndex);
     if (!index.isTable()) return *s.prototypes;
-    for (const Value& id : index.asTable()->listPart()) {
-        if (!id.isNumber()) continue;
+    for (const Value& entry : index.asTable()->listPart()) {
+        auto id = engine::record::wholeOf(entry);
+        if (!id) continue;
         char uri[96];
-        std::snprintf(uri, sizeof uri, kPrototypeFormat, static_cast<long long>(id.asInt()));
-        Value proto = readJson(uri);
-        if (proto.isTable()) (*s.prototypes)[id.asInt()] = proto;
+        std::snprintf(uri, sizeof uri, kPrototypeFormat, static_cast<long long>(*id));
+        Value proto = engine::tables::loadUri(uri);
+        if (proto.isTable()) (*s.prototypes)[*id] = proto;
     }
     return *s.prototypes;
 }
@@ -60,26 +44,10 @@ Value shallowCopy(const Value& t) {
     return copy;
 }
 
-// A number, or a text holding a whole number.
+// A whole number, or a text holding one.
 std::optional<long long> wholeNumber(const Value& v) {
-    if (v.isInteger()) return v.asInt();
-    if (v.isReal()) {
-        double d = v.asNumber();
-        // Out of range (or not a number) converts to nothing sensible.
-        if (!std::isfinite(d) || std::fabs(d) >= 9.0e18 || d != std::floor(d)) return std::nullopt;
-        return static_cast<long long>(d);
-    }
-    if (v.isString()) {
-        const std::string& s = v.asString();
-        if (s.empty()) return std::nullopt;
-        std::size_t used = 0;
-        try {
-            long long n = std::stoll(s, &used);
-            if (used == s.size()) return n;
-        } catch (const std::exception&) {
-        }
-    }
-    return std::nullopt;
+    if (v.isString()) return engine::record::wholeOfText(v.asString());
+    return engine::record::wholeOf(v);
 }
 
 }  // namespace

@@ -9,16 +9,11 @@ using engine::Value;
 
 namespace {
 void answerRequest(Callback cb, const Value& userid, const char* cmd) {
-    if (!cb) cb = nop;
     getNewApplyMsg::setNewFriendCount(-1);
     Value args = Value::table();
     args.set("userid", userid);
-    netHelper::send(
-        [cb, userid](const netHelper::Reply& r) {
-            if (Error err = netHelper::errorOf(r)) return cb(err, Value());
-            cb(Error(), userid);
-        },
-        cmd, args);
+    netHelper::request(
+        cmd, args, [userid](const engine::record::Field&) { return userid; }, std::move(cb));
 }
 }  // namespace
 
@@ -26,14 +21,13 @@ void ensureFriend(Callback cb, const Value& userid) { answerRequest(std::move(cb
 void reject(Callback cb, const Value& userid) { answerRequest(std::move(cb), userid, "friend.refuse"); }
 
 void getEnergyByHit(Callback cb) {
-    if (!cb) cb = nop;
-    netHelper::send(
-        [cb](const netHelper::Reply& r) {
-            if (Error err = netHelper::errorOf(r)) return cb(err, Value());
+    netHelper::request(
+        "friend.getEnergyByHit", Value::table(),
+        [](const engine::record::Field& r) {
             getNewApplyMsg::setNewEnergyCount(-1);
-            cb(Error(), r.record);
+            return r.value();
         },
-        "friend.getEnergyByHit", Value::table());
+        std::move(cb));
 }
 
 }  // namespace velmora::friends

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <map>
 
 #include "engine/Engine.hpp"
@@ -154,43 +153,32 @@ void showBadge(const engine::Agent::Ptr& agent, const engine::Node::Ptr& node, i
 }  // namespace
 
 std::optional<int> checkedCount(const Value& v) {
-    if (v.isInteger()) {
-        long long n = v.asInt();
-        if (n >= 0 && n <= INT_MAX) return static_cast<int>(n);
-        return std::nullopt;
-    }
-    if (v.isNumber()) {
-        double d = v.asNumber();
-        if (std::isfinite(d) && d >= 0 && d <= INT_MAX && d == std::floor(d)) return static_cast<int>(d);
-    }
-    return std::nullopt;
+    auto n = engine::record::wholeOf(v);
+    if (!n || *n < 0 || *n > INT_MAX) return std::nullopt;
+    return static_cast<int>(*n);
 }
 
 void reqNewCount(Callback cb) {
-    if (!cb) cb = nop;
-    netHelper::send(
-        [cb](const netHelper::Reply& r) {
-            if (Error err = netHelper::errorOf(r)) return cb(err);
+    netHelper::request(
+        "user.getSubscribeInfo", Value(),
+        [](const engine::record::Field& r) {
             State& s = state();
-            Value rv = r.retval();
+            Value rv = netHelper::retval(r);
             setFrom(s.friends, rv.get("friendReqCount"), "friendReqCount");
             setFrom(s.mail, rv.get("newMailCount"), "newMailCount");
             setFrom(s.energy, rv.get("friendEnergy"), "friendEnergy");
             s.cards = countNewCards();
-            cb(Error());
         },
-        "user.getSubscribeInfo");
+        std::move(cb));
 }
 
 void getAwardQuantity(Callback cb) {
-    if (!cb) cb = nop;
-    netHelper::send(
-        [cb](const netHelper::Reply& r) {
-            if (Error err = netHelper::errorOf(r)) return cb(err);
-            setFrom(state().questAward, r.retval(), "quest.getAwardQuantity");
-            cb(Error());
+    netHelper::request(
+        "quest.getAwardQuantity", Value(),
+        [](const engine::record::Field& r) {
+            setFrom(state().questAward, netHelper::retval(r), "quest.getAwardQuantity");
         },
-        "quest.getAwardQuantity");
+        std::move(cb));
 }
 
 std::optional<int> getNewFriendCount() { return asInt(state().friends); }

@@ -16,25 +16,24 @@ State& state() { return engine::moduleState<State>(); }
 }  // namespace
 
 void getMailContent(const Value& id, Callback cb) {
-    if (!cb) cb = nop;
     Value args = Value::table();
     args.set("id", id);
-    netHelper::send(
-        [cb, id](const netHelper::Reply& r) {
-            if (Error err = netHelper::errorOf(r)) return cb(err, Value());
+    netHelper::request(
+        "mail.getmaildetail", args,
+        [id](const engine::record::Field& r) {
             Value e = entry(id);
             if (e.isNil()) {
                 e = Value::table();
                 e.set("id", id);
                 if (!id.isNil()) state().entries.set(id, e);
             }
-            Value rv = r.retval();
+            Value rv = netHelper::retval(r);
             e.set("content", rv.get("content"));
             e.set("reward", rv.get("reward"));
             getNewApplyMsg::setNewMailCount(-1);
-            cb(Error(), e);
+            return e;
         },
-        "mail.getmaildetail", args);
+        std::move(cb));
 }
 
 Value entry(const Value& id) { return id.isNil() ? Value() : state().entries.get(id); }

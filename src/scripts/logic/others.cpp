@@ -20,20 +20,19 @@ void beat() {
     // No beat without a connection: it would only show the network message
     // every 15 seconds while recovery or the login screen is up.
     if (!base::getConnection().first) return;
-    netHelper::send(nullptr, "other.ping", Value::table());
+    netHelper::request(
+        "other.ping", Value::table(), [](const engine::record::Field&) {}, nullptr);
 }
 
 void request(const char* cmd, Callback cb, bool wholeReply, bool printHeaders) {
     load();
-    netHelper::send(
-        [cb, wholeReply, printHeaders](const netHelper::Reply& r) {
-            if (!cb) return;
-            Error err = netHelper::errorOf(r);
-            if (err) return cb(err, Value());
-            if (printHeaders) engine::log::print(":::::headers:::::" + wick::jsondata::logText(r.record));
-            cb(Error(), wholeReply ? r.record : r.retval());
+    netHelper::request(
+        cmd, Value::table(),
+        [wholeReply, printHeaders](const engine::record::Field& r) {
+            if (printHeaders) engine::log::print(":::::headers:::::" + wick::jsondata::logText(r.value()));
+            return wholeReply ? netHelper::wholeReply(r) : netHelper::retval(r);
         },
-        cmd, Value::table());
+        std::move(cb));
 }
 }  // namespace
 

@@ -4,11 +4,10 @@
 #include <map>
 #include <memory>
 
+#include "engine/DataTables.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Files.hpp"
-#include "engine/Json.hpp"
 #include "engine/Log.hpp"
-#include "engine/ResourcePath.hpp"
+#include "engine/Record.hpp"
 #include "kilnplugins/lang_ex.hpp"
 #include "launcher/base.hpp"
 #include "scripts/analysismanager.hpp"
@@ -18,17 +17,17 @@
 namespace velmora::userInfo {
 
 using engine::Value;
+using engine::record::Field;
 
 namespace {
 
 struct State {
-    Value record;                       // nil until "user.getinfo"
-    Value lvExp = Value::table();       // "gameuser.getlvexp"
-    Value signList;                     // the daily sign-in list
-    Value dailyEnergy;                  // the last daily free energy state
-    Value levelGift;                    // the last level gift
-    Value guide;                        // nil until "user.guideinfo"
-    std::map<std::string, Value> data;  // game data, read once per URI
+    Value record;                  // nil until "user.getinfo"
+    Value lvExp = Value::table();  // "gameuser.getlvexp"
+    Value signList;                // the daily sign-in list
+    Value dailyEnergy;             // the last daily free energy state
+    Value levelGift;               // the last level gift
+    Value guide;                   // nil until "user.guideinfo"
 };
 State& state() { return engine::moduleState<State>(); }
 
@@ -36,19 +35,13 @@ struct Events {
     engine::Dispatcher<long long> energy;
     engine::Dispatcher<> gold, crystal, exp, lv, mexp, buyEnergyTime;
 };
-Events& events() {
-    // Dispatchers cannot be assigned, so a reset makes a fresh set.
-    static auto e = std::make_unique<Events>();
-    static bool once = (engine::registerReset([] { e = std::make_unique<Events>(); }), true);
-    (void)once;
-    return *e;
-}
+Events& events() { return engine::moduleState<Events>(); }
 
 constexpr long long kMissingLvExp = 1024;
 constexpr long long kDefaultBag = 80;
 constexpr int kMaxLevelUpsPerGain = 1000;
-// The record counts whole numbers exactly only below 9e15 (see num), so no level-up goes past this.
-constexpr long long kLastLevel = 8'999'999'999'999'999;
+// The record counts whole numbers exactly only in the exact range (see num), so no level-up goes past it.
+constexpr long long kLastLevel = engine::record::kMaxWhole;
 constexpr double kEnergyRest = 600;
 // The purchase dialogue checks against a fixed purchase size, whatever the table gives.
 constexpr long long kEnergyCheck = 120;
@@ -77,7 +70,7 @@ const char* labelOf(const std::map<int, const char*>& table, int code) {
 
 // A whole result stays an integer, as the server writes its numbers.
 Value num(double d) {
-    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15) return Value(static_cast<long long>(d));
+    if (engine::record::isExactWhole(d)) return Value(static_cast<long long>(d));
     return Value(d);
 }
 
@@ -85,7 +78,7 @@ long long floored(const Value& v, long long fallback = 0) {
     if (v.isInteger()) return v.asInt();
     if (!v.isNumber()) return fallback;
     double d = std::floor(v.asNumber());
-    if (!std::isfinite(d) || std::fabs(d) > 9.0e18) return fallback;
+    if (!engine::record::isExactWhole(d)) return fallback;
     return static_cast<long long>(d);
 }
 
@@ -110,22 +103,8 @@ Value sub(const char* name) {
 
 void add(const Value& table, const char* key, double delta) { table.set(key, num(table.get(key).asNumber() + delta)); }
 
-const Value& gameData(const char* uri) {
-    auto& cache = state().data;
-    if (auto it = cache.find(uri); it != cache.end()) return it->second;
-    Value v;
-    if (auto body = engine::files::read(engine::resolveResourcePath(uri))) {
-        try {
-            v = engine::json::parse(*body);
-        } catch (const engine::json::Error& e) {
-            engine::log::print(std::string("Bad game data ") + uri + ": " + e.what());
-        }
-    } else {
-        engine::log::print(std::string("Cannot open uri ") + uri);
-    }
-    if (!v.isTable()) v = Value::table();
-    return cache.emplace(uri, v).first->second;
-}
+// Read once per run through the resource filter; a missing or damaged table reads as empty.
+Value gameData(const char* uri) { return engine::tables::loadUri(uri); }
 
 Value tradeConfig(const char* kind) { return gameData(kTradeFile).get(kind); }
 
@@ -154,20 +133,6 @@ Value sessionUser() { return Value(static_cast<long long>(base::userid())); }
 
 Callback orNop(Callback cb) { return cb ? std::move(cb) : Callback(nop); }
 
-// Error first with "retval", or with the whole reply record.
-netHelper::Callback withRetval(Callback cb) {
-    return [cb = orNop(std::move(cb))](const netHelper::Reply& r) {
-        if (Error err = netHelper::errorOf(r)) return cb(err, Value());
-        cb(Error(), r.retval());
-    };
-}
-netHelper::Callback withReply(Callback cb) {
-    return [cb = orNop(std::move(cb))](const netHelper::Reply& r) {
-        if (Error err = netHelper::errorOf(r)) return cb(err, Value());
-        cb(Error(), r.record);
-    };
-}
-
 Value emptyArgs() { return Value::table(); }
 
 }  // namespace
@@ -192,14 +157,15 @@ void setLV(double delta) {
     if (!loaded()) return;
     Value rec = state().record;
     add(rec, "lv", delta);
-    netHelper::send(
-        [rec](const netHelper::Reply& r) {
-            Value rv = r.retval();
+    netHelper::request(
+        "user.getNewLevelInfo", emptyArgs(),
+        [rec](const Field& r) {
+            Value rv = r["retval"].value();
             // A record cleared meanwhile belongs to a finished session.
-            if (!r.ok() || !rv.isTable() || state().record != rec) return;
+            if (!rv.isTable() || state().record != rec) return;
             rv.asTable()->forEach([&](const Value& k, const Value& v) { rec.set(k, v); });
         },
-        "user.getNewLevelInfo", emptyArgs());
+        nullptr);
     evChangeLV()();
     evChangeMExp()();
 }
@@ -440,40 +406,32 @@ void buyEnergy() {
 void updateUserInfo(std::function<void()> callback) {
     if (!callback) callback = [] {};
     if (!state().record.get("lv").isNil()) return callback();
-    netHelper::send(
-        [callback](const netHelper::Reply& r) {
-            bool stored = false;
-            if (r.ok()) {
-                Value rv = r.retval();
-                if (rv.isTable()) {
-                    state().record = rv;
-                    stored = true;
-                } else {
-                    engine::log::print("userInfo: \"user.getinfo\" brought no account record");
-                }
-            }
+    netHelper::request(
+        "user.getinfo", emptyArgs(), [](const Field& r) { state().record = r["retval"].table(); },
+        [callback](const Error& err) {
             callback();
-            if (stored) analysismanager::setAccountLevel(getLV());
-        },
-        "user.getinfo", emptyArgs());
+            if (!err) analysismanager::setAccountLevel(getLV());
+        });
 }
 
-void buyenergy(Callback callback) { netHelper::send(withReply(std::move(callback)), "user.buyenergy", emptyArgs()); }
+void buyenergy(Callback callback) {
+    netHelper::request("user.buyenergy", emptyArgs(), netHelper::wholeReply, std::move(callback));
+}
 
 void getdailyreward(Callback callback) {
-    netHelper::send(withReply(std::move(callback)), "user.getDailyReward", emptyArgs());
+    netHelper::request("user.getDailyReward", emptyArgs(), netHelper::wholeReply, std::move(callback));
 }
 
 void reqdailyrewardinfo(Callback callback) {
-    netHelper::send(
-        [cb = orNop(std::move(callback))](const netHelper::Reply& r) {
-            if (Error err = netHelper::errorOf(r)) return cb(err, Value());
-            Value list = r.retval();
+    netHelper::request(
+        "user.getDailyRewardInfo", emptyArgs(),
+        [](const Field& r) {
+            Value list = r["retval"].value();
             if (!list.isTable()) list = Value::table();
             state().signList = list;
-            cb(Error(), list);
+            return list;
         },
-        "user.getDailyRewardInfo", emptyArgs());
+        std::move(callback));
 }
 
 void getdailyrewardInfo(Callback callback) {
@@ -497,59 +455,52 @@ void isDailySign(std::function<void(bool)> callback) {
 }
 
 void dailyenergy(Callback callback) {
-    netHelper::send(withRetval(std::move(callback)), "user.dailyenergy", emptyArgs());
+    netHelper::request("user.dailyenergy", emptyArgs(), netHelper::retval, std::move(callback));
 }
 
 void getDailyEnergyState(Callback callback) {
-    netHelper::send(
-        [cb = orNop(std::move(callback))](const netHelper::Reply& r) {
-            if (Error err = netHelper::errorOf(r)) return cb(err, Value());
-            state().dailyEnergy = r.retval();
-            cb(Error(), r.retval());
-        },
-        "user.getDailyEnergyState", emptyArgs());
+    netHelper::request(
+        "user.getDailyEnergyState", emptyArgs(),
+        [](const Field& r) { return state().dailyEnergy = r["retval"].value(); }, std::move(callback));
 }
 
 void levelReward(long long lv, Callback callback) {
     Value args = Value::table();
     args.set("lv", Value(lv));
-    netHelper::send(
-        [cb = orNop(std::move(callback))](const netHelper::Reply& r) {
-            if (Error err = netHelper::errorOf(r)) return cb(err, Value());
-            state().levelGift = r.retval();
-            cb(Error(), r.retval());
-        },
-        "user.levelreward", args);
+    netHelper::request(
+        "user.levelreward", args, [](const Field& r) { return state().levelGift = r["retval"].value(); },
+        std::move(callback));
 }
 
-void exchangeGold(Callback callback) { netHelper::send(withReply(std::move(callback)), "user.buygold", emptyArgs()); }
+void exchangeGold(Callback callback) {
+    netHelper::request("user.buygold", emptyArgs(), netHelper::wholeReply, std::move(callback));
+}
 
 void startDailyLottery(Callback callback) {
-    netHelper::send(withReply(std::move(callback)), "user.startDailyLottery", emptyArgs());
+    netHelper::request("user.startDailyLottery", emptyArgs(), netHelper::wholeReply, std::move(callback));
 }
 
 void getServerTime(Callback callback) {
-    netHelper::send(withRetval(std::move(callback)), "user.getCurrentTime", emptyArgs());
+    netHelper::request("user.getCurrentTime", emptyArgs(), netHelper::retval, std::move(callback));
 }
 
 void gettarforminfo(Callback callback, const Value& userid) {
     Value args = Value::table();
     args.set("userid", userid);
-    netHelper::send(withRetval(std::move(callback)), "user.gettarforminfo", args);
+    netHelper::request("user.gettarforminfo", args, netHelper::retval, std::move(callback));
 }
 
 void getGuideInfo(Callback callback) {
     Callback cb = orNop(std::move(callback));
     if (!state().guide.isNil()) return cb(Error(), state().guide);
-    netHelper::send(
-        [cb](const netHelper::Reply& r) {
-            if (Error err = netHelper::errorOf(r)) return cb(err, Value());
-            Value map = r.retval();
+    netHelper::request(
+        "user.guideinfo", emptyArgs(),
+        [](const Field& r) {
+            Value map = r["retval"].value();
             if (!map.isTable()) map = Value::table();
-            state().guide = map;
-            cb(Error(), map);
+            return state().guide = map;
         },
-        "user.guideinfo", emptyArgs());
+        cb);
 }
 
 void guidedone(const Value& triggerId) {
@@ -557,23 +508,21 @@ void guidedone(const Value& triggerId) {
     if (state().guide.isTable()) state().guide.set(id, Value(1));
     Value args = Value::table();
     args.set("idx", triggerId);
-    netHelper::send(
-        [id](const netHelper::Reply& r) {
-            if (r.ok()) report("event_2", "结束新手引导", Value(id), Value("结束引导第" + id + "步"));
-        },
-        "user.guidedone", args);
+    netHelper::request(
+        "user.guidedone", args,
+        [id](const Field&) { report("event_2", "结束新手引导", Value(id), Value("结束引导第" + id + "步")); }, nullptr);
 }
 
 void getLvExp(Callback callback) {
-    netHelper::send(
-        [cb = orNop(std::move(callback))](const netHelper::Reply& r) {
-            if (Error err = netHelper::errorOf(r)) return cb(err, Value());
-            Value rv = r.retval();
+    netHelper::request(
+        "gameuser.getlvexp", Value(),
+        [](const Field& r) {
+            Value rv = r["retval"].value();
             Value rec = state().lvExp;
             if (rv.isTable()) rv.asTable()->forEach([&](const Value& k, const Value& v) { rec.set(k, v); });
-            cb(Error(), rec);
+            return rec;
         },
-        "gameuser.getlvexp");
+        std::move(callback));
 }
 
 const Value& lvExpRecord() { return state().lvExp; }
