@@ -82,7 +82,7 @@ TEST_F(Diagnostics, LogNumbersErrorsByTheirStackTrace) {
             EXPECT_STREQ(e.what(), "boom");
         }
     }
-    EXPECT_EQ(raised, 1);  // the repeat only logs
+    EXPECT_EQ(raised, 2);  // a repeat logs one short line and still raises
     EXPECT_TRUE(logContains("ERROR ID:1"));
     EXPECT_TRUE(logContains("ERROR,find the same error,ID:1"));
     EXPECT_THROW(log::error("elsewhere"), ScriptError);
