@@ -247,9 +247,10 @@ TEST_F(BitmapFontTest, CrlfFilesReadLikeLfAndAFileWithoutGlyphsRaises) {
         EXPECT_EQ(f->lineHeight(), 16) << c.file;
         EXPECT_EQ(f->data().pageUris.size(), 1u) << c.file;
     }
-    for (Case c : {Case{"bare.fnt", "common lineHeight=16 base=13 pages=1\r\n", false},
-                   Case{"bare-xml.fnt", "<?xml version=\"1.0\"?>\n<font>\n<common lineHeight=\"16\"/>\n</font>\n", true},
-                   Case{"blank.fnt", "", false}}) {
+    for (Case c :
+         {Case{"bare.fnt", "common lineHeight=16 base=13 pages=1\r\n", false},
+          Case{"bare-xml.fnt", "<?xml version=\"1.0\"?>\n<font>\n<common lineHeight=\"16\"/>\n</font>\n", true},
+          Case{"blank.fnt", "", false}}) {
         std::string uri = std::string("data://fonts/") + c.file;
         ASSERT_TRUE(engine::files::write(uri, c.fixture));
         EXPECT_EQ(raised([&] { c.xml ? Font::newWithXml(uri) : Font::newWithUri(uri); }),

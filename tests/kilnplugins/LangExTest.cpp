@@ -66,10 +66,10 @@ TEST(LangExText, Utf8Decoding) {
              {"\xF0\x9F\x98\x80", {0x1F600}},  // a four-byte character, as typed names may hold
              {"\xF0\xA0\x80\x80x", {0x20000, 120}},
              {"\xF4\x8F\xBF\xBF", {0x10FFFF}},
-             {"\xF4\x90\x80\x80", {63}},         // past the last code point
-             {"\xF8\x80", {63, 63}},               // no character starts with these
+             {"\xF4\x90\x80\x80", {63}},  // past the last code point
+             {"\xF8\x80", {63, 63}},      // no character starts with these
              {"\xFF", {63}},
-             {"\xF0\x9F", {0x1F000}},              // missing bytes read as 0
+             {"\xF0\x9F", {0x1F000}},  // missing bytes read as 0
              {"\xC3", {0xC0}},
              {"", {}},
          }) {
