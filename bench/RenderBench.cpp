@@ -1,6 +1,8 @@
 // Frame time of the headless renderer for a screen of rotated, scaled,
 // tinted sprites at 960 × 640: offscreen GL on Mesa, and the software
-// backend of machines without GL.
+// backend of machines without GL. Mesa's software GL spreads a frame over
+// every core, so the time column is wall time and the CPU column the
+// process's CPU time across all threads per frame.
 
 #include <benchmark/benchmark.h>
 
@@ -78,12 +80,12 @@ void BM_FrameOfSprites(benchmark::State& st) {
     engine::resetAll();
     frameOfSprites(st, engine::Renderer::openHeadless(960, 640), "GL");
 }
-BENCHMARK(BM_FrameOfSprites)->Arg(300)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOfSprites)->Arg(300)->Arg(500)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_FrameOfSpritesSoftware(benchmark::State& st) {
     engine::resetAll();
     frameOfSprites(st, engine::Renderer::open(engine::openMemoryDisplay({960, 640})), "software");
 }
-BENCHMARK(BM_FrameOfSpritesSoftware)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOfSpritesSoftware)->Arg(300)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

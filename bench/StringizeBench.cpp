@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
+#include "Ratios.hpp"
 #include "kilnplugins/stringize.hpp"
 
 namespace {
@@ -33,6 +36,40 @@ void BM_StringizeRecord(benchmark::State& st) {
     st.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_StringizeRecord);
+
+nlohmann::json toJson(const Value& v) {
+    switch (v.type()) {
+        case Value::Type::Boolean: return v.asBool();
+        case Value::Type::Integer: return v.asInt();
+        case Value::Type::Real: return v.asNumber();
+        case Value::Type::String: return v.asString();
+        case Value::Type::Table: {
+            auto t = v.asTable();
+            if (t->count() == t->length()) {
+                nlohmann::json a = nlohmann::json::array();
+                for (const Value& e : t->listPart()) a.push_back(toJson(e));
+                return a;
+            }
+            nlohmann::json o = nlohmann::json::object();
+            for (const auto& [k, e] : t->entries()) o[k.toString()] = toJson(e);
+            return o;
+        }
+        default: return nullptr;
+    }
+}
+
+// The peer: nlohmann's dump of the same record, already in its own tree.
+void BM_StringizeNlohmannDump(benchmark::State& st) {
+    nlohmann::json record = toJson(sampleRecord());
+    std::size_t bytes = record.dump().size();
+    for (auto _ : st) benchmark::DoNotOptimize(record.dump());
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * bytes));
+    st.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_StringizeNlohmannDump);
+
+const bool kRatio =
+    bench::addRatio("table-literal writer / nlohmann dump", "BM_StringizeRecord", "BM_StringizeNlohmannDump", 0.5);
 
 void BM_EvalRecord(benchmark::State& st) {
     std::string text = *velmora::stringize({sampleRecord()});

@@ -1,10 +1,15 @@
 // The game's framing on any received bytes, cut into chunks by the first
 // byte: messages, protocol errors or waiting, never a crash; the buffer never
-// holds more than its limit; whatever was read can be written.
+// holds more than its limit; whatever was read can be written. The bytes
+// read as one JSON text give the same tree (or both an error) from the fast
+// reader and the exact one.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "engine/Json.hpp"
 #include "engine/Log.hpp"
 #include "engine/Socket.hpp"
 #include "kilnplugins/wick/Connection.hpp"
@@ -12,6 +17,37 @@
 
 namespace jsondata = velmora::wick::jsondata;
 using velmora::wick::PollResult;
+
+namespace {
+
+// Same types, numbers, texts, and entries in the same order.
+bool same(const engine::Value& a, const engine::Value& b) {
+    if (a.type() != b.type()) return false;
+    if (!a.isTable()) {
+        if (a.isReal()) return a.asNumber() == b.asNumber() && std::signbit(a.asNumber()) == std::signbit(b.asNumber());
+        return a == b;
+    }
+    auto x = a.asTable()->entries(), y = b.asTable()->entries();
+    if (x.size() != y.size() || a.length() != b.length()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (!same(x[i].first, y[i].first) || !same(x[i].second, y[i].second)) return false;
+    return true;
+}
+
+void readersAgree(std::string_view text) {
+    std::optional<engine::Value> fast, exact;
+    try {
+        fast = engine::json::parse(text);
+    } catch (const engine::json::Error&) {
+    }
+    try {
+        exact = engine::json::parseExactly(text);
+    } catch (const engine::json::Error&) {
+    }
+    if (fast.has_value() != exact.has_value() || (fast && !same(*fast, *exact))) __builtin_trap();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool quiet = [] {
@@ -22,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     std::size_t chunk = 1 + data[0] % 64;
     std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    readersAgree(bytes);
+    if (bytes.size() > 4) readersAgree(bytes.substr(4));  // a framed message's text
     velmora::wick::Handler handler;
     handler.onRequest = [](const velmora::wick::ConnectionPtr&, const std::string&, const engine::Value& msg) {
         (void)jsondata::encode(msg);

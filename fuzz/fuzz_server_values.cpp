@@ -249,10 +249,7 @@ void account(const Make& v) {
     (void)userInfo::isCanExchangeEnergy();
     userInfo::buyEnergy();
     for (const auto& d : velmora::createConfirm::showing())
-        if (d->kind() == 5)
-            d->confirm();
-        else
-            d->close();
+        d->press(d->kind() == 5 ? "bt_buyphysicalconfirm_yes" : "bt_confirm_0bt_close");
     server.drain();
     // A reward shown on the record: it adds to fields of any shape.
     auto popup = award::create(engine::Engine::get().root()->newAgent(), nullptr,

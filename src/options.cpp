@@ -64,17 +64,7 @@ struct State {
     Value progress = load(kProgress);
 };
 
-std::unique_ptr<State>& slot() {
-    static std::unique_ptr<State> s;
-    return s;
-}
-
-State& state() {
-    static bool registered = (engine::registerReset([] { slot().reset(); }), true);
-    (void)registered;
-    if (!slot()) slot() = std::make_unique<State>();
-    return *slot();
-}
+State& state() { return engine::moduleState<State>(); }
 
 }  // namespace
 

@@ -142,23 +142,15 @@ const BackendPtr& opened() {
 
 struct State {
     BackendPtr override;
+    ~State() {
+        if (const auto& d = device()) {
+            d->stopMusic();
+            d->stopSounds();
+            d->musicOwner = nullptr;
+        }
+    }
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        registerReset([] {
-            state().override.reset();
-            if (const auto& d = device()) {
-                d->stopMusic();
-                d->stopSounds();
-                d->musicOwner = nullptr;
-            }
-        });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return moduleState<State>(); }
 
 std::string readClip(const std::string& uri, const char* what) {
     std::string path = resolveResourcePath(uri);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Agent.hpp"
@@ -77,13 +78,24 @@ void registerReset(std::function<void()> fn);
 // Resets the engine, then runs every registered reset in reverse order of registering.
 void resetAll();
 
-// A module's state: made on first use and made afresh by every resetAll().
+// A module's state, the one form every module keeps it in: made on first
+// use, dropped by every resetAll() and made afresh on the next use. Any
+// default-constructible type will do (dispatchers included), and a state
+// that reads files or makes agents when it is made does so when its module
+// is next used. What a module must undo when it is reset (open views, its
+// listeners elsewhere) is done by its state's destructor. The state is never
+// destroyed at exit, so what outlives the module then never meets a
+// destroyed one. Hooks that other modules install once per run are not
+// state: they live in plain function-local statics and survive resets.
 template <class T>
 T& moduleState() {
-    static T s;
-    static bool once = (registerReset([] { s = T{}; }), true);
-    (void)once;
-    return s;
+    static std::unique_ptr<T>& slot = *[] {
+        auto* p = new std::unique_ptr<T>();
+        registerReset([p] { std::unique_ptr<T> old = std::move(*p); });
+        return p;
+    }();
+    if (!slot) slot = std::make_unique<T>();
+    return *slot;
 }
 
 }  // namespace engine

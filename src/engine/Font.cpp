@@ -7,12 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "engine/Engine.hpp"
@@ -62,15 +59,6 @@ std::string ftMessage(FT_Error e) {
     return s ? s : "FreeType error " + std::to_string(e);
 }
 
-std::optional<std::string> readLocalFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(ss).str();
-}
-
 FacePtr cached(const std::string& key, const std::function<FacePtr()>& make) {
     auto& cache = state().cache;
     if (auto it = cache.find(key); it != cache.end()) return it->second;
@@ -91,7 +79,7 @@ const fs::path& discoveredSystemFont() {
 
 struct Face::Impl {
     std::shared_ptr<Library> lib;
-    std::string bytes;  // FreeType reads the memory face from here for the face's whole life
+    std::string bytes;  // a face from bytes: FreeType reads it from here for the face's whole life
     FT_Face face = nullptr;
     ~Impl() {
         if (face) FT_Done_Face(face);
@@ -101,6 +89,17 @@ struct Face::Impl {
 Face::Face(std::unique_ptr<Impl> impl, std::string name) : impl_(std::move(impl)), name_(std::move(name)) {}
 Face::~Face() = default;
 
+namespace {
+// Throws the error for `name` unless FreeType opened a scalable face.
+void checkOpened(FT_Face& face, FT_Error e, const std::string& name) {
+    if (e != 0) {
+        face = nullptr;
+        throw Error("not a font file: " + name + " (" + ftMessage(e) + ")");
+    }
+    if (!FT_IS_SCALABLE(face)) throw Error("not a scalable font: " + name);
+}
+}  // namespace
+
 std::shared_ptr<Face> Face::fromBytes(std::string bytes, std::string name) {
     auto impl = std::make_unique<Impl>();
     impl->lib = library();
@@ -108,11 +107,19 @@ std::shared_ptr<Face> Face::fromBytes(std::string bytes, std::string name) {
     if (impl->bytes.empty()) throw Error("not a font file (empty): " + name);
     FT_Error e = FT_New_Memory_Face(impl->lib->ft, reinterpret_cast<const FT_Byte*>(impl->bytes.data()),
                                     static_cast<FT_Long>(impl->bytes.size()), 0, &impl->face);
-    if (e != 0) {
-        impl->face = nullptr;
-        throw Error("not a font file: " + name + " (" + ftMessage(e) + ")");
-    }
-    if (!FT_IS_SCALABLE(impl->face)) throw Error("not a scalable font: " + name);
+    checkOpened(impl->face, e, name);
+    return std::shared_ptr<Face>(new Face(std::move(impl), std::move(name)));
+}
+
+std::shared_ptr<Face> Face::fromFile(const fs::path& path, std::string name) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (ec) throw Error("cannot read font " + name);
+    if (size == 0) throw Error("not a font file (empty): " + name);
+    auto impl = std::make_unique<Impl>();
+    impl->lib = library();
+    FT_Error e = FT_New_Face(impl->lib->ft, path.c_str(), 0, &impl->face);
+    checkOpened(impl->face, e, name);
     return std::shared_ptr<Face>(new Face(std::move(impl), std::move(name)));
 }
 
@@ -223,6 +230,7 @@ double Face::kerning(char32_t left, char32_t right, PixelSize size) {
 FacePtr load(std::string_view uri) {
     std::string name = resolveResourcePath(uri);
     return cached("uri:" + name, [&] {
+        if (auto path = files::localPath(name)) return Face::fromFile(*path, name);
         auto bytes = files::read(name);
         if (!bytes) throw Error("cannot read font " + name);
         return Face::fromBytes(std::move(*bytes), name);
@@ -230,11 +238,7 @@ FacePtr load(std::string_view uri) {
 }
 
 FacePtr loadFile(const fs::path& path) {
-    return cached("file:" + path.string(), [&] {
-        auto bytes = readLocalFile(path);
-        if (!bytes) throw Error("cannot read font file " + path.string());
-        return Face::fromBytes(std::move(*bytes), path.string());
-    });
+    return cached("file:" + path.string(), [&] { return Face::fromFile(path, path.string()); });
 }
 
 void trimCache() {

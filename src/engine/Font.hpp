@@ -73,6 +73,9 @@ public:
 
     // Reads a face from font bytes; `name` is used in messages. Throws Error.
     static std::shared_ptr<Face> fromBytes(std::string bytes, std::string name);
+    // Opens a face of a local file, which FreeType reads (mapped) while the
+    // face lives; `name` is used in messages. Throws Error.
+    static std::shared_ptr<Face> fromFile(const std::filesystem::path& path, std::string name);
 
     const std::string& name() const { return name_; }
     std::string familyName() const;

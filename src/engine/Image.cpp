@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -63,7 +64,8 @@ void onJpegError(j_common_ptr cinfo) {
 }
 
 // Kept apart from C++ objects with destructors, because of the longjmp.
-bool decodeJpegInto(std::string_view bytes, Image& img, JpegError& err) {
+// Without `img` only the header is read, into `size`.
+bool readJpeg(std::string_view bytes, Image* img, Size& size, JpegError& err) {
     jpeg_decompress_struct cinfo;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = onJpegError;
@@ -74,6 +76,12 @@ bool decodeJpegInto(std::string_view bytes, Image& img, JpegError& err) {
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     jpeg_read_header(&cinfo, TRUE);
+    if (!img) {
+        size.width = static_cast<int>(std::min<JDIMENSION>(cinfo.image_width, kMaxSide + 1));
+        size.height = static_cast<int>(std::min<JDIMENSION>(cinfo.image_height, kMaxSide + 1));
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
     cinfo.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_width == 0 || cinfo.output_width > kMaxSide || cinfo.output_height > kMaxSide) {
@@ -81,11 +89,11 @@ bool decodeJpegInto(std::string_view bytes, Image& img, JpegError& err) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    img.width = static_cast<int>(cinfo.output_width);
-    img.height = static_cast<int>(cinfo.output_height);
-    img.pixels.assign(static_cast<std::size_t>(img.width) * img.height * 4, 0);
+    img->width = static_cast<int>(cinfo.output_width);
+    img->height = static_cast<int>(cinfo.output_height);
+    img->pixels.assign(static_cast<std::size_t>(img->width) * img->height * 4, 0);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = img.pixels.data() + static_cast<std::size_t>(cinfo.output_scanline) * img.width * 4;
+        JSAMPROW row = img->pixels.data() + static_cast<std::size_t>(cinfo.output_scanline) * img->width * 4;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
@@ -93,14 +101,37 @@ bool decodeJpegInto(std::string_view bytes, Image& img, JpegError& err) {
     return true;
 }
 
+bool sideOk(int side) { return side > 0 && side <= static_cast<int>(kMaxSide); }
+
 }  // namespace
+
+std::optional<Size> size(std::string_view bytes) {
+    Size s;
+    if (isPng(bytes)) {
+        png_image pi;
+        std::memset(&pi, 0, sizeof pi);
+        pi.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&pi, bytes.data(), bytes.size())) return std::nullopt;
+        s.width = static_cast<int>(std::min<png_uint_32>(pi.width, kMaxSide + 1));
+        s.height = static_cast<int>(std::min<png_uint_32>(pi.height, kMaxSide + 1));
+        png_image_free(&pi);
+    } else if (isJpeg(bytes)) {
+        JpegError err{};
+        if (!readJpeg(bytes, nullptr, s, err)) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (!sideOk(s.width) || !sideOk(s.height)) return std::nullopt;
+    return s;
+}
 
 std::optional<Image> decode(std::string_view bytes, std::string* error) {
     if (isPng(bytes)) return decodePng(bytes, error);
     if (isJpeg(bytes)) {
         Image img;
+        Size unused;
         JpegError err{};
-        if (decodeJpegInto(bytes, img, err)) return img;
+        if (readJpeg(bytes, &img, unused, err)) return img;
         if (error) *error = err.message;
         return std::nullopt;
     }

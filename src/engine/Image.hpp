@@ -23,6 +23,12 @@ namespace image {
 
 // Decodes PNG or JPEG by its signature; an error text on failure.
 std::optional<Image> decode(std::string_view bytes, std::string* error = nullptr);
+// The pixel size from the header alone (what decode would make of a whole,
+// sound file); none when the header is not one decode takes.
+struct Size {
+    int width = 0, height = 0;
+};
+std::optional<Size> size(std::string_view bytes);
 std::optional<std::string> encodePng(const Image& img);
 // Writes a PNG to a URI ("data://...") or, without a scheme, a local path.
 bool writePng(const Image& img, const std::string& where);

@@ -10,20 +10,7 @@ struct State {
     Dispatcher<const KeyEvent&> keys;
     Dispatcher<> paused, resumed;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        registerReset([] {
-            state().touches.clear();
-            state().keys.clear();
-            state().paused.clear();
-            state().resumed.clear();
-        });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return moduleState<State>(); }
 }  // namespace
 
 const char* phaseName(TouchPhase phase) {

@@ -1,7 +1,11 @@
 #include "engine/Json.hpp"
 
+#include <simdjson.h>
+
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <unordered_set>
 
 namespace engine::json {
@@ -9,7 +13,13 @@ namespace engine::json {
 namespace {
 using nlohmann::json;
 
-// Builds Values straight from the parser's events, so no DOM is kept.
+// Tables deeper than this are refused.
+constexpr std::size_t kMaxDepth = 513;
+
+// ---- the exact reader ----
+// Builds Values straight from nlohmann's events. It reads what the fast
+// reader refuses: it names the byte where a text goes wrong, and reads whole
+// numbers beyond 64 bits as reals.
 class Builder : public nlohmann::json_sax<json> {
 public:
     Value result;
@@ -41,7 +51,7 @@ public:
 private:
     struct Frame {
         Value table;
-        Value key;        // pending object key, nil inside arrays
+        Value key;           // pending object key, nil inside arrays
         long long next = 1;  // next array index
     };
     bool put(Value v) {
@@ -60,13 +70,15 @@ private:
         return true;
     }
     bool open() {
-        if (stack_.size() > 512) {
+        if (stack_.size() >= kMaxDepth) {
             error = "JSON nested too deeply";
             return false;
         }
         Value t = Value::table();
-        if (!stack_.empty()) put(t);
-        else result = t;
+        if (!stack_.empty())
+            put(t);
+        else
+            result = t;
         stack_.push_back(Frame{t, Value(), 1});
         return true;
     }
@@ -76,6 +88,174 @@ private:
     }
     std::vector<Frame> stack_;
 };
+
+Value exactParse(std::string_view text) {
+    Builder b;
+    bool ok = json::sax_parse(text.begin(), text.end(), &b, json::input_format_t::json, true);
+    if (!ok) throw Error(b.error.empty() ? "JSON parse error" : b.error);
+    return b.result;
+}
+
+// ---- the fast reader ----
+// simdjson validates the whole text and lays it out on its tape; the tree
+// is built from the tape with every size known in advance. Anything it
+// refuses (bad text, numbers beyond 64 bits, deep nesting) goes to the exact
+// reader, so the results and errors are the exact reader's.
+
+struct Refused {};
+
+// Short keys are shared between messages: one string for every "id".
+// Each slot remembers the last object that took its key, which finds
+// duplicate keys without comparing an object's keys with each other.
+class KeyCache {
+public:
+    static constexpr std::size_t kSlots = 2048;
+    static constexpr std::size_t kProbes = 4;
+    static constexpr std::size_t kLongest = 32;
+
+    // The shared key for the text. `duplicate` when `object` took the same
+    // key before; `unsure` when the key is not cached or evicts a key that
+    // `object` took, so that duplicates must be looked for by content.
+    Value take(std::string_view text, std::uint64_t object, bool& duplicate, bool& unsure) {
+        if (text.size() > kLongest) {
+            unsure = true;
+            return Value(text);
+        }
+        std::size_t first = hash(text);
+        Slot* free = nullptr;
+        for (std::size_t i = 0; i < kProbes; ++i) {
+            Slot& s = slots_[(first + i) & (kSlots - 1)];
+            if (!s.key.isString()) {
+                if (!free) free = &s;
+                continue;
+            }
+            if (s.key.asString() == text) {
+                if (s.object == object) duplicate = true;
+                s.object = object;
+                return s.key;
+            }
+        }
+        if (!free) {
+            free = &slots_[first & (kSlots - 1)];  // the oldest guess: the first probe
+            if (free->object == object) unsure = true;
+        }
+        free->key = Value(text);
+        free->object = object;
+        return free->key;
+    }
+
+    std::uint64_t nextObject() { return ++objects_; }
+
+private:
+    struct Slot {
+        Value key;
+        std::uint64_t object = 0;  // last object that took this key
+    };
+
+    static std::size_t hash(std::string_view s) {
+        std::uint64_t h = 0xcbf29ce484222325ull ^ s.size();
+        for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
+        h ^= h >> 32;
+        return static_cast<std::size_t>(h ^ (h >> 16));
+    }
+
+    Slot slots_[kSlots];
+    std::uint64_t objects_ = 0;
+};
+
+class FastBuilder {
+public:
+    explicit FastBuilder(KeyCache& keys) : keys_(keys) {}
+
+    Value build(simdjson::dom::element e, std::size_t depth) {
+        using simdjson::dom::element_type;
+        switch (e.type()) {
+            case element_type::OBJECT: return object(e.get_object().value_unsafe(), depth + 1);
+            case element_type::ARRAY: return array(e.get_array().value_unsafe(), depth + 1);
+            case element_type::STRING: return Value(e.get_string().value_unsafe());
+            case element_type::INT64: return Value(static_cast<long long>(e.get_int64().value_unsafe()));
+            case element_type::UINT64: {
+                std::uint64_t u = e.get_uint64().value_unsafe();
+                if (u > static_cast<std::uint64_t>(INT64_MAX)) return Value(static_cast<double>(u));
+                return Value(static_cast<long long>(u));
+            }
+            case element_type::DOUBLE: return Value(e.get_double().value_unsafe());
+            case element_type::BOOL: return Value(e.get_bool().value_unsafe());
+            case element_type::NULL_VALUE: return Value();
+        }
+        throw Refused{};
+    }
+
+private:
+    Value object(simdjson::dom::object o, std::size_t depth) {
+        if (depth > kMaxDepth) throw Refused{};
+        auto table = std::make_shared<Table>();
+        std::uint64_t id = keys_.nextObject();
+        bool duplicate = false, unsure = false;
+        std::size_t base = pending_.size();
+        for (auto field : o) pending_.push_back(keys_.take(field.key, id, duplicate, unsure));
+        bool plain = !duplicate && !unsure;
+        table->reserve(0, pending_.size() - base);
+        std::size_t i = base;
+        for (auto field : o) {
+            Value v = build(field.value, depth);
+            Value key = std::move(pending_[i++]);
+            if (v.isNil()) continue;  // null is an absent field
+            if (plain)
+                table->addNew(std::move(key), std::move(v));
+            else
+                table->set(key, std::move(v));  // the later of two equal keys wins
+        }
+        pending_.resize(base);
+        return Value(std::move(table));
+    }
+
+    Value array(simdjson::dom::array a, std::size_t depth) {
+        if (depth > kMaxDepth) throw Refused{};
+        auto table = std::make_shared<Table>();
+        table->reserve(a.size(), 0);
+        long long index = 0;
+        for (auto item : a) {
+            ++index;
+            Value v = build(item, depth);
+            if (v.isNil()) continue;  // a gap; later items go to the hash part
+            if (static_cast<std::size_t>(index) == table->length() + 1)
+                table->push(std::move(v));
+            else
+                table->set(Value(index), std::move(v));
+        }
+        return Value(std::move(table));
+    }
+
+    KeyCache& keys_;
+    std::vector<Value> pending_;  // keys of the objects being built, outermost first
+};
+
+// The parser keeps its buffers for the next message up to this size; a
+// larger text gets a parser of its own, freed after it.
+constexpr std::size_t kKeptCapacity = 1 << 20;
+
+struct FastReader {
+    simdjson::dom::parser parser;
+    KeyCache keys;
+};
+
+std::optional<Value> fastParse(std::string_view text) {
+    thread_local FastReader reader;
+    std::optional<simdjson::dom::parser> own;
+    simdjson::dom::parser* parser = &reader.parser;
+    if (text.size() > kKeptCapacity) parser = &own.emplace();
+    simdjson::dom::element root;
+    if (parser->parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
+    try {
+        FastBuilder b(reader.keys);
+        return b.build(root, 0);
+    } catch (const Refused&) {
+        return std::nullopt;
+    }
+}
+
+// ---- writer ----
 
 void writeString(std::string& out, const std::string& s) {
     out += '"';
@@ -138,11 +318,11 @@ void write(std::string& out, const Value& v, std::unordered_set<const Table*>& s
 }  // namespace
 
 Value parse(std::string_view text) {
-    Builder b;
-    bool ok = json::sax_parse(text.begin(), text.end(), &b, json::input_format_t::json, true);
-    if (!ok) throw Error(b.error.empty() ? "JSON parse error" : b.error);
-    return b.result;
+    if (auto v = fastParse(text)) return std::move(*v);
+    return exactParse(text);
 }
+
+Value parseExactly(std::string_view text) { return exactParse(text); }
 
 std::string stringify(const Value& v) {
     std::string out;

@@ -15,7 +15,12 @@ struct Error : std::runtime_error {
 };
 
 // Throws json::Error with the position and reason for malformed text.
+// Tables nest at most 513 deep. Whole numbers within 64 bits are integers,
+// larger ones reals; null is an absent entry.
 Value parse(std::string_view text);
+// The same result by the slower exact reader alone (it names the byte of an
+// error); for checking the fast one.
+Value parseExactly(std::string_view text);
 // Tables with a list part only (or empty) become arrays, others objects.
 // Non-string object keys are written as their text. Throws json::Error on
 // values JSON cannot hold (functions, objects, cycles, NaN).

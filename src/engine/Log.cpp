@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace engine::log {
 
@@ -15,6 +16,11 @@ Sink& sink() {
     return s;
 }
 
+bool& quietFlag() {
+    static bool q = false;
+    return q;
+}
+
 std::string demangle(const char* frame) {
     // frame looks like "binary(symbol+0x1f) [0x...]"
     std::string s(frame);
@@ -22,12 +28,17 @@ std::string demangle(const char* frame) {
     if (open == std::string::npos || plus == std::string::npos || plus <= open + 1) return s;
     std::string mangled = s.substr(open + 1, plus - open - 1);
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                               std::free);
     return status == 0 && out ? std::string(out.get()) : mangled;
 }
 }  // namespace
 
+bool setQuiet(bool q) { return std::exchange(quietFlag(), q); }
+bool quiet() { return quietFlag(); }
+
 void print(std::string_view line) {
+    if (quietFlag()) return;
     if (sink()) {
         sink()(line);
         return;

@@ -7,19 +7,19 @@
 namespace engine::modules {
 
 namespace {
+// Module code is registered by static initialisers, so it survives resets;
+// what has been loaded is state.
 struct Registry {
     std::map<std::string, ModuleFn, std::less<>> code;
-    std::map<std::string, Value, std::less<>> loaded;
 };
 Registry& registry() {
     static Registry r;
-    static bool once = [] {
-        registerReset([] { registry().loaded.clear(); });
-        return true;
-    }();
-    (void)once;
     return r;
 }
+struct State {
+    std::map<std::string, Value, std::less<>> loaded;
+};
+State& state() { return moduleState<State>(); }
 }  // namespace
 
 void add(const std::string& name, ModuleFn fn) { registry().code[name] = std::move(fn); }
@@ -36,21 +36,21 @@ ModuleFn compile(std::string_view name) {
 Value run(std::string_view name, std::span<const Value> args) { return compile(name)(args); }
 
 Value require(std::string_view name) {
-    auto& r = registry();
-    auto it = r.loaded.find(name);
-    if (it != r.loaded.end()) return it->second;
+    auto& loaded = state().loaded;
+    auto it = loaded.find(name);
+    if (it != loaded.end()) return it->second;
     Value v = run(name);
     if (v.isNil()) v = Value(true);
-    r.loaded[std::string(name)] = v;
+    state().loaded[std::string(name)] = v;
     return v;
 }
 
-void setLoaded(const std::string& name, Value v) { registry().loaded[name] = std::move(v); }
+void setLoaded(const std::string& name, Value v) { state().loaded[name] = std::move(v); }
 
 void forgetLoaded(std::string_view name) {
-    auto& r = registry();
-    auto it = r.loaded.find(name);
-    if (it != r.loaded.end()) r.loaded.erase(it);
+    auto& loaded = state().loaded;
+    auto it = loaded.find(name);
+    if (it != loaded.end()) loaded.erase(it);
 }
 
 std::vector<std::string> names() {

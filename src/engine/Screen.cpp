@@ -23,22 +23,7 @@ struct State {
     std::optional<Size> commandLine;
     Dispatcher<> changed;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        registerReset([] {
-            state().changed.clear();
-            State& st = state();
-            st.view = st.requested = st.content = kDesktopScreen;
-            st.viewScale = st.contentScale = 1;
-            st.mode = ContentMode::Best;
-            st.commandLine.reset();
-        });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return moduleState<State>(); }
 
 bool positive(Size s) { return std::isfinite(s.width) && std::isfinite(s.height) && s.width > 0 && s.height > 0; }
 

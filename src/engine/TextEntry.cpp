@@ -16,20 +16,12 @@ struct State {
     std::weak_ptr<Field> focused;
     Responder responder;
     bool windowInput = false;  // SDL text input is on while a field is open
+    // A reset closes the fields still open.
+    ~State() {
+        for (auto& f : std::vector<FieldPtr>(open)) f->remove();
+    }
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        registerReset([] {
-            auto open = state().open;
-            for (auto& f : open) f->remove();
-            state() = State{};
-        });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return moduleState<State>(); }
 
 void headless(const FieldPtr& f) { log::print("[text entry] \"" + f->text() + "\" (" + f->placeholder() + ")"); }
 

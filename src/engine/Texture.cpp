@@ -1,5 +1,7 @@
 #include "engine/Texture.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -19,26 +21,13 @@ struct State {
     std::vector<std::weak_ptr<Texture>> pending;
     bool scheduled = false;
 };
-bool stateGone = false;  // textures outliving the module at exit fire nothing
-struct Holder {
-    State s;
-    ~Holder() { stateGone = true; }
+bool exiting = false;  // textures destroyed at exit fire nothing: their listeners may be gone
+struct ExitGuard {
+    ~ExitGuard() { exiting = true; }
 };
 State& mod() {
-    static Holder h;
-    static bool once = [] {
-        registerReset([] {
-            auto& st = mod();
-            st.loaded.clear();
-            st.unloaded.clear();
-            st.byUri.clear();
-            st.pending.clear();
-            st.scheduled = false;
-        });
-        return true;
-    }();
-    (void)once;
-    return h.s;
+    static ExitGuard guard;
+    return moduleState<State>();
 }
 
 void fire(Dispatcher<const textures::ResourceEvent&>& d, const Texture& t) {
@@ -75,7 +64,7 @@ void loadPending() {
 }  // namespace
 
 Texture::~Texture() {
-    if (ready() && !stateGone) fire(mod().unloaded, *this);
+    if (ready() && !exiting) fire(mod().unloaded, *this);
 }
 
 void Texture::markDirty(int x, int y, int w, int h) {
@@ -130,12 +119,12 @@ void Texture::upload(int x, int y, int w, int h, const std::uint8_t* data, Forma
 void Texture::unload() {
     if (state_ == State::Unloaded) return;
     bool wasReady = ready();
-    if (wasReady && !stateGone) fire(mod().unloaded, *this);
+    if (wasReady && !exiting) fire(mod().unloaded, *this);
     state_ = State::Unloaded;
     image_ = Image{};
     gpu.reset();
     hasDirty_ = false;
-    if (!stateGone) {
+    if (!exiting) {
         auto& m = mod().byUri;
         auto it = m.find(uri_);
         if (it != m.end() && it->second.lock().get() == this) m.erase(it);
@@ -196,6 +185,51 @@ Texture::Ptr loadNow(const std::string& uri) {
     else
         t->failLoad();
     return t;
+}
+
+namespace {
+// Picture sizes read from headers, by local path; an entry holds while the
+// file is the same one (inode, size and time of the last change).
+struct SizeMemo {
+    struct Entry {
+        struct ::stat id;
+        image::Size size;
+    };
+    std::unordered_map<std::string, Entry> byPath;
+};
+
+bool sameFile(const struct ::stat& a, const struct ::stat& b) {
+    return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+}  // namespace
+
+image::Size imageSize(const std::string& uri) {
+    if (auto t = cached(uri); t && t->ready()) return {t->width(), t->height()};
+    std::string path = resolveResourcePath(uri);
+    auto local = files::localPath(path);
+    struct ::stat id {};
+    bool known = local && ::stat(local->c_str(), &id) == 0;
+    auto& memo = moduleState<SizeMemo>().byPath;
+    if (known)
+        if (auto it = memo.find(local->native()); it != memo.end() && sameFile(it->second.id, id))
+            return it->second.size;
+    auto bytes = files::read(path);
+    if (!bytes) {
+        log::print("Cannot open uri " + path);
+        return {};
+    }
+    if (auto s = image::size(*bytes)) {
+        if (known) {
+            if (memo.size() >= 4096) memo.clear();  // a bound, not a policy: sizes are cheap to read again
+            memo[local->native()] = {id, *s};
+        }
+        return *s;
+    }
+    // Not a header decode takes: decoding says why, as loading it would.
+    std::string err;
+    if (!image::decode(*bytes, &err)) log::print("Cannot decode texture " + path + ": " + err);
+    return {};
 }
 
 Texture::Ptr createBlank(int w, int h, const std::string& name) {

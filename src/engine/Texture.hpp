@@ -78,6 +78,10 @@ Dispatcher<const ResourceEvent&>& unloaded();
 Texture::Ptr load(const std::string& uri);
 // Loads at once (a failure leaves the texture Failed, with size 0).
 Texture::Ptr loadNow(const std::string& uri);
+// The pixel size of a picture: a loaded texture's, else read from the
+// file's header without decoding it; {0, 0} when the file cannot be read
+// or is no picture.
+image::Size imageSize(const std::string& uri);
 // A transparent texture of w × h pixels, ready at once.
 Texture::Ptr createBlank(int w, int h, const std::string& name = "blank");
 

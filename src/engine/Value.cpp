@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/NumberText.hpp"
+
 namespace engine {
 
 namespace {
@@ -85,17 +87,13 @@ const std::string& Value::asString() const {
     return type_ == Type::String ? *static_cast<const std::string*>(ptr_.get()) : emptyString();
 }
 
-TablePtr Value::asTable() const {
-    return type_ == Type::Table ? std::static_pointer_cast<Table>(ptr_) : nullptr;
-}
+TablePtr Value::asTable() const { return type_ == Type::Table ? std::static_pointer_cast<Table>(ptr_) : nullptr; }
 
 FunctionPtr Value::asFunction() const {
     return type_ == Type::Function ? std::static_pointer_cast<Function>(ptr_) : nullptr;
 }
 
-ObjectPtr Value::asObject() const {
-    return type_ == Type::Object ? std::static_pointer_cast<Object>(ptr_) : nullptr;
-}
+ObjectPtr Value::asObject() const { return type_ == Type::Object ? std::static_pointer_cast<Object>(ptr_) : nullptr; }
 
 Value Value::get(const Value& key) const {
     if (type_ != Type::Table) return {};
@@ -136,7 +134,7 @@ bool Value::operator==(const Value& o) const {
     switch (type_) {
         case Type::Nil: return true;
         case Type::Boolean: return int_ == o.int_;
-        case Type::String: return asString() == o.asString();
+        case Type::String: return ptr_ == o.ptr_ || asString() == o.asString();
         default: return ptr_ == o.ptr_;
     }
 }
@@ -166,10 +164,9 @@ std::string Value::toString() const {
             std::int64_t i = 0;
             if (realIsInteger(real_, i) && std::fabs(real_) < 1e15) {
                 std::snprintf(buf, sizeof buf, "%.1f", real_);
-            } else {
-                std::snprintf(buf, sizeof buf, "%.14g", real_);
+                return buf;
             }
-            return buf;
+            return numberText(real_);
         }
         case Type::String: return asString();
         case Type::Table: std::snprintf(buf, sizeof buf, "table: %p", ptr_.get()); return buf;
@@ -183,6 +180,11 @@ std::string Value::toString() const {
 
 // ---- Table ----
 
+Value Value::getText(std::string_view key) const {
+    if (type_ != Type::Table) return {};
+    return static_cast<const Table*>(ptr_.get())->getText(key);
+}
+
 Value Table::normaliseKey(const Value& key) {
     if (key.isReal()) {
         std::int64_t i = 0;
@@ -191,15 +193,87 @@ Value Table::normaliseKey(const Value& key) {
     return key;
 }
 
+bool Table::sameKey(const Value& a, const Value& b) {
+    if (a.type_ != b.type_) return false;
+    switch (a.type_) {
+        case Value::Type::Nil: return true;
+        case Value::Type::Boolean:
+        case Value::Type::Integer: return a.int_ == b.int_;
+        case Value::Type::Real: return a.real_ == b.real_;
+        case Value::Type::String: return a.ptr_ == b.ptr_ || a.asString() == b.asString();
+        default: return a.ptr_ == b.ptr_;
+    }
+}
+
+void Table::indexIfLarge() const {
+    if (index_ || hash_.size() <= kScanLimit) return;
+    index_ = std::make_unique<Index>(hash_.size() * 2);
+    for (std::size_t i = 0; i < hash_.size(); ++i)
+        if (!hash_[i].first.isNil()) index_->emplace(hash_[i].first, i);
+}
+
+std::size_t Table::find(const Value& key) const {
+    indexIfLarge();
+    if (index_) {
+        auto it = index_->find(key);
+        return it == index_->end() ? kAbsent : it->second;
+    }
+    for (std::size_t i = 0; i < hash_.size(); ++i)
+        if (sameKey(hash_[i].first, key)) return i;
+    return kAbsent;
+}
+
+std::size_t Table::findText(std::string_view key) const {
+    indexIfLarge();
+    if (index_) {
+        auto it = index_->find(key);
+        return it == index_->end() ? kAbsent : it->second;
+    }
+    for (std::size_t i = 0; i < hash_.size(); ++i) {
+        const Value& k = hash_[i].first;
+        if (k.isString() && k.asString() == key) return i;
+    }
+    return kAbsent;
+}
+
+void Table::erase(std::size_t slot) {
+    if (index_) index_->erase(hash_[slot].first);
+    hash_[slot] = {Value(), Value()};
+    ++removed_;
+}
+
+void Table::append(Value key, Value v) {
+    if (index_) index_->emplace(key, hash_.size());
+    hash_.emplace_back(std::move(key), std::move(v));
+}
+
 Value Table::get(const Value& rawKey) const {
-    Value key = normaliseKey(rawKey);
-    if (key.isInteger()) {
-        std::int64_t i = key.asInt();
+    const Value* key = &rawKey;
+    Value normalised;
+    if (rawKey.isReal()) {
+        normalised = normaliseKey(rawKey);
+        key = &normalised;
+    }
+    if (key->isInteger()) {
+        std::int64_t i = key->int_;
         if (i >= 1 && static_cast<std::size_t>(i) <= list_.size()) return list_[static_cast<std::size_t>(i - 1)];
     }
-    auto it = index_.find(key);
-    return it == index_.end() ? Value() : hash_[it->second].second;
+    if (key->isNil()) return {};
+    std::size_t at = find(*key);
+    return at == kAbsent ? Value() : hash_[at].second;
 }
+
+Value Table::getText(std::string_view key) const {
+    std::size_t at = findText(key);
+    return at == kAbsent ? Value() : hash_[at].second;
+}
+
+void Table::reserve(std::size_t listEntries, std::size_t keyedEntries) {
+    list_.reserve(listEntries);
+    hash_.reserve(keyedEntries);
+}
+
+void Table::addNew(Value key, Value v) { append(std::move(key), std::move(v)); }
 
 void Table::set(const Value& rawKey, Value v) {
     Value key = normaliseKey(rawKey);
@@ -214,71 +288,63 @@ void Table::set(const Value& rawKey, Value v) {
                 return;
             }
             // Keep the list dense: the entries after the hole move to the hash part.
-            for (std::size_t k = static_cast<std::size_t>(i) + 1; k <= n; ++k) {
-                Value tailKey(static_cast<long long>(k));
-                index_[tailKey] = hash_.size();
-                hash_.emplace_back(tailKey, std::move(list_[k - 1]));
-            }
+            for (std::size_t k = static_cast<std::size_t>(i) + 1; k <= n; ++k)
+                append(Value(static_cast<long long>(k)), std::move(list_[k - 1]));
             list_.resize(static_cast<std::size_t>(i - 1));
             return;
         }
         if (static_cast<std::size_t>(i) == n + 1 && !v.isNil()) {
-            auto it = index_.find(key);
-            if (it != index_.end()) {
-                hash_[it->second] = {Value(), Value()};
-                index_.erase(it);
-                ++removed_;
-            }
+            if (std::size_t at = find(key); at != kAbsent) erase(at);
             list_.push_back(std::move(v));
             // Pull following integer keys from the hash part into the list.
-            for (;;) {
-                Value next(static_cast<long long>(list_.size() + 1));
-                auto nx = index_.find(next);
-                if (nx == index_.end()) break;
-                list_.push_back(std::move(hash_[nx->second].second));
-                hash_[nx->second] = {Value(), Value()};
-                index_.erase(nx);
-                ++removed_;
+            while (!hash_.empty()) {
+                std::size_t at = find(Value(static_cast<long long>(list_.size() + 1)));
+                if (at == kAbsent) break;
+                list_.push_back(std::move(hash_[at].second));
+                erase(at);
             }
             compact();
             return;
         }
     }
-    auto it = index_.find(key);
-    if (it != index_.end()) {
+    std::size_t at = find(key);
+    if (at != kAbsent) {
         if (v.isNil()) {
-            hash_[it->second] = {Value(), Value()};
-            index_.erase(it);
-            ++removed_;
+            erase(at);
             compact();
         } else {
-            hash_[it->second].second = std::move(v);
+            hash_[at].second = std::move(v);
         }
         return;
     }
     if (v.isNil()) return;
-    index_[key] = hash_.size();
-    hash_.emplace_back(std::move(key), std::move(v));
+    append(std::move(key), std::move(v));
 }
 
 void Table::compact() {
+    if (removed_ == 0) return;
+    if (removed_ == hash_.size()) {
+        hash_.clear();
+        index_.reset();
+        removed_ = 0;
+        return;
+    }
     if (removed_ < 16 || removed_ * 2 < hash_.size()) return;
     std::vector<std::pair<Value, Value>> kept;
     kept.reserve(hash_.size() - removed_);
     for (auto& e : hash_)
         if (!e.first.isNil()) kept.push_back(std::move(e));
     hash_ = std::move(kept);
-    index_.clear();
-    for (std::size_t i = 0; i < hash_.size(); ++i) index_[hash_[i].first] = i;
+    index_.reset();  // made again when needed
     removed_ = 0;
 }
 
-std::size_t Table::count() const { return list_.size() + index_.size(); }
+std::size_t Table::count() const { return list_.size() + hash_.size() - removed_; }
 
 void Table::clear() {
     list_.clear();
     hash_.clear();
-    index_.clear();
+    index_.reset();
     removed_ = 0;
 }
 

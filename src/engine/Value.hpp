@@ -52,7 +52,7 @@ public:
     Value(double d) : type_(Type::Real), real_(d) {}
     Value(const char* s) : type_(Type::String), ptr_(std::make_shared<std::string>(s)) {}
     Value(std::string s) : type_(Type::String), ptr_(std::make_shared<std::string>(std::move(s))) {}
-    Value(std::string_view s) : Value(std::string(s)) {}
+    Value(std::string_view s) : type_(Type::String), ptr_(std::make_shared<std::string>(s)) {}
     Value(TablePtr t);
     Value(FunctionPtr f);
     Value(ObjectPtr o);
@@ -85,6 +85,8 @@ public:
     const std::string& asString() const;
     // Shared pointers; null when the value is of another type.
     TablePtr asTable() const;
+    // The table without sharing it (no reference count change); null for another type.
+    Table* rawTable() const { return type_ == Type::Table ? static_cast<Table*>(ptr_.get()) : nullptr; }
     FunctionPtr asFunction() const;
     ObjectPtr asObject() const;
     template <class T>
@@ -95,12 +97,23 @@ public:
     // Table access; a non-table reads as empty, writing to one is a logic error (throws).
     Value get(const Value& key) const;
     Value operator[](const Value& key) const { return get(key); }
+    // A text key read without making a string value of it.
+    template <std::size_t N>
+    Value get(const char (&key)[N]) const {
+        return getText(std::string_view(key));
+    }
+    template <std::size_t N>
+    Value operator[](const char (&key)[N]) const {
+        return getText(std::string_view(key));
+    }
     void set(const Value& key, Value v) const;
     std::size_t length() const;  // list part length (string length for strings)
     void push(Value v) const;
 
     Value call(std::span<const Value> args = {}) const;
-    Value call(std::initializer_list<Value> args) const { return call(std::span<const Value>(args.begin(), args.size())); }
+    Value call(std::initializer_list<Value> args) const {
+        return call(std::span<const Value>(args.begin(), args.size()));
+    }
 
     // Raw equality: numbers by value, strings by content, the rest by identity.
     bool operator==(const Value& o) const;
@@ -111,6 +124,9 @@ public:
     std::string toString() const;
 
 private:
+    friend class Table;
+    Value getText(std::string_view key) const;
+
     Type type_ = Type::Nil;
     union {
         std::int64_t int_ = 0;
@@ -120,33 +136,85 @@ private:
 };
 
 struct ValueHash {
+    using is_transparent = void;
     std::size_t operator()(const Value& v) const { return v.hash(); }
+    // The same as a string value of that text.
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
 };
 
 // List part for keys 1..n, and a hash part kept in insertion order so that
-// iteration and output are deterministic.
+// iteration and output are deterministic. Small hash parts are searched in
+// order; a hash index is made once one holds more than kScanLimit slots.
 class Table {
 public:
+    static constexpr std::size_t kScanLimit = 16;
+
+    Table() = default;
+    // A copy shares the values (tables stay references) and makes its own index when it needs one.
+    Table(const Table& o) : list_(o.list_), hash_(o.hash_), removed_(o.removed_) {}
+    Table& operator=(const Table& o) {
+        if (this != &o) {
+            list_ = o.list_;
+            hash_ = o.hash_;
+            index_.reset();
+            removed_ = o.removed_;
+        }
+        return *this;
+    }
+    Table(Table&&) noexcept = default;
+    Table& operator=(Table&&) noexcept = default;
+
     Value get(const Value& key) const;
+    Value getText(std::string_view key) const;  // a string key, without making a string value
     void set(const Value& key, Value v);
+    // Room for that many list and keyed entries, as a reader that knows the sizes asks.
+    void reserve(std::size_t listEntries, std::size_t keyedEntries);
+    // Appends a keyed entry whose key the table does not hold (the caller
+    // knows it): a key that is not nil, NaN or a whole number, and a value
+    // that is not nil.
+    void addNew(Value key, Value v);
     std::size_t length() const { return list_.size(); }
-    void push(Value v) { set(Value(static_cast<long long>(list_.size() + 1)), std::move(v)); }
+    void push(Value v) {
+        if (hash_.empty() && !v.isNil())
+            list_.push_back(std::move(v));  // what set would do, without the key
+        else
+            set(Value(static_cast<long long>(list_.size() + 1)), std::move(v));
+    }
     std::size_t count() const;  // entries of any key
     bool empty() const { return count() == 0; }
     void clear();
 
     const std::vector<Value>& listPart() const { return list_; }
+    // The hash part as stored, in insertion order; a nil key marks a removed
+    // slot. For readers that walk a table they do not change.
+    std::span<const std::pair<Value, Value>> hashSlots() const { return hash_; }
     // Visits list entries 1..n, then hash entries in insertion order.
     void forEach(const std::function<void(const Value& key, const Value& value)>& fn) const;
     std::vector<std::pair<Value, Value>> entries() const;
 
 private:
+    struct KeyEqual {
+        using is_transparent = void;
+        bool operator()(const Value& a, const Value& b) const { return sameKey(a, b); }
+        bool operator()(const Value& a, std::string_view b) const { return a.isString() && a.asString() == b; }
+        bool operator()(std::string_view a, const Value& b) const { return b.isString() && b.asString() == a; }
+    };
+    using Index = std::unordered_map<Value, std::size_t, ValueHash, KeyEqual>;
+    static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+
     static Value normaliseKey(const Value& key);
+    // Keys as the table compares them (already normalised): same type and value.
+    static bool sameKey(const Value& a, const Value& b);
+    std::size_t find(const Value& key) const;  // slot in hash_, or kAbsent
+    std::size_t findText(std::string_view key) const;
+    void indexIfLarge() const;
+    void erase(std::size_t slot);
+    void append(Value key, Value v);
     void compact();
 
     std::vector<Value> list_;
     std::vector<std::pair<Value, Value>> hash_;  // nil key marks a removed slot
-    std::unordered_map<Value, std::size_t, ValueHash> index_;
+    mutable std::unique_ptr<Index> index_;       // made once hash_ outgrows kScanLimit
     std::size_t removed_ = 0;
 };
 

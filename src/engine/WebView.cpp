@@ -14,20 +14,12 @@ namespace {
 struct State {
     std::vector<ViewPtr> open;
     Responder responder;
+    // A reset closes the views still open.
+    ~State() {
+        for (auto& v : std::vector<ViewPtr>(open)) v->remove();
+    }
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        registerReset([] {
-            auto open = state().open;
-            for (auto& v : open) v->remove();
-            state() = State{};
-        });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return moduleState<State>(); }
 
 void headless(const ViewPtr& v) { log::print("[web view] " + v->address()); }
 

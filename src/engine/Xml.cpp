@@ -19,6 +19,7 @@ struct Reader {
     std::string pending;  // text since the last piece of markup
     std::string cdataText;
     bool inCdata = false;
+    std::vector<Attribute> attributes;
     std::exception_ptr failure;
 
     // Runs a handler call; a throw stops expat, which is C and cannot be unwound.
@@ -37,11 +38,7 @@ struct Reader {
         std::string_view t = pending;
         while (!t.empty() && isBlank(t.front())) t.remove_prefix(1);
         while (!t.empty() && isBlank(t.back())) t.remove_suffix(1);
-        if (!t.empty()) {
-            std::string copy(t);
-            pending.clear();
-            guarded([&] { handler->text(copy); });
-        }
+        if (!t.empty()) guarded([&] { handler->text(t); });
         pending.clear();
     }
 };
@@ -68,9 +65,9 @@ void onDoctype(void* d, const XML_Char* name, const XML_Char* sysid, const XML_C
 void onStart(void* d, const XML_Char* name, const XML_Char** atts) {
     auto& r = of(d);
     r.flushText();
-    std::vector<Attribute> list;
-    for (int i = 0; atts[i] && atts[i + 1]; i += 2) list.push_back({atts[i], atts[i + 1]});
-    r.guarded([&] { r.handler->startElement(name, list); });
+    r.attributes.clear();  // kept between elements: most have none
+    for (int i = 0; atts[i] && atts[i + 1]; i += 2) r.attributes.push_back({atts[i], atts[i + 1]});
+    r.guarded([&] { r.handler->startElement(name, r.attributes); });
 }
 
 void onEnd(void* d, const XML_Char* name) {

@@ -22,20 +22,16 @@ struct State {
     std::string musicUri;  // empty: none
     bool musicOn = true, soundOn = true;
     bool active = true;
+    bool loaded = false;  // the switches read and the app events followed
 };
 void load(State& s);
 State& state() {
-    static std::unique_ptr<State> s;
-    static bool once = [] {
-        engine::registerReset([] { s.reset(); });
-        return true;
-    }();
-    (void)once;
-    if (!s) {
-        s = std::make_unique<State>();
-        load(*s);
+    State& s = engine::moduleState<State>();
+    if (!s.loaded) {
+        s.loaded = true;
+        load(s);
     }
-    return *s;
+    return s;
 }
 
 void stopPlayer(State& s) {

@@ -26,20 +26,7 @@ struct State {
     ModuleEvent entered;
 };
 
-std::unique_ptr<State>& holder() {
-    static std::unique_ptr<State> s;
-    return s;
-}
-State& state() {
-    static bool once = [] {
-        engine::registerReset([] { holder().reset(); });
-        return true;
-    }();
-    (void)once;
-    auto& s = holder();
-    if (!s) s = std::make_unique<State>();
-    return *s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 engine::modules::ModuleFn topLevelCode(const engine::Value& module) {
     if (module.isString()) return engine::modules::compile(module.asString());

@@ -27,15 +27,10 @@ struct Listed {
     std::weak_ptr<engine::Stage> stage;
     std::weak_ptr<Drawable> entry;
 };
-std::map<const engine::Stage*, Listed>& entries() {
-    static std::map<const engine::Stage*, Listed> m;
-    static bool once = [] {
-        engine::registerReset([] { entries().clear(); });
-        return true;
-    }();
-    (void)once;
-    return m;
-}
+struct State {
+    std::map<const engine::Stage*, Listed> entries;
+};
+std::map<const engine::Stage*, Listed>& entries() { return engine::moduleState<State>().entries; }
 
 DrawablePtr entryFor(const engine::Stage::Ptr& stage) {
     auto& m = entries();

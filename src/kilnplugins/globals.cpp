@@ -4,14 +4,6 @@
 
 namespace velmora {
 
-Globals& globals() {
-    static Globals g;
-    static bool once = [] {
-        engine::registerReset([] { globals() = Globals{}; });
-        return true;
-    }();
-    (void)once;
-    return g;
-}
+Globals& globals() { return engine::moduleState<Globals>(); }
 
 }  // namespace velmora

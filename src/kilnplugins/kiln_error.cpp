@@ -1,10 +1,9 @@
 #include "kilnplugins/kiln_error.hpp"
 
-#include <cstdio>
-
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/NativeDialog.hpp"
+#include "engine/NumberText.hpp"
 
 namespace velmora {
 
@@ -17,11 +16,7 @@ State& state() { return engine::moduleState<State>(); }
 
 std::string Error::text() const {
     if (isText()) return std::get<std::string>(v_);
-    if (isNumber()) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.14g", number());
-        return buf;
-    }
+    if (isNumber()) return engine::numberText(number());
     return {};
 }
 

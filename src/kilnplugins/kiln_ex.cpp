@@ -17,30 +17,17 @@ struct Registry {
     std::map<std::string, ClassPtr, std::less<>> strong;
     std::map<std::string, std::weak_ptr<ClassInfo>, std::less<>> weak;
     engine::ListenerId hook = 0;
+
+    Registry() {
+        weak["Class"] = rootClass();
+        hook = director::enterModule().add([](const Value&, const engine::Agent::Ptr&) { releaseUnusedClasses(); });
+    }
+    ~Registry() { director::enterModule().remove(hook); }
 };
 
-std::unique_ptr<Registry>& holder() {
-    static std::unique_ptr<Registry> r;
-    return r;
-}
-
 Registry& registry() {
-    static bool once = [] {
-        director::enterModule();  // the director's reset must run after ours
-        engine::registerReset([] {
-            if (holder()) director::enterModule().remove(holder()->hook);
-            holder().reset();
-        });
-        return true;
-    }();
-    (void)once;
-    auto& r = holder();
-    if (!r) {
-        r = std::make_unique<Registry>();
-        r->weak["Class"] = rootClass();
-        r->hook = director::enterModule().add([](const Value&, const engine::Agent::Ptr&) { releaseUnusedClasses(); });
-    }
-    return *r;
+    director::enterModule();  // first, so the director's state is reset after ours
+    return engine::moduleState<Registry>();
 }
 
 void enter(const std::string& name, const ClassPtr& cls) {

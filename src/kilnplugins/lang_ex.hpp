@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Dispatcher.hpp"
+#include "engine/NumberText.hpp"
 #include "engine/Value.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/kiln_error.hpp"
@@ -88,8 +89,8 @@ inline bool epsEqual(double a, double b) {
 void printTable(const engine::Value& t, int maxLevel = 3);
 // Plain data as indented constructor-like text.
 void outTable(const engine::Value& t, int maxLevel = 6);
-// The text of a number as the debug printers write it.
-std::string numberText(const engine::Value& n);
+// The text of a number as every display text and log writes it.
+using engine::numberText;
 
 // ---- globals by dotted path ----
 

@@ -1,5 +1,4 @@
 // Debug printing, dotted global paths, whole files and the line reader.
-#include <cstdio>
 
 #include "engine/Files.hpp"
 #include "engine/Log.hpp"
@@ -11,13 +10,6 @@
 namespace velmora {
 
 using engine::Value;
-
-std::string numberText(const Value& n) {
-    if (n.isInteger()) return std::to_string(n.asInt());
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.14g", n.asNumber());
-    return buf;
-}
 
 namespace {
 std::string valueText(const Value& v) { return v.isNumber() ? numberText(v) : v.toString(); }

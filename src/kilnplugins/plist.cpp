@@ -132,6 +132,7 @@ private:
         if (name == "dict") return dictOf(e.children);
         if (name == "array") {
             Value list = Value::table();
+            list.asTable()->reserve(e.children.size(), 0);
             for (auto& c : e.children) list.push(std::move(c));
             return list;
         }
@@ -155,6 +156,7 @@ private:
     static Value dictOf(std::vector<Value>& items) {
         if (items.size() % 2 != 0) assertionFailed();
         Value dict = Value::table();
+        dict.asTable()->reserve(0, items.size() / 2);
         for (std::size_t i = 0; i < items.size(); i += 2)
             if (dict.get(items[i]).isNil()) dict.set(items[i], std::move(items[i + 1]));
         return dict;
@@ -178,6 +180,7 @@ constexpr int kMaxNesting = 512;
 class BinaryReader {
 public:
     explicit BinaryReader(std::string_view data) : d_(data) {}
+    bool sharesTables = false;  // a container was reached a second time
 
     Value run() {
         if (d_.size() < 32) throw PlistError("not a valid plist file.");
@@ -253,7 +256,10 @@ private:
     Value object(std::uint64_t k, int depth) {
         if (k >= count_) throw PlistError("Plist: object reference out of range");
         auto& memo = objects_[static_cast<std::size_t>(k)];
-        if (memo) return *memo;
+        if (memo) {
+            if (memo->isTable()) sharesTables = true;
+            return *memo;
+        }
         if (depth > kMaxNesting) throw PlistError("Plist: objects nested too deeply");
         std::uint64_t off = be(tableAt_ + static_cast<std::size_t>(k) * offsetSize_, offsetSize_, d_.size() - 32);
         if (off >= tableAt_) throw PlistError("Plist: object offset outside the file");
@@ -329,9 +335,13 @@ private:
 
 }  // namespace
 
-Value parse(std::string_view text) {
-    if (text.substr(0, 8) == "bplist00") return BinaryReader(text).run();
-    return parseXml(text);
+Value parse(std::string_view text, bool* sharesTables) {
+    if (sharesTables) *sharesTables = false;  // every XML element is a table of its own
+    if (text.substr(0, 8) != "bplist00") return parseXml(text);
+    BinaryReader reader(text);
+    Value v = reader.run();
+    if (sharesTables) *sharesTables = reader.sharesTables;
+    return v;
 }
 
 bool refersToItself(const Value& root) {
@@ -382,11 +392,11 @@ void emptyAll(const Value& root) {
     for (auto& t : all) t->clear();
 }
 
-Value parseUri(std::string_view path) {
+Value parseUri(std::string_view path, bool* sharesTables) {
     std::string abs = uri::absolute(path);
     auto text = engine::files::read(engine::resolveResourcePath(abs));
     if (!text) throw PlistError("Cannot open uri " + abs);
-    return parse(*text);
+    return parse(*text, sharesTables);
 }
 
 namespace {

@@ -19,10 +19,12 @@ struct PlistError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A text beginning with "bplist00" is read in the binary form, any other as XML.
-engine::Value parse(std::string_view text);
+// A text beginning with "bplist00" is read in the binary form, any other as
+// XML. `sharesTables` (when given) tells whether a table of the result is
+// reached twice, which only the binary form can do and any cycle needs.
+engine::Value parse(std::string_view text, bool* sharesTables = nullptr);
 // The property list stored at uri (a relative path is taken under "res://").
-engine::Value parseUri(std::string_view uri);
+engine::Value parseUri(std::string_view uri, bool* sharesTables = nullptr);
 
 // Whether a table of v reaches itself: a binary property list may share its
 // objects, so a broken or hostile file can nest a dictionary in itself.

@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <unordered_map>
 
+#include "engine/Engine.hpp"
+#include "engine/NumberText.hpp"
 #include "kilnplugins/plist.hpp"
 #include "kilnplugins/resourceFilter.hpp"
 #include "kilnplugins/uri.hpp"
@@ -19,11 +20,11 @@ namespace {
 
 [[noreturn]] void bad(const std::string& what) { throw PlistError("Sprite sheet: " + what); }
 
-// Parsed descriptions by absolute path, kept only while something uses them.
-std::unordered_map<std::string, std::weak_ptr<engine::Table>>& cache() {
-    static std::unordered_map<std::string, std::weak_ptr<engine::Table>> c;
-    return c;
-}
+struct State {
+    // Parsed descriptions by absolute path, kept only while something uses them.
+    std::unordered_map<std::string, std::weak_ptr<engine::Table>> cache;
+};
+std::unordered_map<std::string, std::weak_ptr<engine::Table>>& cache() { return engine::moduleState<State>().cache; }
 
 double scaleOf(const std::string& path) {
     if (!resourceFilter::installed()) return 1;
@@ -151,12 +152,7 @@ double fpsFor(const Value& fps, const std::string& set) {
 
 std::string keyText(const Value& k) {
     if (k.isString()) return k.asString();
-    if (k.isInteger()) return std::to_string(k.asInt());
-    if (k.isReal()) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.14g", k.asNumber());
-        return buf;
-    }
+    if (k.isNumber()) return engine::numberText(k);
     return k.toString();
 }
 

@@ -20,27 +20,12 @@ struct State {
     bool installed = false;
 };
 
-State& state();
-
-State& freshState() {
-    static State s;
-    return s;
-}
+State& raw() { return engine::moduleState<State>(); }
 
 State& state() {
-    static bool ready = [] {
-        engine::registerReset([] {
-            freshState().chain.clear();
-            freshState().scaleFilter.reset();
-            freshState().localeFilter.reset();
-            freshState().installed = false;
-        });
-        return true;
-    }();
-    (void)ready;
     // Installed on first use, and again after an engine reset dropped the hook.
     if (!engine::hasResourcePathHook()) install();
-    return freshState();
+    return raw();
 }
 
 // Replaces `slot` in the chain, or appends the new filter when there is none.
@@ -161,7 +146,7 @@ Resolution mainFilter(std::string_view path) {
 
 void install() {
     engine::setResourcePathHook([](std::string_view uri) { return mainFilter(uri).path; });
-    freshState().installed = true;
+    raw().installed = true;
 }
 
 bool installed() { return state().installed; }

@@ -26,16 +26,7 @@ struct State {
     // Decided once: a run that started without updating never asks the updater.
     bool askUpdater = !globals().NO_UPDATE;
 };
-State& state() {
-    static std::unique_ptr<State> s;
-    static bool once = [] {
-        engine::registerReset([] { s.reset(); });
-        return true;
-    }();
-    (void)once;
-    if (!s) s = std::make_unique<State>();
-    return *s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 Counted* find(const engine::Texture::Ptr& t) {
     for (auto& c : state().counts)

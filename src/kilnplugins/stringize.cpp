@@ -1,6 +1,7 @@
 #include "kilnplugins/stringize.hpp"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -22,8 +23,20 @@ constexpr std::array<std::string_view, 22> kReserved = {
     "and", "break", "do",  "else", "elseif", "end",    "false",  "for",  "function", "goto",  "if",
     "in",  "local", "nil", "not",  "or",     "repeat", "return", "then", "true",     "until", "while"};
 
+// The reserved words by their first letter, so that a key is compared with a
+// few of them at most.
+const std::array<std::vector<std::string_view>, 26>& reservedByLetter() {
+    static const auto table = [] {
+        std::array<std::vector<std::string_view>, 26> t;
+        for (auto r : kReserved) t[static_cast<std::size_t>(r[0] - 'a')].push_back(r);
+        return t;
+    }();
+    return table;
+}
+
 bool isReserved(std::string_view s) {
-    for (auto r : kReserved)
+    if (s.size() < 2 || s.size() > 8 || s[0] < 'a' || s[0] > 'z') return false;
+    for (auto r : reservedByLetter()[static_cast<std::size_t>(s[0] - 'a')])
         if (r == s) return true;
     return false;
 }
@@ -74,63 +87,82 @@ private:
         Value key, value;
     };
 
+    // Calls fn(key, value) for every entry, list first, without copying the table.
+    template <class Fn>
+    static void eachEntry(const Table& t, Fn&& fn) {
+        const auto& list = t.listPart();
+        for (std::size_t i = 0; i < list.size(); ++i) fn(Value(static_cast<long long>(i + 1)), list[i]);
+        for (const auto& [k, v] : t.hashSlots())
+            if (!k.isNil()) fn(k, v);
+    }
+
     // Depth-first over every table, each key before its value; a table met a
     // second time gets the next shared number.
     void walk(const Value& root) {
         struct Frame {
             const Table* table;
-            std::vector<std::pair<Value, Value>> entries;
-            std::size_t next = 0;
+            std::size_t next = 0;  // list entries, then hash slots; two steps (key, value) each
         };
         std::vector<Frame> stack;
         auto visit = [&](const Value& v) {
-            TablePtr t = v.asTable();
+            const Table* t = v.rawTable();
             if (!t) return;
-            auto [it, fresh] = info_.try_emplace(t.get());
+            auto [it, fresh] = info_.try_emplace(t);
             if (!fresh) {
                 if (it->second.number == 0) {
-                    shared_.push_back(t);
+                    shared_.push_back(v.asTable());
                     it->second.number = static_cast<int>(shared_.size());
                 }
                 return;
             }
-            stack.push_back({t.get(), t->entries()});
+            stack.push_back({t, 0});
         };
         visit(root);
         while (!stack.empty()) {
             Frame& f = stack.back();
-            if (f.next == f.entries.size() * 2) {
+            const Table& t = *f.table;
+            const auto& list = t.listPart();
+            auto slots = t.hashSlots();
+            std::size_t entry = f.next / 2;
+            if (entry >= list.size() + slots.size()) {
                 postOrder_.push_back(f.table);
                 stack.pop_back();
                 continue;
             }
-            const auto& e = f.entries[f.next / 2];
             bool isKey = f.next % 2 == 0;
             ++f.next;
-            Value v = isKey ? e.first : e.second;  // a copy: visit may grow the stack
-            visit(v);
+            // The references stay valid: the tables are not changed while written.
+            if (entry < list.size()) {
+                if (!isKey) visit(list[entry]);  // list keys are numbers
+                continue;
+            }
+            const auto& [k, v] = slots[entry - list.size()];
+            if (k.isNil()) continue;
+            visit(isKey ? k : v);
         }
     }
 
     // Children finish before their parents in post-order, except ancestors
     // reached again, and those are shared.
     void markContainers() {
+        if (shared_.empty()) return;  // nothing to contain
         for (const Table* t : postOrder_) {
             Info& in = info_[t];
-            for (const auto& [k, v] : t->entries())
+            eachEntry(*t, [&](const Value& k, const Value& v) {
                 if (refersShared(k) || refersShared(v)) in.contains = true;
+            });
         }
     }
 
     int sharedNumber(const Value& v) const {
-        if (!v.isTable()) return 0;
-        auto it = info_.find(v.asTable().get());
+        if (shared_.empty() || !v.isTable()) return 0;
+        auto it = info_.find(v.rawTable());
         return it == info_.end() ? 0 : it->second.number;
     }
 
     bool refersShared(const Value& v) const {
         if (!v.isTable()) return false;
-        auto it = info_.find(v.asTable().get());
+        auto it = info_.find(v.rawTable());
         return it != info_.end() && (it->second.number != 0 || it->second.contains);
     }
 
@@ -173,7 +205,7 @@ private:
         switch (v.type()) {
             case Value::Type::Nil: out += "nil"; return;
             case Value::Type::Boolean: out += v.asBool() ? "true" : "false"; return;
-            case Value::Type::Integer: out += std::to_string(v.asInt()); return;
+            case Value::Type::Integer: writeInteger(out, v.asInt()); return;
             case Value::Type::Real: writeReal(out, v.asNumber()); return;
             case Value::Type::String: writeString(out, v.asString()); return;
             case Value::Type::Table:
@@ -181,7 +213,7 @@ private:
                     out += "_[" + std::to_string(n) + ']';
                     return;
                 }
-                writeTable(out, *v.asTable(), depth + 1, nullptr);
+                writeTable(out, *v.rawTable(), depth + 1, nullptr);
                 return;
             default: throw Unserializable{};
         }
@@ -194,27 +226,37 @@ private:
             out += d > 0 ? "1e999" : "-1e999";
             return;
         }
-        std::array<char, 96> buf{};
-        std::snprintf(buf.data(), buf.size(), "%.55g", d);
-        out += buf.data();
+        // The exact decimal expansion, as printf's "%.55g" writes it.
+        std::array<char, 96> buf;
+        auto r = std::to_chars(buf.data(), buf.data() + buf.size(), d, std::chars_format::general, 55);
+        out.append(buf.data(), r.ptr);
+    }
+
+    static void writeInteger(std::string& out, std::int64_t i) {
+        std::array<char, 24> buf;
+        auto r = std::to_chars(buf.data(), buf.data() + buf.size(), i);
+        out.append(buf.data(), r.ptr);
     }
 
     static void writeString(std::string& out, const std::string& s) {
         out += '"';
+        std::size_t run = 0;  // start of the bytes that go out unchanged
         for (std::size_t i = 0; i < s.size(); ++i) {
             auto c = static_cast<unsigned char>(s[i]);
+            if (c >= 32 && c != 127 && c != '"' && c != '\\') continue;
+            out.append(s, run, i - run);
+            run = i + 1;
             if (c == '"' || c == '\\' || c == '\n') {
                 out += '\\';
                 out += static_cast<char>(c);
-            } else if (c < 32 || c == 127) {
+            } else {
                 bool digitNext = i + 1 < s.size() && isDigit(s[i + 1]);
                 std::array<char, 8> buf{};
                 std::snprintf(buf.data(), buf.size(), digitNext ? "\\%03u" : "\\%u", unsigned{c});
                 out += buf.data();
-            } else {
-                out += static_cast<char>(c);
             }
         }
+        out.append(s, run, s.size() - run);
         out += '"';
     }
 
@@ -251,14 +293,17 @@ private:
             writeValue(out, list[bare], depth);
             ++bare;
         }
-        auto entries = t.entries();
-        for (std::size_t i = bare + (bare < list.size() ? 1 : 0); i < entries.size(); ++i) {
-            const auto& [k, v] = entries[i];
-            if (keptBack(k, v)) continue;
+        auto keyed = [&](const Value& k, const Value& v) {
+            if (keptBack(k, v)) return;
             sep();
             writeKey(out, k, depth);
             writeValue(out, v, depth);
-        }
+        };
+        // The list entry that stopped the bare run was kept back already.
+        for (std::size_t i = bare + (bare < list.size() ? 1 : 0); i < list.size(); ++i)
+            keyed(Value(static_cast<long long>(i + 1)), list[i]);
+        for (const auto& [k, v] : t.hashSlots())
+            if (!k.isNil()) keyed(k, v);
         out += '}';
     }
 

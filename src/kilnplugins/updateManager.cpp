@@ -16,20 +16,16 @@ struct Entry {
 struct State {
     std::deque<Entry> queue;
     bool working = false;
+};
+State& state() { return engine::moduleState<State>(); }
+
+struct Hooks {
     UpdateFiles updateFiles;
     CheckFileUpdated checkFileUpdated;
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] {
-            state().queue.clear();
-            state().working = false;
-        });
-        return true;
-    }();
-    (void)once;
-    return s;
+Hooks& hooks() {
+    static Hooks h;  // installed by the boot layer (updateFiles::install), kept across resets
+    return h;
 }
 
 void next() {
@@ -46,12 +42,12 @@ void next() {
         if (cont) cont();
         next();
     };
-    if (!s.updateFiles) {
+    if (!hooks().updateFiles) {
         done();
         return;
     }
     try {
-        s.updateFiles({e.path}, done, nullptr);
+        hooks().updateFiles({e.path}, done, nullptr);
     } catch (const std::exception& ex) {
         // A run that raised instead of calling back must not stop the queue.
         warning(std::string("update of ") + e.path + " failed: " + ex.what());
@@ -66,12 +62,12 @@ void addToUpdateChain(const std::string& path, std::function<void()> continuatio
     if (!s.working) next();
 }
 
-void setUpdateFiles(UpdateFiles fn) { state().updateFiles = std::move(fn); }
+void setUpdateFiles(UpdateFiles fn) { hooks().updateFiles = std::move(fn); }
 
-void setCheckFileUpdated(CheckFileUpdated fn) { state().checkFileUpdated = std::move(fn); }
+void setCheckFileUpdated(CheckFileUpdated fn) { hooks().checkFileUpdated = std::move(fn); }
 
 engine::Value checkFileUpdated(const std::string& path) {
-    auto& fn = state().checkFileUpdated;
+    auto& fn = hooks().checkFileUpdated;
     return fn ? fn(path) : engine::Value();
 }
 

@@ -47,15 +47,7 @@ struct State {
     bool loaded = false;
 };
 
-State& raw() {
-    static auto s = std::make_unique<State>();
-    static bool once = [] {
-        engine::registerReset([] { s = std::make_unique<State>(); });
-        return true;
-    }();
-    (void)once;
-    return *s;
-}
+State& raw() { return engine::moduleState<State>(); }
 
 void loadServerList(State& s);
 void onKickOff(const ConnectionPtr&, const std::string&, const Value&);

@@ -43,14 +43,11 @@ std::optional<std::int64_t> parseRevision(const std::string& body) {
 }
 
 // Runs on one local folder share its journal and index files, so they take turns.
+struct State {
+    std::map<std::string, std::vector<std::function<void()>>> busyFolders;
+};
 std::map<std::string, std::vector<std::function<void()>>>& busyFolders() {
-    static std::map<std::string, std::vector<std::function<void()>>> m;
-    static bool once = [] {
-        engine::registerReset([] { busyFolders().clear(); });
-        return true;
-    }();
-    (void)once;
-    return m;
+    return engine::moduleState<State>().busyFolders;
 }
 
 struct CannotWrite {

@@ -13,6 +13,7 @@ using engine::Value;
 namespace {
 struct State {
     std::optional<bool> reporting;  // chosen on first use
+    engine::Dispatcher<const std::string&, const std::string&, const Value&> customEvent;
 };
 State& state() { return engine::moduleState<State>(); }
 
@@ -50,12 +51,7 @@ void onCustomEvent(const std::string& eventId, const std::string& label, const V
 }
 
 engine::Dispatcher<const std::string&, const std::string&, const Value&>& evCustomEvent() {
-    using Event = engine::Dispatcher<const std::string&, const std::string&, const Value&>;
-    // Dispatchers cannot be assigned, so a reset makes a fresh one.
-    static auto ev = std::make_unique<Event>();
-    static bool once = (engine::registerReset([] { ev = std::make_unique<Event>(); }), true);
-    (void)once;
-    return *ev;
+    return state().customEvent;
 }
 
 }  // namespace velmora::analysismanager

@@ -19,15 +19,7 @@ struct State {
     bool loaded = false;
     std::unordered_map<std::int64_t, std::string> messages;
 };
-State& raw() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] { raw() = State{}; });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& raw() { return engine::moduleState<State>(); }
 
 void load(State& s) {
     auto text = engine::files::read(engine::resolveResourcePath(kFile));

@@ -100,6 +100,38 @@ TEST_F(TextureTest, MissingOrBrokenFilesFailWithAMessageAndSizeZero) {
     EXPECT_TRUE(loads.empty());
 }
 
+// Layouts ask for sizes without drawing: the header answers, a loaded
+// texture first, and a file written again is read again.
+TEST_F(TextureTest, ImageSizeComesFromTheHeaderAndFollowsTheFile) {
+    ASSERT_TRUE(engine::files::write("data://a.png", testsupport::pngBytes(testsupport::quadrantImage(8, 6))));
+    ASSERT_TRUE(engine::files::write("data://b.jpg", testsupport::jpegBytes(testsupport::quadrantImage(16, 12))));
+    ASSERT_TRUE(engine::files::write("data://text.png", "not a picture at all"));
+    auto size = [](const char* uri) {
+        auto s = textures::imageSize(uri);
+        return std::pair(s.width, s.height);
+    };
+    EXPECT_EQ(size("data://a.png"), std::pair(8, 6));
+    EXPECT_EQ(size("data://b.jpg"), std::pair(16, 12));
+    EXPECT_TRUE(loads.empty());  // nothing was decoded into a texture
+    clearLog();
+    EXPECT_EQ(size("data://text.png"), std::pair(0, 0));
+    EXPECT_TRUE(logContains("neither PNG nor JPEG"));
+    EXPECT_EQ(size("data://none.png"), std::pair(0, 0));
+    EXPECT_TRUE(logContains("Cannot open uri data://none.png"));
+    // Replaced (as the updater does, by a rename) and rewritten in place.
+    ASSERT_TRUE(engine::files::write("data://a.png", testsupport::pngBytes(testsupport::quadrantImage(4, 20))));
+    EXPECT_EQ(size("data://a.png"), std::pair(4, 20));
+    auto t = textures::loadNow("data://b.jpg");
+    EXPECT_EQ(size("data://b.jpg"), std::pair(t->width(), t->height()));
+    for (const auto& [w, h] : {std::pair(8, 6), std::pair(16, 12)}) {
+        auto bytes = testsupport::pngBytes(testsupport::quadrantImage(w, h));
+        auto header = engine::image::size(bytes);
+        ASSERT_TRUE(header);
+        EXPECT_EQ(std::pair(header->width, header->height), std::pair(w, h));
+    }
+    EXPECT_FALSE(engine::image::size("\xFF\xD8\xFF\xE0"));
+}
+
 TEST_F(TextureTest, BlankTextureTakesSubImagesAndClearsRectangles) {
     auto t = textures::createBlank(8, 4, "atlas");
     ASSERT_TRUE(t->ready());

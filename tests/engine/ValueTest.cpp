@@ -57,6 +57,41 @@ TEST(Value, HashPartSurvivesManyRemovals) {
     EXPECT_TRUE(t.get("k5").isNil());
 }
 
+// Past kScanLimit slots the hash part is indexed; every operation must see
+// the same table on both sides of that line and after compaction.
+TEST(Value, KeyedEntriesBehaveTheSameSmallAndLarge) {
+    for (int n :
+         {3, static_cast<int>(engine::Table::kScanLimit), static_cast<int>(engine::Table::kScanLimit) + 1, 200}) {
+        SCOPED_TRACE(n);
+        Value t = Value::table();
+        for (int i = 0; i < n; ++i) t.set("k" + std::to_string(i), i);
+        t.set(2.5, "real");
+        t.set(true, "yes");
+        t.set(n + 10, "far");  // a whole number beyond the list: hash part
+        EXPECT_EQ(t.get("k" + std::to_string(n - 1)).asInt(), n - 1);
+        EXPECT_EQ(t.get("k0").asInt(), 0);
+        EXPECT_EQ(t["k0"].asInt(), 0);
+        EXPECT_TRUE(t.get("k" + std::to_string(n)).isNil());
+        EXPECT_EQ(t.get(2.5).asString(), "real");
+        EXPECT_EQ(t.get(true).asString(), "yes");
+        EXPECT_EQ(t.get(static_cast<double>(n + 10)).asString(), "far");  // whole reals read integer keys
+        t.set("k0", "changed");
+        EXPECT_EQ(t.get("k0").asString(), "changed");
+        for (int i = 0; i < n; i += 2) t.set("k" + std::to_string(i), Value());
+        EXPECT_TRUE(t.get("k0").isNil());
+        if (n > 1) {
+            EXPECT_EQ(t.get("k1").asInt(), 1);
+        }
+        EXPECT_EQ(t.asTable()->count(), static_cast<std::size_t>(n / 2 + 3));
+        t.set("k0", "back");  // goes to the end of the order
+        EXPECT_EQ(t.asTable()->entries().back().first.asString(), "k0");
+        // Filling the list up to the far key pulls it out of the hash part.
+        for (int i = 1; i <= n + 9; ++i) t.set(i, i);
+        EXPECT_EQ(t.length(), static_cast<std::size_t>(n + 10));
+        EXPECT_EQ(t.get(n + 10).asString(), "far");
+    }
+}
+
 TEST(Value, NilAndNaNKeysAreRefused) {
     Value t = Value::table();
     EXPECT_THROW(t.set(Value(), 1), std::invalid_argument);
@@ -89,6 +124,91 @@ TEST(Json, MalformedTextIsAClearError) {
 TEST(Json, DeepNestingIsRefusedNotACrash) {
     std::string deep(100000, '[');
     EXPECT_THROW(engine::json::parse(deep), engine::json::Error);
+    // 513 levels are read, 514 are not, by either reader.
+    auto nested = [](int n) { return std::string(n, '[') + std::string(n, ']'); };
+    for (auto* read : {&engine::json::parse, &engine::json::parseExactly}) {
+        EXPECT_TRUE(read(nested(513)).isTable());
+        EXPECT_THROW(read(nested(514)), engine::json::Error);
+    }
+}
+
+// The fast reader hands what it refuses to the exact one, so both give the
+// same tree and the same errors; these are the cases where they could part.
+TEST(Json, FastAndExactReadersAgree) {
+    struct Case {
+        const char* text;
+        Value::Type type;     // Nil for an error
+        const char* written;  // the tree as stringify puts it, when given
+    };
+    const Case cases[] = {
+        {R"({"a":1,"a":2})", Value::Type::Table, R"({"a":2})"},
+        {R"({"a":1,"a":null})", Value::Type::Table, R"({"a":1})"},
+        {R"({"b":{"a":1},"a":2,"b":3})", Value::Type::Table, R"({"b":3,"a":2})"},
+        {R"([1,null,3])", Value::Type::Table, R"({"1":1,"3":3})"},
+        {R"([null,2])", Value::Type::Table, R"({"2":2})"},
+        {"9223372036854775807", Value::Type::Integer, nullptr},
+        {"-9223372036854775808", Value::Type::Integer, nullptr},
+        {"9223372036854775808", Value::Type::Real, nullptr},
+        {"123456789012345678901234567890", Value::Type::Real, nullptr},
+        {"-0", Value::Type::Integer, nullptr},
+        {"1e2", Value::Type::Real, nullptr},
+        {R"("\ud83d\ude00")", Value::Type::String, nullptr},
+        {R"("\udc00")", Value::Type::Nil, nullptr},  // a lone surrogate
+        {"\"\xff\"", Value::Type::Nil, nullptr},     // not UTF-8
+        {"1e400", Value::Type::Nil, nullptr},
+        {"[1,2] x", Value::Type::Nil, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string fastError, exactError;
+        Value fast, exact;
+        try {
+            fast = engine::json::parse(c.text);
+        } catch (const engine::json::Error& e) {
+            fastError = e.what();
+        }
+        try {
+            exact = engine::json::parseExactly(c.text);
+        } catch (const engine::json::Error& e) {
+            exactError = e.what();
+        }
+        EXPECT_EQ(fastError, exactError);
+        if (c.type == Value::Type::Nil) {
+            EXPECT_NE(fastError.find("at byte"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(fast.type(), c.type);
+        EXPECT_EQ(exact.type(), c.type);
+        if (!fast.isTable()) {
+            EXPECT_EQ(fast, exact);
+        }
+        EXPECT_EQ(engine::json::stringify(fast), engine::json::stringify(exact));
+        if (c.written) {
+            EXPECT_EQ(engine::json::stringify(fast), c.written);
+        }
+    }
+}
+
+// Keys are shared between messages, so tables read from two texts must
+// still be independent, and objects of more than kScanLimit keys (some of
+// them repeated) read like small ones.
+TEST(Json, ReadTablesAreIndependentAndLargeObjectsRead) {
+    Value a = engine::json::parse(R"({"id":1,"name":"张伟"})");
+    Value b = engine::json::parse(R"({"id":2,"name":"李明"})");
+    a.set("id", 10);
+    EXPECT_EQ(b.get("id").asInt(), 2);
+    EXPECT_EQ(a.get("name").asString(), "张伟");
+    std::string text = "{";
+    for (int i = 0; i < 40; ++i) text += "\"f" + std::to_string(i % 30) + "\":" + std::to_string(i) + ",";
+    text += "\"last\":\"x\"}";
+    for (auto* read : {&engine::json::parse, &engine::json::parseExactly}) {
+        Value big = read(text);
+        EXPECT_EQ(big.asTable()->count(), 31u);
+        EXPECT_EQ(big.get("f0").asInt(), 30);  // the later of equal keys wins, in the first one's place
+        EXPECT_EQ(big.get("f29").asInt(), 29);
+        EXPECT_EQ(big.asTable()->entries().front().first.asString(), "f0");
+        EXPECT_EQ(big.get("last").asString(), "x");
+    }
 }
 
 TEST(Json, CyclesAndFunctionsCannotBeWritten) {

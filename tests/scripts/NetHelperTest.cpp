@@ -159,6 +159,64 @@ TEST_F(NetHelperTest, ATransportTakesRequestsInPlaceOfTheConnection) {
     EXPECT_EQ(got[0].outcome, Outcome::NoConnection);
 }
 
+// The reply helper hands the caller the typed result or the error, once,
+// whatever the reply: answered, refused by its reader, handled or unsent.
+TEST_F(NetHelperTest, RequestsSettleOnceWithTheTypedResultOrTheError) {
+    std::vector<netHelper::ReplyFn> due;
+    netHelper::setTransport(
+        [&](const std::string&, const Value&, netHelper::ReplyFn reply) { due.push_back(std::move(reply)); });
+    auto levels = [](const engine::record::Field& r) {
+        return r["retval"]["cards"].list([](const engine::record::Field& c) { return c["lv"].whole<int>(); });
+    };
+    struct Case {
+        const char* reply;
+        velmora::Error err;
+        std::vector<int> levels;
+    } cases[] = {
+        {R"({"retval": {"cards": [{"lv": 3}, {"lv": 4.0}]}})", velmora::Error(), {3, 4}},
+        {R"({"retval": {"cards": [{"lv": 3}, {"lv": "x"}]}})",
+         velmora::Error("retval.cards[2].lv: expected a whole number from -2147483648 to 2147483647, got \"x\""),
+         {}},
+        {R"({"retval": 5})", velmora::Error("retval.cards: expected a table, got nothing"), {}},
+        {R"({"err": 999, "retval": {"cards": []}})", velmora::Error(999), {}},
+        {R"({"err": 100005})", velmora::Error(netHelper::kShown), {}},
+    };
+    for (const auto& c : cases) {
+        due.clear();
+        std::vector<std::pair<velmora::Error, std::vector<int>>> got;
+        EXPECT_TRUE(
+            netHelper::request("card.getlist", Value::table(), levels,
+                               [&](const velmora::Error& e, const std::vector<int>& v) { got.emplace_back(e, v); }));
+        ASSERT_EQ(due.size(), 1u);
+        due[0](engine::json::parse(c.reply));
+        ASSERT_EQ(got.size(), 1u) << c.reply;
+        EXPECT_EQ(got[0].first, c.err) << c.reply;
+        EXPECT_EQ(got[0].second, c.levels) << c.reply;
+        EXPECT_FALSE(velmora::tipbox::shown()) << c.reply;
+    }
+    EXPECT_TRUE(logContains("netHelper: the reply to card.getlist is refused: retval.cards[2].lv: "));
+
+    // A reader that fails in any other way settles too, and so does a void one.
+    std::vector<velmora::Error> ends;
+    netHelper::request(
+        "x.y", Value(), [](const engine::record::Field&) -> int { velmora::raise("reader broke"); },
+        [&](const velmora::Error& e, int) { ends.push_back(e); });
+    netHelper::request(
+        "x.z", Value(), [](const engine::record::Field& r) { (void)r["retval"].text(); },
+        [&](const velmora::Error& e) { ends.push_back(e); });
+    ASSERT_EQ(due.size(), 3u);
+    due[1](engine::json::parse(R"({"retval": 1})"));
+    due[2](engine::json::parse(R"({"retval": "ok"})"));
+    EXPECT_EQ(ends, (std::vector<velmora::Error>{velmora::Error("reader broke"), velmora::Error()}));
+
+    // Without a connection: the message is shown, false is returned and the caller hears of it at once.
+    netHelper::setTransport(nullptr);
+    ends.clear();
+    EXPECT_FALSE(netHelper::request("x.y", Value(), netHelper::retval,
+                                    [&](const velmora::Error& e, const Value&) { ends.push_back(e); }));
+    EXPECT_EQ(ends, std::vector<velmora::Error>{velmora::Error(netHelper::kShown)});
+}
+
 TEST_F(NetHelperTest, OverlayGoesWithTheFirstReplyAndPingNeverShowsIt) {
     login();
     server().delay("slow", 1.0);

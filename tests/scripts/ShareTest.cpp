@@ -144,7 +144,8 @@ TEST_F(ShareTest, EveryOtherOutcomeShowsItsNoticeOrNothingAndRemovesTheButton) {
     } cases[] = {
         {"uninstalled", {"微信未安装！"}}, {"tooLowVersion", {"版本过低！"}}, {"cancelled", {}}, {nullptr, {}}};
     for (const auto& c : cases) {
-        for (auto& d : velmora::createConfirm::showing()) d->close();
+        for (auto& d : velmora::createConfirm::showing()) EXPECT_TRUE(d->press("bt_confirm_0bt_close"));
+        advance(0.5);  // their pop-out
         if (c.result)
             shareAnswers(c.result);
         else

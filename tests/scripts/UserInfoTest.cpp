@@ -325,7 +325,8 @@ TEST_F(UserInfoTest, TheEnergyPurchaseDialogue) {
         ASSERT_EQ(open.size(), 1u) << label;
         EXPECT_EQ(open[0]->kind(), c.kind) << label;
         EXPECT_EQ(open[0]->lines(), c.shown) << label;
-        open[0]->close();
+        EXPECT_TRUE(open[0]->press(c.kind == 5 ? "bt_buyphysicalconfirm_no" : "bt_confirm_0bt_close")) << label;
+        advance(0.5);  // the pop-out
         EXPECT_TRUE(dialogs().empty()) << label;
     }
     EXPECT_EQ(requests("user.buyenergy"), 0) << "declining buys nothing";
@@ -339,7 +340,7 @@ TEST_F(UserInfoTest, AConfirmedEnergyPurchaseAppliesTheReply) {
     userInfo::evChangeBuyEnergyTime().add([&] { ++bought; });
     userInfo::buyEnergy();
     ASSERT_EQ(dialogs().size(), 1u);
-    dialogs()[0]->confirm();
+    EXPECT_TRUE(dialogs()[0]->press("bt_buyphysicalconfirm_yes"));
     ASSERT_TRUE(runUntil([&] { return bought > 0; }));
     EXPECT_EQ(bought, 1);
     EXPECT_EQ(userInfo::getEnergyCount(), 80);
@@ -353,7 +354,7 @@ TEST_F(UserInfoTest, AConfirmedEnergyPurchaseAppliesTheReply) {
     // A refused purchase changes nothing.
     server().answer("user.buyenergy", json(R"({"err": 888})"));
     userInfo::buyEnergy();
-    dialogs()[0]->confirm();
+    EXPECT_TRUE(dialogs().back()->press("bt_buyphysicalconfirm_yes"));
     EXPECT_EQ(requests("user.buyenergy", 2), 2);
     EXPECT_EQ(bought, 1);
     EXPECT_EQ(userInfo::getCrystal(), 90);

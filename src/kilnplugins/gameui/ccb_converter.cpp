@@ -18,18 +18,10 @@ struct State {
     std::optional<std::string> filterType;
 };
 
-State& state() {
-    static State s;
-    static bool registered = [] {
-        engine::registerReset([] { s = State{}; });
-        return true;
-    }();
-    (void)registered;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
-// A document read here belongs to nobody else; a binary one may hold cycles,
-// which reference counting would otherwise keep alive.
+// A document read here belongs to nobody else; a binary one that shares
+// tables may hold cycles, which reference counting would otherwise keep alive.
 void emptyTables(const Value& root) {
     std::unordered_set<const engine::Table*> seen;
     std::vector<engine::TablePtr> all;
@@ -68,13 +60,15 @@ layout::Tree convertCCBToKilnUI(std::string_view uriText, const Options& options
     // The preference holds from the start, the reading of the document included.
     state().filterType = options.filterType;
     std::string abs = uri::absolute(uriText);
-    Value document = plist::parseUri(abs);
+    bool shares = false;
+    Value document = plist::parseUri(abs, &shares);
+    // Without shared tables there is no cycle: counting references frees it all.
     try {
         layout::Tree tree = convert(document, options, resList, abs);
-        emptyTables(document);
+        if (shares) emptyTables(document);
         return tree;
     } catch (...) {
-        emptyTables(document);
+        if (shares) emptyTables(document);
         throw;
     }
 }

@@ -25,15 +25,7 @@ struct State {
     engine::Value module;
 };
 
-State& state() {
-    static State s;
-    static bool registered = [] {
-        engine::registerReset([] { s = State{}; });
-        return true;
-    }();
-    (void)registered;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 engine::modules::Registrar reg("gameui", [](std::span<const engine::Value>) { return load(); });
 
@@ -135,9 +127,8 @@ Built newCCBWithData(const engine::Agent::Ptr& agent, const Father& father, cons
 }
 
 std::array<double, 2> getImageSize(const std::string& uri) {
-    auto t = engine::textures::loadNow(uri);
-    if (!t) return {0, 0};
-    return {double(t->width()), double(t->height())};
+    auto s = engine::textures::imageSize(uri);  // the header is enough: no decoding
+    return {double(s.width), double(s.height)};
 }
 
 std::array<double, 2> getAniSize(const std::string& uri, const std::string& action, double fps, int flag) {

@@ -1,23 +1,17 @@
 #include "kilnplugins/gameui/layoutData.hpp"
 
-#include <cstdio>
+#include "engine/NumberText.hpp"
 
 namespace velmora::layout {
 
 namespace {
-
-std::string num(double d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.14g", d == 0 ? 0.0 : d);  // no "-0"
-    return buf;
-}
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 class Line {
 public:
     void add(const char* key, const std::optional<double>& v) {
-        if (v) put(key, num(*v));
+        if (v) put(key, engine::numberText(*v));
     }
     void add(const char* key, const std::optional<int>& v) {
         if (v) put(key, std::to_string(*v));
@@ -32,7 +26,7 @@ public:
     void add(const char* key, const std::optional<std::array<double, N>>& v) {
         if (!v) return;
         std::string s = "[";
-        for (std::size_t i = 0; i < N; ++i) s += (i ? "," : "") + num((*v)[i]);
+        for (std::size_t i = 0; i < N; ++i) s += (i ? "," : "") + engine::numberText((*v)[i]);
         put(key, s + "]");
     }
     void add(const char* key, const std::optional<BlendEff>& v) {
@@ -47,7 +41,8 @@ public:
         std::string s = "{";
         bool first = true;
         for (const auto& [k, v] : t->entries()) {
-            s += (first ? "" : ",") + k.asString() + "=" + (v.isNumber() ? num(v.asNumber()) : v.toString());
+            s += (first ? "" : ",") + k.asString() + "=" +
+                 (v.isNumber() ? engine::numberText(v.asNumber()) : v.toString());
             first = false;
         }
         put(key, s + "}");
@@ -139,9 +134,11 @@ std::string dump(const Node& node, int maxDepth) {
 }
 
 std::string dump(const Tree& tree) {
-    std::string out = "stage " + num(tree.stageWidth) + " x " + num(tree.stageHeight) + "\n";
+    std::string out =
+        "stage " + engine::numberText(tree.stageWidth) + " x " + engine::numberText(tree.stageHeight) + "\n";
     for (const auto& [name, r] : tree.resolutions)
-        out += "resolution " + quoted(name) + " " + num(r.width) + " x " + num(r.height) + "\n";
+        out += "resolution " + quoted(name) + " " + engine::numberText(r.width) + " x " + engine::numberText(r.height) +
+               "\n";
     return out + dump(tree.root);
 }
 

@@ -79,15 +79,10 @@ RunningPtr perFrame(const engine::Agent::Ptr& agent, const engine::Node::Ptr& n,
     });
 }
 
-std::function<void(const std::string&)>& soundCue() {
-    static std::function<void(const std::string&)> play;
-    static bool once = [] {
-        engine::registerReset([] { soundCue() = nullptr; });
-        return true;
-    }();
-    (void)once;
-    return play;
-}
+struct State {
+    std::function<void(const std::string&)> soundCue;
+};
+std::function<void(const std::string&)>& soundCue() { return engine::moduleState<State>().soundCue; }
 
 using Weak = std::vector<std::weak_ptr<UIBase>>;
 Weak weakList(const std::vector<WidgetPtr>& widgets) { return {widgets.begin(), widgets.end()}; }

@@ -44,15 +44,7 @@ struct Module {
     std::weak_ptr<engine::Agent> agent;
     int flings = 0;
 };
-Module& module() {
-    static Module m;
-    static bool once = [] {
-        engine::registerReset([] { module() = Module{}; });
-        return true;
-    }();
-    (void)once;
-    return m;
-}
+Module& module() { return engine::moduleState<Module>(); }
 
 // Lives as long as the program: survives module switches.
 engine::Agent::Ptr moduleAgent() {

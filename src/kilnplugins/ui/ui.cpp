@@ -25,27 +25,13 @@ struct State {
     bool installed = false;
     engine::ListenerId touchId = 0, frameId = 0;
     std::weak_ptr<engine::Agent> frameAgent;
+
+    // A reset removes the trees; the engine's dispatchers it listened to go with the engine's reset.
+    ~State() {
+        for (auto& r : std::vector<NodePtr>(roots)) r->remove();
+    }
 };
-State& state() {
-    static State s;
-    static bool once = [] {
-        engine::registerReset([] {
-            auto& st = state();
-            for (auto& r : std::vector<NodePtr>(st.roots)) r->remove();
-            st.roots.clear();
-            st.active.clear();
-            st.byDisplay.clear();
-            st.preDispatch.clear();
-            st.preUpdate.clear();
-            st.preUp.clear();
-            st.defaultDisabled = false;
-            st.installed = false;  // the engine's dispatchers were cleared with it
-        });
-        return true;
-    }();
-    (void)once;
-    return s;
-}
+State& state() { return engine::moduleState<State>(); }
 
 void dispatchDown(const TouchEventPtr& ev) {
     auto& s = state();

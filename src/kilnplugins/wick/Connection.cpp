@@ -3,10 +3,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/NumberText.hpp"
 #include "kilnplugins/kiln_error.hpp"
 
 namespace velmora::wick {
@@ -18,13 +18,6 @@ constexpr std::size_t kReadChunk = 65536;
 
 const char* kMissingAddress =
     "Arguments \"host\" and \"port\" or \"address\" must be specified for wick.Connection.connect.";
-
-std::string numberText(const Value& v) {
-    if (v.isInteger()) return std::to_string(v.asInt());
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.14g", v.asNumber());
-    return buf;
-}
 
 // Prints an error that a callback raised, with the stack, and goes on.
 void report(const std::exception& e) { engine::log::print(std::string(e.what()) + "\n" + engine::log::stackTrace(2)); }
@@ -183,7 +176,7 @@ void Connection::protocolError(const std::string& text) {
 
 void Connection::deliverResponse(const Value& seq, const Value& message) {
     try {
-        if (!seq.isInteger()) fail("Invalid request id." + numberText(seq));
+        if (!seq.isInteger()) fail("Invalid request id." + engine::numberText(seq));
         onResponse(seq.asInt(), message);
     } catch (const std::exception& e) {
         report(e);

@@ -5,6 +5,8 @@
 #include "engine/Log.hpp"
 #include "engine/ResourcePath.hpp"
 #include "kilnplugins/action.hpp"
+#include "kilnplugins/animation.hpp"
+#include "scripts/aniCacher.hpp"
 
 namespace velmora::timelines {
 
@@ -30,6 +32,49 @@ engine::Value load(const std::string& name) {
         engine::log::print("timeline " + name + ": " + e.what());
     }
     return {};
+}
+
+namespace {
+// A sheet animation on its own child node and agent, so that pausing it
+// pauses nothing else and hiding it leaves the layer's node as it is.
+class SheetSprite : public LayerSprite {
+public:
+    SheetSprite(const engine::Agent::Ptr& agent, const engine::Node::Ptr& node, Animation::Ptr ani)
+        : agent_(agent->newAgent()), ani_(std::move(ani)) {
+        child_ = engine::Node::create();
+        node->addChild(child_);
+    }
+    void play(const std::string& act) override {
+        if (!ani_->checkAction(act)) {
+            engine::log::print("timeline sprite: no set " + act);
+            return;
+        }
+        sprite_ = animation::newSpriteWith(agent_, ani_, SpriteAction(act));
+        child_->setPresentation(sprite_);
+    }
+    void pause() override { agent_->pause(); }
+    void resume() override { agent_->resume(); }
+    void show() override { child_->show(); }
+    void hide() override { child_->hide(); }
+
+private:
+    engine::Agent::Ptr agent_;
+    Animation::Ptr ani_;
+    engine::Node::Ptr child_;
+    std::shared_ptr<AniSprite> sprite_;
+};
+}  // namespace
+
+void installSpriteMaker() {
+    action::setSpriteMaker([](const engine::Agent::Ptr& agent, const engine::Node::Ptr& node, const std::string& plist,
+                              const std::string&, double fps) -> std::shared_ptr<LayerSprite> {
+        try {
+            return std::make_shared<SheetSprite>(agent, node, aniCacher::getAni(plist, int(fps), 1));
+        } catch (const std::exception& e) {
+            engine::log::print("timeline sprite: " + plist + ": " + e.what());
+            return nullptr;
+        }
+    });
 }
 
 std::function<void()> playOnce(const engine::Agent::Ptr& agent, const engine::Stage::Ptr& stage,

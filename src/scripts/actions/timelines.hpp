@@ -27,4 +27,9 @@ std::function<void()> playOnce(const engine::Agent::Ptr& agent, const engine::St
                                const std::string& name, const std::string& action, const SymbolNodes& nodes,
                                std::function<void()> done);
 
+// Gives the timeline player its sprites: a layer with `act` and `plist`
+// loops that set of the sheet (from the animation cache at the layer's rate)
+// on a child node of the layer's node. Done once at start-up.
+void installSpriteMaker();
+
 }  // namespace velmora::timelines

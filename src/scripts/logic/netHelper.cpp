@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "engine/Engine.hpp"
+#include "engine/Log.hpp"
 #include "launcher/base.hpp"
 #include "scripts/ui/alert.hpp"
 #include "scripts/ui/tipbox.hpp"
@@ -102,6 +103,11 @@ void nextSync() {
 void sendSync(Callback callback, const std::string& cmd, const Value& args) {
     state().syncQueue.push_back(Queued{std::move(callback), cmd, args});
     if (!state().syncBusy) nextSync();
+}
+
+Error detail::refused(const std::string& cmd, const std::exception& e) {
+    engine::log::print("netHelper: the reply to " + cmd + " is refused: " + e.what());
+    return Error(std::string(e.what()));
 }
 
 Error errorOf(const Reply& reply) {

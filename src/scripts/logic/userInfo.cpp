@@ -36,13 +36,7 @@ struct Events {
     engine::Dispatcher<long long> energy;
     engine::Dispatcher<> gold, crystal, exp, lv, mexp, buyEnergyTime;
 };
-Events& events() {
-    // Dispatchers cannot be assigned, so a reset makes a fresh set.
-    static auto e = std::make_unique<Events>();
-    static bool once = (engine::registerReset([] { e = std::make_unique<Events>(); }), true);
-    (void)once;
-    return *e;
-}
+Events& events() { return engine::moduleState<Events>(); }
 
 constexpr long long kMissingLvExp = 1024;
 constexpr long long kDefaultBag = 80;

@@ -10,6 +10,7 @@
 #include "kilnplugins/kiln_error.hpp"
 #include "launcher/sessionLinks.hpp"
 #include "scripts/actions/timelines.hpp"
+#include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/equip.hpp"
 #include "scripts/logic/userInfo.hpp"
@@ -23,7 +24,7 @@ namespace {
 
 struct State {
     std::vector<std::shared_ptr<CreateShowAward>> popups;  // held while on screen
-    GuideResume resume;
+    GuideResume resume = guideManager::resume;
 };
 State& state() { return engine::moduleState<State>(); }
 

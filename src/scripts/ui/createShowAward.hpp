@@ -80,8 +80,8 @@ std::shared_ptr<CreateShowAward> create(engine::Agent::Ptr agent, const gameui::
 // The popups on screen now, oldest first.
 std::vector<std::shared_ptr<CreateShowAward>> showing();
 
-// Where a closing popup resumes the tutorial (on the popup's agent). The
-// tutorial runner installs it; until then closing resumes nothing.
+// Where a closing popup resumes the tutorial (on the popup's agent): the
+// tutorial manager's resume unless replaced.
 using GuideResume = std::function<void(const engine::Agent::Ptr&)>;
 void setGuideResume(GuideResume resume);
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "engine/Json.hpp"
 #include "engine/Log.hpp"
+#include "engine/NumberText.hpp"
 #include "kilnplugins/wick/Connection.hpp"
 
 namespace velmora::wick::jsondata {
@@ -36,21 +36,6 @@ void writeString(std::string& out, std::string_view s) {
     }
     out.append(s.data() + run, s.size() - run);
     out += '"';
-}
-
-void writeReal(std::string& out, double d) {
-    char buf[400];
-    if (d == std::floor(d)) {
-        // Whole numbers are exact at any size: ids must survive the trip.
-        if (std::fabs(d) < 9.2e18) {
-            out += std::to_string(static_cast<long long>(d));
-            return;
-        }
-        std::snprintf(buf, sizeof buf, "%.0f", d);
-    } else {
-        std::snprintf(buf, sizeof buf, "%.14g", d);
-    }
-    out += buf;
 }
 
 bool isSecret(const Value& key) {
@@ -82,8 +67,9 @@ public:
             case Value::Type::Boolean: out += v.asBool() ? "true" : "false"; return;
             case Value::Type::Integer: out += std::to_string(v.asInt()); return;
             case Value::Type::Real:
+                // Whole numbers are exact at any size: ids must survive the trip.
                 if (std::isfinite(v.asNumber()))
-                    writeReal(out, v.asNumber());
+                    out += engine::numberText(v.asNumber());
                 else
                     out += "null";
                 return;
@@ -171,10 +157,8 @@ private:
 
     static std::string keyText(const Value& k) {
         if (k.isBool()) return k.asBool() ? "true" : "false";
-        std::string s;
         if (k.isInteger()) return std::to_string(k.asInt());
-        writeReal(s, k.asNumber());
-        return s;
+        return engine::numberText(k.asNumber());
     }
 
     bool onPath(const Table* t) const { return std::find(path_.begin(), path_.end(), t) != path_.end(); }
@@ -259,7 +243,7 @@ PollResult JsonParser::poll(Connection& conn) {
         engine::log::print("【Recv】(not JSON)【len】" + std::to_string(n));
         return failed("Invalid JSON.");
     }
-    engine::log::print("【Recv】" + logText(msg) + "【len】" + std::to_string(n));
+    engine::log::printWith([&] { return "【Recv】" + logText(msg) + "【len】" + std::to_string(n); });
     Value cmd = msg.get("cmd");
     if (!msg.isTable() || !cmd.isString()) return failed("Missing command.");
     start_ += 4 + static_cast<std::size_t>(n);
@@ -282,7 +266,7 @@ Value recordOrEmpty(const Value& record) { return record.isTable() ? record : Va
 
 std::string packed(const Value& record) {
     std::string json = encode(record);
-    engine::log::print("Send:" + logText(record));
+    engine::log::printWith([&] { return "Send:" + logText(record); });
     return frame(json);
 }
 }  // namespace

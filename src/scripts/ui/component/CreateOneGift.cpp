@@ -8,13 +8,13 @@
 #include "kilnplugins/animation.hpp"
 #include "kilnplugins/bestfit.hpp"
 #include "kilnplugins/director.hpp"
-#include "kilnplugins/gameui/TextWidget.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/lang_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/actions/timelines.hpp"
 #include "scripts/aniCacher.hpp"
+#include "scripts/ui/component/popupLayout.hpp"
 
 namespace velmora::component {
 
@@ -128,19 +128,7 @@ void CreateOneGift::showMember(const char* name, bool shown) {
 
 void CreateOneGift::setCount(const std::string& text) {
     count_ = text;
-    auto w = member("font_framesignin_count");
-    if (!w || !w->getNode()) return;
-    if (auto label = std::dynamic_pointer_cast<gameui::TextWidget>(w); label && label->text()) {
-        label->setText(text);
-        return;
-    }
-    // A plain node in the layout: the count is drawn in the system font.
-    auto t = std::dynamic_pointer_cast<Text>(w->getNode()->presentation());
-    if (!t) {
-        t = std::make_shared<Text>(sysfonts::sysfont16());
-        w->getNode()->setPresentation(t);
-    }
-    t->setText(text);
+    setSysText(member("font_framesignin_count"), sysfonts::sysfont16(), text);
 }
 
 void CreateOneGift::addIcon(const std::string& sheet, int fps, int flag, const std::string& frame) {
@@ -221,17 +209,7 @@ void CreateOneGift::setIsGetGift(long long day, long long today, int claimed) {
 }
 
 void CreateOneGift::setSignDays(long long day) {
-    auto w = member("font_framelottery_day");
-    if (!w || !w->getNode()) return;
-    std::string text = std::to_string(day);
-    if (auto label = std::dynamic_pointer_cast<gameui::TextWidget>(w); label && label->text())
-        return label->setText(text);
-    auto t = std::dynamic_pointer_cast<Text>(w->getNode()->presentation());
-    if (!t) {
-        t = std::make_shared<Text>(sysfonts::sysfont16());
-        w->getNode()->setPresentation(t);
-    }
-    t->setText(text);
+    setSysText(member("font_framelottery_day"), sysfonts::sysfont16(), std::to_string(day));
 }
 
 void CreateOneGift::setDoubleAward() {

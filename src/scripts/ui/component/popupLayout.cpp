@@ -1,0 +1,97 @@
+#include "scripts/ui/component/popupLayout.hpp"
+
+#include "kilnplugins/bestfit.hpp"
+#include "kilnplugins/gameui/TextWidget.hpp"
+#include "kilnplugins/gameui/ccb_converter.hpp"
+#include "kilnplugins/gameui/gameui.hpp"
+#include "launcher/sessionLinks.hpp"
+
+namespace velmora::component {
+
+gameui::WidgetPtr PopupLayout::member(const std::string& name) const {
+    auto it = symbols.find(name);
+    return it == symbols.end() ? nullptr : it->second;
+}
+
+engine::Node::Ptr PopupLayout::node(const std::string& name) const {
+    auto w = member(name);
+    return w ? w->getNode() : nullptr;
+}
+
+void PopupLayout::remove() const {
+    if (root) root->remove();
+    if (stage) stage->remove();
+}
+
+PopupLayout buildOnOwnStage(const engine::Agent::Ptr& agent, const std::string& uri,
+                            const std::vector<const char*>& required) {
+    PopupLayout l;
+    gameui::Built built = gameui::newCCB(agent, gameui::Father(), uri, &l.symbols, &l.selectors);
+    l.root = built.root;
+    l.stage = built.root->stage;
+    for (const char* name : required) {
+        auto w = l.member(name);
+        if (w && w->getNode()) continue;
+        l.remove();
+        throw LayoutError(uri + ": no member " + name);
+    }
+    bestfit::bestFit(gameui::symbolNodes(l.symbols));
+    return l;
+}
+
+gameui::WidgetPtr OwnStagePopup::member(const std::string& name) const {
+    auto it = symbols.find(name);
+    return it == symbols.end() ? nullptr : it->second;
+}
+
+OwnStagePopupPtr ownStagePopup(engine::Agent::Ptr owner, const std::string& uri,
+                               const std::vector<const char*>& required, std::function<void()> onGone) {
+    if (!owner || owner->removed()) owner = sessionLinks::currentModuleAgent();
+    auto agent = owner->newAgent();
+    PopupLayout l;
+    try {
+        l = buildOnOwnStage(agent, uri, required);
+    } catch (...) {
+        agent->remove();
+        throw;
+    }
+    auto p = std::make_shared<OwnStagePopup>();
+    p->stageccb = l.root;
+    p->rtAgent = agent;
+    p->symbols = std::move(l.symbols);
+    p->selectors = std::move(l.selectors);
+    std::weak_ptr<engine::Stage2D> stage = l.stage;
+    std::weak_ptr<gameui::CCB> root = l.root;
+    agent->destroyed.add([stage, root, onGone = std::move(onGone)] {
+        if (onGone) onGone();
+        if (auto r = root.lock()) r->remove();
+        if (auto s = stage.lock()) s->remove();
+    });
+    std::weak_ptr<engine::Agent> weak = agent;
+    p->destroy = [weak] {
+        if (auto a = weak.lock(); a && !a->removed()) a->remove();
+    };
+    return p;
+}
+
+std::shared_ptr<Text> textOf(const gameui::WidgetPtr& member) {
+    if (!member) return nullptr;
+    if (auto label = std::dynamic_pointer_cast<gameui::TextWidget>(member); label && label->text())
+        return label->text();
+    auto node = member->getNode();
+    return node ? std::dynamic_pointer_cast<Text>(node->presentation()) : nullptr;
+}
+
+void setSysText(const gameui::WidgetPtr& member, const TextFontPtr& font, const std::string& text) {
+    if (!member || !member->getNode()) return;
+    auto t = textOf(member);
+    if (!t) {
+        t = std::make_shared<Text>(font);
+        member->getNode()->setPresentation(t);
+    } else if (font) {
+        t->setFont(font);
+    }
+    t->setText(text);
+}
+
+}  // namespace velmora::component

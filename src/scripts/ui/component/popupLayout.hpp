@@ -1,0 +1,67 @@
+#pragma once
+// What the popups share: a layout built on a display stage of its own and
+// fitted to the screen, with the members the popup cannot do without
+// checked at once, and texts drawn in the system fonts on layout members.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Agent.hpp"
+#include "engine/Stage.hpp"
+#include "kilnplugins/Font.hpp"
+#include "kilnplugins/gameui/CCB.hpp"
+#include "kilnplugins/gameui/UIBase.hpp"
+
+namespace velmora::component {
+
+struct PopupLayout {
+    std::shared_ptr<gameui::CCB> root;
+    engine::Stage2D::Ptr stage;
+    gameui::Symbols symbols;
+    gameui::Selectors selectors;
+
+    // The member of that name; null when the layout lacks it.
+    gameui::WidgetPtr member(const std::string& name) const;
+    engine::Node::Ptr node(const std::string& name) const;
+    // Removes the widgets and the stage.
+    void remove() const;
+};
+
+// Builds the document on a stage of its own on the agent and fits it to the
+// screen. A member of `required` that the layout lacks ends the build with a
+// LayoutError naming the document and the member, and takes down what was
+// built, stage included, as a document that cannot be read does.
+PopupLayout buildOnOwnStage(const engine::Agent::Ptr& agent, const std::string& uri,
+                            const std::vector<const char*>& required);
+
+// A popup of its own agent and stage: {`stageccb` the layout's root,
+// `rtAgent` its agent, `symbols`, `destroy`}. Its agent is a child of the
+// owner; when that agent goes, by `destroy` or with its owner, the stage
+// goes too.
+struct OwnStagePopup {
+    std::shared_ptr<gameui::CCB> stageccb;
+    engine::Agent::Ptr rtAgent;
+    gameui::Symbols symbols;
+    gameui::Selectors selectors;
+    std::function<void()> destroy;
+
+    gameui::WidgetPtr member(const std::string& name) const;
+    bool alive() const { return rtAgent && !rtAgent->removed(); }
+};
+using OwnStagePopupPtr = std::shared_ptr<OwnStagePopup>;
+// Builds it on a new child agent of the owner (the current module's agent
+// when none is given); `onGone` runs when the agent goes. A build that fails
+// removes the child agent and passes the error on.
+OwnStagePopupPtr ownStagePopup(engine::Agent::Ptr owner, const std::string& uri,
+                               const std::vector<const char*>& required, std::function<void()> onGone = {});
+
+// Draws the text on the member in the font: through the member's own label
+// when it is one, else as a text presentation on its node (a plain node in
+// the layout marks the place). A member without a node draws nothing.
+void setSysText(const gameui::WidgetPtr& member, const TextFontPtr& font, const std::string& text);
+// The text presentation the member shows, if any.
+std::shared_ptr<Text> textOf(const gameui::WidgetPtr& member);
+
+}  // namespace velmora::component

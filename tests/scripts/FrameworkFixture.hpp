@@ -1,0 +1,99 @@
+#pragma once
+// What the screen framework's tests share: a fresh engine with the app-wide
+// hooks installed as at start-up, the recording sound device, taps on
+// display nodes, and a tap target that counts what reaches it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.hpp"
+#include "engine/Files.hpp"
+#include "engine/Input.hpp"
+#include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/ui/ui.hpp"
+#include "scripts/global.hpp"
+#include "support/EngineFixture.hpp"
+#include "support/LayoutFixture.hpp"
+
+namespace testsupport {
+
+class FrameworkFixture : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        sound = std::make_shared<engine::audio::NullBackend>();
+        engine::audio::useBackend(sound);
+        velmora::global::load();
+        agent = eng().root()->newAgent();
+    }
+    void TearDown() override {
+        engine::audio::useBackend(nullptr);
+        EngineFixture::TearDown();
+    }
+    // The sounds played since the test began (or the last clear), by file.
+    std::vector<std::string> played() const {
+        std::vector<std::string> out;
+        for (const auto& c : sound->calls())
+            if (c.rfind("sound.play ", 0) == 0) out.push_back(c.substr(11, c.rfind(' ') - 11));
+        return out;
+    }
+    // A down and up at the node's origin, a frame each.
+    void tap(const engine::Node::Ptr& n) {
+        auto at = n->stage()->worldToScreen(n->localToStage({0, 0}));
+        tapAt(at.x, at.y);
+    }
+    void tapAt(double x, double y) {
+        engine::input::injectTouch(1, engine::input::TouchPhase::Began, x, y);
+        frames(1);
+        engine::input::injectTouch(1, engine::input::TouchPhase::Ended, x, y);
+        frames(1);
+    }
+    // A whole-screen target on a stage of its own that counts the taps reaching it.
+    struct Target {
+        engine::Stage2D::Ptr stage;
+        engine::Node::Ptr node;
+        std::shared_ptr<int> taps = std::make_shared<int>(0);
+    };
+    Target target() {
+        Target t;
+        t.stage = velmora::display_ex::newStage2D();
+        t.node = engine::Node::create();
+        t.stage->addChild(t.node);
+        auto count = t.taps;
+        velmora::ui::registerNode(agent, t.node)
+            ->withShape(std::make_shared<velmora::ui::ScreenMask>())
+            ->catchTap([count](auto&&...) { ++*count; });
+        return t;
+    }
+    // Makes "res://" the test's own folder and writes there, at uri, a
+    // full-screen layer holding only the given plain nodes (a name, then the
+    // names of its children), for layouts that lack what a popup needs.
+    static void writeBareLayout(const std::string& uri, const std::string& name,
+                                const std::vector<std::vector<std::string>>& nodes = {}) {
+        namespace lf = layoutfixture;
+        lf::Document doc;
+        doc.resolutions = {{"iphone", 960, 640}};
+        doc.root.kind = "CCLayer";
+        doc.root.name = name;
+        doc.root.size = {960, 640, 0};
+        for (const auto& names : nodes) {
+            lf::Member m;
+            m.kind = "CCNode";
+            m.name = names.front();
+            for (std::size_t i = 1; i < names.size(); ++i) {
+                lf::Member child;
+                child.kind = "CCNode";
+                child.name = names[i];
+                m.children.push_back(child);
+            }
+            doc.root.children.push_back(m);
+        }
+        ASSERT_TRUE(lf::writeDocument(doc, uri));
+    }
+    void useOwnResFolder() { engine::files::setResRoot(dataDir()); }
+    std::shared_ptr<engine::audio::NullBackend> sound;
+    engine::Agent::Ptr agent;
+};
+
+}  // namespace testsupport
