@@ -60,6 +60,7 @@ void Engine::reset() {
     root_ = Agent::makeRoot();
     old->remove();
     random_.setSeed(5);
+    visualRandom_.setSeed(kVisualSeed);
     draw_ = nullptr;
     afterFrame.clear();
     time_ = 0;
