@@ -31,7 +31,7 @@ engine::Value description(int type, double radial) {
 void BM_StepThousandParticles(benchmark::State& st) {
     engine::resetAll();
     auto& eng = engine::Engine::get();
-    eng.random().setSeed(7);
+    eng.visualRandom().setSeed(7);
     auto stage = engine::Stage2D::create();
     auto agent = eng.root()->newAgent();
     auto e = velmora::particle::newParticleEmit(stage, description(int(st.range(0)), double(st.range(1))), agent);

@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzsupport::freshFile("data://fx/burst.plist", {reinterpret_cast<const char*>(data), size});
     auto& eng = engine::Engine::get();
-    eng.random().setSeed(7);
+    eng.visualRandom().setSeed(7);
     try {
         auto stage = engine::Stage2D::create();
         auto agent = eng.root()->newAgent();

@@ -65,6 +65,7 @@ void Engine::reset() {
     root_ = Agent::makeRoot();
     old->remove();
     random_.setSeed(5);
+    visualRandom_.setSeed(kVisualSeed);
     draw_ = nullptr;
     afterFrame.clear();
     wallClock_ = nullptr;

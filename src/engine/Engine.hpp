@@ -1,6 +1,6 @@
 #pragma once
-// The engine: the root agent, the frame driver, the clock and the one random
-// generator. One engine per process; tests reset it between cases.
+// The engine: the root agent, the frame driver, the clock and the random
+// generators. One engine per process; tests reset it between cases.
 
 #include <chrono>
 #include <cstdint>
@@ -19,7 +19,11 @@ public:
     static Engine& get();
 
     Agent::Ptr root() const { return root_; }
+    // The seeded generator of what the game decides (a match's draws, choices).
     Random& random() { return random_; }
+    // The generator of what is only seen (particles, effects): however much
+    // is on screen, it never moves the draws of random().
+    Random& visualRandom() { return visualRandom_; }
 
     // One frame of dt seconds: the root agent steps, then the frame is drawn.
     void frame(double dt);
@@ -58,6 +62,8 @@ private:
     Engine();
     Agent::Ptr root_;
     Random random_;
+    Random visualRandom_{kVisualSeed};
+    static constexpr std::uint64_t kVisualSeed = 6;
     std::function<void()> draw_;
     std::function<void()> beginDraw_, endDraw_;
     std::function<double()> wallClock_;

@@ -32,6 +32,18 @@ void Node::insertChild(const Ptr& child, const Ptr& before) {
     sortDirty_ = true;
 }
 
+void Node::setScissor(const void* owner, Rect local) {
+    if (owner) {
+        auto it = std::find(scissorOwners_.begin(), scissorOwners_.end(), owner);
+        if (it != scissorOwners_.end()) {
+            scissors_[std::size_t(it - scissorOwners_.begin())] = local;
+            return;
+        }
+    }
+    scissors_.push_back(local);
+    scissorOwners_.push_back(owner);
+}
+
 void Node::removeChild(const Ptr& child) {
     if (child && child->parent_.lock().get() == this) child->remove();
 }

@@ -94,8 +94,11 @@ public:
     void setBlend(std::optional<BlendMode> b) { blend_ = b; }
     const std::optional<BlendMode>& blend() const { return blend_; }
     // Each scissor clips the subtree to its rectangle in local coordinates; nested ones intersect.
-    void addScissor(Rect local) { scissors_.push_back(local); }
-    void clearScissors() { scissors_.clear(); }
+    void addScissor(Rect local) { setScissor(nullptr, local); }
+    // The scissor of `owner` (a timeline key, a widget): set again, it replaces that
+    // owner's rectangle in place instead of adding one more. A null owner always adds.
+    void setScissor(const void* owner, Rect local);
+    void clearScissors() { scissors_.clear(), scissorOwners_.clear(); }
     const std::vector<Rect>& scissors() const { return scissors_; }
     void setSampler(std::optional<Sampler> s) { sampler_ = s; }
     const std::optional<Sampler>& sampler() const { return sampler_; }
@@ -136,6 +139,7 @@ private:
     std::shared_ptr<Presentation> presentation_;
     std::optional<BlendMode> blend_;
     std::vector<Rect> scissors_;
+    std::vector<const void*> scissorOwners_;  // beside scissors_
     std::optional<Sampler> sampler_;
     bool grey_ = false;
 };

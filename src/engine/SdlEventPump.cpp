@@ -129,6 +129,9 @@ std::string SdlEventPump::keyName(SDL_Keycode key) {
             case SDLK_KP_MINUS: vk = 109; break;
             case SDLK_KP_PERIOD: vk = 110; break;
             case SDLK_KP_DIVIDE: vk = 111; break;
+            case SDLK_EQUALS:  // the "=" / "+" key of the main row
+            case SDLK_PLUS: vk = 187; break;
+            case SDLK_MINUS: vk = 189; break;
             case SDLK_KP_ENTER:
             case SDLK_RETURN: vk = 13; break;
             case SDLK_BACKSPACE: vk = 8; break;

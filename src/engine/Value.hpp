@@ -75,7 +75,7 @@ public:
     bool isFunction() const { return type_ == Type::Function; }
     bool isObject() const { return type_ == Type::Object; }
 
-    // Truth as the design uses it: everything but nil and false.
+    // Truth of dynamic data in conditions: everything but nil and false (0 and "" are true).
     bool truthy() const { return !(type_ == Type::Nil || (type_ == Type::Boolean && int_ == 0)); }
     bool asBool() const { return type_ == Type::Boolean && int_ != 0; }
     // Numbers; a string or other value gives the fallback.

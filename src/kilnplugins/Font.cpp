@@ -198,6 +198,7 @@ std::shared_ptr<BitmapFontData> readText(const std::string& uri, std::string doc
     Reader r(uri, scale);
     auto lines = LineReader::fromString(doc);
     while (auto line = lines.next()) {
+        if (!line->empty() && line->back() == '\r') line->pop_back();  // CRLF files read like LF ones
         if (*line == "<font>") return readXml(uri, doc, scale);
         auto [keyword, fields] = splitRecord(*line);
         // The text form writes "lineHeight"; the reader matches keys in lower case.
@@ -274,7 +275,10 @@ void Font::loadUri(const std::string& uri, bool xml) {
     if (uri::extension(abs) != ".fnt") raise("wrong Font uri");
     auto doc = readFile(abs);
     if (!doc) raise("wrong Font uri");
-    data_ = xml ? readXml(abs, *doc, scale) : readText(abs, std::move(*doc), scale);
+    auto data = xml ? readXml(abs, *doc, scale) : readText(abs, std::move(*doc), scale);
+    // A file that is no font at all would otherwise show every text as nothing.
+    if (data->chars.empty()) raise("wrong Font uri " + abs + ": no glyphs");
+    data_ = data;
     cache[abs] = data_;
 }
 

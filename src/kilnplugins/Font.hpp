@@ -45,7 +45,9 @@ public:
     // Over font data read already.
     Font(std::shared_ptr<BitmapFontData> data, double scale);
 
-    // The text form, switching to the XML form at a line "<font>". Raises "wrong Font uri".
+    // The text form, switching to the XML form at a line "<font>"; lines end in
+    // LF or CRLF. Raises "wrong Font uri" for a file it cannot read, and the
+    // same followed by the URI and ": no glyphs" for one without characters.
     static std::shared_ptr<Font> newWithUri(const std::string& uri);
     static std::shared_ptr<Font> newWithXml(const std::string& uri);
     void loadUri(const std::string& uri, bool xml);

@@ -155,9 +155,10 @@ struct Action::Layer {
 
 namespace {
 
-void applyKey(Action::Layer& layer, const Action::Channel& ch, const double* v, const std::string& text) {
+// `v` is the key's value, or the value interpolated from it toward the next key.
+void applyKey(Action::Layer& layer, const Action::Channel& ch, const Action::Key& key, const double* v) {
     if (ch.kind == Kind::Audio) {  // sounds play even when the node is gone
-        if (auto& sound = state().sound) sound(text, v[0]);
+        if (auto& sound = state().sound) sound(key.text, v[0]);
         return;
     }
     auto node = layer.node.lock();
@@ -182,7 +183,8 @@ void applyKey(Action::Layer& layer, const Action::Channel& ch, const double* v, 
             node->hide();
             if (layer.sprite) layer.sprite->pause(), layer.sprite->hide();
             break;
-        case Kind::Scissor: node->addScissor({v[0], v[1], v[0] + v[2], v[1] + v[3]}); break;
+        // Each key owns its scissor, so a looping timeline sets the same one again every pass.
+        case Kind::Scissor: node->setScissor(&key, {v[0], v[1], v[0] + v[2], v[1] + v[3]}); break;
         case Kind::Setter: ch.setter(*node, v[0]); break;
         case Kind::Audio: break;
     }
@@ -199,18 +201,18 @@ bool evaluate(Action::Layer& layer, Action::Channel& ch, double t) {
         int index = int(next - keys.begin()) - 1;
         if (index != ch.applied) {
             ch.applied = index;
-            applyKey(layer, ch, prev.v, prev.text);
+            applyKey(layer, ch, prev, prev.v);
         }
         return done;
     }
     if (done) {
-        applyKey(layer, ch, prev.v, prev.text);
+        applyKey(layer, ch, prev, prev.v);
         return true;
     }
     double f = (t * layer.fps - prev.frame) / (next->frame - prev.frame);
     double v[4];
     for (int i = 0; i < 4; ++i) v[i] = prev.v[i] + f * (next->v[i] - prev.v[i]);
-    applyKey(layer, ch, v, prev.text);
+    applyKey(layer, ch, prev, v);
     return false;
 }
 

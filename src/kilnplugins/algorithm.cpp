@@ -14,9 +14,13 @@ bool checkRandom(double a, double b) {
     return static_cast<double>(draw) >= b - a;
 }
 
-double randomf(double a, double b) { return a + engine::Engine::get().random().real() * (b - a); }
+double randomf(double a, double b) { return randomf(a, b, engine::Engine::get().random()); }
 
-double variance(double value, double var) { return value + randomf(-var, var); }
+double randomf(double a, double b, engine::Random& from) { return a + from.real() * (b - a); }
+
+double variance(double value, double var) { return variance(value, var, engine::Engine::get().random()); }
+
+double variance(double value, double var, engine::Random& from) { return value + randomf(-var, var, from); }
 
 Value linearInterval(double pos, const Value& min, const Value& max) {
     if (min.isNumber()) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Random.hpp"
 #include "engine/Value.hpp"
 
 namespace velmora::algorithm {
@@ -23,10 +24,12 @@ inline std::pair<double, double> divmod(double a, double b) {
 // Draws a whole number 0 to 99; true when it is at least b - a (a percent
 // chance when b is 100).
 bool checkRandom(double a, double b = 100);
-// Uniform in [a, b).
+// Uniform in [a, b), from the engine's seeded generator or the one given.
 double randomf(double a, double b);
+double randomf(double a, double b, engine::Random& from);
 // value plus a uniform draw in [-var, var).
 double variance(double value, double var);
+double variance(double value, double var, engine::Random& from);
 
 // (1 - pos) * min + pos * max. For tables: per key of `min`, a missing min[k]
 // counting 0 and a missing max[k] counting min[k]. Other values raise

@@ -24,6 +24,8 @@ State& state() { return engine::moduleState<State>(); }
 constexpr const char* kSpace = "32";
 constexpr const char* kKeypadMinus = "109";
 constexpr const char* kKeypadPlus = "107";
+constexpr const char* kMinus = "189";  // the main row's "-"
+constexpr const char* kPlus = "187";   // the main row's "=" / "+" key
 
 // 1 to 9 on the main row ("49".."57") or the keypad ("97".."105"); 0 for any other key.
 int digit(const std::string& name) {
@@ -69,8 +71,8 @@ void onKey(const engine::input::KeyEvent& e) {
     if (!e.down) return;
     if (e.name == kSpace) return togglePause();
     if (int d = digit(e.name)) return setRatio(d);
-    if (e.name == kKeypadMinus) return setRatio(state().ratio * 0.8);
-    if (e.name == kKeypadPlus) return setRatio(state().ratio / 0.8);
+    if (e.name == kKeypadMinus || e.name == kMinus) return setRatio(state().ratio * 0.8);
+    if (e.name == kKeypadPlus || e.name == kPlus) return setRatio(state().ratio / 0.8);
 }
 }  // namespace
 

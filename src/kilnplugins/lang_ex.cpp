@@ -172,8 +172,13 @@ std::vector<std::uint32_t> utf8_2_unicode(std::string_view s) {
         } else if (b < 240) {
             out.push_back(((b & 0x0F) << 12) | ((at(i + 1) & 0x3F) << 6) | (at(i + 2) & 0x3F));
             i += 3;
-        } else {
-            out.push_back(b);
+        } else if (b < 248) {  // four bytes: the characters past the first 65,536 (emoji among them)
+            std::uint32_t cp =
+                ((b & 0x07) << 18) | ((at(i + 1) & 0x3F) << 12) | ((at(i + 2) & 0x3F) << 6) | (at(i + 3) & 0x3F);
+            out.push_back(cp <= 0x10FFFF ? cp : 63);
+            i += 4;
+        } else {  // no character starts with these
+            out.push_back(63);
             i += 1;
         }
     }

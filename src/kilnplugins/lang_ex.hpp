@@ -125,6 +125,9 @@ private:
 
 // ---- text decoding ----
 
+// The code points of a UTF-8 text, one to four bytes each. A byte that
+// cannot start a character, or a sequence past U+10FFFF, gives 63 ("?");
+// bytes missing at the end read as 0.
 std::vector<std::uint32_t> utf8_2_unicode(std::string_view s);
 // (alpha, red, green, blue), each 0..1; three hex pairs give alpha 1.
 // Raises s + " is not a color string." for any other count of pairs.
@@ -152,16 +155,11 @@ engine::ListenerId addModuleListener(engine::Dispatcher<A...>& d, F&& fn) {
     return id;
 }
 
-// Calls `fn` at the next firing, then removes itself; returns the wrapper's
-// id, which may be removed earlier. A throwing `fn` leaves the wrapper in place.
+// Calls `fn` at the next firing, removing itself first (so a throwing `fn`
+// still runs once); returns the wrapper's id, which may be removed earlier.
 template <class... A, class F>
 engine::ListenerId addOnceListener(engine::Dispatcher<A...>& d, F&& fn) {
-    auto id = std::make_shared<engine::ListenerId>(0);
-    *id = d.add([&d, id, alive = d.lifetime(), fn = std::forward<F>(fn)](A... args) {
-        fn(args...);
-        if (!alive.expired()) d.remove(*id);
-    });
-    return *id;
+    return d.addOnce(std::forward<F>(fn));
 }
 
 // Named events on any table: the dispatcher lives in the target's field of that name.

@@ -1,5 +1,6 @@
 #include "kilnplugins/log.hpp"
 
+#include <algorithm>
 #include <ctime>
 #include <optional>
 
@@ -61,12 +62,15 @@ void error(const std::string& message) {
     write("ERROR:  " + message);
     std::string trace = engine::log::stackTrace(2);
     auto& errors = state().errors;
-    for (std::size_t i = 0; i < errors.size(); ++i) {
-        if (errors[i] == trace) return say("ERROR,find the same error,ID:" + std::to_string(i + 1));
+    auto seen = std::find(errors.begin(), errors.end(), trace);
+    if (seen != errors.end()) {
+        say("ERROR,find the same error,ID:" + std::to_string(seen - errors.begin() + 1));
+    } else {
+        errors.push_back(trace);
+        say("ERROR ID:" + std::to_string(errors.size()));
+        write(trace);
     }
-    errors.push_back(trace);
-    say("ERROR ID:" + std::to_string(errors.size()));
-    write(trace);
+    // A repeat is logged short, but its caller stops all the same.
     throw ScriptError(message);
 }
 

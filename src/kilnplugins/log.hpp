@@ -1,8 +1,8 @@
 #pragma once
 // The desktop build's error log "data://kilnlog.log": entries stamped with
 // the date and time, and errors numbered by their stack trace so that a
-// repeat of a known error is one short line. On phone builds writing does
-// nothing; error() still raises.
+// repeat of a known error is one short line. error() always raises; on
+// phone builds writing does nothing.
 
 #include <string>
 #include <vector>
@@ -17,9 +17,9 @@ const std::vector<std::string>& load();
 void write(const std::string& str);
 // Empties the in-memory log; the next write replaces the file with new entries only.
 void clear();
-// Logs the message; a new stack trace gets the next number, is logged and
-// the error is raised (ScriptError with `message`); a trace seen before only
-// logs and prints its number.
+// Logs the message and raises it (ScriptError with `message`): a new stack
+// trace gets the next number and is logged whole, a trace seen before only
+// prints its number.
 void error(const std::string& message);
 
 }  // namespace velmora::log

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "engine/Engine.hpp"
 #include "engine/Files.hpp"
 #include "engine/Log.hpp"
 #include "engine/Record.hpp"
@@ -34,7 +35,11 @@ std::optional<double> numberOf(const engine::Value& v) {
     return d;
 }
 
-using algorithm::variance;
+// Particles draw from the generator of what is only seen, so that a burst on
+// screen never changes what a seeded match draws next.
+double variance(double value, double var) {
+    return algorithm::variance(value, var, engine::Engine::get().visualRandom());
+}
 
 engine::Color drawColour(const engine::Color& c, const engine::Color& var) {
     return {float(variance(c.r, var.r)), float(variance(c.g, var.g)), float(variance(c.b, var.b)),

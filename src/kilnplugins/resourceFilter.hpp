@@ -25,8 +25,8 @@ using FilterFn = std::function<Candidates(Candidates)>;
 using Filter = std::shared_ptr<const FilterFn>;
 Filter makeFilter(FilterFn fn);
 
-// What `mainFilter` answers: the path to open and its scale, or no scale
-// (the design's flag true) when the path bypassed the chain or nothing matched.
+// What `mainFilter` answers: the path to open and its scale, or no scale when
+// the path bypassed the chain (a leading "@") or no candidate exists.
 struct Resolution {
     std::string path;
     std::optional<double> scale;

@@ -168,7 +168,9 @@ void markLogined(bool firstTime) {
     s.logined.fire(firstTime, s.current);
 }
 
-// Steps 2 to 6 of a login: join one in progress or send the request.
+// A login: joins the one in progress, or else sends the login command
+// (connecting first when there is no connection) and answers every waiter
+// with the outcome.
 void runLogin(bool firstTime, LoginCallback cb, const std::string& cmd, Value fields, bool takesGuid) {
     State& s = state();
     if (!cb) cb = nop;

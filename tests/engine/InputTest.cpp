@@ -97,9 +97,10 @@ TEST_F(InputTest, FingersTakeTheLowestFreeIndex) {
 
 TEST_F(InputTest, KeysKeepTheDesktopNamesAndWindowStateBecomesAppPauseAndResume) {
     const std::pair<SDL_Keycode, const char*> cases[] = {
-        {SDLK_g, "G"},          {SDLK_LEFT, "left"}, {SDLK_RIGHT, "right"}, {SDLK_KP_2, "98"},
-        {SDLK_KP_4, "100"},     {SDLK_KP_6, "102"},  {SDLK_KP_8, "104"},    {SDLK_KP_PLUS, "107"},
-        {SDLK_KP_MINUS, "109"}, {SDLK_ESCAPE, "27"}, {SDLK_1, "49"},        {SDLK_F1, "112"},
+        {SDLK_g, "G"},          {SDLK_LEFT, "left"},  {SDLK_RIGHT, "right"}, {SDLK_KP_2, "98"},
+        {SDLK_KP_4, "100"},     {SDLK_KP_6, "102"},   {SDLK_KP_8, "104"},    {SDLK_KP_PLUS, "107"},
+        {SDLK_KP_MINUS, "109"}, {SDLK_ESCAPE, "27"},  {SDLK_1, "49"},        {SDLK_F1, "112"},
+        {SDLK_MINUS, "189"},    {SDLK_EQUALS, "187"}, {SDLK_PLUS, "187"},  // the main row's "-", "=" and "+"
     };
     for (auto [k, name] : cases) EXPECT_EQ(engine::SdlEventPump::keyName(k), name) << name;
     engine::SdlEventPump pump;

@@ -142,6 +142,25 @@ TEST_F(ActionTest, StepKeysPassedWithinOneLongFrameApplyOnlyTheLatest) {
     EXPECT_EQ(logo->scissors()[1], (engine::Rect{5, 5, 25, 25}));
 }
 
+// Each scissor key replaces the scissor it set in an earlier pass, so a
+// looping timeline keeps one per key however long it runs; a scissor that
+// something else put on the node stays.
+TEST_F(ActionTest, AScissorKeyReplacesItsOwnScissorInEveryPass) {
+    logo->addScissor({-100, -100, 100, 100});
+    int passes = 0;
+    auto p = player(R"({"isReplay": true, "showing": true, "actions": [{"symbol": "logo", "fps": 4,
+        "transitions": {"scissor": {"0": [0, 0, 10, 10], "2": [5, 5, 20, 20]}}}]})");
+    p->playAction("actions", [&] { ++passes; });
+    frames(40, 0.25);
+    EXPECT_GE(passes, 5);
+    p->playAction("actions", [&] { ++passes; });  // the same player started afresh
+    frames(8, 0.25);
+    ASSERT_EQ(logo->scissors().size(), 3u);
+    EXPECT_EQ(logo->scissors()[0], (engine::Rect{-100, -100, 100, 100}));
+    EXPECT_EQ(logo->scissors()[1], (engine::Rect{0, 0, 10, 10}));
+    EXPECT_EQ(logo->scissors()[2], (engine::Rect{5, 5, 25, 25}));
+}
+
 TEST_F(ActionTest, PauseFreezesTheTimelineAndResumeGoesOnFromTheSameTime) {
     auto p = player(R"({"showing": true, "actions": [{"symbol": "logo", "fps": 12, "transitions": {
         "x": {"0": 0, "24": 200}}}]})");

@@ -224,6 +224,41 @@ TEST_F(BitmapFontTest, DataIsReadOncePerUriAndBadFilesRaise) {
     EXPECT_EQ(Text(odd, "AA").getSize()[0], 14);
 }
 
+// Files saved with CRLF line ends read as their LF originals, in both forms
+// and through the switch at "<font>"; a file without characters is an error
+// that names it rather than a font that shows nothing.
+TEST_F(BitmapFontTest, CrlfFilesReadLikeLfAndAFileWithoutGlyphsRaises) {
+    auto crlf = [](std::string text) {
+        std::string out;
+        for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    };
+    struct Case {
+        const char* file;
+        const char* fixture;
+        bool xml;
+    };
+    for (Case c : {Case{"crlf.fnt", "digits.fnt", false}, Case{"crlf-switch.fnt", "digits-xml.fnt", false},
+                   Case{"crlf-xml.fnt", "digits-xml.fnt", true}}) {
+        std::string uri = std::string("data://fonts/") + c.file;
+        ASSERT_TRUE(engine::files::write(uri, crlf(textfixtures::fixtureText(c.fixture))));
+        auto f = c.xml ? Font::newWithXml(uri) : Font::newWithUri(uri);
+        EXPECT_EQ(f->data().chars.size(), 5u) << c.file;
+        EXPECT_EQ(f->lineHeight(), 16) << c.file;
+        EXPECT_EQ(f->data().pageUris.size(), 1u) << c.file;
+    }
+    for (Case c :
+         {Case{"bare.fnt", "common lineHeight=16 base=13 pages=1\r\n", false},
+          Case{"bare-xml.fnt", "<?xml version=\"1.0\"?>\n<font>\n<common lineHeight=\"16\"/>\n</font>\n", true},
+          Case{"blank.fnt", "", false}}) {
+        std::string uri = std::string("data://fonts/") + c.file;
+        ASSERT_TRUE(engine::files::write(uri, c.fixture));
+        EXPECT_EQ(raised([&] { c.xml ? Font::newWithXml(uri) : Font::newWithUri(uri); }),
+                  "wrong Font uri " + uri + ": no glyphs");
+    }
+    EXPECT_EQ(velmora::cachedBitmapFonts(), 3u);  // nothing kept of the bad files
+}
+
 TEST_F(BitmapFontTest, ClassesByName) {
     auto fontClass = velmora::requireClass("Font");
     auto f = velmora::construct<Font>(fontClass, "newWithUri", std::vector<engine::Value>{"data://fonts/digits.fnt"});

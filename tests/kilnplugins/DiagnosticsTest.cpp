@@ -82,7 +82,7 @@ TEST_F(Diagnostics, LogNumbersErrorsByTheirStackTrace) {
             EXPECT_STREQ(e.what(), "boom");
         }
     }
-    EXPECT_EQ(raised, 1);  // the repeat only logs
+    EXPECT_EQ(raised, 2);  // a repeat logs one short line and still raises
     EXPECT_TRUE(logContains("ERROR ID:1"));
     EXPECT_TRUE(logContains("ERROR,find the same error,ID:1"));
     EXPECT_THROW(log::error("elsewhere"), ScriptError);
@@ -187,6 +187,12 @@ TEST_F(Diagnostics, KeysPauseAndSetTheTimeRatioOfTheCurrentModule) {
     EXPECT_NEAR(agent->timeRatio(), 0.512, 1e-12);
     engine::input::injectKey("107");
     EXPECT_EQ(logLines().back(), "设置时间倍率:0.64");
+    // The main row's "-" and "=" / "+" key do the same as the keypad's.
+    engine::input::injectKey("189");
+    EXPECT_EQ(logLines().back(), "设置时间倍率:0.512");
+    engine::input::injectKey("187");
+    engine::input::injectKey("187");
+    EXPECT_EQ(logLines().back(), "设置时间倍率:0.8");
     struct Case {
         const char* key;
         double ratio;

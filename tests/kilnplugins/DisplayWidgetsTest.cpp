@@ -9,6 +9,7 @@
 #include "kilnplugins/gameui/Scale9Sprite.hpp"
 #include "kilnplugins/gameui/Sprite.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
+#include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/presentations.hpp"
 #include "kilnplugins/scale9.hpp"
 #include "support/EngineFixture.hpp"
@@ -180,7 +181,7 @@ class AllKinds : public layouttest::LayoutFixture {};
 
 // The document of every kind the converter knows: its nested header holds a
 // TrueType label whose size the editor left at 0, and such a label cannot be
-// made, so the build ends with the font's error.
+// made, so the build ends with the font's error, saying where the label is.
 TEST_F(AllKinds, ZeroSizedTrueTypeLabelEndsTheBuild) {
     // The labels name the system's TrueType font beside the document.
     installAllKindsFonts();
@@ -189,8 +190,8 @@ TEST_F(AllKinds, ZeroSizedTrueTypeLabelEndsTheBuild) {
     try {
         velmora::gameui::newCCB(agent, {}, "res://ui/allkinds.ccb");
         ADD_FAILURE() << "built";
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "Pixel size not given.");
+    } catch (const velmora::ScriptError& e) {
+        EXPECT_STREQ(e.what(), "Layout res://ui/header.ccb, member headerText: Pixel size not given.");
     }
 }
 

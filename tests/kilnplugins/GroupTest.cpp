@@ -158,6 +158,27 @@ TEST_F(Groups, StrictGroupEventOrder) {
     EXPECT_EQ(take(), (Log{"clear 3 -", "on 1", "clear 1", "selected 1"}));
 }
 
+// Leaving a group takes the group's listeners off the switch and nothing
+// else: the screen still hears its switches, and the group no longer does.
+TEST_F(Groups, RemovingSwitchesDropsOnlyTheGroupsListeners) {
+    auto tabs = std::dynamic_pointer_cast<Group>(built.symbols.at("tabs"));
+    record(*tabs);
+    recordSwitches();
+    tabs->removeSwitch(engine::Value("tab1"));
+    tabs->removeSwitch(sw(2));
+    EXPECT_EQ(sw(1)->evOn->size(), 1u);
+    EXPECT_EQ(sw(2)->evOff->size(), 1u);
+    tap(sw(1));
+    tap(sw(2));
+    EXPECT_EQ(take(), (Log{"on 1 tap", "on 2 tap"}));
+    tap(sw(3));  // still a member
+    EXPECT_EQ(take(), (Log{"clear nil", "selected tab3", "on 3 tap"}));
+    tabs->removeAllSwitch();
+    tap(sw(3));
+    EXPECT_EQ(take(), (Log{"off 3 tap"}));
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(sw(i)->evOn->size() + sw(i)->evOff->size(), 2u) << i;
+}
+
 // Built under a node that is on no stage, a switch keeps its selectors and
 // its looks; nothing can touch it, and nothing crashes.
 TEST_F(Groups, SwitchesBuiltOffAnyStageKeepTheirSelectors) {

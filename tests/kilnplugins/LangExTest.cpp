@@ -63,8 +63,14 @@ TEST(LangExText, Utf8Decoding) {
              {"a\xE4\xB8\xAD"
               "b",
               {97, 20013, 98}},
-             {"\xF0\x9F\x98\x80", {240, 63, 63, 63}},  // four-byte characters are not decoded
-             {"\xC3", {0xC0}},                         // missing bytes read as 0
+             {"\xF0\x9F\x98\x80", {0x1F600}},  // a four-byte character, as typed names may hold
+             {"\xF0\xA0\x80\x80x", {0x20000, 120}},
+             {"\xF4\x8F\xBF\xBF", {0x10FFFF}},
+             {"\xF4\x90\x80\x80", {63}},  // past the last code point
+             {"\xF8\x80", {63, 63}},      // no character starts with these
+             {"\xFF", {63}},
+             {"\xF0\x9F", {0x1F000}},  // missing bytes read as 0
+             {"\xC3", {0xC0}},
              {"", {}},
          }) {
         EXPECT_EQ(velmora::utf8_2_unicode(c.bytes), c.points);
@@ -255,16 +261,20 @@ TEST_F(LangExTest, OnceListenerRunsOnceAndCanBeRemovedBefore) {
     EXPECT_TRUE(d.empty());
 }
 
-TEST_F(LangExTest, ThrowingOnceListenerStaysInPlace) {
+// The wrapper goes before the listener runs, as the engine's own once
+// listeners do, so one that throws still runs only once.
+TEST_F(LangExTest, ThrowingOnceListenerRunsOnlyOnce) {
     engine::Dispatcher<> d;
     int calls = 0;
     velmora::addOnceListener(d, [&] {
-        if (++calls == 1) velmora::raise("first call fails");
+        ++calls;
+        velmora::raise("the call fails");
     });
     EXPECT_THROW(d.fire(), velmora::ScriptError);
+    EXPECT_TRUE(d.empty());
     d.fire();
     d.fire();
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(LangExTest, NamedEventsOnTables) {

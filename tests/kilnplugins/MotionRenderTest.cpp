@@ -23,7 +23,7 @@ protected:
 
 // An animation frame (mirrored), the rotated frame upright, and a particle burst.
 TEST_F(MotionRenderTest, AnimationFrameAndParticleBurstMatchGolden) {
-    eng().random().setSeed(2026);
+    eng().visualRandom().setSeed(2026);
     auto uri = motionfixtures::heroSheet();
     auto agent = eng().root()->newAgent();
     auto bg = engine::BgColorStage::create(0.1, 0.12, 0.18);

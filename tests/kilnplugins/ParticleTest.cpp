@@ -22,7 +22,7 @@ class ParticleTest : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        eng().random().setSeed(42);
+        eng().visualRandom().setSeed(42);
         agent = eng().root()->newAgent();
         stage = engine::Stage2D::create();
     }
@@ -68,6 +68,29 @@ TEST_F(ParticleTest, EmissionRatesBudgetsAndDensity) {
     auto r = emitter({{"particleLifespan", 2}, {"emissionRate", 30}});
     EXPECT_TRUE(r->setDensity(1));
     EXPECT_DOUBLE_EQ(r->rate(), 30);
+}
+
+// Particles draw their spreads from a generator of their own: a match seeded
+// like another draws the same numbers whatever burns on screen meanwhile.
+TEST_F(ParticleTest, ParticlesLeaveTheEnginesSeededDrawsAlone) {
+    auto draws = [this] {
+        std::vector<std::uint64_t> out;
+        for (int i = 0; i < 8; ++i) out.push_back(eng().random().next64());
+        return out;
+    };
+    eng().random().setSeed(99);
+    auto quiet = draws();
+    eng().random().setSeed(99);
+    auto e = emitter({{"particleLifespan", 1},
+                      {"particleLifespanVariance", 0.5},
+                      {"angleVariance", 180},
+                      {"speed", 50},
+                      {"speedVariance", 20}});
+    advance(0.5);
+    ASSERT_GT(e->particleTable.size(), 10u);
+    EXPECT_EQ(draws(), quiet);
+    // The particles still spread.
+    EXPECT_NE(e->particleTable.front().life, e->particleTable.back().life);
 }
 
 TEST_F(ParticleTest, LivesNotAboveZeroEndAtTheirFirstUpdate) {

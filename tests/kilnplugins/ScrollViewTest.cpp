@@ -152,6 +152,24 @@ TEST_F(ScrollViewTest, ScissorClipsDrawingAndTouches) {
     EXPECT_EQ(outside, 0);
 }
 
+// A screen that clips again (after a resize, on every refresh) moves the one
+// clip: drawing and touches follow the last rectangle, and a scissor that
+// something else put on the node stays.
+TEST_F(ScrollViewTest, EverySetScissorReplacesTheLastOne) {
+    view->node->addScissor({-1000, -1000, 2000, 2000});
+    for (int i = 0; i < 5; ++i) view->setScissor();
+    view->setScissor(0, 0, 900, 200);
+    ASSERT_EQ(view->node->scissors().size(), 2u);
+    EXPECT_EQ(view->node->scissors()[0], (engine::Rect{-1000, -1000, 2000, 2000}));
+    EXPECT_EQ(view->node->scissors()[1], (engine::Rect{0, 0, 900, 200}));
+    int taps = 0;
+    box(450, 300, 100, 100, view->container->node)->catchTap([&](const engine::Node::Ptr&, ui::TouchEvent&) {
+        ++taps;
+    });
+    tap(450, 300);  // inside the earlier clips, outside the last
+    EXPECT_EQ(taps, 0);
+}
+
 class ScrollBarTest : public testsupport::GestureFixture {
 protected:
     ScrollBar::Ptr bar;

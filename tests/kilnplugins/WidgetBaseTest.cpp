@@ -2,6 +2,7 @@
 
 #include "engine/Stage.hpp"
 #include "kilnplugins/gameui/UIBase.hpp"
+#include "kilnplugins/gameui/gameui.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -130,6 +131,37 @@ TEST_F(WidgetBase, FlashTwiceStopOnce) {
     EXPECT_FALSE(w->flashing());
     agent_->step(0.5);
     EXPECT_FLOAT_EQ(w->node->alpha(), 1);
+    EXPECT_EQ(agent_->enterFrame.size(), 0u);
+}
+
+// A layout built under a widget (a star burst over a card) is no child of
+// its document, but it goes when that widget goes: its root is removed, and
+// the per-frame work of its widgets stops with it.
+TEST_F(WidgetBase, ALayoutBuiltUnderAWidgetGoesWithIt) {
+    Symbols symbols;
+    auto card = gameui::createNode(screen(), plain("card"), symbols);
+    gameui::Selectors selectors;
+    card->toNode(selectors, agent_);
+    layout::Tree tree;
+    tree.root = plain("burst", {plain("star")});
+    auto burst = gameui::newCCBWithData(agent_, card, tree);
+    auto early = gameui::newCCBWithData(agent_, card, tree);
+    early.root->remove();  // a layout removed first is not removed again
+    EXPECT_TRUE(card->childs.empty());
+    auto star = burst.symbols.at("star");
+    star->flash(1.0);
+    burst.symbols.at("burst")->flash(0.5);
+    int removed = 0, earlyRemoved = 0;
+    burst.root->evRemoved->add([&] { ++removed; });
+    early.root->evRemoved->add([&] { ++earlyRemoved; });
+    auto starNode = star->node;
+
+    card->remove();
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(earlyRemoved, 0);
+    EXPECT_FALSE(star->flashing());
+    EXPECT_FALSE(star->node);
+    EXPECT_FALSE(starNode->alive());
     EXPECT_EQ(agent_->enterFrame.size(), 0u);
 }
 

@@ -128,6 +128,17 @@ void CCB::initWithUri(const Father& f, const std::string& u, Symbols& symbols, B
     visible = options.visible.value_or(true);
 }
 
+std::string placeOf(const UIBase& widget) {
+    std::string document = "from data";
+    for (auto w = widget.father.lock(); w; w = w->father.lock()) {
+        if (auto ccb = std::dynamic_pointer_cast<CCB>(w)) {
+            if (!ccb->shorturi.empty()) document = ccb->shorturi;
+            break;
+        }
+    }
+    return "Layout " + document + ", " + (widget.name ? "member " + *widget.name : std::string("unnamed member"));
+}
+
 engine::Stage2D* CCB::getStage() const { return node ? node->stage() : (stage ? stage.get() : nullptr); }
 
 }  // namespace velmora::gameui

@@ -35,4 +35,8 @@ public:
     engine::Stage2D* getStage() const;
 };
 
+// Where a widget comes from, for errors: "Layout " + the URI of the document
+// it was made from (its nearest layout widget) + ", member " + its name.
+std::string placeOf(const UIBase& widget);
+
 }  // namespace velmora::gameui

@@ -16,7 +16,7 @@ std::shared_ptr<Group> Group::newWithSwitch(const Members& switches, bool strict
     auto g = makeWidget<Group>("gameui.Group");
     for (const auto& [key, sw] : switches) {
         g->entries_.push_back({key, sw, sw});
-        g->watch(key, sw);
+        g->watch(g->entries_.back(), sw);
     }
     g->setStrict(strict);
     return g;
@@ -60,10 +60,11 @@ void Group::setStrict(bool flag) {
     for (auto& [k, sw] : members()) sw->setAuto(false);
 }
 
-void Group::watch(const engine::Value& key, const SwitchPtr& sw) {
+void Group::watch(Entry& entry, const SwitchPtr& sw) {
     std::weak_ptr<Group> weak = std::static_pointer_cast<Group>(self());
     std::weak_ptr<ButtonSwitch> weakSw = sw;
-    sw->evOn->add([weak, key, weakSw](const engine::Node::Ptr&, ui::TouchEvent*, const WidgetPtr&) {
+    engine::Value key = entry.key;
+    entry.onId = sw->evOn->add([weak, key, weakSw](const engine::Node::Ptr&, ui::TouchEvent*, const WidgetPtr&) {
         auto g = weak.lock();
         auto m = weakSw.lock();
         if (!g || !m) return;
@@ -72,7 +73,7 @@ void Group::watch(const engine::Value& key, const SwitchPtr& sw) {
         g->evSelected->fire(key, m, false);
         g->lineUp();
     });
-    sw->evOff->add([weak, key, weakSw](const engine::Node::Ptr&, ui::TouchEvent*, const WidgetPtr&) {
+    entry.offId = sw->evOff->add([weak, key, weakSw](const engine::Node::Ptr&, ui::TouchEvent*, const WidgetPtr&) {
         auto g = weak.lock();
         auto m = weakSw.lock();
         if (!g || !m || g->selected.isNil() || !(g->selected == key)) return;
@@ -88,7 +89,7 @@ void Group::watch(const engine::Value& key, const SwitchPtr& sw) {
 
 void Group::addSwitch(const engine::Value& key, const SwitchPtr& sw) {
     entries_.push_back({key, sw, nullptr});
-    watch(key, sw);
+    watch(entries_.back(), sw);
     if (strict && selected.isNil()) {
         evClearSelected->fire(engine::Value(), nullptr);
         selected = key;
@@ -124,9 +125,10 @@ void Group::reset() {
 }
 
 void Group::forget(std::size_t index) {
+    // Only the group's listeners: the screen's own stay on the switch.
     if (auto sw = entries_[index].weak.lock()) {
-        sw->evOn->clear();
-        sw->evOff->clear();
+        sw->evOn->remove(entries_[index].onId);
+        sw->evOff->remove(entries_[index].offId);
     }
     entries_.erase(entries_.begin() + std::ptrdiff_t(index));
 }

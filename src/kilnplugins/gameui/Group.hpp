@@ -38,6 +38,7 @@ public:
     SwitchPtr getSelection() const { return member(selected); }
     void clearSelection();
     void reset();
+    // The member leaves with the group's listeners; the selected key stays.
     void removeSwitch(const engine::Value& key);
     void removeSwitch(const SwitchPtr& sw);
     void removeAllSwitch();
@@ -49,9 +50,11 @@ private:
         engine::Value key;
         std::weak_ptr<ButtonSwitch> weak;
         SwitchPtr strong;  // newWithSwitch only
+        // The group's own listeners on the member, taken off when it leaves.
+        engine::ListenerId onId = 0, offId = 0;
     };
     SwitchPtr member(const engine::Value& key) const;
-    void watch(const engine::Value& key, const SwitchPtr& sw);
+    void watch(Entry& entry, const SwitchPtr& sw);
     void lineUp();
     void forget(std::size_t index);
     std::vector<Entry> entries_;

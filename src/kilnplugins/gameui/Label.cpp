@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "kilnplugins/gameui/CCB.hpp"
 #include "kilnplugins/lang_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
 
@@ -25,15 +26,15 @@ void Label::toNode(Selectors& selectors, const engine::Agent::Ptr& agent) {
     if (!font) return;
     TextFontPtr f;
     if (fontType == "ttf") {
-        // Without a size the font object refuses to be made, and the build ends with its error.
+        // Without a size (the editor's 0) no font object can be made: the build
+        // ends with the font's error, saying which label of which document it is.
+        if (!fontSize) raise(placeOf(*this) + ": Pixel size not given.");
+        // A size no font can have ends the build here rather than wrapping around.
+        if (!(*fontSize >= 1 && *fontSize <= INT_MAX))
+            raise("Label font size out of range: " + numberText(engine::Value(*fontSize)));
         ttffont::Args args;
         args.uri = toAbsUri(*font);
-        if (fontSize) {
-            // A size no font can have ends the build here rather than wrapping around.
-            if (!(*fontSize >= 1 && *fontSize <= INT_MAX))
-                raise("Label font size out of range: " + numberText(engine::Value(*fontSize)));
-            args.pixelWidth = int(*fontSize);
-        }
+        args.pixelWidth = int(*fontSize);
         f = ttffont::Font::create(args);
     } else {
         f = Font::newWithUri(toAbsUri(*font));

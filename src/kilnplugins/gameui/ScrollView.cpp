@@ -107,7 +107,7 @@ void ScrollView::setScissor(std::optional<double> sx, std::optional<double> sy, 
                             std::optional<double> h) {
     double rx = sx.value_or(x), ry = sy.value_or(y), rw = w.value_or(width), rh = h.value_or(height);
     if (scrollY && scrollBar) rw += scrollBar->maxWidth() / 2;
-    if (node) node->addScissor({rx, ry, rx + rw, ry + rh});
+    if (node) node->setScissor(this, {rx, ry, rx + rw, ry + rh});  // a new clip replaces the last one
     if (touchNode) touchNode->withScissor(std::make_shared<ui::Rect>(rx, ry, rw, rh));
 }
 

@@ -34,7 +34,8 @@ public:
     // that shrank cannot be scrolled past its new end.
     void setContentSize(std::optional<double> width, std::optional<double> height);
     void setScrollBar(const ScrollBar::Ptr& bar);
-    // In the view's own coordinates; absent values take the view's x, y, width, height.
+    // Clips drawing and touches to a rectangle in the view's own coordinates,
+    // replacing the view's earlier clip; absent values take the view's x, y, width, height.
     void setScissor(std::optional<double> x = {}, std::optional<double> y = {}, std::optional<double> w = {},
                     std::optional<double> h = {});
     // Draggable on y when the content is taller than the window; otherwise logs

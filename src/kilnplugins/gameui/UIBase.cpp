@@ -4,6 +4,7 @@
 #include <numbers>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/Engine.hpp"
 #include "kilnplugins/uri.hpp"
@@ -171,6 +172,8 @@ void UIBase::remove() {
         c->father.reset();
         c->remove();
     }
+    for (auto& weak : std::exchange(layouts_, {}))
+        if (auto layout = weak.lock(); layout && layout->node) layout->remove();
     evRemoved->clear();
     if (node) {
         if (auto t = ui::touchNodeOf(node)) t->remove();
@@ -178,6 +181,15 @@ void UIBase::remove() {
     }
     touchNode.reset();
     node.reset();
+}
+
+void UIBase::holdLayout(const WidgetPtr& root) {
+    // Layouts removed already drop out, so a widget that hosts many in turn keeps few.
+    std::erase_if(layouts_, [](const std::weak_ptr<UIBase>& w) {
+        auto l = w.lock();
+        return !l || !l->node;
+    });
+    layouts_.push_back(root);
 }
 
 std::string UIBase::toAbsUri(const std::string& u) {

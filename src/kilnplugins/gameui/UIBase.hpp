@@ -161,8 +161,12 @@ public:
     // Subclasses run the base build first and then add their own.
     virtual void toNode(Selectors& selectors, const engine::Agent::Ptr& agent);
 
-    // Removes the widget and its subtree; a second call does nothing.
+    // Removes the widget and its subtree, and the layouts held with holdLayout;
+    // a second call does nothing.
     virtual void remove();
+    // A layout built under this widget: no child of its document, but removed
+    // with it, so that its per-frame work (flashes, effects) ends with it.
+    void holdLayout(const WidgetPtr& root);
 
     std::string toAbsUri(const std::string& uri);
     const engine::Node::Ptr& getNode() const { return node; }
@@ -201,6 +205,7 @@ protected:
 
 private:
     engine::ListenerId flashId_ = 0;
+    std::vector<std::weak_ptr<UIBase>> layouts_;
 };
 
 // Makes the widget of a data node with its subtree: "CCBRoot" and

@@ -64,11 +64,12 @@ void dropFailed(CCB& root) {
     if (auto stage = std::move(root.stage)) stage->remove();
 }
 
-Built finish(const std::shared_ptr<CCB>& root, const engine::Agent::Ptr& agent, Symbols& symbols,
+Built finish(const std::shared_ptr<CCB>& root, const Father& father, const engine::Agent::Ptr& agent, Symbols& symbols,
              Selectors* selectors) {
     Selectors local;
     Selectors& sel = selectors ? *selectors : local;
     root->toNode(sel, agent);
+    if (father.widget) father.widget->holdLayout(root);
     return Built{root, symbols, sel};
 }
 
@@ -107,7 +108,7 @@ Built newCCB(const engine::Agent::Ptr& agent, const Father& father, const std::s
     auto root = makeRoot();
     try {
         root->initWithUri(father, uri, syms, {});
-        return finish(root, agent, syms, selectors);
+        return finish(root, father, agent, syms, selectors);
     } catch (...) {
         dropFailed(*root);
         throw;
@@ -122,7 +123,7 @@ Built newCCBWithData(const engine::Agent::Ptr& agent, const Father& father, cons
     Symbols& syms = symbols ? *symbols : local;
     auto root = makeRoot();
     root->initCCB(father, data.root, syms, options, &data);
-    return finish(root, agent, syms, selectors);
+    return finish(root, father, agent, syms, selectors);
 }
 
 std::array<double, 2> getImageSize(const std::string& uri) {

@@ -352,6 +352,7 @@ gameui::Built newCCB(const engine::Agent::Ptr& agent, const Father& father, cons
         makeLayout(*root, f, *tree, syms, {});
         root->visible = true;
         root->toNode(sel, agent);
+        if (father.widget) father.widget->holdLayout(root);
     } catch (...) {
         // A bad document leaves nothing on the display, its own stage included.
         root->remove();
@@ -373,6 +374,7 @@ gameui::Built newCCBWithData(const engine::Agent::Ptr& agent, const Father& fath
     auto root = gameui::makeWidget<gameui::CCB>("gameui.CCB");
     makeLayout(*root, father, data, syms, {});
     root->toNode(sel, agent);
+    if (father.widget) father.widget->holdLayout(root);
     return gameui::Built{root, syms, sel};
 }
 
