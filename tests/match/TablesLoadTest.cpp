@@ -23,7 +23,7 @@ class TablesLoadTest : public testsupport::EngineFixture {
 protected:
     fs::path copy() {
         fs::path res = dataDir() / ("res" + std::to_string(++copies_));
-        for (const char* dir : {"settings/AI", "settings/position"}) {
+        for (const char* dir : {"settings/AI", "settings/position", "settings/passskills"}) {
             fs::create_directories(res / dir);
             fs::copy(testsupport::sourceDir() / "res" / dir, res / dir);
         }
