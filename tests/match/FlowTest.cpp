@@ -128,6 +128,24 @@ TEST_F(FlowTest, OutOfPlayGivesTheRestartOfItsLineAndItsLastToucher) {
     }
 }
 
+TEST_F(FlowTest, BeforeAnyoneHasHeldTheBallTheKickOffSideCountsAsItsLastToucher) {
+    ASSERT_EQ(ball().getPreMaster(), nullptr);  // the kick-off pass takes no control
+    std::size_t before = scene().trace.text().size();
+    match().outField(1600, 0);
+    EXPECT_NE(scene().trace.text().find("restart goalkick 2", before), std::string::npos);
+    ASSERT_TRUE(until([&] { return match().state == "init"; }, 5));
+    // A goal: entered for the kick-off side's taker.
+    ASSERT_TRUE(until([&] { return !scene().rtAgent->paused(); }, 5));
+    if (root) root->remove();
+    enterFixture();
+    kickOff();
+    ASSERT_EQ(ball().getPreMaster(), nullptr);
+    Role* taker = playerTeam().kickoff;
+    match().goal(1);
+    ASSERT_EQ(playerTeam().records.goals.size(), 1u);
+    EXPECT_EQ(playerTeam().records.goals[0].name, taker->name);
+}
+
 TEST_F(FlowTest, TheCornerTakerAndLayoutFollowTheSideAndTheCornerItIsTakenFrom) {
     struct Case {
         int side;

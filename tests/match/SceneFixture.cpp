@@ -21,12 +21,12 @@ void SceneFixture::enter(m::MatchInput in, m::MatchDebug config, std::optional<i
     setup.display = display;
     setup.prompt = prompt;
     setup.report = report;
+    setup.keepTraceText = true;
     setup.playSound = [this](const std::string& cue) { cues.push_back(cue); };
     setup.loadBalance = [this](const m::BalanceArgs& args) { balance = args; };
     ms = m::MatchScene::enter(root, std::move(setup));
     m::Scene& s = ms->scene();
     s.cutIns = cutIns = std::make_shared<m::TimedCutIns>(root, s.baseAgent, s.tables->cutIns);
-    s.trace.keepText(true);
 }
 
 void SceneFixture::kickOff() {

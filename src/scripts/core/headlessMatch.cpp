@@ -26,6 +26,7 @@ HeadlessResult runHeadlessMatch(MatchInput& input, std::uint64_t seed, const Mat
         setup.display = display;
         setup.prompt = prompt;
         setup.report = options.report;
+        setup.keepTraceText = options.keepTraceText;
         if (options.record) setup.playSound = [&out](const std::string& cue) { out.cues.push_back(cue); };
         setup.loadBalance = [&out](const BalanceArgs& args) {
             out.balanced = true;
@@ -36,7 +37,6 @@ HeadlessResult runHeadlessMatch(MatchInput& input, std::uint64_t seed, const Mat
         Scene& s = scene->scene();
         s.cutIns = cutIns = std::make_shared<TimedCutIns>(root, s.baseAgent, s.tables->cutIns);
         cutIns->recording = options.record;
-        s.trace.keepText(options.keepTraceText);
         scene->match().evMatchEnd.add([&out] { out.ended = true; });
         return engine::Value();
     };

@@ -63,6 +63,7 @@ void MatchScene::build() {
     s.debug = setup_.config;
     s.random = random;
     s.trace.setOn(setup_.trace);
+    s.trace.keepText(setup_.keepTraceText);
     s.result = result;
     s.isPVP = input.isPVP;
     if (setup_.animations) s.animations = setup_.animations;

@@ -51,6 +51,7 @@ struct SceneSetup {
     CardNames cardName;
     std::function<void(const BalanceArgs&)> loadBalance;
     bool trace = true;
+    bool keepTraceText = false;
 };
 
 // The seed a match scene takes: the fixed 5 on the desktop build, so that
