@@ -53,6 +53,11 @@ TEST_F(DefendingTest, AMarkerStealsFromCloseWhenHeCannotTackleAndTriesTheTackleF
     EXPECT_EQ(homeTeam->records.steal, 1);
     EXPECT_EQ(ball().getMaster(), &marker);
     EXPECT_EQ(marker.State, Role::Dribbling);
+    // No new steal until 1 s after its action ended.
+    steps(25);
+    EXPECT_FALSE(marker.canSteal);
+    steps(40);
+    EXPECT_TRUE(marker.canSteal);
 
     newMatch();
     SetUp();

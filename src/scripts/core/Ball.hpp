@@ -29,7 +29,7 @@ public:
     Ball(const Ball&) = delete;
     Ball& operator=(const Ball&) = delete;
 
-    // State 1 clears the master; state 2 makes `footballer` master and last controller.
+    // State 2 makes `footballer` master and last controller; every other state clears the master.
     void changeState(int state, Role* footballer = nullptr);
     int getState() const { return state_; }
     Role* getMaster() const { return master_; }

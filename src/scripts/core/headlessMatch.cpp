@@ -27,7 +27,10 @@ HeadlessResult runHeadlessMatch(MatchInput& input, std::uint64_t seed, const Mat
         setup.prompt = prompt;
         setup.report = options.report;
         setup.keepTraceText = options.keepTraceText;
-        if (options.record) setup.playSound = [&out](const std::string& cue) { out.cues.push_back(cue); };
+        if (options.record) {
+            setup.playSound = [&out](const std::string& cue) { out.cues.push_back(cue); };
+            setup.setMusic = [&out](const std::string& uri) { out.music.push_back(uri); };
+        }
         setup.loadBalance = [&out](const BalanceArgs& args) {
             out.balanced = true;
             out.balance = args;

@@ -41,7 +41,7 @@ struct HeadlessResult {
     std::uint64_t clockSteps = 0;  // of them, those the clock counted
     std::uint64_t frames = 0;
     double seconds = 0;  // of the engine's clock
-    std::vector<std::string> cutIns, cues;
+    std::vector<std::string> cutIns, cues, music;
     int prompts = 0, taps = 0, flashes = 0;
 };
 

@@ -5,18 +5,24 @@
 // Canonical text form, which the hash is taken over:
 //   <step> <draws> <kind> <field> <field> ...\n
 // step: fixed steps begun so far; draws: generator draws made so far; kind
-// and fields separated by one space. Whole numbers are written in plain
+// and fields separated by one space. Numbers of whole value are written in plain
 // decimal, other reals with 17 significant digits ("%.17g"), texts as they
-// stand. The kinds:
-//   role <team> <position> <state>        a footballer entered a state (team: 1 the player's, 2 the opponent's)
-//   ball <state>                          the ball entered a state
+// stand. Team 1 is the player's team, 2 the opponent's; a side is where a
+// team stands now. The kinds:
+//   seed <seed> result <player's> <opponent's>        the fixed result
+//   role <team> <position> <state>                    a footballer entered a state
+//   ball <state>                                      the ball entered another state
 //   pass <team> <position> <target> <ground|high> <aim x> <aim y>
-//   shot <team> <position> <R> <D> <steer> <roll> <on target 0|1>     steer: goal, miss or roll
-//   strike <team> <position> <aim x> <aim y> <goal roll or -> <goal 0|1>
-//   skill <team> <position> <cut-in>      a skill shot
-//   goal <side> <team> <scorer> <cause> <score side 1> <score side 2>
-//   restart <kind> <side> ...             goalkick, cornerkick, throwin, freekick, kickoff
-//   half 2 / end <goals side 1> <goals side 2>
+//   shot <team> <position> <R> <D> <goal|miss|roll> <shootRight draw> <on target 0|1>
+//   strike <team> <position> <aim x> <aim y> <goal draw, or - when none> <goal 0|1>
+//   skill <team> <position> <cut-in>                  a skill shot
+//   prompt <skill> / prompt tapped / prompt timedout  the skill button
+//   goal <side> <team> <scorer> <cause> <goals of side 1 and 2 before it>
+//        cause: steered, rolled, unsaved (a shot decided as no goal), skill, noshot
+//   restart kickoff <side> | goalkick <taking side> | cornerkick <taking side> <layout>
+//           | throwin <taking side> <x> <y> | freekick <taking side> <set piece>
+//   half 2
+//   end <goals of side 1> <goals of side 2>
 // The hash is the 64-bit FNV-1a of the whole text.
 
 #include <cstdint>
