@@ -69,7 +69,7 @@ std::string PropertyTest::play(std::uint64_t seed) {
         live = &ms;
         m::Match& match = ms.match();
         match.evMatchEnd.add([&] { ++ends; });
-        match.evScoreChange.add([&, &match](std::optional<int> side) {
+        match.evScoreChange.add([&](std::optional<int> side) {
             if (side) ++goalEvents[match.teamOn(*side).initIndex - 1];
         });
         check = ms.scene().steps.slot(m::StepOrder::Phase::Energy);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 
 #include "engine/Log.hpp"
 #include "kilnplugins/kiln_error.hpp"
@@ -233,14 +232,17 @@ TEST_F(SceneTest, TheSkipCompletesAScoreTheFixedWinnerLeadsAndMakesUpTheMissingG
             }
             // Made-up goals follow the recorded ones, their minutes never going back.
             int last = 1;
-            const std::regex time("([0-9]+):([0-5][0-9])");
             for (std::size_t g = static_cast<std::size_t>(c.player); g < records[0].goals.size(); ++g) {
-                std::smatch mm;
-                ASSERT_TRUE(std::regex_match(records[0].goals[g].time, mm, time)) << records[0].goals[g].time;
-                int minute = std::stoi(mm[1]);
+                const std::string& time = records[0].goals[g].time;
+                std::size_t colon = time.find(':');
+                ASSERT_NE(colon, std::string::npos) << time;
+                ASSERT_EQ(time.size() - colon, 3u) << time;  // two-digit seconds
+                int minute = std::stoi(time.substr(0, colon));
+                int second = std::stoi(time.substr(colon + 1));
                 ASSERT_GE(minute, last);
                 ASSERT_LE(minute, 89);
-                ASSERT_NE(mm[2], "00");
+                ASSERT_GE(second, 1);
+                ASSERT_LE(second, 59);
                 last = minute;
                 bool known = false;
                 for (const char* pos : m::kScorerPositions)

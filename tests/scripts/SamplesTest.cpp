@@ -16,8 +16,10 @@ TEST_F(SamplesTest, EachRunOfASampleGivesRecordsOfItsOwn) {
         Value first = engine::modules::run(name);
         Value second = engine::modules::run(name);
         m::MatchInput played = m::readMatchInput(first, name);
-        m::runHeadlessMatch(played, 5, m::MatchDebug::desktop(), m::SkillPolicy::never(), 1.0 / 60,
-                            m::HeadlessOptions{.stopAtMatchEnd = true, .maxSeconds = 5});
+        m::HeadlessOptions brief;
+        brief.stopAtMatchEnd = true;
+        brief.maxSeconds = 5;
+        m::runHeadlessMatch(played, 5, m::MatchDebug::desktop(), m::SkillPolicy::never(), 1.0 / 60, brief);
         // The match renamed the teams of its own copy only.
         EXPECT_TRUE(first.get("player").get("tname").isNil()) << name;
         EXPECT_EQ(first.get("player").get("formationID").asInt(), 433) << name;
