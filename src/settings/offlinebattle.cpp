@@ -1,27 +1,16 @@
 #include "settings/offlinebattle.hpp"
 
 #include "engine/DataTables.hpp"
-#include "engine/Files.hpp"
 #include "engine/Json.hpp"
-#include "engine/Log.hpp"
 #include "engine/Modules.hpp"
-#include "engine/ResourcePath.hpp"
 
 namespace velmora::samples {
 
+// The table is decoded once; each run gets a copy made afresh from it.
 engine::Value run(std::string_view module) {
-    std::string uri = engine::tables::uriOf(module);
-    auto text = engine::files::read(engine::resolveResourcePath(uri));
-    if (!text) {
-        engine::log::print("Cannot open uri " + uri);
-        return {};
-    }
-    try {
-        return engine::json::parse(*text);
-    } catch (const engine::json::Error& e) {
-        engine::log::print(uri + " is damaged: " + e.what());
-        return {};
-    }
+    engine::Value table = engine::tables::load(module);
+    if (table.isNil()) return {};
+    return engine::json::parse(engine::json::stringify(table));
 }
 
 namespace {

@@ -1,6 +1,5 @@
 #include "scripts/core/Referee.hpp"
 
-#include "kilnplugins/geomatry2d.hpp"
 #include "scripts/core/Ball.hpp"
 #include "scripts/core/scene.hpp"
 
@@ -32,13 +31,6 @@ void Referee::start() {
     });
 }
 
-void Referee::MoveForward(Point aim, double dt) {
-    double step = movespeed * dt;
-    if (step * step < geomatry2d::distance2(posX, posY, aim.x, aim.y)) {
-        runToward(aim, dt);
-    } else {
-        setPosition(aim.x, aim.y);
-    }
-}
+void Referee::MoveForward(Point aim, double dt) { goTo(aim, dt); }
 
 }  // namespace velmora::match

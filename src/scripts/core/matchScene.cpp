@@ -75,8 +75,7 @@ void MatchScene::build() {
     if (setup_.playSound) s.playSound = setup_.playSound;
     if (setup_.cardName) s.cardName = setup_.cardName;
     s.note([&](TraceLine& l) { l << "seed" << setup_.seed << "result" << result[0] << result[1]; });
-    // 6. The display; 7. the music.
-    s.display->showSkip(!s.debug.gameskip);
+    // 6. The display (it shows the skip control by the configuration's `gameskip` itself); 7. the music.
     if (setup_.setMusic) setup_.setMusic(kMusic);
     // 9. The ball, before any footballer, who keeps a reference to it.
     s.ball = Ball::createBall(s);
