@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -88,6 +89,10 @@ TEST_F(GoldenTest, TheSameSeedInputConfigurationPolicyAndFrameLengthRepeatTheMat
     EXPECT_EQ(a.traceHash, b.traceHash);
     EXPECT_EQ(a.traceText, b.traceText);
     EXPECT_EQ(a.steps, b.steps);
+    EXPECT_EQ(a.music, (std::vector<std::string>{m::MatchScene::kMusic}));
+    EXPECT_EQ(a.cues.front(), "battle_start");
+    EXPECT_NE(std::find(a.cues.begin(), a.cues.end(), "battle_end"), a.cues.end());
+    EXPECT_NE(std::find(a.cues.begin(), a.cues.end(), "battle_goal"), a.cues.end());
     // The desktop build's scene seed is the fixed one.
     EXPECT_EQ(m::sceneSeed(), 5u);
     // Another seed, configuration or frame length is another match.
