@@ -67,6 +67,13 @@ TEST_F(MatchInputTest, ARecordThatBreaksWhatItsReadersRelyOnIsRefusedByItsField)
         {[](const Value& r) { r.set("enemys", Value()); }, "retval.enemys: expected a table, got nothing"},
     };
     for (const Case& c : cases) EXPECT_EQ(refusal(c.spoil), c.error);
+    // A footballer with a picture id in place of a card type id is read, as the samples' opponents are.
+    EXPECT_EQ(refusal([](const Value& r) {
+                  Value f = r.get("enemys").get("roles").get(3);
+                  f.set("id", Value());
+                  f.set("resId", 1130007);
+              }),
+              "read");
 }
 
 TEST_F(MatchInputTest, TheScenesEditsRenameTheTeamKeysInPlaceAndReadBackTheSame) {

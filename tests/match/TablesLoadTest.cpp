@@ -23,7 +23,7 @@ class TablesLoadTest : public testsupport::EngineFixture {
 protected:
     fs::path copy() {
         fs::path res = dataDir() / ("res" + std::to_string(++copies_));
-        for (const char* dir : {"settings/AI", "settings/position"}) {
+        for (const char* dir : {"settings/AI", "settings/position", "settings/passskills"}) {
             fs::create_directories(res / dir);
             fs::copy(testsupport::sourceDir() / "res" / dir, res / dir);
         }
@@ -107,6 +107,12 @@ TEST_F(TablesLoadTest, AnInconsistentTableIsRefusedNamingTheEntryAndTheField) {
          "settings.AI.PenaltyKick_Area.31003: unknown set piece FreeKick_XYZ"},
         {"AI/role_actions", [](Value& v) { v.get("frames").set("Catching", Value()); },
          "settings.AI.role_actions.frames.Catching: expected a whole number from 1 to 1000, got nothing"},
+        {"AI/cutins", [](Value& v) { v.get("goal").set("rightgoal", Value()); },
+         "settings.AI.cutins.goal.rightgoal: expected a whole number from 1 to 1000, got nothing"},
+        {"AI/cutins", [](Value& v) { v.get("effects").set("fps", 0); },
+         "settings.AI.cutins.effects.fps: expected frames per second above 0"},
+        {"passskills/passskill_10007", [](Value& v) { v.set("propertyType", 10); },
+         "settings.passskills.passskill_10007.propertyType: expected a whole number from 1 to 9, got 10"},
         {"AI/formation",
          [](Value& v) {
              v.get("433").get("NUM").set(4, "CDM");

@@ -16,14 +16,15 @@ Attributes readAttributes(const Field& f) {
 
 FootballerInput readFootballer(const Field& f) {
     FootballerInput r;
-    r.id = f["id"].whole();
+    r.resId = f["resId"].optWhole();
+    // A footballer without a card type id is named and drawn by his picture id (the samples' opponents).
+    if (f["id"].present() || !r.resId) r.id = f["id"].whole();
     r.name = f["name"].optText();
     auto skill = f["skill"].optWhole(-1, 3);
     if (skill) r.skill = static_cast<int>(*skill);
     if (r.skill == 0) f["skill"].fail("expected an active skill 1 to 3, or -1 for none");
     r.attributes = readAttributes(f);
     r.bal = f["bal"].optReal();
-    r.resId = f["resId"].optWhole();
     return r;
 }
 

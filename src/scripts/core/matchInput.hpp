@@ -21,7 +21,7 @@ struct Attributes {
 };
 
 struct FootballerInput {
-    std::optional<std::int64_t> id = {};  // card type id; every record that arrives has one
+    std::optional<std::int64_t> id = {};  // card type id; a record without one has a picture id `resId`
     std::optional<std::string> name = {};
     std::optional<int> skill = {};  // 1 to 3, -1 for none; absent for none
     Attributes attributes = {};
@@ -53,7 +53,8 @@ struct MatchInput {
 inline constexpr std::array<int, 8> kFormationIds{433, 442, 352, 532, 451, 541, 424, 343};
 
 // Reads and checks a record as it arrives: both teams with exactly eleven
-// footballers, each with a card type id, and one of the eight formations.
+// footballers, each with a card type id (or at least a picture id), and one
+// of the eight formations.
 // A team read again after the scene's edits gives `formationID` and `name`.
 // A record that breaks this throws engine::record::Error naming the field,
 // its path starting with `root`.
