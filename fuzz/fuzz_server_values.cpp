@@ -84,7 +84,7 @@ Value goodAccount() {
 void loadAccount(FakeServer& server, const Make& record) {
     server.answer = [record](const std::string&) { return retvalOf(record()); };
     int calls = 0;
-    userInfo::updateUserInfo([&] { ++calls; });
+    userInfo::updateUserInfo([&](const velmora::Error&) { ++calls; });
     server.drain();
     if (calls != 1) __builtin_trap();
 }
@@ -125,7 +125,7 @@ void replies(const Make& v) {
         server.answer = reply;
 
         int fetched = 0;
-        userInfo::updateUserInfo([&] { ++fetched; });
+        userInfo::updateUserInfo([&](const velmora::Error&) { ++fetched; });
         server.drain();
         if (fetched != 1) __builtin_trap();
         // The account is a record or nothing, whatever came.

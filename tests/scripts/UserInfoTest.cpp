@@ -73,7 +73,7 @@ protected:
         userInfo::clear();
         server().answer("user.getinfo", json(("{\"retval\": " + record + "}").c_str()));
         bool done = false;
-        userInfo::updateUserInfo([&] { done = true; });
+        userInfo::updateUserInfo([&](const velmora::Error&) { done = true; });
         ASSERT_TRUE(runUntil([&] { return done; }));
         ASSERT_TRUE(userInfo::record().isTable());
     }
@@ -102,7 +102,7 @@ TEST_F(UserInfoTest, TheAccountIsFetchedOnceAndAgainOnlyAfterClear) {
     EXPECT_EQ(engine::bridge::calls()[0].args, engine::Values{Value(7)}) << "the level goes to analytics";
 
     bool answered = false;
-    userInfo::updateUserInfo([&] { answered = true; });
+    userInfo::updateUserInfo([&](const velmora::Error&) { answered = true; });
     EXPECT_TRUE(answered) << "a loaded record answers at once";
     EXPECT_EQ(requests("user.getinfo"), 1);
 
@@ -110,7 +110,7 @@ TEST_F(UserInfoTest, TheAccountIsFetchedOnceAndAgainOnlyAfterClear) {
     EXPECT_TRUE(userInfo::record().isNil());
     EXPECT_EQ(userInfo::getLV(), 0);
     answered = false;
-    userInfo::updateUserInfo([&] { answered = true; });
+    userInfo::updateUserInfo([&](const velmora::Error&) { answered = true; });
     ASSERT_TRUE(runUntil([&] { return answered; }));
     EXPECT_EQ(server().count("user.getinfo"), 2);
 }
@@ -120,7 +120,7 @@ TEST_F(UserInfoTest, AFailedAccountFetchStillCallsBackAndKeepsNothing) {
     for (const char* reply : {R"({"err": 999})", R"({"err": 100005})", R"({"retval": 5})"}) {
         server().answer("user.getinfo", json(reply));
         int calls = 0;
-        userInfo::updateUserInfo([&] { ++calls; });
+        userInfo::updateUserInfo([&](const velmora::Error&) { ++calls; });
         ASSERT_TRUE(runUntil([&] { return calls > 0; })) << reply;
         frames(10);
         EXPECT_EQ(calls, 1) << reply;
