@@ -89,10 +89,24 @@ std::vector<CardPtr> readCards(const Field& list) {
     return out;
 }
 
+// Notes a first sighting without saving the cards file; true when it was one.
+bool sighted(std::int64_t typeId);
+
 void keep(const CardPtr& card) {
     state().store[card->uuid()] = card;
-    noteFirstSighting(card->id());
+    if (sighted(card->id())) options::saveHavedCard();
     addEquipAtt(*card);
+}
+
+// The same for the cards of one reply, with the cards file saved once for all of them.
+void keepAll(const std::vector<CardPtr>& got) {
+    bool seen = false;
+    for (const auto& card : got) {
+        state().store[card->uuid()] = card;
+        seen = sighted(card->id()) || seen;
+        addEquipAtt(*card);
+    }
+    if (seen) options::saveHavedCard();
 }
 
 Value idList(const std::vector<std::int64_t>& ids) {
@@ -172,7 +186,7 @@ void draw(const char* cmd, Value args, int machine, bool reported, DrawCallback 
             Field rv = r["retval"];
             rv.table();
             Draw d{rv.value(), rv["cards"].present() ? readCards(rv["cards"]) : std::vector<CardPtr>{}};
-            for (const auto& card : d.cards) keep(card);
+            keepAll(d.cards);
             return d;
         },
         [machine, reported, callback](const Error& err, const Draw& d) {
@@ -204,9 +218,18 @@ engine::Dispatcher<>& evChangCardList() { return state().evChangCardList; }
 // ---- seen cards ----
 
 bool noteFirstSighting(std::int64_t typeId) {
+    if (!sighted(typeId)) return false;
+    options::saveHavedCard();
+    return true;
+}
+
+namespace {
+bool sighted(std::int64_t typeId) {
     if (isTrainingCard(typeId)) return false;
+    // A footballer type's first digit is its quality; the prototype says it where there is one.
     auto proto = initCardPrototype::find(typeId);
-    if (!proto || proto->quality < 4) return false;
+    int quality = proto ? proto->quality : static_cast<int>(typeId / 1000000);
+    if (quality < 4) return false;
     Value record = options::cards();
     Value haved = record.get("havedCards");
     if (haved.isTable() && holds(haved, typeId)) return false;
@@ -215,22 +238,22 @@ bool noteFirstSighting(std::int64_t typeId) {
     append(record, "havedCards", typeId);
     append(record, "newCards", typeId);
     getNewApplyMsg::setNewCardCount(1);
-    options::saveHavedCard();
     return true;
 }
+}  // namespace
 
 // ---- the store ----
 
 void updateCardList(Callback callback) {
     if (!callback) callback = nop;
     netHelper::request(
-        "card.getlist", Value(),
-        [](const Field& r) {
-            auto got = readCards(r["retval"]);
-            state().store.clear();
-            for (const auto& card : got) keep(card);
-        },
-        std::move(callback));
+        "card.getlist", Value(), [](const Field& r) { replaceAll(r["retval"]); }, std::move(callback));
+}
+
+void replaceAll(const Field& list) {
+    auto got = readCards(list);
+    state().store.clear();
+    keepAll(got);
 }
 
 CardPtr getCardFromHeaders(const Value& record) {

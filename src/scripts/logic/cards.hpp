@@ -42,12 +42,16 @@ engine::Dispatcher<>& evChangCardList();
 // A footballer card type of quality 4 or more seen for the first time on
 // this device goes into "havedCards" and "newCards" of the cards record,
 // which is saved, and raises the new-card count. Training cards never
-// count. True when it was new.
+// count. True when it was new. (The cards of one reply are saved once.)
 bool noteFirstSighting(std::int64_t typeId);
 
 // ---- the store ----
 // "card.getlist": a good reply rebuilds the store from its entries.
 void updateCardList(Callback callback = nop);
+// What that reply does with its list: the store rebuilt from the entries
+// that make cards (the rest reported), each inserted as insertMyCard does.
+// Throws, changing nothing, for a value that is no list.
+void replaceAll(const engine::record::Field& list);
 // Stores the card of a record under its uuid (replacing an earlier card of
 // that uuid), notes its first sighting, works out its bonus and returns it.
 // Raises "找不到正确的卡片ID" and the id for an unknown type, and the reader's
