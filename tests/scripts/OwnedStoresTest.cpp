@@ -105,4 +105,21 @@ TEST_F(OwnedStores, EquipmentRecordsAreThePrototypeWithTheServerFieldsOver) {
     EXPECT_FALSE(equip::getEquipData(8));
 }
 
+TEST_F(OwnedStores, ABareTypeMakesALevelOneCardAndTheWarehouseIsHandedOutAsACopy) {
+    auto card = cards::newWithId(4110001);
+    EXPECT_EQ(card->lv(), 1);
+    EXPECT_EQ(card->get("skillLevel"), Value(1));
+    EXPECT_EQ(cards::count(), 0u) << "stored nowhere";
+    try {
+        cards::newWithId(4119999);
+        ADD_FAILURE() << "an unknown type made a card";
+    } catch (const velmora::ScriptError& e) {
+        EXPECT_STREQ(e.what(), "找不到正确的卡片ID4119999");
+    }
+    Value wares = cards::getAllWares();
+    ASSERT_TRUE(wares.isTable()) << "the packaged warehouse file is read";
+    wares.set("x", Value(1));
+    EXPECT_TRUE(cards::getAllWares().get("x").isNil());
+}
+
 }  // namespace
