@@ -1,8 +1,8 @@
 // Any JSON value (freshly decoded for each use, as each message is) where the server's values go: as the reply (whole
-// and as "retval") of every data module's command, as the content of every push, as the reward record of the award
-// popup and the value or kind of a reward tile, and as the account record the local operations then work on. Each stage
-// starts on a fresh engine. No request goes unanswered for ever, every callback that promises one call gets exactly
-// one, and no reply sets off requests without end.
+// and as "retval") of every data module's command (the card, equipment and item commands over held sample cards), as
+// the content of every push, as the reward record of the award popup and the value or kind of a reward tile, and as the
+// account record the local operations then work on. Each stage starts on a fresh engine. No request goes unanswered for
+// ever, every callback that promises one call gets exactly one, and no reply sets off requests without end.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,12 +16,16 @@
 #include "engine/Json.hpp"
 #include "launcher/base.hpp"
 #include "scripts/logic/autoRecSerMsg.hpp"
+#include "scripts/logic/cards.hpp"
 #include "scripts/logic/dailyQuest.hpp"
+#include "scripts/logic/equip.hpp"
 #include "scripts/logic/friends.hpp"
 #include "scripts/logic/getNewApplyMsg.hpp"
+#include "scripts/logic/item.hpp"
 #include "scripts/logic/mail.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/others.hpp"
+#include "scripts/logic/passskill.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
 #include "scripts/ui/createConfirm.hpp"
@@ -84,7 +88,7 @@ Value goodAccount() {
 void loadAccount(FakeServer& server, const Make& record) {
     server.answer = [record](const std::string&) { return retvalOf(record()); };
     int calls = 0;
-    userInfo::updateUserInfo([&] { ++calls; });
+    userInfo::updateUserInfo([&](const velmora::Error&) { ++calls; });
     server.drain();
     if (calls != 1) __builtin_trap();
 }
@@ -114,6 +118,45 @@ void once(FakeServer& server, F&& send) {
     if (calls != 1) __builtin_trap();
 }
 
+// The card, equipment and item commands, with cards and items of the packaged sample data held.
+void clubCommands(FakeServer& server) {
+    namespace cards = velmora::cards;
+    namespace equip = velmora::equip;
+    for (const char* r : {R"({"id": 5110003, "uuid": 1, "equips": [5, 0, 0, 0], "pskill": {"10003": {"lv": 2}}})",
+                          R"({"id": 3110016, "uuid": 2})", R"({"id": 7000001, "uuid": 3})"})
+        cards::insertMyCard(engine::json::parse(r));
+    equip::insertMyEquips(engine::json::parse(R"({"id": 3010001, "uuid": 5, "attrs": [1, 3], "belong": 1})"));
+    once(server, [](auto cb) { equip::getList([cb](const velmora::Error& e, const equip::Store&) { cb(e); }); });
+    equip::clear();
+    once(server, [](auto cb) { equip::getList([cb](const velmora::Error& e, const equip::Store&) { cb(e); }); });
+    equip::refreshList();
+    server.drain();
+    once(server, [](auto cb) { cards::updateCardList(cb); });
+    for (const char* r : {R"({"id": 5110003, "uuid": 1, "equips": [5, 0, 0, 0]})", R"({"id": 3110016, "uuid": 2})",
+                          R"({"id": 3110016, "uuid": 4})"})
+        cards::insertMyCard(engine::json::parse(r));
+    once(server, [](auto cb) { cards::eatCard(1, {2}, cb); });
+    once(server, [](auto cb) { cards::breakth(1, 4, cb); });
+    once(server, [](auto cb) { cards::intsy(1, {}, cb); });
+    once(server, [](auto cb) { cards::awake(1, {3}, cb); });
+    once(server, [](auto cb) { cards::sell(cb, {2}); });
+    once(server, [](auto cb) { cards::lottery(cb, 2); });
+    once(server, [](auto cb) { cards::batchLottery(cb); });
+    once(server, [](auto cb) { cards::guidelottery(cb, 1); });
+    once(server, [](auto cb) { cards::refreshCardListInfo({1, 2}, cb); });
+    once(server, [](auto cb) { equip::equip(cb, 1, 5); });
+    if (auto card = cards::getCards(1); card && !card->equips().empty() && card->equips()[0] != 0)
+        once(server, [](auto cb) { equip::unequip(cb, 1, 1); });
+    once(server, [](auto cb) { equip::sellEquip(5, cb); });
+    once(server, [](auto cb) { velmora::item::getItemsInfo(cb); });
+    once(server, [](auto cb) { velmora::item::getContractNum(1, cb); });
+    velmora::item::consumeContractNum(1, 1);
+    once(server, [](auto cb) { velmora::passskill::getCardPassSkill(1, cb); });
+    server.drain();
+    // Whatever came, every card held shows numbers.
+    for (const auto& card : cards::getMyCards()) (void)card->att(), (void)card->price();
+}
+
 // 1: the value as every reply.
 void replies(const Make& v) {
     for (int variant = 0; variant < 2; ++variant) {
@@ -125,7 +168,7 @@ void replies(const Make& v) {
         server.answer = reply;
 
         int fetched = 0;
-        userInfo::updateUserInfo([&] { ++fetched; });
+        userInfo::updateUserInfo([&](const velmora::Error&) { ++fetched; });
         server.drain();
         if (fetched != 1) __builtin_trap();
         // The account is a record or nothing, whatever came.
@@ -162,6 +205,7 @@ void replies(const Make& v) {
         once(server, [](auto cb) { velmora::others::getBetaTestActiveInfo(cb); });
         once(server, [](auto cb) { velmora::others::getOnlineTimerAward(cb); });
         once(server, [](auto cb) { velmora::others::afterShare(cb); });
+        clubCommands(server);
 
         // With a sound record loaded, a level-up's fresh values come from the reply.
         userInfo::clear();
