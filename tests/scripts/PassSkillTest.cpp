@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CardFixtures.hpp"
 #include "engine/Json.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/passskill.hpp"
@@ -18,6 +19,24 @@ Value json(const char* text) { return engine::json::parse(text); }
 
 class PassSkillTest : public testsupport::EngineFixture {
 protected:
+    // Skills of round numbers, so the expectations can be worked out by hand.
+    void SetUp() override {
+        EngineFixture::SetUp();
+        cardfixtures::useDownloads();
+        cardfixtures::download(
+            "passskills/passskill_10002.json",
+            R"({"skillName": "飞身扑救", "exp": [10, 50, 100], "propertyType": 9, "propertyBase": 0.06, "propertyRise": 0.01, "castBase": 0.15, "castRise": 0.05})");
+        cardfixtures::download(
+            "passskills/passskill_10003.json",
+            R"({"skillName": "凌空抽射", "exp": [10, 50, 100], "propertyType": 3, "propertyBase": 0.07, "propertyRise": 0.01, "castBase": 0.12, "castRise": 0.04})");
+        cardfixtures::download(
+            "passskills/passskill_10005.json",
+            R"({"skillName": "精准长传", "exp": [10, 50, 100], "propertyType": 5, "propertyBase": 0.05, "propertyRise": 0.015, "castBase": 0.1, "castRise": 0.03})");
+        cardfixtures::download(
+            "passskills/passskill_10007.json",
+            R"({"skillName": "铲断专家", "exp": [10, 50, 100], "propertyType": 7, "propertyBase": 0.06, "propertyRise": 0.01, "castBase": 0.2, "castRise": 0.1})");
+    }
+
     Value skills(long long uuid) {
         std::optional<Value> got;
         passskill::getCardPassSkill(uuid, [&](const velmora::Error& e, const Value& p) {
