@@ -56,6 +56,17 @@ protected:
         return got;
     }
 
+    formation::Detail formData(int index) {
+        formation::Detail got;
+        EXPECT_FALSE(settle([&](auto cb) {
+            formation::getFormData(index, [&, cb](const Error& e, const formation::Detail& d) {
+                got = d;
+                cb(e);
+            });
+        }));
+        return got;
+    }
+
     // A line-up of 433 with these uuids, fetched afresh.
     void holdLineUp(const std::vector<long long>& ids) {
         formation::clear();
@@ -320,13 +331,7 @@ TEST_F(FormationTest, BonusTextsAreWrittenWithoutBinaryNoise) {
     EXPECT_EQ(formation::bonusText({3, 2}, p), " 射门 +7% 速度 +7% ");
 
     // 4-3-3 (sample data: 0.05 and 0.01 a level) at the server's level 3.
-    formation::Detail detail;
-    EXPECT_FALSE(settle([&](auto cb) {
-        formation::getFormData(1, [&, cb](const Error& e, const formation::Detail& d) {
-            detail = d;
-            cb(e);
-        });
-    }));
+    formation::Detail detail = formData(1);
     EXPECT_EQ(detail.formationId, 433);
     EXPECT_EQ(detail.lv, 3);
     EXPECT_EQ(detail.exp, 20);
@@ -334,12 +339,7 @@ TEST_F(FormationTest, BonusTextsAreWrittenWithoutBinaryNoise) {
     EXPECT_EQ(detail.propertyTable[0], " 射门 +7% 速度 +7% ");
     EXPECT_EQ(detail.propertyTable[10], " 扑救 +7% ");
     // The levels are held now; a formation the server did not list is at level 1.
-    EXPECT_FALSE(settle([&](auto cb) {
-        formation::getFormData(7, [&, cb](const Error& e, const formation::Detail& d) {
-            detail = d;
-            cb(e);
-        });
-    }));
+    detail = formData(7);
     EXPECT_EQ(requests("form.getformlv"), 1);
     EXPECT_EQ(detail.formationId, 424);
     EXPECT_EQ(detail.lv, 1);

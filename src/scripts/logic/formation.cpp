@@ -185,10 +185,22 @@ Ratings rate(const std::vector<Rated>& team) {
     return {floored(atk / 10), floored((grd + gk) / 11), floored(spd / 10), floored(tech / 10), floored(coop / 10)};
 }
 
-match::Attributes attributesOf(const Card& c) {
-    return {c.attribute(Attr::str), c.attribute(Attr::spe),  c.attribute(Attr::sho),
-            c.attribute(Attr::dri), c.attribute(Attr::pas),  c.attribute(Attr::awa),
-            c.attribute(Attr::ste), c.attribute(Attr::int_), c.attribute(Attr::fig)};
+// What the figures read of a card: a keeper's str and fig, an outfield card's other eight.
+match::Attributes attributesOf(const Card& c, bool keeper) {
+    match::Attributes a;
+    a.str = c.attribute(Attr::str);
+    if (keeper) {
+        a.fig = c.attribute(Attr::fig);
+        return a;
+    }
+    a.spe = c.attribute(Attr::spe);
+    a.sho = c.attribute(Attr::sho);
+    a.dri = c.attribute(Attr::dri);
+    a.pas = c.attribute(Attr::pas);
+    a.awa = c.attribute(Attr::awa);
+    a.ste = c.attribute(Attr::ste);
+    a.int_ = c.attribute(Attr::int_);
+    return a;
 }
 
 // The owned card of a slot's uuid; none for an empty slot, and a warning for one that is not owned.
@@ -331,13 +343,14 @@ FightAndLeader getFightAndLeader() {
     for (std::size_t slot = 0; slot < ids.size(); ++slot) {
         auto card = ownedCard(ids[slot], slot);
         if (!card) continue;
-        auto v = [&](Attr a) { return card->attribute(a); };
-        if (card->location() != 4) {
-            atk += v(Attr::str) + v(Attr::spe) + v(Attr::sho);
-            gua += v(Attr::awa) + v(Attr::ste) + v(Attr::int_);
-            com += v(Attr::dri) + v(Attr::pas) + v(Attr::awa);
+        bool keeper = card->location() == 4;
+        match::Attributes v = attributesOf(*card, keeper);
+        if (!keeper) {
+            atk += v.str + v.spe + v.sho;
+            gua += v.awa + v.ste + v.int_;
+            com += v.dri + v.pas + v.awa;
         } else {
-            gk = std::floor((v(Attr::str) + v(Attr::fig)) / 2);  // the last keeper counts
+            gk = std::floor((v.str + v.fig) / 2);  // the last keeper counts
         }
         lead += card->number("leadernum");
     }
@@ -360,7 +373,7 @@ Ratings combatAttribute(const std::vector<cards::CardPtr>& team) {
     std::vector<Rated> rated;
     rated.reserve(team.size());
     for (const auto& card : team)
-        if (card) rated.push_back({card->id(), attributesOf(*card)});
+        if (card) rated.push_back({card->id(), attributesOf(*card, lineOf(card->id()) == 4)});
     return rate(rated);
 }
 
