@@ -57,9 +57,10 @@ struct MatchInput {
 inline constexpr std::array<int, 8> kFormationIds{433, 442, 352, 532, 451, 541, 424, 343};
 
 // Reads and checks a record as it arrives: both teams with exactly eleven
-// footballers, each carrying the nine attributes (a missing one reads as
-// 0), and one of the eight formations. A team read again after the scene's
-// edits gives `formationID` and `name`.
+// footballer records and one of the eight formations. A footballer carries
+// the nine attributes: one that lacks some reads them as 0, one that carries
+// none of them is refused. A team read again after the scene's edits gives
+// `formationID` and `name`.
 // A record that breaks this throws engine::record::Error naming the field,
 // its path starting with `root` (or the field's own path, so that a reply's
 // reader names "retval.player.roles").

@@ -115,7 +115,7 @@ Arrived readLineUp(const Field& reply) {
     Field fid = retval["fid"];
     auto id = engine::record::wholeOrDigits(fid.value());
     if (!id || *id < 0 || *id > 999 || indexOf(static_cast<int>(*id)) == 0)
-        return {nullptr, fid.path() + ": unknown formation " + fid.value().toString()};
+        return {nullptr, fid.path() + ": unknown formation " + engine::record::describe(fid.value())};
     Field ids = retval["Ids"];
     std::vector<std::int64_t> slots(11, 0);
     std::string problem;
@@ -149,7 +149,7 @@ Levels readLevels(const Field& reply) {
     Levels out;
     reply["retval"].each([&](const Value& key, const Field& entry) {
         auto fid = engine::record::wholeOrDigits(key);
-        if (!fid || indexOf(static_cast<int>(*fid)) == 0) entry.fail("is no formation");
+        if (!fid || *fid < 0 || *fid > 999 || indexOf(static_cast<int>(*fid)) == 0) entry.fail("is no formation");
         out[static_cast<int>(*fid)] = readLevel(entry);
     });
     return out;
