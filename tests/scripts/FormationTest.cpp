@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "CardFixtures.hpp"
 #include "ClubFixture.hpp"
 #include "engine/Engine.hpp"
 #include "scripts/core/tables.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/formation.hpp"
+#include "scripts/logic/tactics.hpp"
 #include "scripts/logic/teamform.hpp"
 #include "settings/descriptions.hpp"
 #include "settings/formation/formationInfo.hpp"
@@ -355,6 +357,22 @@ TEST_F(FormationTest, BonusTextsAreWrittenWithoutBinaryNoise) {
         Error(999));
     EXPECT_TRUE(
         settle([](auto cb) { formation::getFormData(9, [cb](const Error& e, const formation::Detail&) { cb(e); }); }));
+}
+
+TEST_F(FormationTest, ARefusedDataFileLeavesOutItsFormationAndNamesTheFile) {
+    cardfixtures::useDownloads();
+    cardfixtures::download("formation/formation_532.json", R"({"formationId": 532, "propertyBase": 0.05})");
+    cardfixtures::download("tactical/tactical_1003.js", R"({"tacticalId": 1003, "exp": [1, 2]})");
+    EXPECT_TRUE(
+        settle([](auto cb) { formation::getFormData(4, [cb](const Error& e, const formation::Detail&) { cb(e); }); }));
+    EXPECT_TRUE(
+        logContains("formation: res://settings/formation/formation_532.json.propertyRise: expected a finite number"));
+    EXPECT_FALSE(formation::detailAt(532, 1, 0));
+    EXPECT_TRUE(formation::detailAt(541, 1, 0)) << "the other formations stay";
+    EXPECT_FALSE(settle([](auto cb) {
+        velmora::tactics::getTacticData([cb](const Error& e, const velmora::tactics::Details&) { cb(e); });
+    }));
+    EXPECT_TRUE(logContains("tactics: res://settings/tactical/tactical_1003.js.exp: expected the three coefficients"));
 }
 
 TEST_F(FormationTest, AnUpgradeSpendsThePriceOfTheLevelItLeft) {

@@ -32,8 +32,6 @@ struct Data {
 
 void report(const std::exception& e) { engine::log::print(std::string("formation: ") + e.what()); }
 
-int attributeCode(const Field& f) { return static_cast<int>(f.whole(1, 9)); }
-
 Data readData(const Field& f) {
     Data d;
     d.formationId = static_cast<int>(f["formationId"].whole(0, 999));
@@ -41,23 +39,9 @@ Data readData(const Field& f) {
     d.propertyBase = f["propertyBase"].real();
     d.propertyRise = f["propertyRise"].real();
     for (std::size_t slot = 0; slot < 11; ++slot)
-        d.property[slot] = f["property_" + std::to_string(slot + 1)].list(attributeCode);
-    auto exp = f["exp"].list([](const Field& c) { return c.real(); });
-    if (exp.size() != 3) f["exp"].fail("expected the three coefficients a, b and c");
-    std::copy(exp.begin(), exp.end(), d.exp.begin());
+        d.property[slot] = readAttributeCodes(f["property_" + std::to_string(slot + 1)]);
+    d.exp = readCoefficients(f["exp"]);
     return d;
-}
-
-std::map<int, Data> readAllData() {
-    std::map<int, Data> out;
-    for (int fid : kIds) {
-        try {
-            out[fid] = engine::tables::readUri(engine::tables::idUri(kDataFormat, fid), readData);
-        } catch (const std::exception& e) {
-            report(e);
-        }
-    }
-    return out;
 }
 
 // A list by level, counted from 1, under `key` of the file.
@@ -82,7 +66,7 @@ struct State {
     std::vector<cards::CardPtr> formationData;
     std::vector<std::int64_t> noIds;
     bool checkFetching = false;  // a fetch started by checkCardInFormation is out
-    std::map<int, Data> data = readAllData();
+    DataFiles<Data> data = readDataFiles<Data>(kDataFormat, kIds, readData, "formation");
     std::vector<double> forExp = readByLevel(kExpFile, "ForExp");
     std::vector<double> gold = readByLevel(kGoldFile, "Formation_Gold");
     engine::Dispatcher<int> evChangFormation;
@@ -92,7 +76,7 @@ State& state() { return engine::moduleState<State>(); }
 const Data* dataOf(int fid) {
     auto& all = state().data;
     auto it = all.find(fid);
-    return it == all.end() ? nullptr : &it->second;
+    return it == all.end() ? nullptr : it->second.get();
 }
 
 std::shared_ptr<LineUp> lineUpOf(int fid, std::vector<std::int64_t> ids) {
@@ -214,6 +198,16 @@ cards::CardPtr ownedCard(std::int64_t uuid, std::size_t slot) {
 }
 
 }  // namespace
+
+std::vector<int> readAttributeCodes(const Field& f) {
+    return f.list([](const Field& c) { return static_cast<int>(c.whole(1, 9)); });
+}
+
+std::array<double, 3> readCoefficients(const Field& f) {
+    auto list = f.list([](const Field& c) { return c.real(); });
+    if (list.size() != 3) f.fail("expected the three coefficients a, b and c");
+    return {list[0], list[1], list[2]};
+}
 
 Level readLevel(const Field& f) {
     f.table();

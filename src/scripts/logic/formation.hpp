@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/DataTables.hpp"
 #include "engine/Dispatcher.hpp"
+#include "engine/Log.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "scripts/core/matchInput.hpp"
 #include "scripts/core/tables.hpp"
@@ -53,8 +55,24 @@ struct Level {
     double exp = 0;
 };
 using Levels = std::map<int, Level>;  // by formation id
-// A level record {lv, exp} as formations and tactics arrive with it.
+// ---- what formations and tactics read alike ----
+// A level record {lv, exp} as the server sends it.
 Level readLevel(const engine::record::Field& f);
+// A data file's list of attribute codes 1 to 9, and its coefficients a, b, c.
+std::vector<int> readAttributeCodes(const engine::record::Field& f);
+std::array<double, 3> readCoefficients(const engine::record::Field& f);
+// The data file of each id (`format` with the decimal id); a refused file is
+// reported with `who` and left out.
+template <class T>
+using DataFiles = std::map<std::int64_t, std::shared_ptr<const T>>;
+template <class T, class Ids, class Read>
+DataFiles<T> readDataFiles(const char* format, const Ids& ids, Read read, const char* who) {
+    return engine::tables::readEachOf<T>(
+        std::vector<std::int64_t>(ids.begin(), ids.end()),
+        [format](std::int64_t id) { return engine::tables::idUri(format, id); },
+        [&read](std::int64_t, const engine::record::Field& f) { return read(f); },
+        [who](const std::exception& e) { engine::log::print(std::string(who) + ": " + e.what()); });
+}
 
 // What screens show of one formation.
 struct Detail {

@@ -1,8 +1,5 @@
 #include "scripts/logic/tactics.hpp"
 
-#include <exception>
-
-#include "engine/DataTables.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "scripts/logic/formation.hpp"
@@ -27,27 +24,12 @@ Data readData(const Field& f) {
     Data d;
     d.tacticalId = static_cast<int>(f["tacticalId"].whole(0, 9999));
     d.resId = f["resId"].optWhole().value_or(d.tacticalId);
-    auto exp = f["exp"].list([](const Field& c) { return c.real(); });
-    if (exp.size() != 3) f["exp"].fail("expected the three coefficients a, b and c");
-    std::copy(exp.begin(), exp.end(), d.exp.begin());
+    d.exp = formation::readCoefficients(f["exp"]);
     d.propertyBase = f["propertyBase"].real();
     d.propertyRise = f["propertyRise"].real();
     const char* lines[] = {"property_cf", "property_mf", "property_df"};
-    for (std::size_t i = 0; i < 3; ++i)
-        d.property[i] = f[lines[i]].list([](const Field& c) { return static_cast<int>(c.whole(1, 9)); });
+    for (std::size_t i = 0; i < 3; ++i) d.property[i] = formation::readAttributeCodes(f[lines[i]]);
     return d;
-}
-
-std::map<int, Data> readAllData() {
-    std::map<int, Data> out;
-    for (int tid : kIds) {
-        try {
-            out[tid] = engine::tables::readUri(engine::tables::idUri(kDataFormat, tid), readData);
-        } catch (const std::exception& e) {
-            engine::log::print(std::string("tactics: ") + e.what());
-        }
-    }
-    return out;
 }
 
 // The last "form.gettactics" reply.
@@ -72,7 +54,7 @@ TacticState readState(const Field& reply) {
 struct State {
     std::optional<TacticState> held;
     Details details;
-    std::map<int, Data> data = readAllData();
+    formation::DataFiles<Data> data = formation::readDataFiles<Data>(kDataFormat, kIds, readData, "tactics");
 };
 State& state() { return engine::moduleState<State>(); }
 
@@ -83,7 +65,7 @@ Detail detailOf(int tid, const formation::Level& level) {
     d.exp = level.exp;
     auto it = state().data.find(tid);
     if (it == state().data.end()) return d;  // its file was refused and reported
-    const Data& data = it->second;
+    const Data& data = *it->second;
     d.resId = data.resId;
     double lv = static_cast<double>(level.lv);
     d.mexp = data.exp[0] * lv * lv + data.exp[1] * lv + data.exp[2];
