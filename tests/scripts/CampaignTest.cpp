@@ -284,7 +284,9 @@ TEST_F(CampaignTest, TheSecondModuleAddressesStagesByPosition) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(level1::positionOf(c.degree, c.id), c.position) << c.id;
-        if (c.position) EXPECT_EQ(level1::stageAt(c.degree, *c.position), c.id);
+        if (c.position) {
+            EXPECT_EQ(level1::stageAt(c.degree, *c.position), c.id);
+        }
     }
     EXPECT_EQ(level1::getLevelData(1, 11101011).get("name"), Value("绿野国家队"));
 
