@@ -108,13 +108,21 @@ TEST_F(CampaignTest, ProgressOpensTheNationalStagesByTheRule) {
     EXPECT_FALSE(level::isNationOpen(3, 101));
     EXPECT_TRUE(level::isNationCleared(1, 101));
     EXPECT_FALSE(level::isNationCleared(2, 101));
+    // The country maps: every button of a passed country, the reached ones of the progress country.
+    EXPECT_EQ(level::shownStageCount(1, 101), 10);
+    EXPECT_EQ(level::shownStageCount(1, 102), 1);
+    EXPECT_EQ(level::shownStageCount(1, 103), 0);
+    EXPECT_EQ(level::shownStageCount(3, 101), 0);
+    progressOf(R"({"normal": {"continent": 1, "nation": 103, "id": 11103004}})");
+    EXPECT_EQ(level::shownStageCount(1, 103), 4);
+    EXPECT_FALSE(level::isContinentLocked(1));
+    EXPECT_TRUE(level::isContinentLocked(2));
 
     // A damaged reply keeps what was held.
     server().answer("level.getprogress", json(R"({"retval": {"normal": {"continent": 1, "nation": 102, "id": "x"}}})"));
     Error err = settle([](auto cb) { level::reqProgress(cb); });
     EXPECT_TRUE(err.isText()) << "the reader's error reaches the caller";
-    EXPECT_EQ(level::getLevelId(1), 11102001);
-    EXPECT_EQ(level::getLevelId(2), 12101001);
+    EXPECT_EQ(level::getLevelId(1), 11103004);
 }
 
 TEST_F(CampaignTest, OpeningAContinentAnswersItsRefusal) {

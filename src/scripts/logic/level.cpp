@@ -164,6 +164,8 @@ const std::array<std::string, 5>& continentsInfo() {
     return info;
 }
 
+bool isContinentLocked(int continent) { return continent > getAreaId(1).value_or(1); }
+
 std::optional<Refusal> openContinent(int continent, int degree) {
     auto start = continentsLevelStart(continent, degree);
     if (!start) return Refusal{Refusal::Locked, kLockedText};
@@ -201,6 +203,13 @@ bool isNationCleared(int degree, int country) {
 bool isNationOpen(int degree, int country) {
     auto p = getLevelId(degree);
     return p && *p > buildStageId(degree, country, 10);
+}
+
+int shownStageCount(int degree, int country) {
+    auto p = getLevelId(degree);
+    int n = 0;
+    while (p && n < 10 && buildStageId(degree, country, n + 1) <= *p) ++n;
+    return n;
 }
 
 const Boxes& getcLeveLIndex() { return state().boxes; }

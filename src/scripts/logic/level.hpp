@@ -83,6 +83,8 @@ struct Refusal {
     std::string text;
     int mode = 6;  // the confirm dialog's mode for Locked
 };
+// Continents after the normal degree's progress continent show a lock on the world tour.
+bool isContinentLocked(int continent);
 // Checks the rule; when it lets the continent open and the chosen area is
 // another, forgets the chosen country and stage. The world tour shows a refusal.
 std::optional<Refusal> openContinent(int continent, int degree);
@@ -110,6 +112,9 @@ const Boxes& getcLeveLIndex();
 std::optional<int> getLevelProgress(long long country, int degree);
 // What a country's box of each degree holds (reward records, degree 1 first).
 engine::Value getboxInfo();
+
+// Club stage buttons a country's map shows in a degree: indexes 1 to 10 while their id is at most the progress stage.
+int shownStageCount(int degree, int country);
 
 // ---- stage data ----
 
