@@ -141,6 +141,11 @@ TEST_F(ArenaTest, ATradeFileWithoutValueSellsFive) {
 TEST_F(ArenaTest, AConfirmedPurchaseAppliesItsReplyAndAFailedOneNothing) {
     account(0, 1, 100, 0);
     int done = 0;
+    // The challenges are added before the crystals go, the purchase counted after.
+    std::vector<Value> atCrystals;
+    userInfo::evChangeCrystal().add([&] {
+        atCrystals = {userInfo::getArenaRest(), userInfo::getArenaBuyTimes()};
+    });
     arena::buyChallengeTime([&] { ++done; });
     ASSERT_EQ(createConfirm::showing().size(), 1u);
     EXPECT_EQ(createConfirm::showing()[0]->record().get("cost"), Value(40));
@@ -149,6 +154,7 @@ TEST_F(ArenaTest, AConfirmedPurchaseAppliesItsReplyAndAFailedOneNothing) {
     EXPECT_EQ(userInfo::getArenaRest(), Value(5));
     EXPECT_EQ(userInfo::getCrystal(), 80);
     EXPECT_EQ(userInfo::getArenaBuyTimes(), Value(2));
+    EXPECT_EQ(atCrystals, (std::vector<Value>{5, 1}));
     auto spent = sentOf("event_13");
     ASSERT_EQ(spent.size(), 1u);
     EXPECT_EQ(spent[0].value, Value(-20));
