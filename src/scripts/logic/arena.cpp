@@ -79,7 +79,7 @@ void challengeTeam(const Value& id, std::function<void(const Error&, const level
     args.set("id", id);
     netHelper::request(
         "arena.challenge", args,
-        [](const Field& r) { return std::make_shared<match::MatchInput>(match::readMatchInput(r["retval"])); },
+        level::readRecord,
         std::move(cb));
 }
 

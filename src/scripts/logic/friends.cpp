@@ -169,7 +169,7 @@ void battle(std::function<void(const Error&, const level::MatchRecord&)> cb, con
     args.set("userid", userid);
     netHelper::request(
         "friend.battle", args,
-        [](const Field& r) { return std::make_shared<match::MatchInput>(match::readMatchInput(r["retval"])); },
+        level::readRecord,
         std::move(cb));
 }
 

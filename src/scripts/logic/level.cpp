@@ -310,6 +310,10 @@ MatchRecord getSerLeveData() { return state().record; }
 
 // ---- readers ----
 
+MatchRecord readRecord(const Field& reply) {
+    return std::make_shared<match::MatchInput>(match::readMatchInput(reply["retval"]));
+}
+
 Boxes readBoxes(const Field& retval) {
     Boxes out;
     retval.each([&](const Value& key, const Field& f) {
@@ -369,11 +373,7 @@ void reqPrepare(int continent, long long nation, int degree, StageId id,
     args.set("id", id);
     netHelper::request(
         "level.prepare", args,
-        [](const Field& r) {
-            auto record = std::make_shared<match::MatchInput>(match::readMatchInput(r["retval"]));
-            state().record = record;
-            return record;
-        },
+        [](const Field& r) { return state().record = readRecord(r); },
         std::move(cb));
 }
 

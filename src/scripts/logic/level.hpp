@@ -174,6 +174,9 @@ void reqProgressAward(int degree, long long country, std::function<void(const Er
 void getTheTrebleTimes(std::function<void(const Error&, const Counts&)> callback);
 void isNation();
 
+// The match input record of a match command's reply ("level.prepare", "arena.challenge", "friend.battle"),
+// checked; a record that fails throws the reader's error, naming the field.
+MatchRecord readRecord(const engine::record::Field& reply);
 // Readers shared with the second campaign module: the box record and the activity counts of a reply's retval.
 Boxes readBoxes(const engine::record::Field& retval);
 Counts readCounts(const engine::record::Field& retval);

@@ -179,11 +179,7 @@ void reqPrepare(long long position, int degree, std::function<void(const Error&,
     args.set("degree", degree);
     netHelper::request(
         "level.prepare", args,
-        [](const Field& r) {
-            auto record = std::make_shared<match::MatchInput>(match::readMatchInput(r["retval"]));
-            state().record = record;
-            return record;
-        },
+        [](const Field& r) { return state().record = level::readRecord(r); },
         std::move(cb));
 }
 
