@@ -97,6 +97,16 @@ TEST_F(FriendsMailTest, TheFriendListIsGatheredOnlyWhenItsIdsChange) {
 
     friends::clear();
     EXPECT_EQ(friends::heldList().length(), 0u);
+
+    // A gathering answered after a clear (the player left) holds nothing for the next account.
+    server().delay("user.gettarinfo", 0.5);
+    bool answered = false;
+    friends::getList([&](const Error&, const Value&) { answered = true; });
+    requests("friend.getlist", 7);
+    friends::clear();
+    ASSERT_TRUE(runUntil([&] { return answered; }));
+    EXPECT_EQ(friends::heldList().length(), 0u);
+    EXPECT_EQ(friends::getEnergyTotalTimes(), 0);
 }
 
 TEST_F(FriendsMailTest, TheDailyGiftLimitFollowsTheFriendsUpToItsCap) {
