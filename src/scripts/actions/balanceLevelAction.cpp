@@ -42,10 +42,12 @@ std::optional<std::string> quadrantAction(int position) {
     return names[position - 1];
 }
 
-std::optional<std::string> degreeAction(int degree) {
+std::optional<std::string> degreeAction(const engine::Value& degree) {
     static const char* names[] = {"normal", "difficult", "verydifficult"};
-    if (degree < 1 || degree > 3) return std::nullopt;
-    return names[degree - 1];
+    if (!degree.isNumber()) return std::nullopt;
+    double d = degree.asNumber();
+    if (d != 1 && d != 2 && d != 3) return std::nullopt;
+    return names[static_cast<int>(d) - 1];
 }
 
 void balanceLevel(const engine::Agent::Ptr& agent, int position, const gameui::Symbols& symbols,
@@ -61,11 +63,11 @@ void balanceLevel(const engine::Agent::Ptr& agent, int position, const gameui::S
 
 void removeLevel() { drop(state().mapIcon); }
 
-void boxOpenAction(const engine::Agent::Ptr& agent, int degree, const gameui::Symbols& symbols,
+void boxOpenAction(const engine::Agent::Ptr& agent, const engine::Value& degree, const gameui::Symbols& symbols,
                    std::function<void()> callback) {
     auto action = degreeAction(degree);
     if (!action) return;
-    Action::Ptr& slot = state().boxes[static_cast<std::size_t>(degree - 1)];
+    Action::Ptr& slot = state().boxes[static_cast<std::size_t>(degree.asInt() - 1)];
     drop(slot);
     slot = start(agent, kBox, symbols);
     if (slot) slot->playAction(*action, std::move(callback));

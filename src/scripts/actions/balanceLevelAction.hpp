@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/Agent.hpp"
+#include "engine/Value.hpp"
 #include "kilnplugins/action.hpp"
 #include "kilnplugins/gameui/UIBase.hpp"
 
@@ -22,8 +23,9 @@ inline constexpr const char* kEmblem = "settings.actions.match_national_team_log
 
 // "RU", "RD", "LU", "LD" for positions 1 to 4; nothing otherwise.
 std::optional<std::string> quadrantAction(int position);
-// "normal", "difficult", "verydifficult" for degrees 1 to 3; nothing otherwise.
-std::optional<std::string> degreeAction(int degree);
+// "normal", "difficult", "verydifficult" for the degree numbers 1 to 3;
+// nothing for any other value (another number, a degree's name).
+std::optional<std::string> degreeAction(const engine::Value& degree);
 
 // Plays the unlock of the button at `position` over its members, in place of
 // the one held. The fourth argument is accepted and never called.
@@ -32,7 +34,7 @@ void balanceLevel(const engine::Agent::Ptr& agent, int position, const gameui::S
 void removeLevel();
 // Loops the chest glow of `degree` over the stage map's members; `callback`
 // runs after every pass. A degree outside 1 to 3 plays nothing.
-void boxOpenAction(const engine::Agent::Ptr& agent, int degree, const gameui::Symbols& symbols,
+void boxOpenAction(const engine::Agent::Ptr& agent, const engine::Value& degree, const gameui::Symbols& symbols,
                    std::function<void()> callback = {});
 void removeBoxAction();
 // Plays the emblem effect with every touch blocked; at its end removes the

@@ -325,6 +325,9 @@ void BalanceScreen::build(const Value& records, const Value& reward) {
 }
 
 void BalanceScreen::drawTeams() {
+    static const char* rows[] = {"进球", "射门", "抢断", "犯规", "角球"};
+    for (int k = 0; k < 5; ++k) setText("font_balance_statname_" + std::to_string(k + 1), 16, rows[k]);
+    setText("font_balance_lvname", 16, "等级");
     level::MatchRecord input = level::getSerLeveData();
     const match::TeamInput* teams[2] = {input ? &input->player : nullptr, input ? &input->enemys : nullptr};
     for (int k = 0; k < 2; ++k) {
