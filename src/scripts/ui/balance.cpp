@@ -120,22 +120,12 @@ std::optional<long long> levelGuide(long long lv) {
     return it->second;
 }
 
-// The data of the held match input record, as a reward record.
+// The data of the held match input record, as a reward record: its own
+// fields as they came, so that an empty list stays apart from none.
 Value inputData(const match::MatchInput& in) {
     Value d = Value::table();
-    if (in.exp) d.set("exp", *in.exp);
-    if (in.gold) d.set("gold", *in.gold);
-    if (in.flag) d.set("flag", *in.flag);
-    if (!in.cards.empty()) {
-        Value list = Value::table();
-        for (const auto& c : in.cards) list.push(c);
-        d.set("cards", list);
-    }
-    if (!in.equips.empty()) {
-        Value list = Value::table();
-        for (const auto& e : in.equips) list.push(e);
-        d.set("equips", list);
-    }
+    for (const char* key : {"exp", "gold", "cards", "equips", "flag"}) d.set(key, in.source.get(Value(key)));
+    if (d.get("flag").isNil() && in.flag) d.set("flag", *in.flag);
     return d;
 }
 
