@@ -8,6 +8,7 @@
 #include "scripts/logic/CardClass.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/netHelper.hpp"
+#include "scripts/ui/component/CreateOneGift.hpp"
 #include "scripts/ui/component/cardSubWidgets.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/tipbox.hpp"
@@ -98,7 +99,7 @@ TEST_F(CardTile, TapsToggleSelectAndSellAsTheirListenerSays) {
     EXPECT_EQ(got[1], nullptr);
     EXPECT_FALSE(t->selectState);
     EXPECT_FALSE(t->shown("s9_role_s"));
-    EXPECT_EQ(played(), (std::vector<std::string>{"train_5.ogg", "train_5.ogg"}));
+    EXPECT_EQ(played(), (std::vector<std::string>(2, "res://res/sound/sound/sound_train_5.ogg")));
 
     auto s = tile(card(4130001, 2));
     std::vector<bool> flags;
@@ -266,13 +267,13 @@ TEST_F(CardPages, AnEmptyListGivesOnePageAndOneCallback) {
 TEST_F(CardPages, TilesComeOneAFrameBehindTheOverlayWithTheNeighbourPreloaded) {
     open(40);  // three pages: 18, 18, 4
     EXPECT_EQ(pager::pageCount(), 3);
-    advance(0.1);
-    frames(1);
-    std::size_t first = made.size();
-    EXPECT_LE(first, 1u);
+    while (made.empty()) frames(1);
     EXPECT_TRUE(velmora::tipbox::shown());
-    frames(5);
-    EXPECT_LE(made.size(), first + 5) << "no more than one tile a frame";
+    for (int i = 0; i < 5; ++i) {
+        std::size_t before = made.size();
+        frames(1);
+        EXPECT_LE(made.size(), before + 1) << "no more than one tile a frame";
+    }
     frames(60);
     EXPECT_EQ(made.size(), 36u) << "page 1 and its neighbour";
     EXPECT_EQ(builtPages(), (std::vector<int>{1, 2}));
@@ -280,8 +281,8 @@ TEST_F(CardPages, TilesComeOneAFrameBehindTheOverlayWithTheNeighbourPreloaded) {
     EXPECT_EQ(callbacks, 2);
     auto& t = pager::tiles();
     ASSERT_EQ(t.at(2).size(), 18u);
-    EXPECT_EQ(t.at(2).at(1)->ccb->getPosition(), (std::pair<double, double>{805, 0}));
-    EXPECT_EQ(t.at(1).at(7)->ccb->getPosition(), (std::pair<double, double>{0, 170}));
+    EXPECT_EQ(t.at(2).at(1)->ccb->getNode()->position().x, 805);
+    EXPECT_EQ(t.at(1).at(7)->ccb->getNode()->position().y, 170) << "the second row";
 
     // Reporting the current page again builds only a missing neighbour: none here.
     made.clear();

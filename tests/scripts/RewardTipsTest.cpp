@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Json.hpp"
+#include "kilnplugins/gameui/gameui.hpp"
+#include "scripts/logic/cards.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
 #include "scripts/ui/component/CreateTopTips.hpp"
 #include "scripts/ui/createShowAward.hpp"
@@ -47,10 +49,14 @@ TEST_F(RewardTips, ASingleRewardShowsItsLabelAmountAndExplanation) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.value);
         auto t = tip(c.value, c.kind);
         EXPECT_EQ(t->text("font_itemtips_1"), c.first);
-        if (c.second) EXPECT_EQ(t->text("font_itemtips_2"), c.second);
+        if (c.second) {
+            EXPECT_EQ(t->text("font_itemtips_2"), c.second);
+        }
         ASSERT_EQ(t->gifts().size(), c.tiles);
-        if (c.tiles) EXPECT_FALSE(t->gifts()[0]->member("bt_framesignin_tips")->getNode()->visible())
-            << "a tile in a tooltip has no tip button of its own";
+        if (c.tiles) {
+            EXPECT_FALSE(t->gifts()[0]->member("bt_framesignin_tips")->getNode()->visible())
+                << "a tile in a tooltip has no tip button of its own";
+        }
     }
 }
 

@@ -2,12 +2,13 @@
 
 #include "engine/Json.hpp"
 #include "kilnplugins/action.hpp"
-#include "kilnplugins/director.hpp"
+#include "launcher/sessionLinks.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "scripts/actions/eightStarAction.hpp"
 #include "scripts/actions/timelines.hpp"
 #include "scripts/logic/CardClass.hpp"
+#include "scripts/ui/component/CreateOneGift.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/component/cardSubWidgets.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
@@ -41,7 +42,7 @@ protected:
 };
 
 TEST_F(SmallWidgets, ALockedNoticeWithoutAgentOrCallbackShowsOnTheCurrentOneAndClosesOnce) {
-    auto moduleAgent = velmora::director::currentRuntimeAgent();
+    auto moduleAgent = velmora::sessionLinks::currentModuleAgent();
     ASSERT_TRUE(moduleAgent);
     auto p = component::createLevelStart(nullptr, "13级开启");
     EXPECT_EQ(p->rtAgent->parent(), moduleAgent) << "a child of the current module's agent";
@@ -88,7 +89,7 @@ TEST_F(SmallWidgets, DotsSitCentredThirtyApart) {
     for (const auto& c : cases)
         for (int i = 1; i <= c.n; ++i) {
             auto d = component::createOneDot(agent, parent, i, c.n);
-            EXPECT_EQ(d->rootNode->getPosition().first, c.x[std::size_t(i - 1)]) << i << " of " << c.n;
+            EXPECT_EQ(d->rootNode->getNode()->position().x, c.x[std::size_t(i - 1)]) << i << " of " << c.n;
             EXPECT_FALSE(d->shown("bg_dot"));
             d->dotShow();
             EXPECT_TRUE(d->shown("bg_dot"));

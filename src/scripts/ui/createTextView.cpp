@@ -82,7 +82,7 @@ ClassModule addFriendClass("createAddFriend", "", [] {
                          createAddFriend::Callback callback;
                          if (cb.isFunction())
                              callback = [cb](std::optional<long long> id) {
-                                 cb.call(id ? Value(*id) : Value());
+                                 cb.call({id ? Value(*id) : Value()});
                              };
                          self.init(at(0).as<engine::Agent>(), std::move(callback));
                          return Value();

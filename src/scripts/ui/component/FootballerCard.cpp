@@ -36,12 +36,12 @@ ClassModule cardClass(kCardClass, "", [] {
                      .initialisers = {{"", initialiser<FootballerCard>(initCard)}}};
 });
 
-std::string nameOf(const Card& card) {
+}  // namespace
+
+std::string cardName(const Card& card) {
     Value n = card.get("name");
     return n.isString() ? n.asString() : std::string();
 }
-
-}  // namespace
 
 std::optional<engine::Color> curtainColor(long long quality) {
     static const unsigned char rgb[3][3] = {{225, 58, 176}, {225, 136, 38}, {225, 80, 58}};
@@ -103,10 +103,10 @@ void FootballerCard::draw() {
     if (card.isTrainingCard()) {
         showMember("frame_role_banner", false);
         showMember("font_expcard_name", true);
-        setSysText(member("font_expcard_name"), sysfonts::sysfont14(), nameOf(card));
+        setSysText(member("font_expcard_name"), sysfonts::sysfont14(), cardName(card));
     } else {
         showMember("frame_role_fame_" + std::to_string(card.visibility()), true);
-        setSysText(member("font_role_name"), sysfonts::sysfont14(), nameOf(card));
+        setSysText(member("font_role_name"), sysfonts::sysfont14(), cardName(card));
         setSysText(member("font_role_lv"), sysfonts::sysfont14(), std::to_string(card.lv()));
         if (int line = card.location(); line >= 1 && line <= 4) showMember(kBadges[line - 1], true);
         for (int i = 1; i <= std::min(card.intsylv(), 5); ++i) showMember("bg_role_star" + std::to_string(i), true);
@@ -120,7 +120,7 @@ void FootballerCard::draw() {
 }
 
 void FootballerCard::setPosition(std::optional<double> x, std::optional<double> y) {
-    if (ccb) ccb->setPosition(x.value_or(0), y.value_or(0));
+    if (ccb) ccb->getNode()->setPosition(x.value_or(0), y.value_or(0));
 }
 
 void FootballerCard::clearSelectState() {

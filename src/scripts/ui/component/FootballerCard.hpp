@@ -38,6 +38,9 @@ inline constexpr const char* kCardLayout = "res://res//ui/Resources/universal_ro
 inline constexpr const char* kNewCardTimeline = "settings.actions.new_card";
 inline constexpr const char* kCardStarsTimeline = "settings.actions.balance.new_card_stars";
 
+// A card's name as it shows ("" for none).
+std::string cardName(const Card& card);
+
 // The album's curtain over a card never owned, for qualities 4 to 6 (none for another).
 std::optional<engine::Color> curtainColor(long long quality);
 

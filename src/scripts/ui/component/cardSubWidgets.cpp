@@ -75,11 +75,6 @@ ClassModule dotClass("gameui.CreateOneDot", "", [] {
 
 const char* const kLines[] = {"cf", "mf", "df", "gk"};
 
-std::string nameOf(const cards::Card& card) {
-    Value n = card.get("name");
-    return n.isString() ? n.asString() : std::string();
-}
-
 }  // namespace
 
 // ---- shared ----
@@ -119,7 +114,7 @@ void CreateBigRole::init(const engine::Agent::Ptr& agent, const gameui::WidgetPt
         cards::createCard(holder->getNode(), cards::lookOf(*card));
     showMember("frame_people_3_name", showName);
     auto name = member("font_people_3_name");
-    setSysText(name, sysfonts::sysfont20(), nameOf(*card));
+    setSysText(name, sysfonts::sysfont20(), cardName(*card));
     if (name && name->getNode()) name->getNode()->setMaskColor({1, 1, 1, 1});
     const char* const badges[] = {"bg_people_3_cf", "bg_people_3_mf", "bg_people_3_df", "bg_people_1_gk"};
     if (int line = card->location(); line >= 1 && line <= 4) showMember(badges[line - 1], true);
@@ -166,11 +161,16 @@ void FootballerForm::init(const engine::Agent::Ptr& agent, const engine::Node::P
     if (label && label->getNode()) label->getNode()->setMaskColor({0, 0, 0, 1});
 }
 
-void FootballerForm::setPosition(double x, double y) { rootNode->setPosition(x, y); }
-std::pair<double, double> FootballerForm::getPosition() const { return rootNode->getPosition(); }
+void FootballerForm::setPosition(double x, double y) { rootNode->getNode()->setPosition(x, y); }
+std::pair<double, double> FootballerForm::getPosition() const {
+    auto p = rootNode->getNode()->position();
+    return {p.x, p.y};
+}
 
 void FootballerForm::serialMove(double seconds, double x, double y, std::function<void()> callback) {
-    gameui::trailer::uiNodeMoveTo(rtAgent, rootNode, seconds, x, y, callback ? std::move(callback) : nop);
+    auto from = rootNode->getNode()->position();
+    gameui::trailer::moveDistance(rtAgent, rootNode->getNode(), seconds, x - from.x, y - from.y,
+                                  callback ? std::move(callback) : nop);
 }
 
 // ---- the pitch head ----
@@ -183,7 +183,7 @@ void footballTeamIcon::init(const engine::Agent::Ptr& agent, const engine::Node:
     father->node = parent;
     ccb = gameui::newCCB(agent, father, kHeadLayout, &symbols, &selectors).root;
     // At the parent's own offset, inside the parent, as the court places its heads.
-    ccb->setPosition(parent->x(), parent->y());
+    ccb->getNode()->setPosition(parent->position().x, parent->position().y);
     data = std::move(card);
     moveTime = wait;
     drawPicture();
@@ -200,7 +200,7 @@ void footballTeamIcon::drawPicture() {
 }
 
 void footballTeamIcon::setFootballTeamName() {
-    setSysText(member("font_people_2_name"), sysfonts::sysfont14(), data ? nameOf(*data) : std::string());
+    setSysText(member("font_people_2_name"), sysfonts::sysfont14(), data ? cardName(*data) : std::string());
 }
 
 void footballTeamIcon::hideFootballTeamName() {
@@ -266,7 +266,7 @@ void CreateOneDot::init(const engine::Agent::Ptr& agent, const gameui::WidgetPtr
     rtAgent = agent;
     fatherNode = parent;
     rootNode = gameui::newCCB(agent, parent, kDotLayout, &symbols, &selectors).root;
-    rootNode->setPosition(dotX(i, n), 0);
+    rootNode->getNode()->setPosition(dotX(i, n), 0);
 }
 void CreateOneDot::dotShow() { showMember("bg_dot", true); }
 void CreateOneDot::dotHide() { showMember("bg_dot", false); }
