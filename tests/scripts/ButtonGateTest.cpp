@@ -96,7 +96,9 @@ TEST_F(ButtonGate, EachKindOfRowLocksAndOpensByTheAccountAtTapTime) {
         press(c.name);
         EXPECT_EQ(ran, c.runs ? 1 : 0);
         EXPECT_EQ(component::shownPopups().size(), before + (c.runs ? 0 : 1));
-        if (!c.runs) EXPECT_EQ(popupText(), c.notice);
+        if (!c.runs) {
+            EXPECT_EQ(popupText(), c.notice);
+        }
     }
 }
 

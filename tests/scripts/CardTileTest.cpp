@@ -12,6 +12,7 @@
 #include "scripts/ui/component/cardSubWidgets.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/tipbox.hpp"
+#include "CardFixtures.hpp"
 #include "FrameworkFixture.hpp"
 
 namespace {
@@ -21,12 +22,7 @@ namespace component = velmora::component;
 namespace pager = velmora::component::FootballerCardPage;
 namespace cards = velmora::cards;
 
-cards::CardPtr card(const std::string& record) {
-    return velmora::CardClass::createCard(engine::json::parse(record));
-}
-cards::CardPtr card(long long id, long long uuid) {
-    return card(R"({"id": )" + std::to_string(id) + R"(, "uuid": )" + std::to_string(uuid) + "}");
-}
+using cardfixtures::card;
 
 class CardTile : public testsupport::FrameworkFixture {
 protected:

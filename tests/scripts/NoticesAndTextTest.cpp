@@ -133,10 +133,11 @@ TEST_F(TextEntry, TheNameRuleCountsCharactersAndGivesTheLengthTextFirst) {
     };
     for (const auto& c : cases) {
         auto got = textView::nameProblem(c.name);
-        if (c.problem)
+        if (c.problem) {
             EXPECT_EQ(got, std::optional<std::string>(c.problem)) << c.name;
-        else
+        } else {
             EXPECT_FALSE(got) << c.name;
+        }
     }
     int passed = 0;
     textView::limitString("北京国安", [&] { ++passed; });

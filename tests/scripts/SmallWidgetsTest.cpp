@@ -12,6 +12,7 @@
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/component/cardSubWidgets.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
+#include "CardFixtures.hpp"
 #include "FrameworkFixture.hpp"
 
 namespace {
@@ -19,10 +20,7 @@ namespace {
 using engine::Value;
 namespace component = velmora::component;
 
-velmora::cards::CardPtr card(long long id, long long uuid) {
-    return velmora::CardClass::createCard(
-        engine::json::parse(R"({"id": )" + std::to_string(id) + R"(, "uuid": )" + std::to_string(uuid) + "}"));
-}
+using cardfixtures::card;
 
 class SmallWidgets : public testsupport::FrameworkFixture {
 protected:

@@ -67,25 +67,6 @@ void FootballerCard::init(const engine::Agent::Ptr& agent, const engine::Node::P
     if (auto bt = member("bt_role_button"); bt && bt->getNode()) funcs::SamplerEffectPng(bt->getNode());
 }
 
-gameui::WidgetPtr FootballerCard::member(const std::string& name) const {
-    auto it = symbols.find(name);
-    return it == symbols.end() ? nullptr : it->second;
-}
-
-void FootballerCard::showMember(const std::string& name, bool on) {
-    if (auto w = member(name)) on ? w->show() : w->hide();
-}
-
-bool FootballerCard::shown(const std::string& name) const {
-    auto w = member(name);
-    return w && w->getNode() && w->getNode()->visible();
-}
-
-std::string FootballerCard::textOf(const std::string& name) const {
-    auto t = component::textOf(member(name));
-    return t ? t->text() : std::string();
-}
-
 void FootballerCard::draw() {
     // Everything the card before may have switched on goes first, so a tile
     // drawn again never keeps another card's fame, stars or name.
@@ -134,12 +115,7 @@ void FootballerCard::setSelectState() {
 }
 
 void FootballerCard::listen(std::function<void()> fn) {
-    auto it = selectors.find("bt_role_button");
-    if (it == selectors.end() || !it->second) {
-        engine::log::print(std::string("FootballerCard: ") + kCardLayout + " has no bt_role_button");
-        return;
-    }
-    bindToModule(it->second, rtAgent, std::move(fn));
+    onTap("bt_role_button", rtAgent, std::move(fn));
 }
 
 void FootballerCard::addTapListener(std::function<void(const cards::CardPtr&)> callback) {

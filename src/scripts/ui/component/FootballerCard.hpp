@@ -30,6 +30,7 @@
 #include "scripts/actions/cardActions.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/support/functions.hpp"
+#include "scripts/ui/component/popupLayout.hpp"
 
 namespace velmora::component {
 
@@ -58,12 +59,10 @@ inline engine::Node::Ptr nodeIn(const engine::Value& v) {
     return held ? held->node : nullptr;
 }
 
-class FootballerCard : public KilnObject {
+class FootballerCard : public MemberWidget {
 public:
     engine::Agent::Ptr rtAgent;
     gameui::WidgetPtr ccb;
-    gameui::Symbols symbols;
-    gameui::Selectors selectors;
     cards::CardPtr cardData;
     bool selectState = false;
     engine::Node::Ptr teamer;  // the small card picture
@@ -101,17 +100,12 @@ public:
     void hideCancelImg();
     void remove();
 
-    gameui::WidgetPtr member(const std::string& name) const;
-    // The text a font member shows ("" for none).
-    std::string textOf(const std::string& name) const;
-    bool shown(const std::string& name) const;
     bool newCardPlaying() const { return newCard_ != nullptr; }
     bool starsPlaying() const;
 
 private:
     void draw();
     void listen(std::function<void()> fn);
-    void showMember(const std::string& name, bool on);
 
     Action::Ptr newCard_, stars_;  // test_effect_action, star_action
 };

@@ -77,32 +77,6 @@ const char* const kLines[] = {"cf", "mf", "df", "gk"};
 
 }  // namespace
 
-// ---- shared ----
-
-gameui::WidgetPtr MemberWidget::member(const std::string& name) const {
-    auto it = symbols.find(name);
-    return it == symbols.end() ? nullptr : it->second;
-}
-bool MemberWidget::shown(const std::string& name) const {
-    auto w = member(name);
-    return w && w->getNode() && w->getNode()->visible();
-}
-std::string MemberWidget::textOf(const std::string& name) const {
-    auto t = component::textOf(member(name));
-    return t ? t->text() : std::string();
-}
-void MemberWidget::showMember(const std::string& name, bool on) {
-    if (auto w = member(name)) on ? w->show() : w->hide();
-}
-void MemberWidget::onTap(const char* selector, const engine::Agent::Ptr& agent, std::function<void()> fn) {
-    auto it = selectors.find(selector);
-    if (it == selectors.end() || !it->second) {
-        engine::log::print(std::string("no button ") + selector);
-        return;
-    }
-    bindToModule(it->second, agent, std::move(fn));
-}
-
 // ---- the large card ----
 
 void CreateBigRole::init(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent, const cards::CardPtr& card,

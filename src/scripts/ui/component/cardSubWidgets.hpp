@@ -19,6 +19,7 @@
 #include "kilnplugins/gameui/UIBase.hpp"
 #include "kilnplugins/kiln_ex.hpp"
 #include "scripts/logic/cards.hpp"
+#include "scripts/ui/component/popupLayout.hpp"
 
 namespace velmora::component {
 
@@ -27,20 +28,6 @@ inline constexpr const char* kFormLayout = "res://res/ui/Resources/universal_rol
 inline constexpr const char* kHeadLayout = "res://res/ui/Resources/universal_role_card_famous.ccb";
 inline constexpr const char* kDotLayout = "res://res/ui/Resources/dot.ccb";
 inline constexpr const char* kCircleSheet = "res://res/effect/effect_role.plist";
-
-// What the widgets here share: a layout's tables and its members.
-class MemberWidget : public KilnObject {
-public:
-    gameui::Symbols symbols;
-    gameui::Selectors selectors;
-    gameui::WidgetPtr member(const std::string& name) const;
-    bool shown(const std::string& name) const;
-    std::string textOf(const std::string& name) const;
-
-protected:
-    void showMember(const std::string& name, bool on);
-    void onTap(const char* selector, const engine::Agent::Ptr& agent, std::function<void()> fn);
-};
 
 class CreateBigRole : public MemberWidget {
 public:
