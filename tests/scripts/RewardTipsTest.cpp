@@ -5,6 +5,7 @@
 #include "scripts/logic/cards.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
 #include "scripts/ui/component/CreateTopTips.hpp"
+#include "scripts/guide/guideManager.hpp"
 #include "scripts/ui/createShowAward.hpp"
 #include "FrameworkFixture.hpp"
 
@@ -126,6 +127,26 @@ TEST_F(RewardTips, TheEquipmentIconDrawsItsPictureAndARandomOneWithinTheIndex) {
         ASSERT_TRUE(any->data) << "draw " << i;
         EXPECT_FALSE(any->frame().empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RewardTips, ClosingTheAwardPopupResumesTheTutorialThroughTheManager) {
+    auto p = award::create(agent, nullptr, json(R"({"gold": 1})"));
+    p->initGetAwardInfo();
+    std::weak_ptr<award::CreateShowAward> weak = p;
+    p->playAwardAction([weak] {
+        if (auto q = weak.lock()) q->AddCloseListener();
+    });
+    advance(1);
+    tap(p->symbols.at(award::kClose)->getNode());
+    ASSERT_FALSE(p->isShown());
+    const auto& calls = velmora::guideManager::calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().op, "resume");
+    EXPECT_EQ(calls.back().agent, p->rtAgent.get());
 }
 
 }  // namespace
