@@ -63,6 +63,14 @@ TEST_F(Notices, EachNoticeTakesNineSecondsInTurnAndTheBarHidesAfterTheLast) {
     EXPECT_EQ(shownText(), "五") << "a notice while idle starts at once";
 }
 
+TEST_F(Notices, APushedNoticeWithBadColourMarkupShowsAsItIs) {
+    queue = {"|cffzz坏的颜色|c"};
+    marquee::noticeEffect(agent, label, panel, queue);
+    EXPECT_EQ(shownText(), "|cffzz坏的颜色|c");
+    advance(10);
+    EXPECT_TRUE(queue.empty());
+}
+
 TEST_F(Notices, AMarqueeWhoseAgentWentStartsAgainAtTheNextNotice) {
     auto screen = agent->newAgent();
     queue = {"一", "二"};
@@ -165,12 +173,14 @@ TEST_F(TextEntry, TheAddFriendPopupHandsOnTheTypedIdAndNothingBeforeItsField) {
     EXPECT_FALSE(got[0]);
     EXPECT_FALSE(early->isShown());
 
+    // The player types into the field as soon as it opens.
+    engine::textentry::setResponder([](const engine::textentry::FieldPtr& f) { f->type("10086"); });
+    clearLog();
     auto p = velmora::newAddFriend(agent, [&](std::optional<long long> id) { got.push_back(id); });
     advance(0.6);
     ASSERT_TRUE(p->view());
     EXPECT_EQ(p->view()->rect().width, 210 * engine::screen::contentScale());
-    clearLog();
-    p->view()->type("10086");
+    EXPECT_EQ(p->view()->text(), "10086");
     p->add();
     EXPECT_TRUE(p->view() == nullptr) << "the field goes before the pop-out";
     advance(0.6);
@@ -178,6 +188,7 @@ TEST_F(TextEntry, TheAddFriendPopupHandsOnTheTypedIdAndNothingBeforeItsField) {
     EXPECT_EQ(got[1], 10086);
     EXPECT_FALSE(logContains("10086")) << "a field's text is never logged";
     EXPECT_EQ(engine::textentry::fields().size(), 0u);
+    engine::textentry::setResponder({});
 }
 
 }  // namespace
