@@ -310,3 +310,22 @@ TEST_F(CardPages, MovingDropsThePageThreeAwayAndReleasesItsPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CardPages, APagerReplacedWhileBuildingStopsAndLeavesNoOverlay) {
+    open(40);
+    advance(0.1);
+    frames(3);
+    ASSERT_TRUE(velmora::tipbox::shown());
+    std::size_t before = made.size();
+    open(0);
+    frames(30);
+    EXPECT_LE(made.size(), before + 1) << "the old page's build stops at its next step";
+    advance(0.5);
+    EXPECT_FALSE(velmora::tipbox::shown());
+    EXPECT_EQ(pager::pageCount(), 1);
+    EXPECT_TRUE(pager::built(1));
+}
+
+}  // namespace

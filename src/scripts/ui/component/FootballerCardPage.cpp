@@ -129,9 +129,10 @@ void buildPage(int page, std::function<void()> then) {
     }
     async::series<bool>(steps, [generation, page, then](const Error&, const async::Results<bool>&) {
         auto& st = state();
-        if (st.generation != generation) return;
-        st.map[page] = true;
         tipbox::removetip();
+        // A page dropped, or a pager replaced, while it was building is not built.
+        if (st.generation != generation || !st.tiles.count(page)) return;
+        st.map[page] = true;
         if (then) then();
     });
 }
