@@ -41,28 +41,42 @@ void TimedAnimations::playOnce(Role& role, const std::string& action, Done done)
     });
 }
 
+TimedSlot::~TimedSlot() {
+    if (auto agent = agent_.lock(); agent && timer_) agent->cancel(timer_);
+}
+
+void TimedSlot::end() {
+    while (timer_) {
+        auto agent = agent_.lock();
+        if (agent) agent->cancel(timer_);
+        Done before = std::move(done_);
+        timer_ = 0;
+        done_ = nullptr;
+        agent_.reset();
+        if (before && agent && !agent->removed()) before();
+    }
+}
+
+void TimedSlot::start(const engine::Agent::Ptr& agent, double seconds, Done done) {
+    end();
+    if (!agent || agent->removed()) return;
+    std::uint64_t serial = ++serial_;
+    agent_ = agent;
+    done_ = std::move(done);
+    timer_ = agent->timeout(seconds, [this, serial] {
+        if (serial_ != serial) return;
+        Done finished = std::move(done_);
+        timer_ = 0;
+        done_ = nullptr;
+        agent_.reset();
+        if (finished) finished();
+    });
+}
+
 void TimedCutIns::full(const std::string& operation, const std::string& name, Done done) {
     double length = lengths_.seconds(operation, name);  // an unknown name fails before anything waits on it
     if (recording) played.push_back(operation + " " + name);
-    auto root = rootAgent_.lock();
-    // The one before ends now; its completion still runs, once (and may
-    // itself start another, which ends too).
-    while (slot_.timer) {
-        if (root) root->cancel(slot_.timer);
-        Done before = std::move(slot_.done);
-        slot_ = Slot{0, nullptr, slot_.serial};
-        if (before) before();
-    }
-    if (!root) return;
-    std::uint64_t serial = ++slot_.serial;
-    slot_.done = std::move(done);
-    slot_.timer = root->timeout(length, [this, serial] {
-        if (slot_.serial != serial) return;
-        Done finished = std::move(slot_.done);
-        slot_.timer = 0;
-        slot_.done = nullptr;
-        if (finished) finished();
-    });
+    slot_.start(rootAgent_.lock(), length, std::move(done));
 }
 
 void TimedCutIns::cutScenes(const std::string& name, Done done) { full("cutScenes", name, std::move(done)); }
