@@ -1,0 +1,67 @@
+// A whole match with the drawn cut-ins, shot effects and skill button in
+// place of the timed ports plays the very match the headless ports play.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "FrameworkFixture.hpp"
+#include "engine/Modules.hpp"
+#include "scripts/actions/core/drawnPorts.hpp"
+#include "scripts/core/Role.hpp"
+#include "scripts/core/headlessMatch.hpp"
+
+namespace {
+
+namespace m = velmora::match;
+namespace drawn = velmora::drawnPorts;
+
+class DrawnPortsMatch : public testsupport::FrameworkFixture {
+protected:
+    m::HeadlessResult play(std::uint64_t seed, bool drawnPorts) {
+        m::MatchInput input = m::readMatchInput(engine::modules::run("settings.offlinebattle"), "offlinebattle");
+        m::HeadlessOptions o;
+        if (drawnPorts) {
+            // Each footballer gets a node of his own on a stage, as the drawn scene gives him a sprite.
+            auto stage = velmora::display_ex::newStage2D();
+            auto nodeOf = [stage, nodes = std::make_shared<std::map<const m::Role*, engine::Node::Ptr>>()](
+                              const m::Role& role) {
+                auto& n = (*nodes)[&role];
+                if (!n) stage->addChild(n = engine::Node::create());
+                return n;
+            };
+            auto buttonPos = engine::Node::create();
+            stage->addChild(buttonPos);
+            o.prompt = [this, buttonPos](const engine::Agent::Ptr& root) {
+                return prompt = std::make_shared<drawn::ButtonPrompt>(root, buttonPos);
+            };
+            o.onEnter = [nodeOf](m::MatchScene& scene) {
+                m::Scene& s = scene.scene();
+                s.cutIns = std::make_shared<drawn::DrawnCutIns>(s.rootAgent, s.baseAgent, nodeOf);
+                s.effects = std::make_shared<drawn::DrawnEffects>(s.rootAgent, nodeOf);
+            };
+        }
+        return m::runHeadlessMatch(input, seed, m::MatchDebug::desktop(), m::SkillPolicy::never(), 1.0 / 60, o);
+    }
+    std::shared_ptr<drawn::ButtonPrompt> prompt;
+};
+
+TEST_F(DrawnPortsMatch, TheDrawnPortsPlayTheHeadlessMatch) {
+    // The golden match, and one in which the player is asked for a skill (and lets the button run out).
+    for (std::uint64_t seed : {5, 2}) {
+        prompt.reset();
+        m::HeadlessResult timed = play(seed, false);
+        m::HeadlessResult shown = play(seed, true);
+        ASSERT_TRUE(shown.balanced) << seed;
+        EXPECT_EQ(shown.traceHash, timed.traceHash) << seed;
+        EXPECT_EQ(shown.traceEntries, timed.traceEntries) << seed;
+        EXPECT_EQ(shown.steps, timed.steps) << seed;
+        EXPECT_EQ(shown.score, timed.score) << seed;
+        if (seed == 2) {
+            EXPECT_GT(timed.prompts, 0) << "the button must be tried";
+            EXPECT_TRUE(prompt && prompt->button()) << "the button answered the prompt";
+        }
+    }
+}
+
+}  // namespace
