@@ -8,17 +8,6 @@ namespace velmora::match {
 
 namespace {
 constexpr double kFlashFade = 0.3;
-
-// The active-skill cut-ins and the passive captions by skill.
-const char* passiveName(int skillId) {
-    switch (skillId) {
-        case 10002: return "save";
-        case 10003: return "volley";
-        case 10006: return "marsellesa";
-        case 10007: return "steal";
-        default: return nullptr;
-    }
-}
 }  // namespace
 
 void TimedAnimations::replace(Role& role) {
@@ -90,7 +79,7 @@ void TimedCutIns::battleEnd(const std::string& name, EndArgs, Done done) { full(
 void TimedCutIns::activeSkill(const std::string& name, Done done) { full("activeSkill", name, std::move(done)); }
 
 void TimedCutIns::passiveSkills(Role&, int skillId, Done done) {
-    const char* name = passiveName(skillId);
+    const char* name = passiveCutIn(skillId);
     check(name != nullptr, "no passive cut-in for the skill " + std::to_string(skillId));
     double length = lengths_.seconds("passiveSkills", name);
     if (recording) played.push_back(std::string("passiveSkills ") + name);

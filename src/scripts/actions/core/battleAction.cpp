@@ -160,13 +160,9 @@ const Row& rowOf(const std::string& operation, const std::string& name) {
 }
 
 const char* passiveName(int skillId) {
-    switch (skillId) {
-        case 10002: return "save";
-        case 10003: return "volley";
-        case 10006: return "marsellesa";
-        case 10007: return "steal";
-        default: fail("battleAction: no passive cut-in for the skill " + std::to_string(skillId));
-    }
+    const char* name = match::passiveCutIn(skillId);
+    check(name != nullptr, "battleAction: no passive cut-in for the skill " + std::to_string(skillId));
+    return name;
 }
 
 const Shown& current() { return state().shown; }
