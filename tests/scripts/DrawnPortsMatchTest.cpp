@@ -16,6 +16,29 @@ namespace {
 namespace m = velmora::match;
 namespace drawn = velmora::drawnPorts;
 
+// The drawn cut-ins, watching the score around every goal cut-in.
+class ScoreWatch : public drawn::DrawnCutIns {
+public:
+    ScoreWatch(m::MatchScene& scene, drawn::NodeOf nodeOf)
+        : DrawnCutIns(scene.scene().rootAgent, scene.scene().baseAgent, std::move(nodeOf)), scene_(scene) {}
+    void goal(const std::string& name, GoalArgs args, std::optional<std::int64_t> card, m::Done done) override {
+        auto before = scene_.match().getScore();
+        EXPECT_EQ(before, std::make_pair(args.leftScore, args.rightScore));
+        DrawnCutIns::goal(name, args, card, [this, before, done, left = name == "leftgoal"] {
+            EXPECT_EQ(scene_.match().getScore(), before) << "the point waits for the cut-in";
+            done();
+            auto after = before;
+            ++(left ? after.first : after.second);
+            EXPECT_EQ(scene_.match().getScore(), after);
+            ++goals;
+        });
+    }
+    int goals = 0;
+
+private:
+    m::MatchScene& scene_;
+};
+
 class DrawnPortsMatch : public testsupport::FrameworkFixture {
 protected:
     m::HeadlessResult play(std::uint64_t seed, bool drawnPorts) {
@@ -24,26 +47,27 @@ protected:
         if (drawnPorts) {
             // Each footballer gets a node of his own on a stage, as the drawn scene gives him a sprite.
             auto stage = velmora::display_ex::newStage2D();
-            auto nodeOf = [stage, nodes = std::make_shared<std::map<const m::Role*, engine::Node::Ptr>>()](
-                              const m::Role& role) {
-                auto& n = (*nodes)[&role];
-                if (!n) stage->addChild(n = engine::Node::create());
-                return n;
-            };
+            auto nodeOf =
+                [stage, nodes = std::make_shared<std::map<const m::Role*, engine::Node::Ptr>>()](const m::Role& role) {
+                    auto& n = (*nodes)[&role];
+                    if (!n) stage->addChild(n = engine::Node::create());
+                    return n;
+                };
             auto buttonPos = engine::Node::create();
             stage->addChild(buttonPos);
             o.prompt = [this, buttonPos](const engine::Agent::Ptr& root) {
                 return prompt = std::make_shared<drawn::ButtonPrompt>(root, buttonPos);
             };
-            o.onEnter = [nodeOf](m::MatchScene& scene) {
+            o.onEnter = [this, nodeOf](m::MatchScene& scene) {
                 m::Scene& s = scene.scene();
-                s.cutIns = std::make_shared<drawn::DrawnCutIns>(s.rootAgent, s.baseAgent, nodeOf);
+                s.cutIns = watch = std::make_shared<ScoreWatch>(scene, nodeOf);
                 s.effects = std::make_shared<drawn::DrawnEffects>(s.rootAgent, nodeOf);
             };
         }
         return m::runHeadlessMatch(input, seed, m::MatchDebug::desktop(), m::SkillPolicy::never(), 1.0 / 60, o);
     }
     std::shared_ptr<drawn::ButtonPrompt> prompt;
+    std::shared_ptr<ScoreWatch> watch;
 };
 
 TEST_F(DrawnPortsMatch, TheDrawnPortsPlayTheHeadlessMatch) {
@@ -57,6 +81,7 @@ TEST_F(DrawnPortsMatch, TheDrawnPortsPlayTheHeadlessMatch) {
         EXPECT_EQ(shown.traceEntries, timed.traceEntries) << seed;
         EXPECT_EQ(shown.steps, timed.steps) << seed;
         EXPECT_EQ(shown.score, timed.score) << seed;
+        EXPECT_EQ(watch->goals, shown.score.first + shown.score.second) << seed;
         if (seed == 2) {
             EXPECT_GT(timed.prompts, 0) << "the button must be tried";
             EXPECT_TRUE(prompt && prompt->button()) << "the button answered the prompt";
