@@ -259,15 +259,22 @@ TEST_F(CutIns, APassiveCaptionFollowsItsFootballerAndRemovesItself) {
     EXPECT_DOUBLE_EQ(after.x - before.x, 60);
     EXPECT_DOUBLE_EQ(after.y - before.y, -20);
     advance(4.0 / 12);
-    bool captionShown = false;
+    // Every picture shown stands just over the footballer's head (y grows downward).
+    auto feet = anchors[0]->localToStage({0, 0});
+    int pictures = 0;
     std::vector<engine::Node::Ptr> todo{holder};
     while (!todo.empty()) {
         auto n = todo.back();
         todo.pop_back();
         for (const auto& c : n->children()) todo.push_back(c);
-        captionShown |= n->presentation() && visible(n) && n != holder;
+        if (!n->presentation() || !visible(n) || n == holder) continue;
+        ++pictures;
+        auto at = n->localToStage({0, 0});
+        EXPECT_NEAR(at.x, feet.x, 40);
+        EXPECT_GT(at.y, feet.y - 130);
+        EXPECT_LT(at.y, feet.y - 30);
     }
-    EXPECT_TRUE(captionShown);
+    EXPECT_EQ(pictures, 3) << "the plate, the caption and the exclamation mark";
     acrossTheEnd(seconds("passiveSkills", "steal") - 0.5 - 4.0 / 12, done[0], 0, 1);
     EXPECT_TRUE(anchors[0]->children().empty()) << "gone at its end";
     EXPECT_EQ(done[1], 0);
