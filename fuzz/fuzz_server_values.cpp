@@ -1,5 +1,6 @@
 // Any JSON value (freshly decoded for each use, as each message is) where the server's values go: as the reply (whole
-// and as "retval") of every data module's command (the card, equipment and item commands over held sample cards), as
+// and as "retval") of every data module's command (the card, equipment, item, line-up and tactic commands over held
+// sample cards) and as a match input record, as
 // the content of every push, as the reward record of the award popup and the value or kind of a reward tile, and as the
 // account record the local operations then work on. Each stage starts on a fresh engine. No request goes unanswered for
 // ever, every callback that promises one call gets exactly one, and no reply sets off requests without end.
@@ -19,6 +20,7 @@
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/dailyQuest.hpp"
 #include "scripts/logic/equip.hpp"
+#include "scripts/logic/formation.hpp"
 #include "scripts/logic/friends.hpp"
 #include "scripts/logic/getNewApplyMsg.hpp"
 #include "scripts/logic/item.hpp"
@@ -26,6 +28,7 @@
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/others.hpp"
 #include "scripts/logic/passskill.hpp"
+#include "scripts/logic/tactics.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
 #include "scripts/ui/createConfirm.hpp"
@@ -157,6 +160,38 @@ void clubCommands(FakeServer& server) {
     for (const auto& card : cards::getMyCards()) (void)card->att(), (void)card->price();
 }
 
+// The line-up and tactic commands over the cards held, then the figures of whatever line-up they left, and the
+// value as a match record: refused with a record error, or read whole and then drawn and rated.
+void lineUpCommands(FakeServer& server, const Make& v) {
+    namespace formation = velmora::formation;
+    namespace tactics = velmora::tactics;
+    formation::clear();
+    once(server, [](auto cb) { formation::getFormationInfo(cb); });
+    (void)formation::checkCardInFormation(1);
+    server.drain();
+    once(server, [](auto cb) { formation::setFormationInfo(cb, 442, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}); });
+    once(server, [](auto cb) { formation::changePos(cb, 2, 11); });
+    once(server, [](auto cb) { formation::getFormationLv(cb); });
+    once(server, [](auto cb) { formation::addformexp(433, cb); });
+    once(server, [](auto cb) { formation::getFormData(3, cb); });
+    once(server, [](auto cb) { tactics::getTacticData(cb); });
+    once(server, [](auto cb) { tactics::changeTactic(1002, cb); });
+    once(server, [](auto cb) { tactics::updataTactic(1003, cb); });
+    (void)formation::getFightAndLeader(), (void)formation::diffLeader();
+    (void)formation::combatAttribute(formation::getFormationData());
+    (void)tactics::getNowTactic(), (void)tactics::getTacticLv(2);
+    try {
+        auto record = velmora::match::readMatchInput(v());
+        for (const auto* team : {&record.player, &record.enemys}) {
+            if (team->roles.size() != 11) __builtin_trap();
+            (void)formation::createSmallMapData(*team), (void)formation::combatAttribute(team->roles);
+        }
+        velmora::match::applySceneEdits(record, {"win", "lose"});
+        (void)velmora::match::readMatchInput(record.source);
+    } catch (const engine::record::Error&) {
+    }
+}
+
 // 1: the value as every reply.
 void replies(const Make& v) {
     for (int variant = 0; variant < 2; ++variant) {
@@ -206,6 +241,7 @@ void replies(const Make& v) {
         once(server, [](auto cb) { velmora::others::getOnlineTimerAward(cb); });
         once(server, [](auto cb) { velmora::others::afterShare(cb); });
         clubCommands(server);
+        lineUpCommands(server, v);
 
         // With a sound record loaded, a level-up's fresh values come from the reply.
         userInfo::clear();

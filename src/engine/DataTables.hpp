@@ -69,16 +69,11 @@ using Problem = std::function<void(const std::exception&)>;
 std::vector<std::int64_t> readIds(std::string_view indexUri);
 // The file of an id: `format` holds one %lld ("res://settings/cards/role_%lld.json").
 std::string idUri(const char* format, std::int64_t id);
+// The records of ids the caller knows, each read and reported as readEach does.
 template <class T, class UriOf, class Read>
-std::map<std::int64_t, std::shared_ptr<const T>> readEach(std::string_view indexUri, UriOf uriOf, Read readRecord,
-                                                          const Problem& problem) {
+std::map<std::int64_t, std::shared_ptr<const T>> readEachOf(const std::vector<std::int64_t>& ids, UriOf uriOf,
+                                                            Read readRecord, const Problem& problem) {
     std::map<std::int64_t, std::shared_ptr<const T>> out;
-    std::vector<std::int64_t> ids;
-    try {
-        ids = readIds(indexUri);
-    } catch (const std::exception& e) {
-        problem(e);
-    }
     for (std::int64_t id : ids) {
         try {
             std::string uri = uriOf(id);
@@ -89,6 +84,18 @@ std::map<std::int64_t, std::shared_ptr<const T>> readEach(std::string_view index
         }
     }
     return out;
+}
+// The records of the ids listed at indexUri.
+template <class T, class UriOf, class Read>
+std::map<std::int64_t, std::shared_ptr<const T>> readEach(std::string_view indexUri, UriOf uriOf, Read readRecord,
+                                                          const Problem& problem) {
+    std::vector<std::int64_t> ids;
+    try {
+        ids = readIds(indexUri);
+    } catch (const std::exception& e) {
+        problem(e);
+    }
+    return readEachOf<T>(ids, uriOf, readRecord, problem);
 }
 
 }  // namespace engine::tables

@@ -138,6 +138,22 @@ TEST_F(CardModel, TheRecordHidesThePrototypeWhichHidesTheDerivedValue) {
     EXPECT_EQ(bare->record().get("str"), Value()) << "nothing is written into the record";
 }
 
+// The typed read of an attribute answers what the lookup by name answers, whoever gives the value.
+TEST_F(CardModel, AnAttributeReadsAsItsFieldDoesWithTheBonusOnTop) {
+    auto k = card(R"({"id": 3120099, "uuid": 9, "lv": 7, "str": 50, "spe": false, "sho": "x", "bal": 12.5})");
+    std::array<double, velmora::skillMaxTable::kNumbered> bonus{};
+    for (std::size_t i = 0; i < bonus.size(); ++i) bonus[i] = 1.5 * static_cast<double>(i);
+    k->setBonus(bonus);
+    for (std::size_t i = 0; i < velmora::skillMaxTable::kAttributes; ++i) {
+        auto a = static_cast<Attr>(i);
+        EXPECT_EQ(k->attribute(a), k->number(velmora::skillMaxTable::field(a))) << velmora::skillMaxTable::field(a);
+    }
+    EXPECT_EQ(k->attribute(Attr::str), 50);
+    EXPECT_EQ(k->attribute(Attr::spe), 0) << "a value that is no number reads as 0";
+    EXPECT_EQ(k->attribute(Attr::bal), 12.5) << "balance takes no bonus";
+    EXPECT_EQ(k->attribute(Attr::fig), k->derived("fig").asNumber() + 12);
+}
+
 TEST_F(CardModel, RecordsOutsideTheTablesAreRefusedNamingTheField) {
     struct Case {
         const char* record;

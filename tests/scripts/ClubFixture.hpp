@@ -3,7 +3,9 @@
 // replies of tests/fixtures/club.json, the account loaded and the custom
 // analytics events recorded.
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,14 @@ struct Sent {
 };
 
 inline engine::Value json(const std::string& text) { return engine::json::parse(text); }
+
+// A JSON file of tests/fixtures/ by its path there ("match/input.json").
+inline engine::Value fixtureJson(const std::string& name) {
+    std::ifstream in(testsupport::sourceDir() / "tests" / "fixtures" / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return engine::json::parse(text.str());
+}
 
 class ClubTest : public testsupport::NetFixture {
 protected:

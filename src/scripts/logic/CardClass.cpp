@@ -45,6 +45,17 @@ Value Card::get(std::string_view field) const {
 
 double Card::number(std::string_view field) const { return get(field).asNumber(0); }
 
+double Card::attribute(Attr a) const {
+    std::string_view field = skillMaxTable::field(a);
+    double bonus = a == Attr::bal ? 0 : bonus_[at(skillMaxTable::index(a))];
+    Value v = record_.rawTable()->getText(field);
+    if (v.isNil()) {
+        v = proto_->field(field);
+        if (!v.truthy()) return derivedAttribute(a) + bonus;
+    }
+    return v.isNumber() ? v.asNumber() + bonus : 0;
+}
+
 void Card::setEquips(std::vector<std::int64_t> slots) {
     Value list = Value::table();
     for (std::int64_t uuid : slots) list.push(Value(uuid));

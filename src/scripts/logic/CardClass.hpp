@@ -99,7 +99,8 @@ public:
     double eatCost() const { return number("eatCost"); }
     double eatedExp() const { return number("eatedExp"); }
     double scoopExp() const { return number("scoopExp"); }
-    double attribute(Attr a) const { return number(skillMaxTable::field(a)); }
+    // An attribute as number() gives it, read without looking its name up (the line-up's figures read many).
+    double attribute(Attr a) const;
     double att() const { return number("att"); }
 
     // The derived value of a field (no record, no prototype, no bonus); nil for a field that is none.
