@@ -1,5 +1,6 @@
 // A whole match with the drawn cut-ins, shot effects and skill button in
-// place of the timed ports plays the very match the headless ports play.
+// place of the timed ports plays the very match the headless ports play,
+// also when every frame is drawn offscreen.
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,11 @@
 
 #include "FrameworkFixture.hpp"
 #include "engine/Modules.hpp"
+#include "scripts/actions/core/battleAction.hpp"
 #include "scripts/actions/core/drawnPorts.hpp"
 #include "scripts/core/Role.hpp"
 #include "scripts/core/headlessMatch.hpp"
+#include "support/RenderFixture.hpp"
 
 namespace {
 
@@ -39,9 +42,10 @@ private:
     m::MatchScene& scene_;
 };
 
-class DrawnPortsMatch : public testsupport::FrameworkFixture {
+template <class Base>
+class DrawnMatch : public Base {
 protected:
-    m::HeadlessResult play(std::uint64_t seed, bool drawnPorts) {
+    m::HeadlessResult play(std::uint64_t seed, bool drawnPorts, std::function<void(m::MatchScene&)> onFrame = {}) {
         m::MatchInput input = m::readMatchInput(engine::modules::run("settings.offlinebattle"), "offlinebattle");
         m::HeadlessOptions o;
         if (drawnPorts) {
@@ -64,10 +68,28 @@ protected:
                 s.effects = std::make_shared<drawn::DrawnEffects>(s.rootAgent, nodeOf);
             };
         }
+        o.onFrame = std::move(onFrame);
         return m::runHeadlessMatch(input, seed, m::MatchDebug::desktop(), m::SkillPolicy::never(), 1.0 / 60, o);
     }
     std::shared_ptr<drawn::ButtonPrompt> prompt;
     std::shared_ptr<ScoreWatch> watch;
+};
+
+class DrawnPortsMatch : public DrawnMatch<testsupport::FrameworkFixture> {};
+
+// The same, each frame drawn by the offscreen renderer.
+class DrawnPortsRenderedMatch : public DrawnMatch<testsupport::RenderFixture> {
+protected:
+    void SetUp() override {
+        DrawnMatch::SetUp();
+        engine::audio::useBackend(std::make_shared<engine::audio::NullBackend>());
+        velmora::global::load();
+        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
+    }
+    void TearDown() override {
+        engine::audio::useBackend(nullptr);
+        DrawnMatch::TearDown();
+    }
 };
 
 TEST_F(DrawnPortsMatch, TheDrawnPortsPlayTheHeadlessMatch) {
@@ -87,6 +109,20 @@ TEST_F(DrawnPortsMatch, TheDrawnPortsPlayTheHeadlessMatch) {
             EXPECT_TRUE(prompt && prompt->button()) << "the button answered the prompt";
         }
     }
+}
+
+TEST_F(DrawnPortsRenderedMatch, TheGoldenMatchDrawnWithItsCutInsKeepsItsTrace) {
+    m::HeadlessResult timed = play(5, false);
+    int drawnCutInFrames = 0;
+    m::HeadlessResult shown = play(5, true, [&](m::MatchScene&) {
+        const auto& cutIn = velmora::battleAction::current();
+        drawnCutInFrames += cutIn.layout.stage && cutIn.layout.stage->visible() && renderer->lastDrawCalls() > 0;
+    });
+    ASSERT_TRUE(shown.balanced);
+    EXPECT_EQ(shown.traceHash, timed.traceHash);
+    EXPECT_EQ(shown.steps, timed.steps);
+    EXPECT_EQ(watch->goals, shown.score.first + shown.score.second);
+    EXPECT_GT(drawnCutInFrames, 60) << "the cut-ins were drawn";
 }
 
 }  // namespace
