@@ -28,15 +28,11 @@ class CardTile : public testsupport::FrameworkFixture {
 protected:
     void SetUp() override {
         FrameworkFixture::SetUp();
-        stage = velmora::display_ex::newStage2D();
-        holder = engine::Node::create();
-        holder->setPosition(480, 320);
-        stage->addChild(holder);
+        holder = centreNode();
     }
     component::FootballerCardPtr tile(const cards::CardPtr& c) {
         return component::createFootballerCard(agent, holder, c, 0, 0, 1, 1);
     }
-    engine::Stage2D::Ptr stage;
     engine::Node::Ptr holder;
 };
 

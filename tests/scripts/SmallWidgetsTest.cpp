@@ -26,15 +26,11 @@ class SmallWidgets : public testsupport::FrameworkFixture {
 protected:
     void SetUp() override {
         FrameworkFixture::SetUp();
-        stage = velmora::display_ex::newStage2D();
-        holder = engine::Node::create();
-        holder->setPosition(480, 320);
-        stage->addChild(holder);
+        holder = centreNode();
         auto father = std::make_shared<velmora::gameui::FatherRecord>();
         father->node = holder;
         parent = velmora::gameui::newCCB(agent, father, component::kDotLayout).root;
     }
-    engine::Stage2D::Ptr stage;
     engine::Node::Ptr holder;
     velmora::gameui::WidgetPtr parent;
 };
