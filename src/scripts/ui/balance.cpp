@@ -112,6 +112,14 @@ std::string idText(const Value& v) {
     return v.isString() ? v.asString() : v.toString();
 }
 
+// A won card or piece of equipment to analytics: keyed by its uuid.
+void report(const std::string& event, const std::string& label, const Value& entry, const std::string& value) {
+    Value ev = Value::table();
+    ev.set("key", idText(entry.get("uuid")));
+    ev.set("value", value);
+    analysismanager::onCustomEvent(event, label, ev);
+}
+
 // The guide a level-up to that level starts in place of the level-up popup.
 std::optional<long long> levelGuide(long long lv) {
     static const std::map<long long, long long> guides{{2, 201}, {3, 301}, {4, 401}, {5, 501}, {10, 1001}, {13, 1301}};
@@ -399,10 +407,7 @@ void BalanceScreen::layOutItems() {
                 tile->startAni();
                 tiles_.push_back(tile);
                 items_.push_back({x, entry, 0});
-                Value ev = Value::table();
-                ev.set("key", idText(entry.get("uuid")));
-                ev.set("value", "id" + idText(entry.get("id")) + ",LV:" + idText(entry.get("lv")));
-                analysismanager::onCustomEvent("event_8", "关卡id" + stage, ev);
+                report("event_8", "关卡id" + stage, entry, "id" + idText(entry.get("id")) + ",LV:" + idText(entry.get("lv")));
             } catch (const std::exception& e) {
                 engine::log::print(std::string("balance: a card of the reward is left out: ") + e.what());
             }
@@ -418,10 +423,7 @@ void BalanceScreen::layOutItems() {
                 tiles_.push_back(equipCom::create(agent_, row, x, 0, item, 1));
                 items_.push_back({x, entry, 0});
                 Value id = entry.get("equipId").isNil() ? entry.get("id") : entry.get("equipId");
-                Value ev = Value::table();
-                ev.set("key", idText(entry.get("uuid")));
-                ev.set("value", "equipId:" + idText(id));
-                analysismanager::onCustomEvent("event_9", "装备关卡id" + stage, ev);
+                report("event_9", "装备关卡id" + stage, entry, "equipId:" + idText(id));
             } catch (const std::exception& e) {
                 engine::log::print(std::string("balance: equipment of the reward is left out: ") + e.what());
             }
@@ -445,10 +447,7 @@ void BalanceScreen::layOutItems() {
         for (const Value& entry : list) {
             try {
                 cards::insertMyCard(entry);
-                Value ev = Value::table();
-                ev.set("key", idText(entry.get("uuid")));
-                ev.set("value", "获得卡牌" + idText(entry.get("id")));
-                analysismanager::onCustomEvent("event_8", "关卡id" + stage, ev);
+                report("event_8", "关卡id" + stage, entry, "获得卡牌" + idText(entry.get("id")));
             } catch (const std::exception& e) {
                 engine::log::print(std::string("balance: a card of the reward is left out: ") + e.what());
             }
