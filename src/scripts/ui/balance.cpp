@@ -81,10 +81,13 @@ void animate(const engine::Agent::Ptr& agent, double seconds, std::function<void
         *elapsed += dt;
         double f = std::min(1.0, *elapsed / seconds);
         step(f);
-        if (f >= 1)
-            if (auto r = weak.lock()) r->nextTick([weak] {
-                    if (auto a = weak.lock()) a->remove();
-                });
+        if (f < 1) return;
+        // Removed after this frame, not inside its own listener.
+        if (auto r = weak.lock()) {
+            r->nextTick([weak] {
+                if (auto a = weak.lock()) a->remove();
+            });
+        }
     });
 }
 
