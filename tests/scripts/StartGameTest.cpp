@@ -244,4 +244,12 @@ TEST_F(LoginStandInTest, ASecondStartReusesTheStoredNameAndAnAccountWithoutATeam
     EXPECT_EQ(velmora::director::currentModule(), Value(velmora::uiLauncher::kModule)) << "no start-up without a team";
 }
 
+TEST_F(LoginStandInTest, AFailedLoginIsRaisedAndTheScreenStays) {
+    server().refuseConnections(true);
+    velmora::director::load(Value(velmora::uiLauncher::kModule));
+    ASSERT_TRUE(runUntil([&] { return logContains(velmora::uiLauncher::kCannotConnect); }, 1200));
+    frames(10);
+    EXPECT_EQ(velmora::director::currentModule(), Value(velmora::uiLauncher::kModule));
+}
+
 }  // namespace

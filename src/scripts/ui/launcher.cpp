@@ -35,7 +35,16 @@ void localLogin(const engine::Agent::Ptr& agent) {
         [weak](const Error& err) {
             tipbox::removetip();
             if (auto a = weak.lock(); !a || a->removed()) return;
-            if (err) raise(std::string(kCannotConnect) + err.text());
+            if (err) {
+                // Raised as every explicit error is (the native dialog first), but kept
+                // inside this callback: it runs from a frame, which nothing above catches.
+                try {
+                    raise(std::string(kCannotConnect) + err.text());
+                } catch (const ScriptError& e) {
+                    engine::log::print(std::string("ui.launcher: ") + e.what());
+                }
+                return;
+            }
             if (!base::rolename()) {
                 engine::log::print(kNoTeam);
                 return;
