@@ -7,6 +7,7 @@
 #include "kilnplugins/BplistBuilder.hpp"
 #include "kilnplugins/Cycles.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/SameValue.hpp"
 
 namespace {
 
@@ -94,6 +95,65 @@ TEST(PlistXml, Errors) {
     EXPECT_THROW(plist::parse("not xml at all"), engine::xml::ParseError);
     // A "bplist" of another version is not the binary form.
     EXPECT_THROW(plist::parse("bplist01" + std::string(40, '\0')), engine::xml::ParseError);
+}
+
+// Common documents are read without the general XML reader; whatever that
+// quick reader takes or hands over, the result or the error is the general one's.
+TEST(PlistXml, QuickAndGeneralReadersAgree) {
+    const std::vector<std::string> cases = {
+        doc("<dict><key>a</key><string> x &lt;&#x4E09;&#19977; </string><key>a</key><integer>1</integer></dict>"),
+        doc("<array>\n\t<real>1e3</real><integer>+5</integer><integer>007</integer><real>-0.5</real></array>"),
+        doc("<array><integer>123456789012345678901</integer><integer>0x1F</integer><string>比赛</string></array>"),
+        doc("<dict><!-- c --><key>k</key><!----><dict/></dict>"),
+        kHead + "<plist>\n<true/>\n</plist>\n<!-- after -->\n",
+        "<?xml version=\"1.0\" standalone=\"yes\"?><!DOCTYPE plist SYSTEM "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"><plist><false/></plist>",
+        // Handed over: forms the quick reader leaves to the general one.
+        doc("<string>a<!-- c -->b</string>"),
+        doc("<string><![CDATA[x]]></string>"),
+        doc("<string>a\r\nb</string>"),
+        doc("<dict foo=\"1\"><key>a</key><true/></dict>"),
+        doc("<dict><key >a</key><true/></dict>"),
+        doc("<string>a]]>b</string>"),
+        doc("<string>&bogus;</string>"),
+        doc("<string>&#0;</string>"),
+        doc("<string>\xC3\x28</string>"),
+        doc("<string>\xED\xA0\x80</string>"),
+        doc("<string>\x01</string>"),
+        doc("<dict><!-- a -- b --><key>a</key><true/></dict>"),
+        doc("<dict><key>a</key><true/>junk</dict>"),
+        doc("<array><true/></array><true/>"),
+        "\xEF\xBB\xBF" + doc("<true/>"),
+        kHead + "<plist version=\"1.0\" version=\"2\"><true/></plist>",
+        kHead + "<plist><true/></plist><?pi x?>",
+        doc("<dict><key>a</key></dict>"),
+        doc("<integer> </integer>"),
+        doc("<data>AAAA</data>"),
+        doc("<dict>"),
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text);
+        std::string quickError, generalError;
+        Value quick, general;
+        try {
+            quick = plist::parse(text);
+        } catch (const std::exception& e) {
+            quickError = e.what();
+        }
+        try {
+            general = plist::parseXmlExactly(text);
+        } catch (const std::exception& e) {
+            generalError = e.what();
+        }
+        EXPECT_EQ(quickError, generalError);
+        EXPECT_TRUE(testsupport::sameValue(quick, general));
+    }
+    std::string deep;
+    for (int i = 0; i < 600; ++i) deep += "<array>";
+    for (int i = 0; i < 600; ++i) deep += "</array>";
+    Value nested = plist::parse(doc(deep));
+    for (int i = 0; i < 599; ++i) nested = nested.get(1);
+    EXPECT_TRUE(nested.isTable());
 }
 
 TEST(PlistXml, NoExternalEntityIsFetched) {
