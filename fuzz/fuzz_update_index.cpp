@@ -28,9 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (back.size() != 1 || back[0].revision != e.revision || back[0].path != e.path) __builtin_trap();
     }
 
+    // Under the local folder, as the updater writes them.
     if (updateIndex::isPlainRelativePath(text)) {
-        const auto& root = engine::files::dataRoot();
-        auto local = engine::files::localPath("data://" + std::string(text));
+        const auto root = engine::files::dataRoot() / "cache";
+        auto local = engine::files::localPath("data://cache/" + std::string(text));
         if (!local) __builtin_trap();
         auto rel = local->lexically_relative(root);
         if (rel.empty() || *rel.begin() == "..") __builtin_trap();

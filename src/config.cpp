@@ -14,6 +14,7 @@ namespace velmora::config {
 namespace {
 struct State {
     Settings settings;
+    Settings commandLine;  // empty fields give nothing
     bool loaded = false;
 };
 State& state() { return engine::moduleState<State>(); }
@@ -52,6 +53,10 @@ void load() {
     Settings s{"http://127.0.0.1:8090", "res://launcher/serverlist.json", ""};
     readFile("res://launcher/desktop.json", s);
     readFile("data://config.json", s);
+    const Settings& given = state().commandLine;
+    for (auto [field, value] : {std::pair{&s.updateUrl, &given.updateUrl}, std::pair{&s.serverList, &given.serverList},
+                                std::pair{&s.font, &given.font}})
+        if (!value->empty()) *field = *value;
     state().settings = s;
     state().loaded = true;
 }
@@ -61,17 +66,9 @@ const Settings& settings() {
     return state().settings;
 }
 
-std::optional<std::string> applyFlags(const std::vector<std::string>& args) {
-    settings();
-    Settings& s = state().settings;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        std::string* field = a == "--update-url" ? &s.updateUrl : a == "--server-list" ? &s.serverList : nullptr;
-        if (!field) continue;
-        if (i + 1 >= args.size()) return a + " needs a value";
-        *field = args[++i];
-    }
-    return std::nullopt;
+void setCommandLine(Settings given) {
+    state().commandLine = std::move(given);
+    load();
 }
 
 const std::string& updateUrl() { return settings().updateUrl; }

@@ -5,9 +5,7 @@
 // list, font file) come from the packaged "res://launcher/desktop.json",
 // then "data://config.json", then the command line.
 
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace velmora::config {
 
@@ -21,8 +19,9 @@ struct Settings {
 const Settings& settings();
 // Reads the two settings files; a damaged file is reported and skipped.
 void load();
-// Applies "--update-url URL", "--server-list URI" and "--font FILE"; a message for a bad one.
-std::optional<std::string> applyFlags(const std::vector<std::string>& args);
+// What the command line gives ("--update-url", "--server-list", "--font"):
+// these win over both files, now and at every later load().
+void setCommandLine(Settings given);
 
 // The configuration module's steps.
 void run();

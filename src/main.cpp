@@ -1,5 +1,6 @@
-// The desktop executable: reads its flags, sets up the engine and runs the
-// frame loop with the real clock.
+// The desktop executable: reads its command line (and refuses a bad one
+// before it opens anything), sets up the engine and runs the frame loop with
+// the real clock.
 
 #include <csignal>
 #include <cstdlib>
@@ -9,10 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/DeviceFlags.hpp"
+#include "commandLine.hpp"
 #include "config.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
+#include "engine/Font.hpp"
 #include "engine/Log.hpp"
 #include "engine/Modules.hpp"
 #include "engine/Renderer.hpp"
@@ -37,61 +39,37 @@ std::filesystem::path defaultResDir(const char* argv0) {
     return "res";
 }
 
-struct Flags {
-    std::filesystem::path res, data;
-    long frames = -1;  // run for ever
-    bool headless = false;
-    std::string screenshot;
-    bool ok = true;
-};
-
-Flags parse(int argc, char** argv) {
-    Flags f;
-    f.res = defaultResDir(argv[0]);
-    f.data = defaultDataDir();
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](const char* name) -> std::string {
-            if (i + 1 >= argc) {
-                std::cerr << name << " needs a value\n";
-                f.ok = false;
-                return {};
-            }
-            return argv[++i];
-        };
-        if (a == "--res") f.res = value("--res");
-        else if (a == "--data") f.data = value("--data");
-        else if (a == "--frames") f.frames = std::strtol(value("--frames").c_str(), nullptr, 10);
-        else if (a == "--headless") f.headless = true;
-        else if (a == "--screenshot") f.screenshot = value("--screenshot");
-        else if (a == "--size" || a == "--font" || a == "--update-url" || a == "--server-list")
-            ++i;  // read by the engine's device flags and the configuration module
-        else if (a == "--help") {
-            std::cout << "usage: velmora [--res DIR] [--data DIR] [--frames N] [--headless] [--screenshot FILE]"
-                         " [--size WxH] [--font FILE] [--update-url URL] [--server-list URI]\n";
-            std::exit(0);
-        }
-    }
-    return f;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
-    Flags flags = parse(argc, argv);
-    if (!flags.ok) return 2;
-    if (auto err = engine::applyDeviceFlags(argc, argv)) {
-        std::cerr << *err << '\n';  // --size WxH, --font FILE
+    namespace commandLine = velmora::commandLine;
+    commandLine::Options defaults;
+    defaults.res = defaultResDir(argv[0]);
+    defaults.data = defaultDataDir();
+    auto parsed = commandLine::parse(std::vector<std::string>(argv + 1, argv + argc), defaults);
+    auto refuse = [](const std::string& error) {
+        std::cerr << "velmora: " << error << '\n' << commandLine::usage() << '\n';
         return 2;
+    };
+    if (parsed.error) return refuse(*parsed.error);
+    const commandLine::Options& flags = parsed.options;
+    if (flags.help) {
+        std::cout << commandLine::help();
+        return 0;
     }
+    std::error_code ec;
+    std::filesystem::create_directories(flags.data, ec);
+    if (!std::filesystem::is_directory(flags.data, ec))
+        return refuse("--data cannot be made: \"" + flags.data.string() + "\"");
+
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::filesystem::create_directories(flags.data);
     engine::files::setResRoot(flags.res);
     engine::files::setDataRoot(flags.data);
-    if (auto err = velmora::config::applyFlags(std::vector<std::string>(argv + 1, argv + argc))) {
-        std::cerr << *err << '\n';  // --update-url URL, --server-list URI
-        return 2;
-    }
+    engine::screen::setCommandLineSize(flags.size);
+    if (flags.font) engine::fonts::setSystemFontPath(*flags.font);
+    velmora::config::setCommandLine(
+        {flags.updateUrl.value_or(""), flags.serverList.value_or(""), flags.font.value_or("")});
 
     // A window for people; headless draws offscreen at a fixed step, as fast as it can.
     // The desktop emulates a 960 × 640 screen unless --size says otherwise.
@@ -99,7 +77,8 @@ int main(int argc, char** argv) {
     engine::DisplayOptions shape{int(size.width), int(size.height), "Velmora"};
     auto renderer = flags.headless ? engine::Renderer::open(engine::openOffscreenDisplay(shape))
                                    : engine::Renderer::open(engine::openWindowDisplay(shape));
-    if (!renderer) engine::log::print("velmora: no display; running without drawing");
+    if (!renderer)
+        engine::log::print("velmora: no display; running without drawing");
     else
         engine::log::print(std::string("velmora: drawing to the ") + renderer->display().name() + " display, " +
                            std::to_string(renderer->display().width()) + "x" +

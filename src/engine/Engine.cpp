@@ -55,6 +55,11 @@ void Engine::frames(int n, double step) {
     for (int i = 0; i < n; ++i) frame(step);
 }
 
+double Engine::wallTime() const {
+    if (wallClock_) return wallClock_();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void Engine::reset() {
     Agent::Ptr old = root_;
     root_ = Agent::makeRoot();
@@ -63,6 +68,7 @@ void Engine::reset() {
     visualRandom_.setSeed(kVisualSeed);
     draw_ = nullptr;
     afterFrame.clear();
+    wallClock_ = nullptr;
     time_ = 0;
     frameCount_ = 0;
 }

@@ -34,6 +34,13 @@ public:
     double time() const { return time_; }
     std::uint64_t frameCount() const { return frameCount_; }
 
+    // Seconds on a steady wall clock, whatever the frames' steps: network
+    // time-outs count these, so a headless run at full speed does not drop a
+    // request early. Tests put a virtual clock in its place; a reset puts the
+    // steady clock back.
+    double wallTime() const;
+    void setWallClock(std::function<double()> clock) { wallClock_ = std::move(clock); }
+
     // The drawing entry that each frame calls after the agents have stepped.
     // The stage list installs itself here.
     void setDrawHook(std::function<void()> hook) { draw_ = std::move(hook); }
@@ -59,6 +66,7 @@ private:
     static constexpr std::uint64_t kVisualSeed = 6;
     std::function<void()> draw_;
     std::function<void()> beginDraw_, endDraw_;
+    std::function<double()> wallClock_;
     double time_ = 0;
     std::uint64_t frameCount_ = 0;
 };

@@ -1,9 +1,12 @@
 #include "engine/Files.hpp"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -23,7 +26,12 @@ Roots& roots() {
     return r;
 }
 
-// Joins a relative path under root, refusing any step that climbs above it.
+// The atomic writer's temporaries, one folder per root: outside every path a
+// URI names, and emptied of what dead processes left when the root is set.
+constexpr std::string_view kPartialDir = ".velmora-partial";
+
+// Joins a relative path under root, refusing any step that climbs above it
+// and the temporaries' folder.
 std::optional<fs::path> under(const fs::path& root, std::string_view rel) {
     fs::path p = root;
     int depth = 0;
@@ -37,6 +45,7 @@ std::optional<fs::path> under(const fs::path& root, std::string_view rel) {
             p = p.parent_path();
         } else if (!part.empty() && part != ".") {
             if (part.find('\0') != std::string_view::npos) return std::nullopt;
+            if (depth == 0 && part == kPartialDir) return std::nullopt;
             p /= std::string(part);
             ++depth;
         }
@@ -44,10 +53,37 @@ std::optional<fs::path> under(const fs::path& root, std::string_view rel) {
     }
     return p;
 }
+
+// A temporary is named "<pid>-<n>"; it is stale once that process has gone
+// (a kill while writing), or when it is this process's own from before.
+void removeStaleTemporaries(const fs::path& root) {
+    std::error_code ec;
+    fs::path dir = root / kPartialDir;
+    if (!fs::is_directory(dir, ec)) return;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        std::string name = e.path().filename().string();
+        long pid = std::strtol(name.c_str(), nullptr, 10);
+        bool alive = pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        if (!alive) fs::remove_all(e.path(), ec);
+    }
+    if (fs::is_empty(dir, ec)) fs::remove(dir, ec);
+}
+
+// The root a URI's file lies under, as localPath picks it.
+const fs::path& rootOf(std::string_view uri) {
+    if (!uri.empty() && uri.front() == '@') uri.remove_prefix(1);
+    return uri.substr(0, 7) == "data://" ? roots().data : roots().res;
+}
 }  // namespace
 
-void setResRoot(const fs::path& dir) { roots().res = dir; }
-void setDataRoot(const fs::path& dir) { roots().data = dir; }
+void setResRoot(const fs::path& dir) {
+    roots().res = dir;
+    removeStaleTemporaries(dir);
+}
+void setDataRoot(const fs::path& dir) {
+    roots().data = dir;
+    removeStaleTemporaries(dir);
+}
 const fs::path& resRoot() { return roots().res; }
 const fs::path& dataRoot() { return roots().data; }
 
@@ -79,8 +115,10 @@ bool write(std::string_view uri, std::string_view data) {
     if (!p || p->filename().empty()) return false;
     std::error_code ec;
     if (p->has_parent_path()) fs::create_directories(p->parent_path(), ec);
-    fs::path tmp = *p;
-    tmp += ".tmp" + std::to_string(::getpid());
+    static unsigned long serial = 0;
+    fs::path tmp = rootOf(uri) / kPartialDir;
+    fs::create_directories(tmp, ec);
+    tmp /= std::to_string(::getpid()) + "-" + std::to_string(++serial);
     {
         std::FILE* f = std::fopen(tmp.c_str(), "wb");
         if (!f) return false;
@@ -154,7 +192,11 @@ std::vector<std::string> list(std::string_view uri) {
     auto p = localPath(uri);
     std::error_code ec;
     if (!p || !fs::is_directory(*p, ec)) return out;
-    for (const auto& e : fs::directory_iterator(*p, ec)) out.push_back(e.path().filename().string());
+    bool root = *p == rootOf(uri);
+    for (const auto& e : fs::directory_iterator(*p, ec)) {
+        std::string name = e.path().filename().string();
+        if (!(root && name == kPartialDir)) out.push_back(std::move(name));
+    }
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -10,6 +10,8 @@
 
 namespace engine::files {
 
+// Setting a root also removes the temporaries that a process killed while
+// writing left under it.
 void setResRoot(const std::filesystem::path& dir);
 void setDataRoot(const std::filesystem::path& dir);
 const std::filesystem::path& resRoot();
@@ -21,7 +23,8 @@ const std::filesystem::path& dataRoot();
 std::optional<std::filesystem::path> localPath(std::string_view uri);
 
 std::optional<std::string> read(std::string_view uri);
-// Writes the whole file atomically: a temporary file beside it, then a rename.
+// Writes the whole file atomically: a temporary file in the root's folder of
+// temporaries (which no URI names), then a rename into place.
 bool write(std::string_view uri, std::string_view data);
 bool exists(std::string_view uri);
 bool isDirectory(std::string_view uri);

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Display.hpp"
@@ -145,21 +146,44 @@ class WindowViews {
 public:
     ~WindowViews() {
         if (!window_) return;
+        // Boxes that never opened are answered as unattended runs answer them.
+        for (auto& [request, answer] : pending_)
+            answer(request.buttons.empty() ? 0 : static_cast<int>(request.buttons.size()) - 1);
         dialogs::setResponder(nullptr);
         textentry::setResponder(nullptr);
         webview::setResponder(nullptr);
     }
     void install(SDL_Window* window, SdlEventPump& pump) {
         window_ = window;
+        pump_ = &pump;
         if (!textentry::active()) SDL_StopTextInput();  // on by default in SDL
         pump.routeToTextEntry(true);
         textentry::setResponder(textentry::windowResponder());
         webview::setResponder(webview::windowResponder());
-        dialogs::setResponder([this](const dialogs::Request& r, dialogs::Answer answer) { messageBox(r, answer); },
-                              "message box");
+        dialogs::setResponder(
+            [this](const dialogs::Request& r, dialogs::Answer answer) { pending_.emplace_back(r, std::move(answer)); },
+            "message box");
+    }
+
+    // A message box holds the frame loop until it is answered, and the window
+    // is not drawn meanwhile. So a box asked for during a frame opens only
+    // once that frame is on the screen: after the window has been shown and
+    // has presented since (or, should the window never report itself shown,
+    // after kMaxWait pumps), so the game stays visible under the box.
+    void framePresented() {
+        if (pump_ && pump_->windowShown()) presentedSinceShown_ = true;
+    }
+    void openPending() {
+        if (pending_.empty()) return;
+        if (!presentedSinceShown_ && ++waited_ < kMaxWait) return;
+        auto boxes = std::move(pending_);
+        pending_.clear();
+        for (auto& [request, answer] : boxes) messageBox(request, answer);
     }
 
 private:
+    static constexpr int kMaxWait = 30;
+
     void messageBox(const dialogs::Request& r, const dialogs::Answer& answer) {
         std::vector<SDL_MessageBoxButtonData> buttons;
         for (std::size_t i = 0; i < r.buttons.size() && i < 2; ++i) {
@@ -179,21 +203,44 @@ private:
         answer(pressed < 0 ? int(buttons.size()) - 1 : pressed);
     }
     SDL_Window* window_ = nullptr;
+    SdlEventPump* pump_ = nullptr;
+    std::vector<std::pair<dialogs::Request, dialogs::Answer>> pending_;
+    bool presentedSinceShown_ = false;
+    int waited_ = 0;
 };
 
-class WindowDisplay : public SdlGlDisplay {
+// A desktop window's display: its views, told when a frame is on the screen.
+template <class Base>
+class WithWindowViews : public Base {
+public:
+    void presentImage(const Image& frame) override {
+        Base::presentImage(frame);
+        views_.framePresented();
+    }
+    bool pumpEvents() override {
+        bool go = Base::pumpEvents();
+        views_.openPending();
+        return go;
+    }
+
+protected:
+    WindowViews views_;
+};
+
+class WindowDisplay : public WithWindowViews<SdlGlDisplay> {
 public:
     const char* name() const override { return "window"; }
     void installViews() {
         SDL_GL_SetSwapInterval(1);
         views_.install(window_, pump_);
     }
-
-private:
-    WindowViews views_;
+    void present() override {
+        SdlGlDisplay::present();
+        views_.framePresented();
+    }
 };
 
-class SoftwareWindowDisplay : public SdlWindowDisplay {
+class SoftwareWindowDisplay : public WithWindowViews<SdlWindowDisplay> {
 public:
     const char* name() const override { return "software window"; }
     GLProcLoader glLoader() const override { return nullptr; }
@@ -203,9 +250,6 @@ public:
         views_.install(window_, pump_);
         return true;
     }
-
-private:
-    WindowViews views_;
 };
 
 class MemoryDisplay : public Display {

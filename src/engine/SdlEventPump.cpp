@@ -85,6 +85,7 @@ bool SdlEventPump::handle(const SDL_Event& e) {
         case SDL_APP_WILLENTERBACKGROUND: input::appPaused().fire(); break;
         case SDL_APP_DIDENTERFOREGROUND: input::appResumed().fire(); break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_EXPOSED) shown_ = true;
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 input::appPaused().fire();
             else if (e.window.event == SDL_WINDOWEVENT_RESTORED)

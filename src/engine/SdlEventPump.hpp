@@ -21,6 +21,8 @@ public:
     static std::string keyName(SDL_Keycode key);
     // In a window, typing and clicks on text-entry fields go to them.
     void routeToTextEntry(bool on) { fields_ = on; }
+    // Whether the window has been shown on the screen (mapped or exposed).
+    bool windowShown() const { return shown_; }
 
 private:
     void touch(int index, int phase, double x, double y);
@@ -28,6 +30,7 @@ private:
     int windowW_ = 960, windowH_ = 640, viewW_ = 960, viewH_ = 640;
     bool mouseDown_ = false;
     bool fields_ = false;
+    bool shown_ = false;
     std::map<SDL_FingerID, int> fingers_;
 };
 

@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+
+#include "engine/Engine.hpp"
 
 namespace engine::net {
 
@@ -65,6 +68,29 @@ bool resolve(const std::string& host, std::uint16_t port, sockaddr_in& out, int&
 }
 }  // namespace
 
+namespace {
+struct Settings {
+    double connectTimeout = 10;
+};
+Settings& settings() { return moduleState<Settings>(); }
+
+// Bounds how long a blocking connect waits; 0 waits as long as the system does.
+void setSendTimeout(int fd, double seconds) {
+    timeval tv{};
+    if (seconds > 0) {
+        double whole = std::floor(seconds);
+        tv.tv_sec = static_cast<time_t>(whole);
+        tv.tv_usec = static_cast<suseconds_t>((seconds - whole) * 1e6);
+        if (tv.tv_sec == 0 && tv.tv_usec == 0) tv.tv_usec = 1;
+    }
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+}  // namespace
+
+double Socket::connectTimeout() { return settings().connectTimeout; }
+void Socket::setConnectTimeout(double seconds) { settings().connectTimeout = seconds; }
+int Socket::timedOutCode() { return ETIMEDOUT; }
+
 Socket::ConnectState Socket::connect(const std::string& host, std::uint16_t port) {
     sockaddr_in addr;
     if (!isOpen()) {
@@ -72,8 +98,18 @@ Socket::ConnectState Socket::connect(const std::string& host, std::uint16_t port
         return ConnectState::Failed;
     }
     if (!resolve(host, port, addr, lastError_)) return ConnectState::Failed;
-    if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return ConnectState::Connected;
-    lastError_ = errno;
+    int flags = ::fcntl(fd_, F_GETFL, 0);
+    bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+    if (blocking) setSendTimeout(fd_, connectTimeout());
+    int rc = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    lastError_ = rc == 0 ? 0 : errno;
+    if (blocking) setSendTimeout(fd_, 0);
+    if (rc == 0) return ConnectState::Connected;
+    if (blocking) {
+        // A blocking connect that gives up this way ran out of time.
+        if (lastError_ == EINPROGRESS || lastError_ == EAGAIN) lastError_ = ETIMEDOUT;
+        return ConnectState::Failed;
+    }
     if (lastError_ == EINPROGRESS || lastError_ == EINTR) return ConnectState::InProgress;
     return ConnectState::Failed;
 }

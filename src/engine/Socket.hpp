@@ -25,7 +25,8 @@ public:
     bool setNonBlocking(bool on = true);
 
     // Resolves host (IPv4 only) and starts connecting. Blocking sockets
-    // return Connected or Failed; non-blocking ones may return InProgress.
+    // return Connected or Failed, within connectTimeout(); non-blocking ones
+    // may return InProgress.
     ConnectState connect(const std::string& host, std::uint16_t port);
     // For a connect in progress: select with no wait for writable and error.
     // A writable socket whose pending error is set counts as failed.
@@ -41,6 +42,12 @@ public:
     std::string lastErrorText() const { return errorText(lastError_); }
     // A short name for logs ("socket#7", "socket#closed").
     std::string describe() const;
+
+    // How long a connect may take, blocking or polled (10 s unless set; a
+    // reset puts 10 s back). Past it the connect has failed with timedOutCode().
+    static double connectTimeout();
+    static void setConnectTimeout(double seconds);
+    static int timedOutCode();
 
     static int wouldBlockCode();
     static bool isWouldBlock(int error);

@@ -10,6 +10,7 @@ struct AsyncConnectHandle::Pending {
     std::weak_ptr<engine::Agent> agent;
     engine::ListenerId check = 0;
     std::string earlyError;  // a connect that failed before the first check
+    double started = 0;      // wall-clock seconds
     bool done = false;
 
     void stopChecking() {
@@ -25,10 +26,14 @@ struct AsyncConnectHandle::Pending {
     void poll() {
         if (done) return;
         if (!earlyError.empty()) return fail(earlyError);
+        using engine::net::Socket;
         switch (socket->pollConnect()) {
-            case engine::net::Socket::ConnectState::InProgress: return;
-            case engine::net::Socket::ConnectState::Connected: return finish(std::move(socket), {});
-            case engine::net::Socket::ConnectState::Failed: {
+            case Socket::ConnectState::InProgress:
+                if (engine::Engine::get().wallTime() - started >= Socket::connectTimeout())
+                    fail(Socket::errorText(Socket::timedOutCode()));
+                return;
+            case Socket::ConnectState::Connected: return finish(std::move(socket), {});
+            case Socket::ConnectState::Failed: {
                 std::string text = socket->lastErrorText();
                 return fail(text.empty() ? "Connect error!" : text);
             }
@@ -69,6 +74,7 @@ AsyncConnectHandle async_connect(const std::string& host, std::uint16_t port, As
     }
     auto agent = engine::Engine::get().root();
     p->agent = agent;
+    p->started = engine::Engine::get().wallTime();
     // The listener owns the pending connect until it finishes.
     p->check = agent->enterFrame.add([p](double, double) { p->poll(); });
     return AsyncConnectHandle(p);

@@ -1,6 +1,8 @@
 #pragma once
-// A non-blocking connect whose completion is polled once per frame. There is
-// no time-out: the check runs until the connect completes, fails or is cancelled.
+// A non-blocking connect whose completion is polled once per frame, until it
+// completes, fails or is cancelled. One still in progress after the engine's
+// connect time-out (10 s of wall-clock time) fails as timed out, so a server
+// that never answers is reported like one that refuses.
 
 #include <cstdint>
 #include <functional>

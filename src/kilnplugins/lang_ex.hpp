@@ -171,5 +171,7 @@ void dispatchEventWithSelf(const engine::Value& target, const std::string& name,
 // Calls `callback` once, at the first frame of the current module's agent
 // that took at most 0.017 s or that comes more than 6 s after this call.
 void waitFullFps(std::function<void()> callback);
+// The same on the frames of the given agent.
+void waitFullFps(const engine::Agent::Ptr& agent, std::function<void()> callback);
 
 }  // namespace velmora

@@ -71,6 +71,10 @@ void dispatchEventWithSelf(const Value& target, const std::string& name, engine:
 void waitFullFps(std::function<void()> callback) {
     auto agent = director::currentRuntimeAgent();
     check(agent != nullptr && !agent->removed(), "waitFullFps needs a current module");
+    waitFullFps(agent, std::move(callback));
+}
+
+void waitFullFps(const engine::Agent::Ptr& agent, std::function<void()> callback) {
     double deadline = agent->time() + 6;
     auto id = std::make_shared<engine::ListenerId>(0);
     std::weak_ptr<engine::Agent> weak = agent;

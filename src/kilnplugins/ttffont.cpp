@@ -9,6 +9,7 @@
 #include "engine/Log.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/lang_ex.hpp"
+#include "kilnplugins/markup.hpp"
 
 namespace velmora::ttffont {
 
@@ -34,22 +35,6 @@ void countSwap() {
         engine::log::print("Swapping " + std::to_string(st.swapped) + " chars.");
         st.swapped = 0;
     });
-}
-
-bool isHex(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-bool isHexPairs(const std::array<char32_t, 8>& chars) {
-    // Mirrors the colour parser's count of pairs, so a bad switch is known before it is used.
-    int pairs = 0;
-    for (std::size_t i = 0; i < chars.size();) {
-        if (i + 1 < chars.size() && isHex(chars[i]) && isHex(chars[i + 1])) {
-            ++pairs;
-            i += 2;
-        } else {
-            ++i;
-        }
-    }
-    return pairs == 3 || pairs == 4;
 }
 
 struct SaveColor {};
@@ -254,43 +239,18 @@ TextProgramPtr Font::generateRenderer(std::string_view text, std::optional<doubl
         x += g.metrics.advance;
     };
 
-    for (std::size_t i = 0; i < cps.size(); ++i) {
-        std::uint32_t cp = cps[i];
-        if (cp == '|') {
-            if (i + 1 == cps.size()) break;
-            std::uint32_t next = cps[i + 1];
-            if (next == 'c') {
-                // A switch from outside that is no colour (cut short, wide characters, not
-                // three or four hex pairs) is drawn as the plain text it is.
-                std::array<char32_t, 8> chars{};
-                bool ok = i + 2 + 8 <= cps.size();
-                for (std::size_t k = 0; ok && k < 8; ++k) {
-                    chars[k] = cps[i + 2 + k];
-                    if (chars[k] >= 256) ok = false;
-                }
-                if (ok && isHexPairs(chars)) {
-                    std::string hex;
-                    for (char32_t ch : chars) hex.push_back(char(ch));
-                    auto [a, r, g, b] = parseColor(hex);
-                    steps.push_back(SetColor{{float(r), float(g), float(b), float(a)}});
-                    i += 1 + 8;
-                } else {
-                    glyph('|');
-                }
-            } else if (next == '|') {
-                glyph('|');
-                ++i;
-            } else {
-                ++i;  // both dropped
-            }
-        } else if (cp == '\n') {
+    markup::read(
+        cps,
+        [&](char32_t cp) {
+            if (cp != '\n') return glyph(cp);
             w = std::max(w, x);
             x = 0;
             y += lh;
-        } else if (cp > 0) {
-            glyph(char32_t(cp));
-        }
-    }
+        },
+        [&](const std::string& hex) {
+            auto [a, r, g, b] = parseColor(hex);
+            steps.push_back(SetColor{{float(r), float(g), float(b), float(a)}});
+        });
     w = std::max(w, x);
     return std::make_shared<Program>(std::static_pointer_cast<Font>(shared_from_this()), std::move(steps), w,
                                      y - m.descender);

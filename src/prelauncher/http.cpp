@@ -1,6 +1,7 @@
 #include "prelauncher/http.hpp"
 
 #include <cctype>
+#include <limits>
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
@@ -25,20 +26,30 @@ bool parseStatus(const std::string& line, int& code, std::string& reason) {
     return !reason.empty();
 }
 
-// A whole hexadecimal number, or none ("1a;ext" is none).
-std::optional<long long> parseHex(const std::string& s) {
-    if (s.empty() || s.size() > 15) return std::nullopt;
+// A chunk-size line of HTTP/1.1: hexadecimal digits, then optional white
+// space and extensions after ";", which are ignored ("1a;name=v" is 26).
+// None for anything else, or for a size beyond any body we take.
+std::optional<long long> parseChunkSize(std::string_view s) {
+    std::size_t i = 0;
     long long v = 0;
-    for (char c : s) {
+    for (; i < s.size(); ++i) {
+        char c = s[i];
         int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
                 : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
                 : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
                                                             : -1;
-        if (d < 0) return std::nullopt;
+        if (d < 0) break;
+        if (v > (std::numeric_limits<long long>::max() >> 4)) return std::nullopt;
         v = v * 16 + d;
     }
+    if (i == 0) return std::nullopt;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    if (i < s.size() && s[i] != ';') return std::nullopt;
     return v;
 }
+
+// The status line and the headers together; a server that never ends them is refused.
+constexpr std::size_t kMaxHead = 1 << 20;
 
 std::optional<long long> parseDecimal(const std::string& s) {
     std::size_t i = 0;
@@ -66,7 +77,7 @@ struct Http::Task {
     bool eof = false;
     std::unique_ptr<ResponseParser> parser;
     OnResponse onResponse;
-    double lastProgress = 0;
+    double started = 0, lastProgress = 0;  // wall-clock seconds
 };
 
 // A line ends at CR LF; at the end of the stream whatever is buffered is the line.
@@ -106,6 +117,7 @@ Http::ResponseParser::Result Http::ResponseParser::headersEnded() {
     } else if (cl != h.end() && parseDecimal(cl->second)) {
         need_ = *parseDecimal(cl->second);
         if (need_ <= 0) return finished();
+        if (static_cast<unsigned long long>(need_) > max_) return failed(Error("Response body too large."));
         body_ = Body::Length;
     } else {
         body_ = Body::UntilClose;
@@ -117,16 +129,26 @@ Http::ResponseParser::Result Http::ResponseParser::headersEnded() {
 Http::ResponseParser::Result Http::ResponseParser::parse() {
     using S = State;
     std::string line;
-    const Error incomplete("Incomplete response.");
+    const Error incomplete("Incomplete response."), badChunk("Invalid chunked body."),
+        tooLarge("Response body too large.");
     while (state_ != S::Done) {
-        if (state_ == S::Status) {
-            if (eof_ && buf_.find_first_not_of("\r\n") == std::string::npos) return failed(Error("Invalid response."));
-            if (!readLine(line)) return Result::More;
-            if (line.empty()) continue;
-            if (!parseStatus(line, response_.code, response_.errmsg)) return failed(Error("Invalid response."));
-            state_ = S::Headers;
-        } else if (state_ == S::Headers) {
-            if (!readLine(line)) return Result::More;
+        if (state_ == S::Status || state_ == S::Headers) {
+            if (buf_.find("\r\n") == std::string::npos) {
+                if (head_ + buf_.size() > kMaxHead) return failed(Error("Invalid response."));
+                if (!eof_) return Result::More;
+                // The stream ended: a last status line may stand without its line end, headers may not.
+                if (state_ == S::Headers) return failed(incomplete);
+                if (buf_.find_first_not_of("\r\n") == std::string::npos) return failed(Error("Invalid response."));
+            }
+            readLine(line);
+            head_ += line.size() + 2;
+            if (head_ > kMaxHead) return failed(Error("Invalid response."));
+            if (state_ == S::Status) {
+                if (line.empty()) continue;
+                if (!parseStatus(line, response_.code, response_.errmsg)) return failed(Error("Invalid response."));
+                state_ = S::Headers;
+                continue;
+            }
             if (line.empty()) {
                 headersEnded();
                 continue;
@@ -136,35 +158,39 @@ Http::ResponseParser::Result Http::ResponseParser::parse() {
             std::size_t v = colon + 1;
             while (v < line.size() && isSpaceChar(line[v])) ++v;
             response_.headers[line.substr(0, colon)] = line.substr(v);
-        } else {  // body
-            if (body_ == Body::UntilClose) {
-                if (!eof_) return Result::More;
-                content_ += buf_;
-                buf_.clear();
-                return finished();
+        } else if (body_ == Body::UntilClose) {
+            if (buf_.size() > max_) return failed(tooLarge);
+            if (!eof_) return Result::More;
+            content_ += buf_;
+            buf_.clear();
+            return finished();
+        } else if (body_ == Body::Length || chunkData_) {
+            if (static_cast<long long>(buf_.size()) < need_) {
+                if (eof_) return failed(incomplete);
+                return Result::More;
             }
-            if (body_ == Body::Length || chunkData_) {
-                if (static_cast<long long>(buf_.size()) < need_) {
-                    if (eof_) return failed(incomplete);
-                    return Result::More;
-                }
-                content_.append(buf_, 0, static_cast<std::size_t>(need_));
-                buf_.erase(0, static_cast<std::size_t>(need_));
-                if (body_ == Body::Length) return finished();
-                chunkData_ = false;
-                dropLine_ = true;
-                continue;
+            content_.append(buf_, 0, static_cast<std::size_t>(need_));
+            buf_.erase(0, static_cast<std::size_t>(need_));
+            if (body_ == Body::Length) return finished();
+            chunkData_ = false;
+            dropLine_ = true;
+        } else {
+            // A chunk's size line, or the empty line that ends a chunk's bytes.
+            if (buf_.find("\r\n") == std::string::npos) {
+                if (eof_) return failed(incomplete);  // the stream ended inside the body
+                if (buf_.size() > kMaxHead) return failed(badChunk);
+                return Result::More;
             }
-            // A chunk's size line (or the line after a chunk, which is dropped).
-            bool whole = buf_.find("\r\n") != std::string::npos;
-            if (!readLine(line)) return Result::More;
-            if (!whole && line.empty()) return failed(incomplete);  // the stream ended inside the body
+            readLine(line);
             if (dropLine_) {
+                if (!line.empty()) return failed(badChunk);
                 dropLine_ = false;
                 continue;
             }
-            auto n = parseHex(line);
-            if (!n || *n <= 0) return finished();
+            auto n = parseChunkSize(line);
+            if (!n) return failed(badChunk);
+            if (*n == 0) return finished();  // the last chunk; trailers are not read
+            if (static_cast<unsigned long long>(*n) > max_ - content_.size()) return failed(tooLarge);
             need_ = *n;
             chunkData_ = true;
         }
@@ -195,12 +221,29 @@ std::optional<Http::Url> Http::parseUrl(const std::string& url) {
     return u;
 }
 
+std::string Http::encodePath(std::string_view path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (char ch : path) {
+        auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 Http::Http() : agent_(engine::Engine::get().root()->newAgent()) {
     agent_->interval(1.0, [this] {
         up_ *= 0.8;
         down_ *= 0.8;
     });
-    agent_->enterFrame.add([this](double time, double) { frame(time); });
+    agent_->enterFrame.add([this](double, double) { frame(); });
 }
 
 Http::~Http() {
@@ -225,7 +268,7 @@ void Http::async_query(const std::string& url, const std::string& cmd,
     if (data) t->request += "Content-Length: " + std::to_string(data->size()) + "\r\n";
     t->request += "\r\n";
     if (data) t->request += *data;
-    t->lastProgress = agent_->time();
+    t->started = t->lastProgress = engine::Engine::get().wallTime();
     tasks_.push_back(t);
     auto opened = httpSocket::open(u->host, u->port);
     if (!opened.ok()) {
@@ -233,7 +276,7 @@ void Http::async_query(const std::string& url, const std::string& cmd,
         return;
     }
     t->sock = opened;
-    frame(agent_->time());  // data that is ready is moved at once
+    frame();  // data that is ready is moved at once
 }
 
 void Http::get(const std::string& url, OnData onData) {
@@ -258,10 +301,12 @@ void Http::fail(Task& t, const Error& err) {
     agent_->nextTick([cb, err] { cb(nullptr, err); });
 }
 
-void Http::frame(double time) {
+void Http::frame() {
+    const double now = engine::Engine::get().wallTime();
     auto tasks = tasks_;
     for (auto& tp : tasks) {
         Task& t = *tp;
+        if (t.state == Task::State::Done) continue;
         bool progressed = false;
         if (t.state == Task::State::Connecting) {
             auto st = httpSocket::connected(t.sock);
@@ -270,7 +315,8 @@ void Http::frame(double time) {
                 continue;
             }
             if (st.pending()) {
-                if (time - t.lastProgress > timeout_) fail(t, Error("timeout"));
+                // A server that never answers fails like one that refuses.
+                if (now - t.started >= httpSocket::connectTimeout()) fail(t, httpSocket::timedOut());
                 continue;
             }
             t.state = Task::State::Sending;
@@ -288,10 +334,10 @@ void Http::frame(double time) {
             progressed = true;
         }
         if (t.state == Task::State::Sending && t.sent == t.request.size()) t.state = Task::State::Receiving;
-        if (t.state == Task::State::Done) continue;
-        if (t.state != Task::State::Sending) {
+        if (t.state == Task::State::Receiving) {
+            // Each chunk is read as it comes, so a response past its limits stops there.
             char chunk[16384];
-            while (!t.eof) {
+            while (t.state == Task::State::Receiving && !t.eof) {
                 auto r = httpSocket::recv(t.sock, chunk, sizeof chunk);
                 if (r.wouldBlock) break;
                 if (r.failed()) {
@@ -305,13 +351,13 @@ void Http::frame(double time) {
                 t.parser->feed(std::string_view(chunk, r.bytes));
                 down_ += 0.2 * static_cast<double>(r.bytes);
                 progressed = true;
+                parse(t);
             }
-            if (t.state == Task::State::Done) continue;
-            parse(t);
         }
+        if (t.state == Task::State::Done) continue;
         if (progressed)
-            t.lastProgress = time;
-        else if (t.state != Task::State::Done && time - t.lastProgress > timeout_)
+            t.lastProgress = now;
+        else if (now - t.lastProgress > timeout_)
             fail(t, Error("timeout"));
     }
     std::erase_if(tasks_, [](const std::shared_ptr<Task>& t) { return t->state == Task::State::Done; });

@@ -35,6 +35,12 @@ public:
     };
     // "http://" host [":" port] path; none for anything else.
     static std::optional<Url> parseUrl(const std::string& url);
+    // A path as it goes into an address: every byte but letters, digits,
+    // "-", ".", "_", "~" and "/" as "%" and two hexadecimal digits.
+    static std::string encodePath(std::string_view path);
+
+    // The largest body a response may have; past it the request fails.
+    static constexpr std::size_t kMaxBody = std::size_t(64) << 20;
 
     Http();
     ~Http();
@@ -51,17 +57,21 @@ public:
     double getUploadSpeed() const { return up_; }
     double getDownloadSpeed() const { return down_; }
 
-    // A request that makes no progress for this long ends with "timeout".
+    // A request that makes no progress for this long (wall-clock seconds)
+    // ends with "timeout". A connect still in progress after the sockets'
+    // connect time-out fails with their timed-out code.
     void setTimeout(double seconds) { timeout_ = seconds; }
     std::size_t active() const { return tasks_.size(); }
 
     // Reads one response from the bytes received so far: the status line,
     // the headers and (for GET and POST) a chunked, sized or close-delimited
-    // body. The socket loop feeds it; it touches no socket.
+    // body of at most maxBody bytes. Framing it cannot read fails the
+    // response; it never ends one short. The socket loop feeds it; it touches
+    // no socket.
     class ResponseParser {
     public:
         enum class Result { More, Done, Failed };
-        explicit ResponseParser(bool withBody) : withBody_(withBody) {}
+        explicit ResponseParser(bool withBody, std::size_t maxBody = kMaxBody) : withBody_(withBody), max_(maxBody) {}
         void feed(std::string_view bytes) { buf_.append(bytes); }
         // The peer closed: whatever is buffered is all there is.
         void close() { eof_ = true; }
@@ -80,6 +90,8 @@ public:
         Result headersEnded();
 
         bool withBody_;
+        std::size_t max_;
+        std::size_t head_ = 0;  // bytes of the status line and headers taken
         State state_ = State::Status;
         Body body_ = Body::None;
         long long need_ = 0;      // bytes of the current chunk or of the sized body
@@ -96,7 +108,7 @@ public:
     struct Task;
 
 private:
-    void frame(double time);
+    void frame();
     void fail(Task& t, const Error& err);
     void parse(Task& t);
     void deliver(Task& t);

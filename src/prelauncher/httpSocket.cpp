@@ -23,6 +23,9 @@ ConnectState connected(const Handle& h) {
     return ConnectState{-1, Error(h->lastError())};
 }
 
+double connectTimeout() { return Socket::connectTimeout(); }
+Error timedOut() { return Error(Socket::timedOutCode()); }
+
 namespace {
 Transfer result(const Handle& h, long n) {
     if (n >= 0) return Transfer{static_cast<std::size_t>(n), false, Error()};

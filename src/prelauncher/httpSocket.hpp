@@ -33,6 +33,9 @@ struct ConnectState {
     bool pending() const { return state == 0; }
 };
 ConnectState connected(const Handle& h);
+// How long a connect may stay pending, and the error of one that took longer.
+double connectTimeout();
+Error timedOut();
 
 struct Transfer {
     std::size_t bytes = 0;

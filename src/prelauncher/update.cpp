@@ -1,5 +1,6 @@
 #include "prelauncher/update.hpp"
 
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -42,14 +43,6 @@ std::optional<std::int64_t> parseRevision(const std::string& body) {
     return v;
 }
 
-// Runs on one local folder share its journal and index files, so they take turns.
-struct State {
-    std::map<std::string, std::vector<std::function<void()>>> busyFolders;
-};
-std::map<std::string, std::vector<std::function<void()>>>& busyFolders() {
-    return engine::moduleState<State>().busyFolders;
-}
-
 struct CannotWrite {
     std::string uri;
 };
@@ -57,6 +50,7 @@ struct CannotWrite {
 }  // namespace
 
 struct Updater::Run {
+    Updater* owner;  // none once the updater is gone
     Args args;
     Callback callback;
     Index local;
@@ -68,7 +62,8 @@ struct Updater::Run {
 
     std::string local_(const std::string& name) const { return joinDir(args.localDir, name); }
     std::string journal() const { return local_(args.localIndexTempFile); }
-
+    // A path of the server as it goes into a request address.
+    std::string remote(const std::string& path) const { return joinDir(args.remoteDir, Http::encodePath(path)); }
     // Backup first, then the index, then an empty journal.
     void save() {
         std::string text = updateIndex::write(local);
@@ -79,8 +74,55 @@ struct Updater::Run {
     }
 };
 
+namespace {
+// Runs on one local folder share its journal and index files, so they take
+// turns: the folder's active run, then those waiting, oldest first.
+struct Folder {
+    std::shared_ptr<Updater::Run> active;
+    std::deque<std::shared_ptr<Updater::Run>> waiting;
+};
+struct State {
+    std::map<std::string, Folder> busyFolders;
+};
+std::map<std::string, Folder>& busyFolders() { return engine::moduleState<State>().busyFolders; }
+}  // namespace
+
+// The folder goes to the next waiting run, which starts on the next frame.
+void Updater::release(const std::shared_ptr<Run>& run) {
+    auto& busy = busyFolders();
+    auto it = busy.find(run->args.localDir);
+    if (it == busy.end() || it->second.active != run) return;
+    Folder& f = it->second;
+    f.active.reset();
+    while (!f.waiting.empty() && !f.active) {
+        auto next = std::move(f.waiting.front());
+        f.waiting.pop_front();
+        if (next->owner) f.active = next;
+    }
+    if (!f.active) {
+        busy.erase(it);
+        return;
+    }
+    engine::Engine::get().root()->nextTick([next = f.active] {
+        if (next->owner && !next->ended) next->owner->start(next);
+    });
+}
+
 Updater::Updater(bool keepCaches) : keepCaches_(keepCaches), http_(std::make_unique<Http>()) {}
-Updater::~Updater() = default;
+
+Updater::~Updater() {
+    // Nothing of this updater may hold a folder or wait for one any more.
+    std::vector<std::shared_ptr<Run>> mine;
+    for (auto& [dir, f] : busyFolders()) {
+        std::erase_if(f.waiting, [this](const std::shared_ptr<Run>& r) { return r->owner == this; });
+        if (f.active && f.active->owner == this) mine.push_back(f.active);
+    }
+    for (auto& run : mine) {
+        run->owner = nullptr;
+        run->ended = true;
+        release(run);
+    }
+}
 
 engine::Value Updater::checkFileUpdated(const std::string& path) const {
     if (!localCache_) return engine::Value(false);
@@ -105,22 +147,42 @@ void Updater::update(Args a, Callback callback) {
         a.filter = [set](const std::string& p) { return set->count(p) != 0; };
     }
     auto run = std::make_shared<Run>();
+    run->owner = this;
     run->args = std::move(a);
     run->callback = callback ? std::move(callback) : Callback([](const Error&) {});
 
-    auto& busy = busyFolders();
-    auto it = busy.find(run->args.localDir);
-    if (it != busy.end()) {
-        it->second.push_back([this, run] { start(run); });
+    Folder& f = busyFolders()[run->args.localDir];
+    if (f.active) {
+        f.waiting.push_back(run);
         return;
     }
-    busy[run->args.localDir];
+    f.active = run;
     start(run);
 }
 
-void Updater::start(std::shared_ptr<Run> run) {
-    Args& a = run->args;
+// Whatever a step raises ends its run with that error instead of stopping it
+// half way; what the run's own callback raises is only reported.
+template <class Step>
+void Updater::guard(const std::shared_ptr<Run>& run, Step step) {
+    if (run->ended) return;
+    Error err;
     try {
+        step();
+        return;
+    } catch (const CannotWrite& w) {
+        err = Error("Cannot write uri" + w.uri);
+    } catch (const std::exception& e) {
+        err = Error(e.what());
+    }
+    if (!run->ended)
+        end(run, err);
+    else
+        warning("error after an update run ended: " + err.text());
+}
+
+void Updater::start(std::shared_ptr<Run> run) {
+    guard(run, [&] {
+        Args& a = run->args;
         // The local index: the cached one, else the local file, else its backup, else the packaged one.
         if (keepCaches_ && localCache_) {
             run->local = *localCache_;
@@ -150,59 +212,44 @@ void Updater::start(std::shared_ptr<Run> run) {
             }
         }
         if (!files::write(run->journal(), "")) throw CannotWrite{a.localIndexTempFile};
-    } catch (const CannotWrite& w) {
-        end(run, Error("Cannot write uri" + w.uri));
-        return;
-    }
 
-    std::int64_t current = 0;
-    if (auto it = run->local.find(a.indexFile); it != run->local.end()) current = it->second;
-    if (a.notUpdateIndex) {
-        compare(run);
-        return;
-    }
-    auto withRevision = [this, run, current](std::int64_t server) {
-        engine::log::print("server revision " + std::to_string(server));
-        if (server <= current) {
-            compare(run);
-            return;
-        }
-        const Args& a = run->args;
-        std::string url = joinDir(a.remoteDir, a.indexFile) + "." + std::to_string(server);
-        http_->get(url, [this, run, server](const std::optional<std::string>& body, const Error& err) {
-            if (!body) {
-                end(run, err);
-                return;
-            }
+        // An update index held in the local folder that cannot be read is as good as none.
+        std::int64_t current = 0;
+        if (auto it = run->local.find(a.indexFile); it != run->local.end()) current = it->second;
+        if (files::exists(run->local_(a.indexFile)) && !readIndex(run->local_(a.indexFile))) current = 0;
+        if (a.notUpdateIndex) return compare(run);
+        if (keepCaches_ && serverRevision_) return fetchIndex(run, current, *serverRevision_);
+        http_->get(run->remote(a.revisionFile),
+                   [this, run, current](const std::optional<std::string>& body, const Error& err) {
+                       guard(run, [&] {
+                           if (!body) return end(run, err ? err : Error("invalid response content"));
+                           auto rev = parseRevision(*body);
+                           if (!rev) return end(run, Error("invalid response content"));
+                           if (keepCaches_) serverRevision_ = rev;
+                           fetchIndex(run, current, *rev);
+                       });
+                   });
+    });
+}
+
+// A newer update index replaces the held one only once it has been read whole.
+void Updater::fetchIndex(std::shared_ptr<Run> run, std::int64_t current, std::int64_t server) {
+    engine::log::print("server revision " + std::to_string(server));
+    if (server <= current) return compare(run);
+    const Args& a = run->args;
+    std::string name = a.indexFile + "." + std::to_string(server);
+    http_->get(run->remote(name), [this, run, server, name](const std::optional<std::string>& body, const Error& err) {
+        guard(run, [&] {
+            if (!body) return end(run, err);
             const Args& a = run->args;
-            if (!files::write(run->local_(a.indexFile), *body)) {
-                end(run, Error("write file error"));
-                return;
-            }
+            if (!updateIndex::parseWhole(*body)) return end(run, Error("Damaged update index " + name));
+            if (!files::write(run->local_(a.indexFile), *body)) return end(run, Error("write file error"));
             run->local[a.indexFile] = server;
             files::append(run->journal(), updateIndex::entryLine(server, a.indexFile));
             if (keepCaches_) remoteCache_.reset();  // a newer index replaces the one read before
             compare(run);
         });
-    };
-    if (keepCaches_ && serverRevision_) {
-        withRevision(*serverRevision_);
-        return;
-    }
-    http_->get(joinDir(a.remoteDir, a.revisionFile),
-               [this, run, withRevision](const std::optional<std::string>& body, const Error& err) {
-                   if (!body) {
-                       end(run, err ? err : Error("invalid response content"));
-                       return;
-                   }
-                   auto rev = parseRevision(*body);
-                   if (!rev) {
-                       end(run, Error("invalid response content"));
-                       return;
-                   }
-                   if (keepCaches_) serverRevision_ = rev;
-                   withRevision(*rev);
-               });
+    });
 }
 
 void Updater::compare(std::shared_ptr<Run> run) {
@@ -211,10 +258,7 @@ void Updater::compare(std::shared_ptr<Run> run) {
     if (keepCaches_ && remoteCache_) remote = remoteCache_;
     if (!remote) remote = readIndex(run->local_(a.indexFile));
     if (!remote) remote = readIndex(joinDir(a.localStartupDir, a.indexFile));
-    if (!remote) {
-        end(run, Error("Cannot open " + a.indexFile));
-        return;
-    }
+    if (!remote) return end(run, Error("Cannot open " + a.indexFile));
     if (keepCaches_) remoteCache_ = remote;
     for (const auto& [path, rev] : *remote) {
         auto it = run->local.find(path);
@@ -233,39 +277,39 @@ void Updater::compare(std::shared_ptr<Run> run) {
 }
 
 void Updater::work(std::shared_ptr<Run> run) {
+    if (run->ended) return;
     if (run->firstError || run->cursor >= run->list.size()) {
-        if (--run->workers == 0) finish(run);
+        if (--run->workers == 0) guard(run, [&] { finish(run); });
         return;
     }
     updateIndex::Entry e = run->list[run->cursor++];
-    std::string url = joinDir(run->args.remoteDir, e.path) + "." + std::to_string(e.revision);
-    http_->get(url, [this, run, e](const std::optional<std::string>& body, const Error& err) {
-        if (!body) {
-            if (!run->firstError) run->firstError = err ? err : Error("download failed");
-            work(run);
-            return;
-        }
-        // Written whole under a temporary name and renamed, so a half file never shadows the packaged one.
-        if (!files::write(run->local_(e.path), *body)) {
-            if (!run->firstError) run->firstError = Error("write file error");
-            work(run);
-            return;
-        }
-        run->local[e.path] = e.revision;
-        if (keepCaches_) localCache_ = run->local;
-        files::append(run->journal(), updateIndex::entryLine(e.revision, e.path));
-        if (run->args.onFileDone) run->args.onFileDone(e.path);
+    auto failed = [this, run](const Error& err) {
+        if (!run->firstError) run->firstError = err;
         work(run);
-    });
+    };
+    try {
+        http_->get(run->remote(e.path + "." + std::to_string(e.revision)),
+                   [this, run, e, failed](const std::optional<std::string>& body, const Error& err) {
+                       if (run->ended) return;
+                       if (!body) return failed(err ? err : Error("download failed"));
+                       // Written whole under a temporary name and renamed, so a half file never shadows the
+                       // packaged one.
+                       if (!files::write(run->local_(e.path), *body)) return failed(Error("write file error"));
+                       run->local[e.path] = e.revision;
+                       if (keepCaches_) localCache_ = run->local;
+                       files::append(run->journal(), updateIndex::entryLine(e.revision, e.path));
+                       guard(run, [&] {
+                           if (run->args.onFileDone) run->args.onFileDone(e.path);
+                           work(run);
+                       });
+                   });
+    } catch (const std::exception& ex) {
+        failed(Error(ex.what()));  // an address the HTTP client refuses fails that file
+    }
 }
 
 void Updater::finish(std::shared_ptr<Run> run) {
-    try {
-        run->save();
-    } catch (const CannotWrite& w) {
-        end(run, Error("Cannot write uri" + w.uri));
-        return;
-    }
+    run->save();
     if (keepCaches_) localCache_ = run->local;
     end(run, run->firstError);
 }
@@ -273,18 +317,8 @@ void Updater::finish(std::shared_ptr<Run> run) {
 void Updater::end(std::shared_ptr<Run> run, const Error& err) {
     if (run->ended) return;
     run->ended = true;
-    // Let the next run waiting on this folder start before the caller goes on.
-    auto& busy = busyFolders();
-    auto it = busy.find(run->args.localDir);
-    if (it != busy.end()) {
-        if (it->second.empty()) {
-            busy.erase(it);
-        } else {
-            auto next = std::move(it->second.front());
-            it->second.erase(it->second.begin());
-            engine::Engine::get().root()->nextTick(next);
-        }
-    }
+    // The next run waiting on this folder starts on the next frame, whatever the caller does now.
+    release(run);
     run->callback(err);
 }
 

@@ -44,8 +44,11 @@ public:
     ~Updater();
 
     // Raises "invalid args: localDir" / "invalid args: remoteDir" at once.
-    // Failures met later (including an unreadable index or an unwritable local
-    // index) reach the callback, which is called exactly once.
+    // However the run ends later (a failed or refused request, an unreadable
+    // index, an unwritable local index, an error raised inside a step), its
+    // callback is called exactly once with the error and the local folder is
+    // free for the next run. Dropping the updater frees its folders at once
+    // and calls none of its runs' callbacks.
     void update(Args args, Callback callback);
 
     // The cached revision of a path: an integer, nil when not listed, false
@@ -56,13 +59,18 @@ public:
 
     Http& http() { return *http_; }
 
-private:
     struct Run;
+
+private:
+    template <class Step>
+    void guard(const std::shared_ptr<Run>& run, Step step);
     void start(std::shared_ptr<Run> run);
+    void fetchIndex(std::shared_ptr<Run> run, std::int64_t current, std::int64_t server);
     void compare(std::shared_ptr<Run> run);
     void work(std::shared_ptr<Run> run);
     void finish(std::shared_ptr<Run> run);
     void end(std::shared_ptr<Run> run, const Error& err);
+    static void release(const std::shared_ptr<Run>& run);
 
     bool keepCaches_;
     std::unique_ptr<Http> http_;

@@ -36,14 +36,16 @@ void forEachLine(std::string_view text, Fn fn) {
         start = nl + 1;
     }
 }
-}  // namespace
 
-std::optional<Index> parse(std::string_view text) {
+std::optional<Index> parseIndex(std::string_view text, bool whole) {
     Index index;
-    bool ended = false;
+    bool ended = false, unreadable = false;
     forEachLine(text, [&](std::string_view line) {
         Entry e;
-        if (!parseLine(line, e)) return true;
+        if (!parseLine(line, e)) {
+            unreadable = whole;
+            return !whole;
+        }
         if (e.path == kEnd) {
             ended = true;
             return false;
@@ -51,9 +53,13 @@ std::optional<Index> parse(std::string_view text) {
         index[e.path] = e.revision;
         return true;
     });
-    if (!ended) return std::nullopt;
+    if (!ended || unreadable) return std::nullopt;
     return index;
 }
+}  // namespace
+
+std::optional<Index> parse(std::string_view text) { return parseIndex(text, false); }
+std::optional<Index> parseWhole(std::string_view text) { return parseIndex(text, true); }
 
 std::vector<Entry> parseEntries(std::string_view text) {
     std::vector<Entry> out;

@@ -22,6 +22,9 @@ struct Entry {
 
 // Entry lines up to the end line; none when the end line is missing.
 std::optional<Index> parse(std::string_view text);
+// The same, for an index that comes from outside: also none when any line
+// before the end line is not an entry line.
+std::optional<Index> parseWhole(std::string_view text);
 // Entry lines only, no end line required (the journal); malformed lines are skipped.
 std::vector<Entry> parseEntries(std::string_view text);
 // One line per path, then "0 *end*".

@@ -7,6 +7,7 @@
 #include "engine/Log.hpp"
 #include "engine/NativeDialog.hpp"
 #include "kilnplugins/globals.hpp"
+#include "kilnplugins/markup.hpp"
 
 namespace velmora::updateStage {
 
@@ -29,9 +30,10 @@ std::string indexLine(std::size_t entries, std::size_t toFetch) {
 namespace {
 void failed(const Stage& stage, const std::string& error) {
     engine::log::print("更新失败 " + error);
-    std::string text = error + "||连接网络不成功，是否重试？";
-    if (stage.first) text += config::updateUrl();
-    engine::dialogs::show("错误", text, {"重试", "取消"}, [stage](int button) {
+    // The text is colour markup ("||" is one bar); the native dialog shows it as it reads.
+    std::string text = markup::escape(error) + "||连接网络不成功，是否重试？";
+    if (stage.first) text += markup::escape(config::updateUrl());
+    engine::dialogs::show("错误", markup::plainText(text), {"重试", "取消"}, [stage](int button) {
         if (button == 0) {
             run(stage);
             return;

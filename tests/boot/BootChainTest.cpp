@@ -51,7 +51,7 @@ protected:
             answer(button);
         });
     }
-    void useServer(const std::string& url) { ASSERT_FALSE(velmora::config::applyFlags({"--update-url", url})); }
+    void useServer(const std::string& url) { velmora::config::setCommandLine({url, "", ""}); }
     void pumpUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 3000 && !done(); ++i) {
             frames(1);
@@ -83,8 +83,8 @@ TEST_F(BootChainTest, UnreachableServerAsksAndCancelStopsAllUpdating) {
     ASSERT_EQ(dialogs.size(), 1u);  // the second stage never runs
     EXPECT_EQ(dialogs[0].title, "错误");
     EXPECT_EQ(dialogs[0].buttons, (std::vector<std::string>{"重试", "取消"}));
-    EXPECT_NE(dialogs[0].message.find("||连接网络不成功，是否重试？" + velmora::config::updateUrl()),
-              std::string::npos);
+    // Shown as it reads: the markup's "||" is one bar.
+    EXPECT_EQ(dialogs[0].message, "111|连接网络不成功，是否重试？" + velmora::config::updateUrl());
     EXPECT_TRUE(velmora::globals().NO_UPDATE);
     EXPECT_EQ(velmora::launcher::progressText(), "更新资源数量:");
 }
@@ -103,6 +103,37 @@ TEST_F(BootChainTest, RetryRunsTheStageAgain) {
     EXPECT_EQ(dialogs.size(), 1u);
     EXPECT_FALSE(velmora::globals().NO_UPDATE);
     EXPECT_TRUE(files::exists("data://cache/res/c.txt"));
+}
+
+// An update address the HTTP client refuses fails the stage like any other
+// error: the dialog, and again after each "重试", until "取消" goes on.
+TEST_F(BootChainTest, ARefusedAddressAsksAgainAfterEachRetry) {
+    useServer("http://update_host:8090");
+    answers = {0, 0, 1};  // 重试, 重试, 取消
+    velmora::boot::run();
+    pumpUntil([] { return mainLoads > 0; });
+    EXPECT_EQ(mainLoads, 1);
+    ASSERT_EQ(dialogs.size(), 3u);
+    for (const auto& d : dialogs)
+        EXPECT_EQ(d.message,
+                  "Invalid url: http://update_host:8090/Velmora.rev|连接网络不成功，是否重试？http://update_host:8090");
+    EXPECT_TRUE(velmora::globals().NO_UPDATE);
+}
+
+// An update server that never answers the connect ends the stage after the
+// connect time-out with the dialog, on the virtual clock.
+TEST_F(BootChainTest, AnUnansweredConnectEndsInTheDialog) {
+    testsupport::UnansweredPort silent;
+    useServer("http://127.0.0.1:" + std::to_string(silent.port()));
+    answers = {1};
+    velmora::boot::run();
+    advance(9.5);
+    EXPECT_TRUE(dialogs.empty());
+    advance(1.0);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].message.rfind("110|连接网络不成功，是否重试？", 0), 0u) << dialogs[0].message;
+    frames(2);
+    EXPECT_EQ(mainLoads, 1);
 }
 
 TEST_F(BootChainTest, NotUpdatingSkipsBothStages) {

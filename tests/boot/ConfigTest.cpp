@@ -21,10 +21,12 @@ TEST_F(ConfigTest, PackagedDefaultsThenTheDataFileThenFlags) {
     config::load();
     EXPECT_EQ(config::updateUrl(), "http://10.0.0.1:81");
     EXPECT_EQ(config::settings().font, "/f.ttf");
-    EXPECT_FALSE(config::applyFlags({"--frames", "3", "--update-url", "http://h:1", "--server-list", "data://s.json"}));
+    config::setCommandLine({"http://h:1", "data://s.json", ""});
     EXPECT_EQ(config::updateUrl(), "http://h:1");
     EXPECT_EQ(config::settings().serverList, "data://s.json");
-    EXPECT_EQ(*config::applyFlags({"--update-url"}), "--update-url needs a value");
+    EXPECT_EQ(config::settings().font, "/f.ttf");  // not given on the command line
+    config::load();                                // the command line still wins after a reload
+    EXPECT_EQ(config::updateUrl(), "http://h:1");
 }
 
 TEST_F(ConfigTest, DamagedSettingsFileIsReportedAndSkipped) {

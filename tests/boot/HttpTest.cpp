@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/Socket.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/HttpServer.hpp"
 
@@ -104,7 +105,22 @@ struct RawCase {
 const RawCase kRawCases[] = {
     {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1a\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\n\r\n",
      "abcdefghijklmnopqrstuvwxyz", nullptr},
-    {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2;ext\r\nde\r\n0\r\n\r\n", "abc", nullptr},
+    // Chunk extensions and white space after the size are ignored, as HTTP/1.1 has it.
+    {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2;ext\r\nde\r\n0\r\n\r\n", "abcde", nullptr},
+    {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1a;name=v\r\nabcdefghijklmnopqrstuvwxyz\r\n2 \t\r\n!!"
+     "\r\n0;last\r\n\r\n",
+     "abcdefghijklmnopqrstuvwxyz!!", nullptr},
+    // Framing that cannot be read fails; it never ends the body short.
+    {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nab\r\n0\r\n\r\n", nullptr, "Invalid chunked body."},
+    {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabcd\r\n0\r\n\r\n", nullptr, "Invalid chunked body."},
+    {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n\r\n", nullptr, "Invalid chunked body."},
+    {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n", nullptr, "Incomplete response."},
+    {"HTTP/1.1 200 OK\r\nContent-Length: 2", nullptr, "Incomplete response."},
+    {"HTTP/1.1 200 OK\r\n", nullptr, "Incomplete response."},
+    // Past 64 MiB, announced or sent.
+    {"HTTP/1.1 200 OK\r\nContent-Length: 67108865\r\n\r\nabc", nullptr, "Response body too large."},
+    {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4000001\r\nabc", nullptr, "Response body too large."},
+    {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nffffffffffffffffffff\r\n", nullptr, "Invalid chunked body."},
     {"\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\nX: a:b\r\n\r\nhi", "hi", nullptr},
     {"HTTP/1.1 200\r\n\r\n", nullptr, "Invalid response."},
     {"", nullptr, "Invalid response."},
@@ -161,6 +177,56 @@ TEST(HttpResponseParser, ByteByByteGivesTheSameOutcome) {
     EXPECT_FALSE(head.response().content);
 }
 
+// The cap on a body (here 10 bytes): up to it the body is read, one byte past
+// it the response fails, whichever way the body is framed.
+TEST(HttpResponseParser, BodiesPastTheCapFail) {
+    using Parser = Http::ResponseParser;
+    const std::string ok = "HTTP/1.1 200 OK\r\n";
+    struct Case {
+        std::string raw;
+        bool fits;
+    } cases[] = {
+        {ok + "Content-Length: 10\r\n\r\n0123456789", true},
+        {ok + "Content-Length: 11\r\n\r\n0123456789a", false},
+        {ok + "\r\n0123456789", true},
+        {ok + "\r\n0123456789a", false},
+        {ok + "Transfer-Encoding: chunked\r\n\r\n6\r\n012345\r\n4\r\n6789\r\n0\r\n\r\n", true},
+        {ok + "Transfer-Encoding: chunked\r\n\r\n6\r\n012345\r\n5\r\n6789a\r\n0\r\n\r\n", false},
+    };
+    for (const auto& c : cases) {
+        Parser parser(true, 10);
+        parser.feed(c.raw);
+        auto r = parser.parse();
+        if (r == Parser::Result::More) {
+            parser.close();
+            r = parser.parse();
+        }
+        if (c.fits) {
+            ASSERT_EQ(r, Parser::Result::Done) << c.raw << " -> " << parser.error().text();
+            EXPECT_EQ(*parser.response().content, "0123456789");
+        } else {
+            ASSERT_EQ(r, Parser::Result::Failed) << c.raw;
+            EXPECT_EQ(parser.error().text(), "Response body too large.");
+        }
+    }
+    // A body past the cap fails as it arrives, before the stream ends.
+    Parser open(true, 10);
+    open.feed(ok + "\r\n0123456789abc");
+    EXPECT_EQ(open.parse(), Parser::Result::Failed);
+    // So does a head that never ends.
+    Parser head(true);
+    head.feed(ok + "X: " + std::string(std::size_t(1) << 20, 'x'));
+    EXPECT_EQ(head.parse(), Parser::Result::Failed);
+    EXPECT_EQ(head.error().text(), "Invalid response.");
+}
+
+TEST(HttpUrl, PathsArePercentEncoded) {
+    EXPECT_EQ(Http::encodePath("res/a b.txt.3"), "res/a%20b.txt.3");
+    EXPECT_EQ(Http::encodePath("a-b_c~d/E.9"), "a-b_c~d/E.9");
+    EXPECT_EQ(Http::encodePath("100%#?\xe4\xb8\xad"), "100%25%23%3F%E4%B8%AD");
+    EXPECT_TRUE(Http::parseUrl("http://h/" + Http::encodePath("a b\t\"x\"")));
+}
+
 TEST_F(HttpTest, GetReportsStatusAndRequestCarriesOnlyHost) {
     bool done = false;
     std::optional<std::string> body;
@@ -200,6 +266,56 @@ TEST_F(HttpTest, StalledServerTimesOut) {
     ASSERT_TRUE(o.done);
     EXPECT_FALSE(o.response);
     EXPECT_EQ(o.err.text(), "timeout");
+}
+
+// Time-outs count wall-clock seconds: a headless run whose frames race ahead
+// of the clock keeps a stalled request until 30 real seconds have passed.
+TEST_F(HttpTest, StalledRequestEndsAfterItsTimeOutInWallClockSeconds) {
+    server.set("/stall", "never", HttpServer::Mode::Stall);
+    double wall = 0;
+    eng().setWallClock([&] { return wall; });
+    Outcome out;
+    http().async_query(server.base() + "/stall", "GET", {}, std::nullopt, [&](const Http::Response* r, const Error& e) {
+        out.done = true;
+        if (r) out.response = *r;
+        out.err = e;
+    });
+    for (int i = 0; i < 300 && server.requestCount("/stall") == 0; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    frames(3600, 1.0 / 60);  // a minute of frames
+    frames(10, 5.0);         // and steps of 5 s each
+    EXPECT_FALSE(out.done);
+    wall = 29;
+    frames(2);
+    EXPECT_FALSE(out.done);
+    wall = 31;
+    frames(2);
+    ASSERT_TRUE(out.done);
+    EXPECT_EQ(out.err.text(), "timeout");
+}
+
+// A connect the server never answers fails like a refused one once the
+// connect time-out (10 s) has passed, with the platform's timed-out code.
+TEST_F(HttpTest, ConnectPastItsDeadlineFails) {
+    testsupport::UnansweredPort silent;
+    double wall = 0;
+    eng().setWallClock([&] { return wall; });
+    bool done = false;
+    Error err;
+    http().get("http://127.0.0.1:" + std::to_string(silent.port()) + "/x",
+               [&](const std::optional<std::string>& body, const Error& e) {
+                   done = true;
+                   EXPECT_FALSE(body);
+                   err = e;
+               });
+    frames(1200);
+    EXPECT_FALSE(done);
+    wall = 10;
+    frames(2);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(err, Error(engine::net::Socket::timedOutCode()));
 }
 
 TEST_F(HttpTest, SpeedMetersFollowTransfersAndDecay) {

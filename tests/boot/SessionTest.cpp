@@ -5,6 +5,7 @@
 #include "engine/Files.hpp"
 #include "engine/Json.hpp"
 #include "engine/NativeDialog.hpp"
+#include "engine/Socket.hpp"
 #include "kilnplugins/wick/protocols/jsondata.hpp"
 #include "launcher/sessionLinks.hpp"
 #include "support/NetFixture.hpp"
@@ -163,6 +164,16 @@ TEST_F(SessionTest, LoginErrorsReachEveryWaiterAsNumbersWhenNumeric) {
 TEST_F(SessionTest, LoginWithoutServerReportsTheConnectError) {
     writeServerList("[[\"127.0.0.1:" + std::to_string(testsupport::closedPort()) + "\", 1, \"s\", 1]]");
     EXPECT_EQ(loginLocal(), Error("Connection refused"));
+}
+
+// A game server that never answers the connect fails the login once the
+// connect time-out has passed (shortened here), instead of holding it for good.
+TEST_F(SessionTest, LoginToAServerThatNeverAnswersReportsATimedOutConnect) {
+    testsupport::UnansweredPort silent;
+    engine::net::Socket::setConnectTimeout(0.2);
+    writeServerList("[[\"127.0.0.1:" + std::to_string(silent.port()) + "\", 1, \"s\", 1]]");
+    EXPECT_EQ(loginLocal(), Error("Connection timed out"));
+    EXPECT_FALSE(base::getConnection().first);
 }
 
 TEST_F(SessionTest, TestLoginRemembersTheNameButNeverThePassword) {

@@ -63,8 +63,9 @@ class UpdateEndToEndTest : public testsupport::EngineFixture {};
 TEST_F(UpdateEndToEndTest, ChangedFilesLandInTheCacheAndShadowThePackagedOnes) {
     fs::path site = dataDir() / "site", pkg = dataDir() / "pkg";
     writeFile(site / "Velmora.rev", "3\n");
-    writeFile(site / "Velmora.idx.3", "3 settings/table.json\n1 images/same.png\n0 *end*\n");
+    writeFile(site / "Velmora.idx.3", "3 settings/table.json\n1 images/same.png\n2 res/a b.txt\n0 *end*\n");
     writeFile(site / "settings/table.json.3", "{\"v\":3}");
+    writeFile(site / "res/a b.txt.2", "spaced");
     writeFile(pkg / "Velmora.idx", "1 settings/table.json\n1 images/same.png\n0 *end*\n");
     writeFile(pkg / "local.index", "1 settings/table.json\n1 images/same.png\n1 Velmora.idx\n0 *end*\n");
     writeFile(pkg / "settings/table.json", "{\"v\":1}");
@@ -92,6 +93,7 @@ TEST_F(UpdateEndToEndTest, ChangedFilesLandInTheCacheAndShadowThePackagedOnes) {
     ASSERT_FALSE(*result) << result->text();
     EXPECT_EQ(files::read("data://cache/settings/table.json").value_or(""), "{\"v\":3}");
     EXPECT_FALSE(files::exists("data://cache/images/same.png"));
+    EXPECT_EQ(files::read("data://cache/res/a b.txt").value_or(""), "spaced");  // its address percent-encoded
 
     velmora::resourceFilter::addFilter(velmora::resourceFilter::downloadedFilesFilter());
     velmora::resourceFilter::install();

@@ -164,6 +164,130 @@ TEST_F(UpdaterTest, FailuresEndTheRunWithTheirError) {
     EXPECT_EQ(err->text(), "404 Not Found");
 }
 
+// An index path with a space (or any byte an address cannot hold) is sent
+// percent-encoded and its file lands under its own name.
+TEST_F(UpdaterTest, PathsAreEncodedInTheirAddresses) {
+    server.set("/Velmora.idx.12", "3 res/a b.txt\n4 res/\xe4\xb8\xad%.txt\n0 *end*\n");
+    server.set("/res/a%20b.txt.3", "SPACE");
+    server.set("/res/%E4%B8%AD%25.txt.4", "ZHONG");
+    Updater u(false);
+    auto err = run(u, args());
+    ASSERT_TRUE(err);
+    EXPECT_FALSE(*err) << err->text();
+    EXPECT_EQ(read("data://cache/res/a b.txt"), "SPACE");
+    EXPECT_EQ(read("data://cache/res/\xe4\xb8\xad%.txt"), "ZHONG");
+}
+
+// A downloaded index is read whole before it replaces the held one: a damaged
+// one ends the run with its name and changes nothing, and the next run against
+// a good server goes through.
+TEST_F(UpdaterTest, ADamagedIndexChangesNothingAndTheNextRunTriesAgain) {
+    const char* damaged[] = {
+        "3 kilnplugins/a.txt\n5 launcher/b.txt\n",            // no end line
+        "3 kilnplugins/a.txt\n5 launcher/b.t",                // cut short
+        "3 kilnplugins/a.txt\n<html>oops</html>\n0 *end*\n",  // a line that is no entry
+        "",
+    };
+    files::write("data://cache/local.index", "7 Velmora.idx\n0 *end*\n");
+    files::write("data://cache/Velmora.idx", "1 kilnplugins/a.txt\n0 *end*\n");
+    for (const char* body : damaged) {
+        server.set("/Velmora.idx.12", body);
+        Updater u(false);
+        auto err = run(u, args());
+        ASSERT_TRUE(err) << body;
+        EXPECT_EQ(err->text(), "Damaged update index Velmora.idx.12") << body;
+        EXPECT_EQ(read("data://cache/Velmora.idx"), "1 kilnplugins/a.txt\n0 *end*\n");
+        EXPECT_EQ(read("data://cache/local.index"), "7 Velmora.idx\n0 *end*\n");
+        EXPECT_EQ(read("data://cache/local.index.tmp"), "");
+        EXPECT_FALSE(files::exists("data://cache/kilnplugins/a.txt"));
+    }
+    server.set("/Velmora.idx.12", "3 kilnplugins/a.txt\n0 *end*\n");
+    Updater u(false);
+    auto err = run(u, args());
+    ASSERT_TRUE(err && !*err) << err->text();
+    EXPECT_EQ(read("data://cache/kilnplugins/a.txt"), "A3");
+    EXPECT_EQ(velmora::updateIndex::parse(read("data://cache/local.index"))->at("Velmora.idx"), 12);
+}
+
+// An index a client saved damaged before it checked them is fetched again,
+// even though its revision was recorded.
+TEST_F(UpdaterTest, AHeldIndexThatCannotBeReadIsFetchedAgain) {
+    files::write("data://cache/local.index", "12 Velmora.idx\n0 *end*\n");
+    files::write("data://cache/Velmora.idx", "3 kilnplugins/a.txt\n");
+    Updater u(false);
+    auto err = run(u, args());
+    ASSERT_TRUE(err && !*err) << err->text();
+    EXPECT_EQ(server.requestCount("/Velmora.idx.12"), 1u);
+    EXPECT_EQ(read("data://cache/launcher/b.txt"), "B5");
+}
+
+// However a run ends, its callback runs once and the folder is free again:
+// a second run on it starts and finishes.
+TEST_F(UpdaterTest, EveryEndingCallsBackOnceAndFreesTheFolder) {
+    struct Case {
+        const char* what;
+        std::function<void(Updater::Args&)> setUp;
+        const char* error;
+    } cases[] = {
+        {"an address the client refuses", [](Updater::Args& a) { a.remoteDir = "http://update_host:8090"; },
+         "Invalid url: http://update_host:8090/Velmora.rev"},
+        {"a step that raises",
+         [](Updater::Args& a) { a.onFileDone = [](const std::string&) { velmora::raise("boom"); }; }, "boom"},
+        {"a caller's filter that throws",
+         [](Updater::Args& a) { a.filter = [](const std::string&) -> bool { throw std::runtime_error("filter"); }; },
+         "filter"},
+        {"a failed download",
+         [this](Updater::Args&) { server.set("/launcher/b.txt.5", "", HttpServer::Mode::NotFound); }, "404 Not Found"},
+    };
+    for (const auto& c : cases) {
+        files::write("data://cache/local.index", "0 *end*\n");
+        server.set("/launcher/b.txt.5", "B5");
+        Updater u(false);
+        auto a = args();
+        c.setUp(a);
+        int calls = 0;
+        Error got;
+        u.update(a, [&](const Error& e) {
+            ++calls;
+            got = e;
+            server.set("/launcher/b.txt.5", "B5");  // the next run meets a healthy server
+        });
+        std::optional<Error> second;
+        Updater next(false);
+        next.update(args(), [&](const Error& e) { second = e; });
+        for (int i = 0; i < 3000 && !second; ++i) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        frames(5);
+        EXPECT_EQ(calls, 1) << c.what;
+        EXPECT_EQ(got.text(), c.error) << c.what;
+        ASSERT_TRUE(second) << c.what;
+        EXPECT_FALSE(*second) << c.what << ": " << second->text();
+    }
+}
+
+// An updater dropped in the middle of a run gives its folder up.
+TEST_F(UpdaterTest, ADroppedUpdaterFreesItsFolder) {
+    server.set("/Velmora.rev", "12", HttpServer::Mode::Stall);
+    auto first = std::make_unique<Updater>(false);
+    int calls = 0;
+    first->update(args(), [&](const Error&) { ++calls; });
+    Updater waiting(false);
+    std::optional<Error> result;
+    waiting.update(args(), [&](const Error& e) { result = e; });
+    frames(5);
+    first.reset();
+    server.set("/Velmora.rev", "12");
+    for (int i = 0; i < 3000 && !result; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(*result) << result->text();
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(UpdaterTest, MissingIndexEverywhereIsReported) {
     files::write("data://cache/local.index", "12 Velmora.idx\n0 *end*\n");
     Updater u(false);

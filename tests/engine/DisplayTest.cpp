@@ -38,9 +38,22 @@ TEST_F(DisplayTest, WindowDisplayAnswersDialogsWithMessageBoxesUntilClosed) {
     int pressed = -1;
     engine::dialogs::show("T", "M", {"OK"}, [&](int b) { pressed = b; });
     EXPECT_EQ(pressed, -1);
+    // The box opens over a frame on the screen: not before the window has
+    // been shown and has presented one since.
+    EXPECT_TRUE(d->pumpEvents());
+    frames(2);
+    EXPECT_EQ(pressed, -1);
+    d->present();
+    frames(2);
+    EXPECT_EQ(pressed, -1);
+    EXPECT_TRUE(d->pumpEvents());
     frames(1);
     EXPECT_EQ(pressed, 0);
+    // One still waiting when the window closes is answered as unattended runs do.
+    engine::dialogs::show("T", "M", {"OK", "Cancel"}, [&](int b) { pressed = b; });
     d.reset();
+    frames(1);
+    EXPECT_EQ(pressed, 1);
     EXPECT_EQ(engine::dialogs::responderName(), "headless");
 }
 

@@ -1,6 +1,10 @@
 #include "engine/Files.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/Engine.hpp"
 #include "support/EngineFixture.hpp"
@@ -27,6 +31,29 @@ TEST_F(FilesTest, AtomicWriteLeavesNoTemporaryAndReplaces) {
     ASSERT_TRUE(files::write("data://f", "new"));
     EXPECT_EQ(*files::read("data://f"), "new");
     EXPECT_EQ(files::list("data://"), (std::vector<std::string>{"f"}));
+}
+
+// A write killed half way leaves its temporary in the root's folder of
+// temporaries, which no URI reaches; the next start removes it, and keeps
+// those of a process still writing.
+TEST_F(FilesTest, TemporariesOfAKilledWriterGoAtTheNextStart) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(files::write("data://cache/x.png", "whole"));
+    fs::path partial = dataDir() / ".velmora-partial";
+    ASSERT_TRUE(fs::is_directory(partial));
+    EXPECT_TRUE(fs::is_empty(partial));
+    const std::string dead = "2147483646-1", living = std::to_string(::getppid()) + "-7";
+    for (const auto& name : {dead, living}) std::ofstream(partial / name) << std::string(1000, 'h');
+    EXPECT_FALSE(files::exists("data://.velmora-partial/" + dead));
+    EXPECT_FALSE(files::read("@data://cache/../.velmora-partial/" + dead));
+    EXPECT_EQ(files::list("data://"), (std::vector<std::string>{"cache"}));
+    files::setDataRoot(dataDir());  // as the client does when it starts
+    EXPECT_FALSE(fs::exists(partial / dead));
+    EXPECT_TRUE(fs::exists(partial / living));
+    EXPECT_EQ(*files::read("data://cache/x.png"), "whole");
+    fs::remove(partial / living);
+    files::setDataRoot(dataDir());
+    EXPECT_FALSE(fs::exists(partial));
 }
 
 TEST_F(FilesTest, PathsCannotLeaveTheirRoot) {

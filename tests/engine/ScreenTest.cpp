@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <vector>
 
-#include "engine/DeviceFlags.hpp"
 #include "engine/Files.hpp"
-#include "engine/Font.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -113,28 +110,6 @@ TEST_F(ScreenTest, SizesParseOnlyAsWholePositiveWidthByHeight) {
     for (const char* bad : {"", "x", "960", "960x", "x640", "960X640", "960x640x2", "0x640", "-960x640", "+960x640",
                             " 960x640", "960.5x640", "16385x640", "99999999999x1"})
         EXPECT_FALSE(screen::parseSize(bad).has_value()) << bad;
-}
-
-TEST_F(ScreenTest, DeviceFlagsSetTheScreenAndTheFontOrSayWhatIsWrong) {
-    std::ofstream(dataDir() / "f.ttf") << "font";
-    std::string font = (dataDir() / "f.ttf").string();
-    const char* good[] = {"velmora", "--res", "r", "--size", "1280x720", "--font", font.c_str(), "--frames", "3"};
-    EXPECT_FALSE(engine::applyDeviceFlags(9, good).has_value());
-    EXPECT_EQ(screen::viewSize(), (Size{1280, 720}));
-    EXPECT_EQ(engine::fonts::systemFontPath(), dataDir() / "f.ttf");
-
-    struct Bad {
-        std::vector<const char*> argv;
-        const char* message;
-    };
-    for (const Bad& b : {Bad{{"velmora", "--size"}, "--size needs a value"},
-                         Bad{{"velmora", "--size", "big"}, "--size needs WIDTHxHEIGHT"},
-                         Bad{{"velmora", "--font", "/nowhere/x.ttf"}, "--font: no font file /nowhere/x.ttf"}}) {
-        auto err = engine::applyDeviceFlags(static_cast<int>(b.argv.size()), b.argv.data());
-        ASSERT_TRUE(err.has_value()) << b.message;
-        EXPECT_NE(err->find(b.message), std::string::npos) << *err;
-    }
-    EXPECT_EQ(screen::viewSize(), (Size{1280, 720}));  // a bad flag changes nothing
 }
 
 }  // namespace

@@ -1,11 +1,8 @@
 #include "kilnplugins/async_connect.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include "support/NetFixture.hpp"
 
@@ -46,26 +43,11 @@ TEST_F(AsyncConnectTest, RefusedConnectReportsThePlatformError) {
     EXPECT_EQ(err, "Connection refused");
 }
 
-// A listener whose accept queue is full drops further handshakes, so a
-// connect to it stays in progress.
 TEST_F(AsyncConnectTest, ConnectThatNeverCompletesPollsUntilCancelled) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(fd, 0), 0);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    std::uint16_t port = ntohs(a.sin_port);
-    std::vector<velmora::AsyncConnectHandle> fillers;
-    int filled = 0;
-    for (int i = 0; i < 3; ++i)
-        fillers.push_back(velmora::async_connect(
-            "127.0.0.1", port, [&](std::unique_ptr<Socket> s, const std::string&) { filled += !!s; }));
-    frames(30);
+    testsupport::UnansweredPort silent;
     int calls = 0;
-    auto h = velmora::async_connect("127.0.0.1", port, [&](std::unique_ptr<Socket>, const std::string&) { ++calls; });
+    auto h = velmora::async_connect("127.0.0.1", silent.port(),
+                                    [&](std::unique_ptr<Socket>, const std::string&) { ++calls; });
     frames(120);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(h.pending());
@@ -73,8 +55,42 @@ TEST_F(AsyncConnectTest, ConnectThatNeverCompletesPollsUntilCancelled) {
     EXPECT_FALSE(h.pending());
     frames(5);
     EXPECT_EQ(calls, 0);
-    for (auto& f : fillers) f.cancel();
-    ::close(fd);
+}
+
+// Past the connect time-out in wall-clock seconds, however many frames ran,
+// the connect fails as timed out.
+TEST_F(AsyncConnectTest, ConnectPastItsDeadlineFailsAsTimedOut) {
+    testsupport::UnansweredPort silent;
+    double wall = 0;
+    eng().setWallClock([&] { return wall; });
+    int calls = 0;
+    std::string err;
+    velmora::async_connect("127.0.0.1", silent.port(), [&](std::unique_ptr<Socket> s, const std::string& e) {
+        ++calls;
+        EXPECT_FALSE(s);
+        err = e;
+    });
+    frames(3000);  // 50 s of frames in no wall-clock time
+    EXPECT_EQ(calls, 0);
+    wall = 9.9;
+    frames(1);
+    EXPECT_EQ(calls, 0);
+    wall = 10;
+    frames(2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(err, Socket::errorText(Socket::timedOutCode()));
+}
+
+// A blocking connect gives up at the same time-out.
+TEST_F(AsyncConnectTest, BlockingConnectGivesUpAtTheTimeOut) {
+    testsupport::UnansweredPort silent;
+    Socket::setConnectTimeout(0.2);
+    Socket s;
+    ASSERT_TRUE(s.open());
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(s.connect("127.0.0.1", silent.port()), Socket::ConnectState::Failed);
+    EXPECT_EQ(s.lastError(), Socket::timedOutCode());
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
 }
 
 }  // namespace

@@ -146,6 +146,32 @@ TEST_F(ConnectionTest, TextSeqidAnswersItsRequest) {
     EXPECT_EQ(got.get("retval").asInt(), 5);
 }
 
+// A whole number answers its request however the JSON writes it; a number
+// with a fraction answers none and is logged.
+TEST_F(ConnectionTest, WholeSeqidInAnyFormAnswersItsRequest) {
+    server().silence("x.y");
+    const char* whole[] = {"%d", "\"%d\"", "%d.0", "\"%d.0\"", "%de0", "%d.000", "\" %d.0 \"", "%d0e-1"};
+    for (const char* form : whole) {
+        Value got;
+        auto h = conn->sendRequest([&](const Value& r) { got = r; }, "x.y");
+        char seq[32];
+        std::snprintf(seq, sizeof seq, form, static_cast<int>(h.seq()));
+        ASSERT_TRUE(runUntil([&] { return server().count("x.y") == static_cast<int>(h.seq()); }));
+        server().sendRaw(msg(std::string(R"({"cmd":"response","retval":5,"seqid":)") + seq + "}"));
+        ASSERT_TRUE(runUntil([&] { return !got.isNil(); })) << seq;
+        EXPECT_EQ(got.get("retval").asInt(), 5) << seq;
+    }
+    int calls = 0;
+    auto h = conn->sendRequest([&](const Value&) { ++calls; }, "x.y");
+    ASSERT_EQ(h.seq(), 9);
+    ASSERT_TRUE(runUntil([&] { return server().count("x.y") == 9; }));
+    server().sendRaw(msg(R"({"cmd":"response","seqid":9.5})") + msg(R"({"cmd":"response","seqid":"9.25"})"));
+    ASSERT_TRUE(runUntil([&] { return logContains("Invalid request id.9.25"); }));
+    EXPECT_TRUE(logContains("Invalid request id.9.5"));
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(seen.protocolErrors.empty());
+}
+
 TEST_F(ConnectionTest, StrayReplyAndThrowingCallbackAreLoggedAndReadingGoesOn) {
     server().silence("x.y");
     conn->sendRequest([](const Value&) { velmora::raise("callback broke"); }, "x.y");

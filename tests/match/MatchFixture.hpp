@@ -33,6 +33,17 @@ struct FakeMatch : m::MatchLink {
     void clearSpeaialRecord() override { ++clears; }
     double time() const override { return clock; }
     std::pair<int, int> getScore() const override { return score; }
+
+    // What the footballers report.
+    std::vector<std::pair<m::Role*, int>> fouls;
+    std::vector<int> goalKicks;
+    int shotsInFlight = 0, secondHalves = 0;
+    bool halfTimeDue = false;
+    void addSpecialRecord() override { ++shotsInFlight; }
+    bool isPrepareSecondHalf() const override { return halfTimeDue; }
+    void foul(m::Role& role, int areaid) override { fouls.emplace_back(&role, areaid); }
+    void goalKick(int side) override { goalKicks.push_back(side); }
+    void changeToSecondHalf() override { ++secondHalves; }
 };
 
 class MatchFixture : public testsupport::EngineFixture {

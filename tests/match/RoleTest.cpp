@@ -31,9 +31,9 @@ TEST_F(RoleTest, AChaseOrderedWithinTakeDistanceTakesTheBallWithoutAMovementStep
     Role& r = loner();
     ball().setPosition(-297, 202);  // 3.6 away
     r.changeState(Role::ChaseBall);
+    // He has the ball before any step, from where he stands.
     EXPECT_EQ(r.State, Role::Dribbling);
-    EXPECT_FALSE(r.moving());
-    steps(5);
+    EXPECT_EQ(ball().getMaster(), &r);
     EXPECT_EQ(r.getPosition(), (Point{-300, 200}));
 }
 
@@ -45,12 +45,13 @@ TEST_F(RoleTest, AChaserRunsAtTheBallAndAheadOfAFastOneAndTakesItWithinReach) {
     steps(1);
     EXPECT_POINT(r.getPosition(), -300 + 400 * 0.016, 200);
     EXPECT_POINT(r.getDirection(), 1, 0);
-    steps(20);
+    for (int i = 0; i < 20 && r.State != Role::Dribbling; ++i) steps(1);
     EXPECT_EQ(r.State, Role::Dribbling);
     EXPECT_LE(std::hypot(r.posX + 200, r.posY - 200), 4);
 
     // A ball rolling faster than 100 draws him 4 ahead of it along its way.
     r.setPosition(0, -600);
+    ball().changeState(Ball::Free);
     ball().setPosition(0, -400);
     ball().moveForward(800, 1, 0, 0.0);
     r.changeState(Role::ChaseBall);
@@ -198,9 +199,11 @@ TEST_F(RoleTest, EveryStateOfTheTableEntersAndStopsTheLastMovement) {
         if (state == Role::ReceiveHigh) args.point = Point{0, 0};
         r.changeState(state, args);
         EXPECT_EQ(r.getStateName(), name);
-        // Only the states that run somewhere keep a movement; waiting to kick off keeps the old one.
-        bool moves = state == Role::ChaseBall || state == Role::MoveForward || state == Role::ReceiveHigh ||
-                     state == Role::Cheer || state == Role::Kickoff;
+        // Only the states that run somewhere keep a movement (dribbling the loose ball he takes,
+        // marking); without a rival or a pass target the others stand; waiting to kick off keeps the old one.
+        bool moves = state == Role::ChaseBall || state == Role::Dribbling || state == Role::MoveForward ||
+                     state == Role::ReceiveHigh || state == Role::Cheer || state == Role::Defense ||
+                     state == Role::Kickoff;
         EXPECT_EQ(r.moving(), moves) << name;
     }
 }

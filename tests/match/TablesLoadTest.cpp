@@ -23,7 +23,7 @@ class TablesLoadTest : public testsupport::EngineFixture {
 protected:
     fs::path copy() {
         fs::path res = dataDir() / ("res" + std::to_string(++copies_));
-        for (const char* dir : {"settings/AI", "settings/position"}) {
+        for (const char* dir : {"settings/AI", "settings/position", "settings/passskills"}) {
             fs::create_directories(res / dir);
             fs::copy(testsupport::sourceDir() / "res" / dir, res / dir);
         }
@@ -107,12 +107,28 @@ TEST_F(TablesLoadTest, AnInconsistentTableIsRefusedNamingTheEntryAndTheField) {
          "settings.AI.PenaltyKick_Area.31003: unknown set piece FreeKick_XYZ"},
         {"AI/role_actions", [](Value& v) { v.get("frames").set("Catching", Value()); },
          "settings.AI.role_actions.frames.Catching: expected a whole number from 1 to 1000, got nothing"},
+        {"AI/cutins", [](Value& v) { v.get("goal").set("rightgoal", Value()); },
+         "settings.AI.cutins.goal.rightgoal: expected a whole number from 1 to 1000, got nothing"},
+        {"AI/cutins", [](Value& v) { v.get("effects").set("fps", 0); },
+         "settings.AI.cutins.effects.fps: expected frames per second above 0"},
+        {"passskills/passskill_10007", [](Value& v) { v.set("propertyType", 10); },
+         "settings.passskills.passskill_10007.propertyType: expected a whole number from 1 to 9, got 10"},
         {"AI/formation",
          [](Value& v) {
              v.get("433").get("NUM").set(4, "CDM");
              v.get("433").get("MF").set(1, "CDM");
          },
-         "settings.AI.formation.433: 无法找到对应的自由球发球队员: no LM for CornerKick_U"},
+         "settings.AI.formation.433.NUM: lacks the set-piece taker LM"},
+        {"AI/PenaltyKick_Role", [](Value& v) { v.set("CornerKick_U", "CAM"); },
+         "settings.AI.formation.343: 无法找到对应的自由球发球队员: no CAM for CornerKick_U"},
+        {"AI/formation",
+         [](Value& v) {
+             v.get("541").get("NUM").set(9, "CB");
+             v.get("541").get("DF").set(4, "CB");
+         },
+         "settings.AI.formation.541.NUM: lacks the set-piece taker RB"},
+        {"AI/formation", [](Value& v) { v.get("424").get("Start_Def_Pos").get(3).set("x", 20); },
+         "settings.AI.formation.424.Start_Def_Pos[3]: lies outside the own half"},
         {"AI/formation", [](Value& v) { v.get("352").get("FW").set(2, "CAM"); },
          "settings.AI.formation.352: the lines FW, MF, DF and GK must hold exactly the positions of NUM"},
     };

@@ -136,6 +136,7 @@ TEST_F(TeamTest, AHeldBallsCarrierGetsAMarkerUnlessThePartsExceptionsApply) {
 }
 
 TEST_F(TeamTest, PossessionTurnsTheOutfieldFootballersToAttackOrDefence) {
+    ball().changeState(Ball::Controlled, &away("CF"));  // so that dribbling takes nothing yet
     home("CF").changeState(Role::Dribbling);
     home("LB").changeState(Role::Tackling);
     home("RB").changeState(Role::Trip);

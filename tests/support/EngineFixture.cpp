@@ -10,9 +10,11 @@ std::filesystem::path sourceDir() { return VELMORA_SOURCE_DIR; }
 
 void EngineFixture::SetUp() {
     engine::resetAll();
+    // Wall-clock time-outs follow the virtual clock unless a test sets its own.
+    eng().setWallClock([] { return engine::Engine::get().time(); });
     std::random_device rd;
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("velmora-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    dataDir_ =
+        std::filesystem::temp_directory_path() / ("velmora-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(dataDir_);
     engine::files::setDataRoot(dataDir_);
     engine::files::setResRoot(sourceDir() / "res");

@@ -47,6 +47,34 @@ std::uint16_t closedPort() {
     return port;
 }
 
+UnansweredPort::UnansweredPort() {
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listenFd_, 0) != 0)
+        throw std::runtime_error("bind/listen failed");
+    socklen_t len = sizeof addr;
+    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    // Connections nobody accepts fill the queue (a backlog of 0 holds one or two).
+    for (int i = 0; i < 3; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        fillers_.push_back(fd);
+    }
+    for (int fd : fillers_) {
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+    }
+}
+
+UnansweredPort::~UnansweredPort() {
+    for (int fd : fillers_) ::close(fd);
+    if (listenFd_ >= 0) ::close(listenFd_);
+}
+
 HttpServer::HttpServer() {
     listenFd_ = listenLoopback(port_);
     thread_ = std::thread([this] { run(); });

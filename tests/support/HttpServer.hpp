@@ -65,4 +65,20 @@ private:
 // A port on loopback where nothing listens (connections are refused).
 std::uint16_t closedPort();
 
+// A loopback listener whose accept queue is full: it drops further
+// handshakes, so a connect to its port stays in progress until given up.
+class UnansweredPort {
+public:
+    UnansweredPort();
+    ~UnansweredPort();
+    UnansweredPort(const UnansweredPort&) = delete;
+    UnansweredPort& operator=(const UnansweredPort&) = delete;
+    std::uint16_t port() const { return port_; }
+
+private:
+    int listenFd_ = -1;
+    std::uint16_t port_ = 0;
+    std::vector<int> fillers_;
+};
+
 }  // namespace testsupport

@@ -38,8 +38,10 @@ std::shared_ptr<Ball> Ball::createBall(Scene& scene) {
 }
 
 void Ball::changeState(int state, Role* footballer) {
+    if (state != state_) scene_.note([&](TraceLine& l) { l << "ball" << state; });
     state_ = state;
-    if (state == Free) master_ = nullptr;
+    // Only a controlled ball has a master; the last one stays its previous holder.
+    if (state != Controlled) master_ = nullptr;
     if (state == Controlled) master_ = preMaster_ = footballer;
     if (state == Free || state == Controlled) trailing_ = false;
     if (state == InAir || state == Bouncing) trailing_ = true;

@@ -29,7 +29,7 @@ public:
     Ball(const Ball&) = delete;
     Ball& operator=(const Ball&) = delete;
 
-    // State 1 clears the master; state 2 makes `footballer` master and last controller.
+    // State 2 makes `footballer` master and last controller; every other state clears the master.
     void changeState(int state, Role* footballer = nullptr);
     int getState() const { return state_; }
     Role* getMaster() const { return master_; }
@@ -53,6 +53,8 @@ public:
     void startMove(StepOrder::Fn step);
     void stopMove();
     bool moving() const { return slot_.installed(); }
+    // Strictly inside the pitch's box.
+    bool insidePitch() const { return pitch_.holdsStrictly(x_, y_); }
 
     // Rolls from here along the unit direction (dx, dy): ground speed 500 and an
     // upward speed of a tenth of it (at most 50) when not given. Keeps the state.

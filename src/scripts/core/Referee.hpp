@@ -11,7 +11,10 @@ public:
     static constexpr double kSpeed = 250;
     static constexpr Point kRestart{0, -200};
 
+    // Follows the ball until the match ends.
     void start() override;
+    // One step toward the point: along the way while it is farther than a step, else onto it.
+    void MoveForward(Point aim, double dt);
     // Back to his place for a restart from the centre spot.
     void resetPosition() { setPosition(kRestart.x, kRestart.y); }
 

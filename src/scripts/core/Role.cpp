@@ -9,6 +9,7 @@
 #include "scripts/core/Referee.hpp"
 #include "scripts/core/Team.hpp"
 #include "scripts/core/scene.hpp"
+#include "scripts/rule/formula.hpp"
 
 namespace velmora::match {
 
@@ -77,6 +78,7 @@ void Role::init() {
     move_ = scene_.steps.slot(phase());
     setPosition(0, 0);
     canTackle = canSteal = true;
+    buffs.clear();
     initAlertArea();
     initPositionRule();
     initEnergy();
@@ -157,6 +159,8 @@ void Role::changeState(int state, StateArgs args) {
     if (op == stateFilter().end()) raise("error state:" + std::to_string(state));
     if (State && leaveStateFilter().count(*State)) leaveDribbling(state);
     State = state;
+    ++stateEntries_;
+    scene_.note([&](TraceLine& l) { l << "role" << (team ? team->initIndex : 0) << index << state; });
     switch (state) {
         case Wait: return wait();
         case ChaseBall: return chaseBall();
@@ -205,6 +209,26 @@ void Role::changeAction(const std::string& action) {
 
 void Role::playAction(const std::string& action, std::function<void()> done) {
     if (scene_.animations) scene_.animations->playOnce(*this, action, std::move(done));
+}
+
+void Role::playInState(const std::string& action, std::function<void()> next) {
+    std::weak_ptr<Role> weak = weak_from_this();
+    std::uint64_t entry = stateEntries_;
+    playAction(action, [weak, entry, next = std::move(next)] {
+        auto self = weak.lock();
+        if (self && self->stateEntries_ == entry) next();
+    });
+}
+
+void Role::passiveSkill(int skillId) {
+    auto buff = formula::passSKillCast(scene_, skillId, *this);
+    if (!buff) return;
+    addBuff(*buff);
+    showPassiveEffect(skillId);
+}
+
+void Role::showPassiveEffect(int skillId) {
+    if (scene_.cutIns) scene_.cutIns->passiveSkills(*this, skillId, nullptr);
 }
 
 void Role::leaveDribbling(int) {

@@ -34,6 +34,14 @@ struct RoleRecord {
     bool isReferee = false;
 };
 
+// A passive skill's raise of one attribute, held while the action that
+// cast it lasts.
+struct Buff {
+    int skillId = 0;
+    std::string attr;  // "str" ... "fig"
+    double percentage = 0;
+};
+
 // What a state is entered with: the rival concerned (3 to 6) or the pass
 // target (7), the landing point and the receiver's distance beyond it (11), the place
 // to cheer at and the callback on arrival (12).
@@ -92,6 +100,7 @@ public:
     double energy = 0;
     bool canTackle = true, canSteal = true;
     Role* defenseTarget = nullptr;
+    std::map<int, Buff> buffs;  // by skill id
     Point startPos;
     std::vector<int> atkArea, defArea;
 
@@ -138,6 +147,18 @@ public:
     // Animations through the scene's animation port.
     void changeAction(const std::string& action);
     void playAction(const std::string& action, std::function<void()> done);
+
+    // Passive skills: casts the skill and, when it takes effect, keeps its
+    // buff and shows its cut-in. The action that cast it removes it.
+    void passiveSkill(int skillId);
+    void addBuff(const Buff& buff) { buffs[buff.skillId] = buff; }
+    void removeBuff(int skillId) { buffs.erase(skillId); }
+    void showPassiveEffect(int skillId);
+    // Fouls the victim: a free kick for the victim's team from where he stands.
+    void foul(Role& victim);
+
+    // Entries into a state so far; a timed step of a state checks it is still the same entry.
+    std::uint64_t stateEntries() const { return stateEntries_; }
 
     // Energy for the active skill.
     void initEnergy();
@@ -186,7 +207,17 @@ protected:
     void defenseState();
     void kickoff() {}
     void ruleMove();
+    void ruleMoveDribbling();
+    void ruleMoveDefense();
+    void findDefenseTarget();
     void leaveDribbling(int next);
+    // Takes the ball when it is loose or his; else knocks it off the rival.
+    void takeOrKnockOff(Role* rival);
+    void knockOff(Role* rival);
+    void normalShoot();
+    void shootSkill();
+    // Runs `next` at the end of a one-shot action, unless he has entered another state since.
+    void playInState(const std::string& action, std::function<void()> next);
 
     void initAlertArea();
     void initPositionRule();
@@ -198,6 +229,7 @@ protected:
     Point facing_{1, 0};
     Point screen_;
     bool noSkill_ = false;  // the input's -1: energy operations do nothing
+    std::uint64_t stateEntries_ = 0;
     std::optional<Rule> rule_;
     struct ZoneBoxes {
         std::vector<std::pair<int, Box>> atk, def;
@@ -206,6 +238,10 @@ protected:
     std::vector<Box> atkDrawn_, defDrawn_;
     bool atkShown_ = false, defShown_ = false;
 };
+
+// The outfield team-mate nearest him, ties to the earlier made; a pass goes
+// to him when no team-mate stands in his attack zones.
+Role* nearestMate(const Role& footballer);
 
 // Makes the footballer of the record: a goalkeeper for line 4, else the
 // referee when the record says so, else an outfield footballer.

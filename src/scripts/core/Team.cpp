@@ -176,11 +176,11 @@ void Team::prepareDefense() {
     State = Defending;
 }
 
-Role* Team::getNearestPlayerToPos(double x, double y) const {
+Role* Team::getNearestPlayerToPos(double x, double y, const Role* except) const {
     Role* nearest = nullptr;
     double best = 0;
     for (const auto& role : players_) {
-        if (role->index == "GK") continue;
+        if (role->index == "GK" || role.get() == except) continue;
         double d = geomatry2d::distance2(role->posX, role->posY, x, y);
         if (!nearest || d < best) {
             nearest = role.get();
@@ -219,8 +219,8 @@ int Team::getDifScore() const {
     return index == 1 ? side1 - side2 : side2 - side1;
 }
 
-void Team::recordGoal(const Role& role) {
-    records.goals.push_back({role.name, clockText(scene_.match ? scene_.match->time() : 0)});
+void Team::recordGoal(const std::string& scorer) {
+    records.goals.push_back({scorer, scene_.match ? scene_.match->clockText() : clockText(0)});
 }
 
 void Team::stopMove() {

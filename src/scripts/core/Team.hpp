@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "scripts/core/Role.hpp"
 #include "scripts/core/matchInput.hpp"
 #include "scripts/core/pitch.hpp"
 #include "scripts/core/stepOrder.hpp"
@@ -18,7 +19,6 @@
 
 namespace velmora::match {
 
-class Role;
 struct Scene;
 
 // The statistics of one team in one match.
@@ -88,9 +88,9 @@ public:
     void prepareAttack();
     void prepareDefense();
 
-    // The footballer nearest a point, passing over the goalkeeper; ties go to
-    // the earlier made.
-    Role* getNearestPlayerToPos(double x, double y) const;
+    // The footballer nearest a point, passing over the goalkeeper (and
+    // `except`); ties go to the earlier made.
+    Role* getNearestPlayerToPos(double x, double y, const Role* except = nullptr) const;
     Role* getNearestPlayerToBall() const;
     Role* getNearestPlayerToGate() const;
     void prepareChaseBall(double x, double y);
@@ -104,7 +104,9 @@ public:
     void recordShoot() { ++records.shoot; }
     void recordSteal() { ++records.steal; }
     void recordFoul() { ++records.foul; }
-    void recordGoal(const Role& role);
+    // A goal entry at the match clock's text now.
+    void recordGoal(const Role& role) { recordGoal(role.name); }
+    void recordGoal(const std::string& scorer);
     const MatchRecord& getRecords() const { return records; }
 
     void stopMove();

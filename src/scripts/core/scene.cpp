@@ -1,5 +1,6 @@
 #include "scripts/core/scene.hpp"
 
+#include "scripts/core/headlessPorts.hpp"
 #include "scripts/core/logicPosition.hpp"
 
 namespace velmora::match {
@@ -10,14 +11,11 @@ Scene::Scene(engine::Agent::Ptr root, engine::Agent::Ptr base, engine::Agent::Pt
       rtAgent(std::move(rt)),
       tables(std::move(t)),
       steps(rtAgent),
-      animations(std::make_shared<TimedAnimations>(baseAgent, tables->actions)) {}
+      animations(std::make_shared<TimedAnimations>(baseAgent, tables->actions)),
+      cutIns(std::make_shared<TimedCutIns>(rootAgent, baseAgent, tables->cutIns)),
+      effects(std::make_shared<TimedEffects>(rootAgent, tables->cutIns)),
+      display(std::make_shared<HeadlessDisplay>(rootAgent)) {}
 
 Point Scene::project(double x, double y) const { return logicPosition::parseXYZ(x, y, debug.useLogicMap); }
-
-void TimedAnimations::playOnce(Role&, const std::string& action, std::function<void()> done) {
-    auto base = baseAgent_.lock();
-    if (!base) return;
-    base->timeout(actions_.seconds(action), std::move(done));
-}
 
 }  // namespace velmora::match

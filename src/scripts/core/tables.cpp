@@ -42,6 +42,20 @@ double RoleActions::seconds(const std::string& action) const {
     return it->second / fps;
 }
 
+double CutInLengths::seconds(const std::string& operation, const std::string& name) const {
+    auto op = frames.find(operation);
+    check(op != frames.end(), "no cut-in operation " + operation);
+    auto it = op->second.find(name);
+    check(it != op->second.end(), "no length for the cut-in " + operation + " " + name);
+    return it->second / fps;
+}
+
+double CutInLengths::effectSeconds(const std::string& effect) const {
+    auto it = effectFrames.find(effect);
+    check(it != effectFrames.end(), "no length for the effect " + effect);
+    return it->second / effectFps;
+}
+
 const FormationRecord& Tables::formationOf(int id) const {
     auto it = formation.find(id);
     if (it == formation.end()) raise("formation has no formation " + std::to_string(id));
@@ -171,6 +185,7 @@ Slots<std::optional<Point>> kickoffLayout(const Field& f, const char* name, cons
             raise("阵型配置出错:" + std::to_string(r.id) + "阵型中" + name + "位置无法找到" + r.NUM[slot] + "相关配置");
         }
         out[slot] = pitchPoint(p);
+        if (out[slot]->x > 0) p.fail("lies outside the own half");
     }
     if (layout.value().length() > 11) layout.fail("expected eleven points, one per slot");
     return out;
@@ -189,6 +204,9 @@ FormationRecord readFormation(int id, const Field& f) {
     if (inLines != inSlots) f.fail("the lines FW, MF, DF and GK must hold exactly the positions of NUM");
     if (r.GK != std::vector<std::string>{"GK"} || r.NUM[10] != "GK")
         f.fail("slot 11 and the line GK are the goalkeeper");
+    for (const char* taker : kSetPieceTakers)
+        if (std::find(r.NUM.begin(), r.NUM.end(), taker) == r.NUM.end())
+            f["NUM"].fail(std::string("lacks the set-piece taker ") + taker);
     r.Start_Atk_Pos = kickoffLayout(f, "Start_Atk_Pos", r);
     r.Start_Def_Pos = kickoffLayout(f, "Start_Def_Pos", r);
     r.ui_Role_Pos = eleven<CourtPos>(f["ui_Role_Pos"], [](const Field& p) {
@@ -270,12 +288,63 @@ PenaltyKickTable readPenaltyKick(const Field& f, const ZoneTable& zones) {
     return t;
 }
 
+double framesPerSecond(const Field& f) {
+    double fps = f.real();
+    if (fps <= 0) f.fail("expected frames per second above 0");
+    return fps;
+}
+
 RoleActions readActions(const Field& f) {
     RoleActions a;
-    a.fps = f["fps"].real();
-    if (a.fps <= 0) f["fps"].fail("expected frames per second above 0");
+    a.fps = framesPerSecond(f["fps"]);
     for (const char* action : kActions) a.frames[action] = static_cast<int>(f["frames"][action].whole(1, 1000));
     return a;
+}
+
+// The names each cut-in operation is called with.
+const std::map<std::string, std::vector<std::string>>& cutInNames() {
+    static const std::map<std::string, std::vector<std::string>> names{
+        {"cutScenes", {"foul", "cornerkick", "goalkick", "freekick", "throwin", "kickoff", "halftime"}},
+        {"goal", {"leftgoal", "rightgoal"}},
+        {"battleEnd", {"win", "loss"}},
+        {"activeSkill", {"turn", "arc", "boom", "sliding", "elevator"}},
+        {"passiveSkills", {"save", "volley", "marsellesa", "steal"}},
+    };
+    return names;
+}
+
+CutInLengths readCutIns(const Field& f) {
+    CutInLengths c;
+    c.fps = framesPerSecond(f["fps"]);
+    for (const auto& [op, names] : cutInNames())
+        for (const auto& name : names) c.frames[op][name] = static_cast<int>(f[op][name].whole(1, 1000));
+    c.effectFps = framesPerSecond(f["effects"]["fps"]);
+    for (const char* effect : {"ingame_effect_light", "shooting_spotlight"})
+        c.effectFrames[effect] = static_cast<int>(f["effects"]["frames"][effect].whole(1, 1000));
+    return c;
+}
+
+PassSkill readPassSkill(int id, const Field& f) {
+    PassSkill s;
+    s.id = id;
+    s.propertyType = static_cast<int>(f["propertyType"].whole(1, 9));
+    s.propertyBase = f["propertyBase"].real();
+    s.propertyRise = f["propertyRise"].real();
+    s.castBase = f["castBase"].real();
+    s.castRise = f["castRise"].real();
+    return s;
+}
+
+std::map<int, PassSkill> readPassSkills() {
+    namespace dt = engine::tables;
+    auto ids = dt::read("settings.passskills.passskillIndex",
+                        [](const Field& f) { return f.list([](const Field& id) { return id.whole<int>(); }); });
+    std::map<int, PassSkill> out;
+    for (int id : ids) {
+        std::string name = "settings.passskills.passskill_" + std::to_string(id);
+        out[id] = dt::read(name, [id](const Field& f) { return readPassSkill(id, f); });
+    }
+    return out;
 }
 
 RuleList readRuleList(const std::string& position, const Field& f) {
@@ -342,6 +411,8 @@ std::shared_ptr<const Tables> readAll() {
     t->PenaltyKick_Role = dt::read("settings.AI.PenaltyKick_Role", readKickers);
     t->penaltykick = dt::read("settings.AI.penaltykick", [&](const Field& f) { return readPenaltyKick(f, zones); });
     t->actions = dt::read("settings.AI.role_actions", readActions);
+    t->cutIns = dt::read("settings.AI.cutins", readCutIns);
+    t->passSkills = readPassSkills();
     for (const auto& [position, patrol] : t->role_patrol) {
         std::string name = "settings.position." + position;
         t->rules[position] = dt::read(name, [&](const Field& f) { return readRuleList(position, f); });

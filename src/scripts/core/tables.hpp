@@ -1,8 +1,10 @@
 #pragma once
-// The match's data tables, read once from "res://settings/AI/" and
-// "res://settings/position/" into typed records: the numeric constants, the
-// zones, the formations, the patrol zones, the set-piece spots and tables,
-// the lengths of the footballers' one-shot actions and the position rules.
+// The match's data tables, read once from "res://settings/AI/",
+// "res://settings/position/" and "res://settings/passskills/" into typed
+// records: the numeric constants, the zones, the formations, the patrol
+// zones, the set-piece spots and tables, the lengths of the footballers'
+// one-shot actions, of the cut-ins and effects, the position rules and the
+// passive skills.
 // A table that is missing, malformed or inconsistent is refused when it loads,
 // so a match never starts on one.
 
@@ -50,7 +52,11 @@ struct CourtPos {
     double x = 0, y = 0, delay = 0;
 };
 
-// One entry of "formation".
+// The positions every formation holds, since they take the set pieces.
+inline constexpr std::array<const char*, 5> kSetPieceTakers{"CF", "LM", "RM", "LB", "RB"};
+
+// One entry of "formation": eleven slots, forwards first, the goalkeeper in
+// slot 11. Kick-off spots lie in the own half (x <= 0).
 struct FormationRecord {
     int id = 0;
     Slots<std::string> NUM;
@@ -86,6 +92,30 @@ struct RoleActions {
     double seconds(const std::string& action) const;
 };
 
+// "cutins": how long each cut-in and effect of a match plays, so that play
+// waits on each by a timer of its length, drawn or not.
+struct CutInLengths {
+    double fps = 12;
+    // By operation ("cutScenes", "goal", "battleEnd", "activeSkill",
+    // "passiveSkills"), then by the name its callers pass.
+    std::map<std::string, std::map<std::string, int>> frames;
+    double effectFps = 8;
+    std::map<std::string, int> effectFrames;  // "ingame_effect_light", "shooting_spotlight"
+
+    // Seconds of a cut-in or an effect; a name the table lacks is a fault of the caller.
+    double seconds(const std::string& operation, const std::string& name) const;
+    double effectSeconds(const std::string& effect) const;
+};
+
+// A passive skill's prototype as the match uses it: every footballer has
+// every skill, at level 1.
+struct PassSkill {
+    int id = 0;
+    int propertyType = 1;  // the attribute raised, 1 to 9 in the order of formula::attrList
+    double propertyBase = 0, propertyRise = 0;
+    double castBase = 0, castRise = 0;
+};
+
 struct Tables {
     Numerica numerica;
     ZoneTable map_area;
@@ -97,6 +127,8 @@ struct Tables {
     PenaltyKickTable penaltykick;
     RoleActions actions;
     std::map<std::string, RuleList> rules;  // by position name
+    CutInLengths cutIns;
+    std::map<int, PassSkill> passSkills;  // "settings.passskills.*", by skill id
 
     // The foul zones in the order a foul looks them up: descending id.
     std::vector<std::pair<int, Box>> foulZones;

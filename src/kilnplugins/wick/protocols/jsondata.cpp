@@ -172,21 +172,30 @@ std::uint32_t readLength(const std::string& buf, std::size_t at) {
     return b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24);
 }
 
-// "seqid" as a number: a JSON number, or text holding one; nil otherwise.
+// "seqid" as a number: a JSON number, or text holding one; nil otherwise. A
+// whole number is an integer however it was written (2, 2.0, 2e0, "3.0").
 Value seqNumber(const Value& v) {
-    if (v.isNumber()) return v;
-    if (!v.isString()) return Value();
-    std::string_view s = v.asString();
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    if (s.empty()) return Value();
-    long long i = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), i);
-    if (ec == std::errc() && p == s.data() + s.size()) return Value(i);
     double d = 0;
-    auto [q, ec2] = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (ec2 == std::errc() && q == s.data() + s.size() && std::isfinite(d)) return Value(d);
-    return Value();
+    if (v.isInteger()) return v;
+    if (v.isNumber()) {
+        d = v.asNumber();
+    } else if (v.isString()) {
+        std::string_view s = v.asString();
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+        if (s.empty()) return Value();
+        long long i = 0;
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), i);
+        if (ec == std::errc() && p == s.data() + s.size()) return Value(i);
+        auto [q, ec2] = std::from_chars(s.data(), s.data() + s.size(), d);
+        if (ec2 != std::errc() || q != s.data() + s.size()) return Value();
+    } else {
+        return Value();
+    }
+    if (!std::isfinite(d)) return Value();
+    // Within the range where every whole real is exactly one integer.
+    if (d == std::floor(d) && std::fabs(d) < 0x1p63) return Value(static_cast<long long>(d));
+    return Value(d);
 }
 
 PollResult failed(std::string text) { return PollResult{PollResult::Kind::Failed, std::move(text)}; }

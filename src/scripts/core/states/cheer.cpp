@@ -13,8 +13,8 @@ constexpr int kSpread = 100;
 void Role::cheer(std::optional<Point> place, std::function<void()> callback) {
     stopMove();
     Point from = place.value_or(getPosition());
-    double x = from.x + static_cast<double>(scene_.random.range(-kSpread, kSpread));
-    double y = from.y + static_cast<double>(scene_.random.range(-kSpread, kSpread));
+    double x = from.x + static_cast<double>(scene_.random.whole(-kSpread, kSpread));
+    double y = from.y + static_cast<double>(scene_.random.whole(-kSpread, kSpread));
     Point spot{x, y};
     changeAction("Run");
     startMove([this, spot, callback = std::move(callback)](double, double dt) {
