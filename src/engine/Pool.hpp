@@ -54,10 +54,13 @@ inline Cache& cache() {
     return c;
 }
 
-// A kept block is poisoned, so a use after free is still caught.
-inline void poison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) {
+// A kept block is poisoned but for its link, so a use after free is still
+// caught and the leak check, which skips pointers held in poisoned memory,
+// still reaches every block on the list (else a check during the run, as
+// the fuzzer makes, reports all but the first as leaked).
+inline void poison([[maybe_unused]] Free* p, [[maybe_unused]] std::size_t n) {
 #ifdef VELMORA_POOL_ASAN
-    ASAN_POISON_MEMORY_REGION(p, n);
+    ASAN_POISON_MEMORY_REGION(p + 1, n - sizeof(Free));
 #endif
 }
 inline void unpoison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) {

@@ -10,6 +10,10 @@
 
 #include "engine/Json.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 using engine::Value;
@@ -138,6 +142,21 @@ TEST(Value, PooledBlocksStayBoundedAndCrossThreads) {
         v = Value();
     }).join();
     EXPECT_EQ(kept.get("name").asString(), "李明");
+}
+
+// A leak check during the run, as the fuzzer makes after each input, takes
+// the blocks that the free lists keep for no leak.
+TEST(Value, KeptBlocksAreNoLeak) {
+#if defined(__SANITIZE_ADDRESS__)
+    {
+        std::vector<Value> many;
+        for (int i = 0; i < 200; ++i) many.push_back(Value::list({Value("a text of more than fifteen bytes"), i}));
+    }
+    EXPECT_GT(engine::pool::keptBytes(), 0u);
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#else
+    GTEST_SKIP() << "needs the leak checker";
+#endif
 }
 
 TEST(Value, NilAndNaNKeysAreRefused) {
