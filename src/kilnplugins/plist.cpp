@@ -476,17 +476,21 @@ private:
         return *v;
     }
 
+    // After white space and comments, whether the end tag of the open
+    // container comes next (then it is read).
+    bool closes(std::string_view container) {
+        blanks();
+        if (!take("</")) return false;
+        at_ -= 2;
+        endTag(container);
+        return true;
+    }
+
     // Keys and values in turn; the first occurrence of a key wins.
     Value dict(int depth) {
         Value d = Value::table();
         engine::Table& t = *d.rawTable();
-        for (;;) {
-            blanks();
-            if (take("</")) {
-                at_ -= 2;
-                endTag("dict");
-                return d;
-            }
+        while (!closes("dict")) {
             if (!take("<key>")) giveUp();
             std::string_view text = this->text("key", scratch_);
             if (text.empty()) giveUp();
@@ -496,20 +500,14 @@ private:
             Value v = element(depth + 1);
             if (fresh) t.addNew(std::move(key), std::move(v));
         }
+        return d;
     }
 
     Value array(int depth) {
         Value list = Value::table();
         engine::Table& t = *list.rawTable();
-        for (;;) {
-            blanks();
-            if (take("</")) {
-                at_ -= 2;
-                endTag("array");
-                return list;
-            }
-            t.push(element(depth + 1));
-        }
+        while (!closes("array")) t.push(element(depth + 1));
+        return list;
     }
 
     std::string_view s_;
