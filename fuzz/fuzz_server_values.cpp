@@ -1,8 +1,9 @@
 // Any JSON value (freshly decoded for each use, as each message is) where the server's values go: as the reply (whole
-// and as "retval") of every data module's command, as the content of every push, as the reward record of the award
-// popup and the value or kind of a reward tile, and as the account record the local operations then work on. Each stage
-// starts on a fresh engine. No request goes unanswered for ever, every callback that promises one call gets exactly
-// one, and no reply sets off requests without end.
+// and as "retval") of every data module's command (the card, equipment, item, line-up and tactic commands over held
+// sample cards) and as a match input record, as
+// the content of every push, as the reward record of the award popup and the value or kind of a reward tile, and as the
+// account record the local operations then work on. Each stage starts on a fresh engine. No request goes unanswered for
+// ever, every callback that promises one call gets exactly one, and no reply sets off requests without end.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,12 +17,18 @@
 #include "engine/Json.hpp"
 #include "launcher/base.hpp"
 #include "scripts/logic/autoRecSerMsg.hpp"
+#include "scripts/logic/cards.hpp"
 #include "scripts/logic/dailyQuest.hpp"
+#include "scripts/logic/equip.hpp"
+#include "scripts/logic/formation.hpp"
 #include "scripts/logic/friends.hpp"
 #include "scripts/logic/getNewApplyMsg.hpp"
+#include "scripts/logic/item.hpp"
 #include "scripts/logic/mail.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/others.hpp"
+#include "scripts/logic/passskill.hpp"
+#include "scripts/logic/tactics.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
 #include "scripts/ui/createConfirm.hpp"
@@ -84,7 +91,7 @@ Value goodAccount() {
 void loadAccount(FakeServer& server, const Make& record) {
     server.answer = [record](const std::string&) { return retvalOf(record()); };
     int calls = 0;
-    userInfo::updateUserInfo([&] { ++calls; });
+    userInfo::updateUserInfo([&](const velmora::Error&) { ++calls; });
     server.drain();
     if (calls != 1) __builtin_trap();
 }
@@ -114,6 +121,77 @@ void once(FakeServer& server, F&& send) {
     if (calls != 1) __builtin_trap();
 }
 
+// The card, equipment and item commands, with cards and items of the packaged sample data held.
+void clubCommands(FakeServer& server) {
+    namespace cards = velmora::cards;
+    namespace equip = velmora::equip;
+    for (const char* r : {R"({"id": 5110003, "uuid": 1, "equips": [5, 0, 0, 0], "pskill": {"10003": {"lv": 2}}})",
+                          R"({"id": 3110016, "uuid": 2})", R"({"id": 7000001, "uuid": 3})"})
+        cards::insertMyCard(engine::json::parse(r));
+    equip::insertMyEquips(engine::json::parse(R"({"id": 3010001, "uuid": 5, "attrs": [1, 3], "belong": 1})"));
+    once(server, [](auto cb) { equip::getList([cb](const velmora::Error& e, const equip::Store&) { cb(e); }); });
+    equip::clear();
+    once(server, [](auto cb) { equip::getList([cb](const velmora::Error& e, const equip::Store&) { cb(e); }); });
+    equip::refreshList();
+    server.drain();
+    once(server, [](auto cb) { cards::updateCardList(cb); });
+    for (const char* r : {R"({"id": 5110003, "uuid": 1, "equips": [5, 0, 0, 0]})", R"({"id": 3110016, "uuid": 2})",
+                          R"({"id": 3110016, "uuid": 4})"})
+        cards::insertMyCard(engine::json::parse(r));
+    once(server, [](auto cb) { cards::eatCard(1, {2}, cb); });
+    once(server, [](auto cb) { cards::breakth(1, 4, cb); });
+    once(server, [](auto cb) { cards::intsy(1, {}, cb); });
+    once(server, [](auto cb) { cards::awake(1, {3}, cb); });
+    once(server, [](auto cb) { cards::sell(cb, {2}); });
+    once(server, [](auto cb) { cards::lottery(cb, 2); });
+    once(server, [](auto cb) { cards::batchLottery(cb); });
+    once(server, [](auto cb) { cards::guidelottery(cb, 1); });
+    once(server, [](auto cb) { cards::refreshCardListInfo({1, 2}, cb); });
+    once(server, [](auto cb) { equip::equip(cb, 1, 5); });
+    if (auto card = cards::getCards(1); card && !card->equips().empty() && card->equips()[0] != 0)
+        once(server, [](auto cb) { equip::unequip(cb, 1, 1); });
+    once(server, [](auto cb) { equip::sellEquip(5, cb); });
+    once(server, [](auto cb) { velmora::item::getItemsInfo(cb); });
+    once(server, [](auto cb) { velmora::item::getContractNum(1, cb); });
+    velmora::item::consumeContractNum(1, 1);
+    once(server, [](auto cb) { velmora::passskill::getCardPassSkill(1, cb); });
+    server.drain();
+    // Whatever came, every card held shows numbers.
+    for (const auto& card : cards::getMyCards()) (void)card->att(), (void)card->price();
+}
+
+// The line-up and tactic commands over the cards held, then the figures of whatever line-up they left, and the
+// value as a match record: refused with a record error, or read whole and then drawn and rated.
+void lineUpCommands(FakeServer& server, const Make& v) {
+    namespace formation = velmora::formation;
+    namespace tactics = velmora::tactics;
+    formation::clear();
+    once(server, [](auto cb) { formation::getFormationInfo(cb); });
+    (void)formation::checkCardInFormation(1);
+    server.drain();
+    once(server, [](auto cb) { formation::setFormationInfo(cb, 442, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}); });
+    once(server, [](auto cb) { formation::changePos(cb, 2, 11); });
+    once(server, [](auto cb) { formation::getFormationLv(cb); });
+    once(server, [](auto cb) { formation::addformexp(433, cb); });
+    once(server, [](auto cb) { formation::getFormData(3, cb); });
+    once(server, [](auto cb) { tactics::getTacticData(cb); });
+    once(server, [](auto cb) { tactics::changeTactic(1002, cb); });
+    once(server, [](auto cb) { tactics::updataTactic(1003, cb); });
+    (void)formation::getFightAndLeader(), (void)formation::diffLeader();
+    (void)formation::combatAttribute(formation::getFormationData());
+    (void)tactics::getNowTactic(), (void)tactics::getTacticLv(2);
+    try {
+        auto record = velmora::match::readMatchInput(v());
+        for (const auto* team : {&record.player, &record.enemys}) {
+            if (team->roles.size() != 11) __builtin_trap();
+            (void)formation::createSmallMapData(*team), (void)formation::combatAttribute(team->roles);
+        }
+        velmora::match::applySceneEdits(record, {"win", "lose"});
+        (void)velmora::match::readMatchInput(record.source);
+    } catch (const engine::record::Error&) {
+    }
+}
+
 // 1: the value as every reply.
 void replies(const Make& v) {
     for (int variant = 0; variant < 2; ++variant) {
@@ -125,7 +203,7 @@ void replies(const Make& v) {
         server.answer = reply;
 
         int fetched = 0;
-        userInfo::updateUserInfo([&] { ++fetched; });
+        userInfo::updateUserInfo([&](const velmora::Error&) { ++fetched; });
         server.drain();
         if (fetched != 1) __builtin_trap();
         // The account is a record or nothing, whatever came.
@@ -162,6 +240,8 @@ void replies(const Make& v) {
         once(server, [](auto cb) { velmora::others::getBetaTestActiveInfo(cb); });
         once(server, [](auto cb) { velmora::others::getOnlineTimerAward(cb); });
         once(server, [](auto cb) { velmora::others::afterShare(cb); });
+        clubCommands(server);
+        lineUpCommands(server, v);
 
         // With a sound record loaded, a level-up's fresh values come from the reply.
         userInfo::clear();

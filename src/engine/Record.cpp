@@ -31,6 +31,11 @@ bool isExactWhole(double d) {
     return std::isfinite(d) && d == std::floor(d) && std::fabs(d) <= static_cast<double>(kMaxWhole);
 }
 
+Value numberValue(double d) {
+    if (isExactWhole(d)) return Value(static_cast<long long>(d));
+    return Value(d);
+}
+
 std::optional<std::int64_t> wholeOf(const Value& v) {
     if (v.isInteger()) {
         std::int64_t n = v.asInt();
@@ -53,6 +58,10 @@ Error::Error(std::string path, std::string problem)
     : std::runtime_error(path.empty() ? problem : path + ": " + problem),
       path_(std::move(path)),
       problem_(std::move(problem)) {}
+
+std::optional<std::int64_t> wholeOrDigits(const Value& v) {
+    return v.isString() ? wholeOfText(v.asString()) : wholeOf(v);
+}
 
 std::string describe(const Value& v) {
     switch (v.type()) {

@@ -37,12 +37,17 @@ inline constexpr std::int64_t kMaxWhole = 9'007'199'254'740'991;
 
 // Whether `d` is a whole number within the exact range.
 bool isExactWhole(double d);
+// A computed number as a value: an integer when it is whole in the exact
+// range (as the server writes its numbers), else a real.
+Value numberValue(double d);
 // A whole number in the exact range: an integer, or a real without a
 // fraction; nothing for anything else. The check the reads below make.
 std::optional<std::int64_t> wholeOf(const Value& v);
 // The same written out in decimal digits ("433", "-7"), as ids and table
 // keys often arrive; nothing for any other text.
 std::optional<std::int64_t> wholeOfText(std::string_view text);
+// Either of the two: ids and table keys arrive as numbers or as their digits.
+std::optional<std::int64_t> wholeOrDigits(const Value& v);
 
 class Error : public std::runtime_error {
 public:

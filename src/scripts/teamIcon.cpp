@@ -29,4 +29,9 @@ std::optional<std::string> logo(long long index) {
 
 long long count() { return static_cast<long long>(logos().size()); }
 
+TeamLogo teamLogo(long long resId) {
+    if (resId > kClubSpriteIds) return TeamLogo{true, std::to_string(resId), std::nullopt};
+    return TeamLogo{false, {}, logo(resId)};
+}
+
 }  // namespace velmora::teamIcon

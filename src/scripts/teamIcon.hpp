@@ -18,4 +18,13 @@ std::optional<std::string> logo(long long index);
 // How many logos the table holds.
 long long count();
 
+// What a team record's resId shows: above kClubSpriteIds the frame of the
+// club sheet named by the decimal id, else the logo of that index.
+struct TeamLogo {
+    bool club = false;
+    std::string frame;                 // a club's frame of kClubSheet
+    std::optional<std::string> image;  // a team's logo image; none for an index the table lacks
+};
+TeamLogo teamLogo(long long resId);
+
 }  // namespace velmora::teamIcon

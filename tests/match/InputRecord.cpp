@@ -8,8 +8,10 @@
 
 namespace matchtest {
 
-engine::Value inputRecord() {
-    std::ifstream in(testsupport::sourceDir() / "tests" / "fixtures" / "match" / "input.json");
+engine::Value inputRecord() { return fixtureRecord("input.json"); }
+
+engine::Value fixtureRecord(const char* file) {
+    std::ifstream in(testsupport::sourceDir() / "tests" / "fixtures" / "match" / file);
     std::stringstream text;
     text << in.rdbuf();
     return engine::json::parse(text.str());

@@ -118,7 +118,17 @@ TEST_F(TablesLoadTest, AnInconsistentTableIsRefusedNamingTheEntryAndTheField) {
              v.get("433").get("NUM").set(4, "CDM");
              v.get("433").get("MF").set(1, "CDM");
          },
-         "settings.AI.formation.433: 无法找到对应的自由球发球队员: no LM for CornerKick_U"},
+         "settings.AI.formation.433.NUM: lacks the set-piece taker LM"},
+        {"AI/PenaltyKick_Role", [](Value& v) { v.set("CornerKick_U", "CAM"); },
+         "settings.AI.formation.343: 无法找到对应的自由球发球队员: no CAM for CornerKick_U"},
+        {"AI/formation",
+         [](Value& v) {
+             v.get("541").get("NUM").set(9, "CB");
+             v.get("541").get("DF").set(4, "CB");
+         },
+         "settings.AI.formation.541.NUM: lacks the set-piece taker RB"},
+        {"AI/formation", [](Value& v) { v.get("424").get("Start_Def_Pos").get(3).set("x", 20); },
+         "settings.AI.formation.424.Start_Def_Pos[3]: lies outside the own half"},
         {"AI/formation", [](Value& v) { v.get("352").get("FW").set(2, "CAM"); },
          "settings.AI.formation.352: the lines FW, MF, DF and GK must hold exactly the positions of NUM"},
     };

@@ -154,21 +154,22 @@ TEST_F(AwardPopup, CardsAndEquipmentJoinTheOwnedStoresOnceWhenFilled) {
     Value record = json(R"({"equips": [{"id": 3010001, "uuid": "77", "attrs": [1, 3], "belong": 0}],
                             "cards": [{"id": 5110003, "uuid": 11, "str": 100},
                                       {"id": 3110016, "uuid": 12, "equips": [77, 0, 0, 0], "sho": 40},
-                                      {"id": 7100001, "uuid": 13}]})");
+                                      {"id": 7000001, "uuid": 13}]})");
     auto p = award::create(agent, nullptr, record);
     EXPECT_EQ(cards::count(), 0u) << "construction applies nothing";
     p->initGetAwardInfo();
     EXPECT_TRUE(p->applied());
     EXPECT_EQ(cards::count(), 3u);
-    for (long long uuid : {11, 12, 13}) EXPECT_TRUE(cards::getCards(Value(uuid)).isTable()) << uuid;
-    Value item = equip::getEquipData(Value("77"));
-    ASSERT_TRUE(item.isTable());
-    EXPECT_EQ(item.get("id"), Value(3010001));
-    EXPECT_EQ(item.get("uuid"), Value(77)) << "made a number";
-    EXPECT_EQ(item.get("propertyValue"), Value(20)) << "from the prototype";
-    Value worn = cards::getCards(Value(12));
-    EXPECT_EQ(worn.get("str").asNumber(), 20) << "the item worn adds to both of its attributes";
-    EXPECT_EQ(worn.get("sho").asNumber(), 60);
+    for (long long uuid : {11, 12, 13}) EXPECT_TRUE(cards::getCards(uuid)) << uuid;
+    auto item = equip::getEquipData(77);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->id, 3010001);
+    EXPECT_EQ(item->uuid, 77) << "made a number";
+    EXPECT_EQ(item->prototype->propertyValue, 20) << "from the prototype";
+    auto worn = cards::getCards(12);
+    EXPECT_EQ(worn->get("str").asNumber(), worn->derived("str").asNumber() + 20)
+        << "the item worn adds to both of its attributes";
+    EXPECT_EQ(worn->get("sho").asNumber(), 60) << "on top of the record's own value";
     Value haved = velmora::options::cards().get("havedCards");
     ASSERT_TRUE(haved.isTable());
     EXPECT_EQ(haved.length(), 1u) << "only the quality-5 footballer is a first sighting";
@@ -193,8 +194,8 @@ TEST_F(AwardPopup, ABadRecordShowsWhatItCanAndSkipsTheRest) {
     EXPECT_EQ(p->gifts()[0]->countText(), "");
     EXPECT_EQ(p->gifts()[1]->countText(), "4");
     EXPECT_EQ(cards::count(), 1u) << "only the full card record";
-    EXPECT_TRUE(cards::getCards(Value(9)).isTable());
-    EXPECT_TRUE(equip::getEquipData(Value(5)).isNil()) << "an unknown equipment type";
+    EXPECT_TRUE(cards::getCards(9));
+    EXPECT_FALSE(equip::getEquipData(5)) << "an unknown equipment type";
     EXPECT_TRUE(logContains("CreateShowAward: skipped gold, not an amount: lots"));
     EXPECT_TRUE(logContains("CreateShowAward: skipped an entry of cards that is not a full record: 4110001"));
     EXPECT_TRUE(logContains("CreateShowAward: skipped an entry of equips that is not a full record: 3010001"));
@@ -381,7 +382,7 @@ protected:
         server().answer("user.getinfo", json(R"({"retval": {"userid": 1, "lv": 1, "nexp": 0, "gold": 1000,
             "crystal": 50, "energy": {"count": 10, "max": 60}}})"));
         bool done = false;
-        userInfo::updateUserInfo([&] { done = true; });
+        userInfo::updateUserInfo([&](const velmora::Error&) { done = true; });
         ASSERT_TRUE(runUntil([&] { return done; }));
         ASSERT_TRUE(userInfo::record().isTable());
         agent = eng().root()->newAgent();
@@ -415,7 +416,7 @@ TEST_F(AwardAccount, TheRecordReachesTheAccountOnceWhenFilled) {
             "crystal": 50, "energy": {"count": 10, "max": 60}}})"));
         userInfo::clear();
         bool done = false;
-        userInfo::updateUserInfo([&] { done = true; });
+        userInfo::updateUserInfo([&](const velmora::Error&) { done = true; });
         ASSERT_TRUE(runUntil([&] { return done; }));
         Account before = account();
         auto p = award::create(agent, nullptr, json(c.record));

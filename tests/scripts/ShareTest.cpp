@@ -100,7 +100,7 @@ TEST_F(ShareTest, ASharedScreenshotIsRewardedAndTheButtonRemoved) {
     login();
     server().answer("user.getinfo", engine::json::parse(R"({"retval": {"lv": 1, "gold": 100, "crystal": 1}})"));
     bool loaded = false;
-    velmora::userInfo::updateUserInfo([&] { loaded = true; });
+    velmora::userInfo::updateUserInfo([&](const velmora::Error&) { loaded = true; });
     ASSERT_TRUE(runUntil([&] { return loaded; }));
     server().answer("other.afterShare", engine::json::parse(R"({"retval": {"gold": 500, "crystal": 5}})"));
     shareAnswers("OK");

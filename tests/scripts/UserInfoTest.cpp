@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/Bridge.hpp"
+#include "engine/DataTables.hpp"
 #include "engine/Files.hpp"
 #include "engine/Json.hpp"
 #include "engine/Platform.hpp"
@@ -73,7 +74,7 @@ protected:
         userInfo::clear();
         server().answer("user.getinfo", json(("{\"retval\": " + record + "}").c_str()));
         bool done = false;
-        userInfo::updateUserInfo([&] { done = true; });
+        userInfo::updateUserInfo([&](const velmora::Error&) { done = true; });
         ASSERT_TRUE(runUntil([&] { return done; }));
         ASSERT_TRUE(userInfo::record().isTable());
     }
@@ -102,7 +103,7 @@ TEST_F(UserInfoTest, TheAccountIsFetchedOnceAndAgainOnlyAfterClear) {
     EXPECT_EQ(engine::bridge::calls()[0].args, engine::Values{Value(7)}) << "the level goes to analytics";
 
     bool answered = false;
-    userInfo::updateUserInfo([&] { answered = true; });
+    userInfo::updateUserInfo([&](const velmora::Error&) { answered = true; });
     EXPECT_TRUE(answered) << "a loaded record answers at once";
     EXPECT_EQ(requests("user.getinfo"), 1);
 
@@ -110,22 +111,44 @@ TEST_F(UserInfoTest, TheAccountIsFetchedOnceAndAgainOnlyAfterClear) {
     EXPECT_TRUE(userInfo::record().isNil());
     EXPECT_EQ(userInfo::getLV(), 0);
     answered = false;
-    userInfo::updateUserInfo([&] { answered = true; });
+    userInfo::updateUserInfo([&](const velmora::Error&) { answered = true; });
     ASSERT_TRUE(runUntil([&] { return answered; }));
     EXPECT_EQ(server().count("user.getinfo"), 2);
 }
 
 TEST_F(UserInfoTest, AFailedAccountFetchStillCallsBackAndKeepsNothing) {
     login();
-    for (const char* reply : {R"({"err": 999})", R"({"err": 100005})", R"({"retval": 5})"}) {
-        server().answer("user.getinfo", json(reply));
-        int calls = 0;
-        userInfo::updateUserInfo([&] { ++calls; });
-        ASSERT_TRUE(runUntil([&] { return calls > 0; })) << reply;
+    struct Case {
+        const char* reply;
+        velmora::Error err;  // what the start-up hears, which counts the query finished all the same
+    } cases[] = {
+        {R"({"err": 999})", velmora::Error(999)},
+        {R"({"err": 100005})", velmora::Error(velmora::netHelper::kShown)},
+        {R"({"retval": 5})", velmora::Error("retval: expected a table, got 5")},
+    };
+    for (const auto& c : cases) {
+        server().answer("user.getinfo", json(c.reply));
+        std::vector<velmora::Error> calls;
+        userInfo::updateUserInfo([&](const velmora::Error& e) { calls.push_back(e); });
+        ASSERT_TRUE(runUntil([&] { return !calls.empty(); })) << c.reply;
         frames(10);
-        EXPECT_EQ(calls, 1) << reply;
-        EXPECT_TRUE(userInfo::record().isNil()) << reply;
+        EXPECT_EQ(calls, std::vector<velmora::Error>{c.err}) << c.reply;
+        EXPECT_TRUE(userInfo::record().isNil()) << c.reply;
     }
+}
+
+TEST_F(UserInfoTest, TheLevelAndPriceTablesComeFromTheCachedReader) {
+    // Another module read both tables first; the account reads the same ones, not the files as they are now.
+    EXPECT_EQ(engine::tables::parseJson(userInfo::kExpFile).get("lvExp").length(), 6u);
+    EXPECT_TRUE(engine::tables::parseJson(userInfo::kTradeFile).isTable());
+    writeGameData("Exp_LV.json", R"({"lvExp": [7, 7], "leader": [1]})");
+    writeGameData("trade.json", R"({"energyConfig": {"price": [1]}, "goldConfig": {"price": [1]}})");
+    login();
+    loadAccount(R"({"lv": 2, "vip": 0})");
+    EXPECT_EQ(userInfo::getMaxexp(), 200);
+    EXPECT_EQ(userInfo::getLeaderShip(), Value(32));
+    EXPECT_EQ(userInfo::getTotalEnergyBuyTime(), 3);
+    EXPECT_EQ(userInfo::getBugGoldCost(2), Value(15));
 }
 
 TEST_F(UserInfoTest, ErrorsOutsideTheTableReachTheSendersCallbacks) {

@@ -9,16 +9,27 @@ namespace velmora::match {
 namespace {
 using engine::record::Field;
 
+constexpr const char* kAttributeKeys[] = {"str", "spe", "sho", "dri", "pas", "awa", "ste", "int", "fig"};
+
+// A missing attribute reads as 0; a record with none of them is no footballer.
 Attributes readAttributes(const Field& f) {
-    auto n = [&](const char* key) { return f[key].optReal().value_or(0); };
-    return Attributes{n("str"), n("spe"), n("sho"), n("dri"), n("pas"), n("awa"), n("ste"), n("int"), n("fig")};
+    double v[9];
+    bool any = false;
+    for (int i = 0; i < 9; ++i) {
+        auto n = f[kAttributeKeys[i]].optReal();
+        any = any || n.has_value();
+        v[i] = n.value_or(0);
+    }
+    if (!any) f.fail("carries none of the nine attributes");
+    return Attributes{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
 }
 
 FootballerInput readFootballer(const Field& f) {
     FootballerInput r;
+    f.table();
+    // A footballer without a card type id is named and drawn otherwise (the samples' opponents).
+    r.id = f["id"].optWhole();
     r.resId = f["resId"].optWhole();
-    // A footballer without a card type id is named and drawn by his picture id (the samples' opponents).
-    if (f["id"].present() || !r.resId) r.id = f["id"].whole();
     r.name = f["name"].optText();
     auto skill = f["skill"].optWhole(-1, 3);
     if (skill) r.skill = static_cast<int>(*skill);
@@ -49,20 +60,31 @@ TeamInput readTeam(const Field& f) {
     t.result = f["result"].optText();
     return t;
 }
+
+// Rewards are records the card and equipment stores read when they are handed out.
+std::vector<engine::Value> readRewards(const Field& f) {
+    return f.optList([](const Field& entry) { return entry.table(); });
+}
 }  // namespace
 
+MatchInput readMatchInput(const Field& f) {
+    MatchInput in;
+    in.source = f.table();
+    in.player = f["player"].record(readTeam);
+    in.enemys = f["enemys"].record(readTeam);
+    in.isPVP = f["isPVP"].value().truthy();
+    in.win = f["win"].optReal();
+    in.rank = f["rank"].optReal();
+    in.flag = f["flag"].optText();
+    in.exp = f["exp"].optReal();
+    in.gold = f["gold"].optReal();
+    in.cards = readRewards(f["cards"]);
+    in.equips = readRewards(f["equips"]);
+    return in;
+}
+
 MatchInput readMatchInput(const engine::Value& record, std::string_view root) {
-    return engine::record::read(record, root, [](const Field& f) {
-        MatchInput in;
-        in.source = f.value();
-        in.player = f["player"].record(readTeam);
-        in.enemys = f["enemys"].record(readTeam);
-        in.isPVP = f["isPVP"].value().truthy();
-        in.win = f["win"].optReal();
-        in.rank = f["rank"].optReal();
-        in.flag = f["flag"].optText();
-        return in;
-    });
+    return readMatchInput(Field(record, root));
 }
 
 void applySceneEdits(MatchInput& input, const std::array<std::string, 2>& result) {

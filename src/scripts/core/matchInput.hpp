@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Record.hpp"
 #include "engine/Value.hpp"
 
 namespace velmora::match {
@@ -21,7 +22,7 @@ struct Attributes {
 };
 
 struct FootballerInput {
-    std::optional<std::int64_t> id = {};  // card type id; a record without one has a picture id `resId`
+    std::optional<std::int64_t> id = {};  // card type id; optional, as the samples' opponents carry none
     std::optional<std::string> name = {};
     std::optional<int> skill = {};  // 1 to 3, -1 for none; absent for none
     Attributes attributes = {};
@@ -46,19 +47,25 @@ struct MatchInput {
     std::optional<double> win;
     std::optional<double> rank;
     std::optional<std::string> flag;  // "normal", "nation", "active1", "active2", "pvp", "friend"
-    engine::Value source;             // the whole record, with the keys read elsewhere
+    // Arena and friend matches: the rewards, shown when no result was reported.
+    std::optional<double> exp, gold;
+    std::vector<engine::Value> cards, equips;  // card and equipment records as they came
+    engine::Value source;                      // the whole record, with the keys read elsewhere
 };
 
 // The eight formations a team can play.
 inline constexpr std::array<int, 8> kFormationIds{433, 442, 352, 532, 451, 541, 424, 343};
 
 // Reads and checks a record as it arrives: both teams with exactly eleven
-// footballers, each with a card type id (or at least a picture id), and one
-// of the eight formations.
-// A team read again after the scene's edits gives `formationID` and `name`.
+// footballer records and one of the eight formations. A footballer carries
+// the nine attributes: one that lacks some reads them as 0, one that carries
+// none of them is refused. A team read again after the scene's edits gives
+// `formationID` and `name`.
 // A record that breaks this throws engine::record::Error naming the field,
-// its path starting with `root`.
+// its path starting with `root` (or the field's own path, so that a reply's
+// reader names "retval.player.roles").
 MatchInput readMatchInput(const engine::Value& record, std::string_view root = "retval");
+MatchInput readMatchInput(const engine::record::Field& record);
 
 // The scene's edits, made on both team records in place: `result` added,
 // `formId` moved to `formationID`, `tname` moved to `name`.

@@ -185,6 +185,7 @@ Slots<std::optional<Point>> kickoffLayout(const Field& f, const char* name, cons
             raise("阵型配置出错:" + std::to_string(r.id) + "阵型中" + name + "位置无法找到" + r.NUM[slot] + "相关配置");
         }
         out[slot] = pitchPoint(p);
+        if (out[slot]->x > 0) p.fail("lies outside the own half");
     }
     if (layout.value().length() > 11) layout.fail("expected eleven points, one per slot");
     return out;
@@ -203,6 +204,9 @@ FormationRecord readFormation(int id, const Field& f) {
     if (inLines != inSlots) f.fail("the lines FW, MF, DF and GK must hold exactly the positions of NUM");
     if (r.GK != std::vector<std::string>{"GK"} || r.NUM[10] != "GK")
         f.fail("slot 11 and the line GK are the goalkeeper");
+    for (const char* taker : kSetPieceTakers)
+        if (std::find(r.NUM.begin(), r.NUM.end(), taker) == r.NUM.end())
+            f["NUM"].fail(std::string("lacks the set-piece taker ") + taker);
     r.Start_Atk_Pos = kickoffLayout(f, "Start_Atk_Pos", r);
     r.Start_Def_Pos = kickoffLayout(f, "Start_Def_Pos", r);
     r.ui_Role_Pos = eleven<CourtPos>(f["ui_Role_Pos"], [](const Field& p) {

@@ -52,7 +52,11 @@ struct CourtPos {
     double x = 0, y = 0, delay = 0;
 };
 
-// One entry of "formation".
+// The positions every formation holds, since they take the set pieces.
+inline constexpr std::array<const char*, 5> kSetPieceTakers{"CF", "LM", "RM", "LB", "RB"};
+
+// One entry of "formation": eleven slots, forwards first, the goalkeeper in
+// slot 11. Kick-off spots lie in the own half (x <= 0).
 struct FormationRecord {
     int id = 0;
     Slots<std::string> NUM;

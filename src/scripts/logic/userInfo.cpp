@@ -1,8 +1,11 @@
 #include "scripts/logic/userInfo.hpp"
 
 #include <cmath>
+#include <exception>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/DataTables.hpp"
 #include "engine/Engine.hpp"
@@ -69,10 +72,7 @@ const char* labelOf(const std::map<int, const char*>& table, int code) {
 }
 
 // A whole result stays an integer, as the server writes its numbers.
-Value num(double d) {
-    if (engine::record::isExactWhole(d)) return Value(static_cast<long long>(d));
-    return Value(d);
-}
+Value num(double d) { return engine::record::numberValue(d); }
 
 long long floored(const Value& v, long long fallback = 0) {
     if (v.isInteger()) return v.asInt();
@@ -103,24 +103,79 @@ Value sub(const char* name) {
 
 void add(const Value& table, const char* key, double delta) { table.set(key, num(table.get(key).asNumber() + delta)); }
 
-// Read once per run through the resource filter; a missing or damaged table reads as empty.
-Value gameData(const char* uri) { return engine::tables::loadUri(uri); }
+// A purchase kind of the price table: prices by purchase number, those open
+// to VIP players after them, and what one purchase brings (one amount, or
+// one by purchase number).
+struct Purchase {
+    std::vector<double> price, vipprice, values;
+    std::optional<double> value;
+};
 
-Value tradeConfig(const char* kind) { return gameData(kTradeFile).get(kind); }
+struct GameData {
+    std::vector<double> lvExp, leader;  // by level, from 1
+    Purchase energy, gold;
+};
+
+std::vector<double> reals(const Field& f) {
+    return f.optList([](const Field& e) { return e.real(); });
+}
+
+Purchase readPurchase(const Field& f) {
+    Purchase p{reals(f["price"]), reals(f["vipprice"]), {}, {}};
+    if (Field v = f["value"]; v.value().isTable())
+        p.values = reals(v);
+    else
+        p.value = v.optReal();
+    return p;
+}
+
+// Each table is read once through the cached reader; one that cannot be read
+// is reported once and reads as empty.
+template <class Read>
+void readTable(const char* uri, Read read) {
+    try {
+        engine::tables::readUri(uri, read);
+    } catch (const std::exception& e) {
+        engine::log::print(std::string("userInfo: ") + e.what());
+    }
+}
+
+GameData loadGameData() {
+    GameData d;
+    readTable(kExpFile, [&](const Field& t) {
+        auto lvExp = reals(t["lvExp"]);
+        d.leader = reals(t["leader"]);
+        d.lvExp = std::move(lvExp);
+    });
+    readTable(kTradeFile, [&](const Field& t) {
+        auto energy = t["energyConfig"].optRecord(readPurchase).value_or(Purchase{});
+        d.gold = t["goldConfig"].optRecord(readPurchase).value_or(Purchase{});
+        d.energy = std::move(energy);
+    });
+    return d;
+}
+
+struct Tables {
+    const GameData data = loadGameData();
+};
+const GameData& gameData() { return engine::moduleState<Tables>().data; }
+
+Value entry(const std::vector<double>& list, long long n) {
+    if (n < 1 || n > static_cast<long long>(list.size())) return {};
+    return num(list[static_cast<std::size_t>(n - 1)]);
+}
 
 // Purchases allowed a day: the price list, and the VIP list for VIP players.
-long long purchasesAllowed(const Value& config) {
-    auto n = static_cast<long long>(config.get("price").length());
-    if (floored(state().record.get("vip")) >= 1) n += static_cast<long long>(config.get("vipprice").length());
+long long purchasesAllowed(const Purchase& p) {
+    auto n = static_cast<long long>(p.price.size());
+    if (floored(state().record.get("vip")) >= 1) n += static_cast<long long>(p.vipprice.size());
     return n;
 }
 
-Value purchasePrice(const Value& config, long long n) {
-    Value price = config.get("price");
-    auto base = static_cast<long long>(price.length());
-    if (n < 1) return Value();
-    if (n <= base) return price.get(Value(n));
-    return config.get("vipprice").get(Value(n - base));
+Value purchasePrice(const Purchase& p, long long n) {
+    auto base = static_cast<long long>(p.price.size());
+    if (n <= base) return entry(p.price, n);
+    return entry(p.vipprice, n - base);
 }
 
 void report(const char* eventId, const std::string& label, const Value& key, const Value& value) {
@@ -184,7 +239,7 @@ void setExp(double delta) {
 
 namespace {
 long long needOf(long long lv) {
-    long long n = floored(gameData(kExpFile).get("lvExp").get(Value(lv)), 0);
+    long long n = floored(entry(gameData().lvExp, lv), 0);
     // A need of nothing would level up for ever.
     return n > 0 ? n : kMissingLvExp;
 }
@@ -236,7 +291,7 @@ long long getLevelUp(double gained) {
 }
 
 Value getLeaderShip() { return getLeaderShipWithLv(getLV()); }
-Value getLeaderShipWithLv(long long lv) { return gameData(kExpFile).get("leader").get(Value(lv)); }
+Value getLeaderShipWithLv(long long lv) { return entry(gameData().leader, lv); }
 
 // ---- currencies ----
 
@@ -311,9 +366,12 @@ void setLevelGift(long long lv) {
 
 long long getBugEnergyTime() { return floored(state().record.get("buyEnergyTimes")); }
 long long getNowBugEnergyTime() { return getBugEnergyTime(); }
-long long getTotalEnergyBuyTime() { return purchasesAllowed(tradeConfig("energyConfig")); }
-Value getBugEnergyCost(long long n) { return purchasePrice(tradeConfig("energyConfig"), n); }
-Value getBugEnergy(long long) { return tradeConfig("energyConfig").get("value"); }
+long long getTotalEnergyBuyTime() { return purchasesAllowed(gameData().energy); }
+Value getBugEnergyCost(long long n) { return purchasePrice(gameData().energy, n); }
+Value getBugEnergy(long long) {
+    const auto& v = gameData().energy.value;
+    return v ? num(*v) : Value();
+}
 bool isCanExchangeEnergy() { return getBugEnergyTime() < getTotalEnergyBuyTime(); }
 
 void setBugEnergyTime(double delta) {
@@ -326,9 +384,9 @@ void setNowBugGoldTime(double delta) {
     if (loaded()) add(state().record, "buyGoldTimes", delta);
 }
 
-long long getTotalGoldBuyTime() { return purchasesAllowed(tradeConfig("goldConfig")); }
-Value getBugGoldCost(long long n) { return purchasePrice(tradeConfig("goldConfig"), n); }
-Value getBugGold(long long n) { return tradeConfig("goldConfig").get("value").get(Value(n)); }
+long long getTotalGoldBuyTime() { return purchasesAllowed(gameData().gold); }
+Value getBugGoldCost(long long n) { return purchasePrice(gameData().gold, n); }
+Value getBugGold(long long n) { return entry(gameData().gold.values, n); }
 
 // ---- arena counters ----
 
@@ -384,7 +442,7 @@ void buyEnergy() {
     Value ask = Value::table();
     ask.set("times", Value(made));
     ask.set("cost", cost);
-    ask.set("energy", tradeConfig("energyConfig").get("value"));
+    ask.set("energy", getBugEnergy());
     ask.set("total", Value(total));
     createConfirm::create(
         agent,
@@ -403,13 +461,13 @@ void buyEnergy() {
 
 // ---- server commands ----
 
-void updateUserInfo(std::function<void()> callback) {
-    if (!callback) callback = [] {};
-    if (!state().record.get("lv").isNil()) return callback();
+void updateUserInfo(std::function<void(const Error&)> callback) {
+    if (!callback) callback = nop;
+    if (!state().record.get("lv").isNil()) return callback(Error());
     netHelper::request(
         "user.getinfo", emptyArgs(), [](const Field& r) { state().record = r["retval"].table(); },
         [callback](const Error& err) {
-            callback();
+            callback(err);
             if (!err) analysismanager::setAccountLevel(getLV());
         });
 }

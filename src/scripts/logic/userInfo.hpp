@@ -7,7 +7,9 @@
 //
 // Numbers stay as the record holds them (engine::Value); the getters that
 // read a counter the screens compute with are floored. Setters called
-// before the record is loaded change nothing.
+// before the record is loaded change nothing. The level table (kExpFile) and
+// the price table (kTradeFile) are read once through the cached reader into
+// typed tables; one that cannot be read is reported and reads as empty.
 
 #include <functional>
 #include <string>
@@ -120,9 +122,10 @@ void InsertRewardTalkingData(A&&...) {}
 void buyEnergy();
 
 // ---- server commands ----
-// "user.getinfo", only while the record holds no level; the callback is
-// called once in every case, also after an error.
-void updateUserInfo(std::function<void()> callback = nullptr);
+// "user.getinfo", only while the record holds no level (else the callback
+// comes at once, inside this call); the callback is called once in every
+// case, with the error when the fetch failed.
+void updateUserInfo(std::function<void(const Error& err)> callback = nullptr);
 void buyenergy(Callback callback);                 // whole reply
 void getdailyreward(Callback callback);            // whole reply
 void reqdailyrewardinfo(Callback callback = nop);  // the sign-in list
