@@ -36,7 +36,9 @@ std::shared_ptr<Preloader> Preloader::run(const engine::Agent::Ptr& agent, const
     std::shared_ptr<Preloader> p(new Preloader());
     p->agent_ = agent;
     auto displayAgent = agent->newAgent();
-    if (options.display == DisplayKind::PreMatch)
+    if (options.displayOverride)
+        p->display_ = options.displayOverride;
+    else if (options.display == DisplayKind::PreMatch)
         p->display_ = loadingDisplay::battleFormLoading(displayAgent, options.flag, options.input, options.degree);
     else
         p->display_ = loadingDisplay::loadingDisplay(displayAgent);

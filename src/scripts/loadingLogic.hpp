@@ -25,6 +25,8 @@ struct Options {
     std::optional<int> flag;
     engine::Value input;
     std::optional<int> degree;
+    // A display of the caller's in place of one of the kind (tests watch the bar through it).
+    loadingDisplay::DisplayPtr displayOverride;
 };
 
 class Preloader : public std::enable_shared_from_this<Preloader> {

@@ -12,6 +12,7 @@
 #include "scripts/global.hpp"
 #include "scripts/loadingLogic.hpp"
 #include "scripts/logic/level.hpp"
+#include "scripts/scene/scene.hpp"
 #include "settings/loading.hpp"
 
 namespace velmora::scriptsMain {
@@ -37,9 +38,15 @@ void offlineMatch(const engine::Agent::Ptr& owner, const Mode& mode) {
     preloader->startLoad([agent, sample = std::string(mode.sample), module = std::string(mode.module)] {
         agent->remove();
         // A fresh copy for every match; the campaign module holds it for the result screen.
-        Value record = engine::modules::run(sample);
+        level::MatchRecord record;
+        try {
+            record = scene::inputOf(engine::modules::run(sample));
+        } catch (const std::exception& e) {
+            engine::log::print("scripts.main: the sample " + sample + " is refused: " + e.what());
+            return;
+        }
         level::setPVData(record);
-        load(module, {record});
+        load(module, {scene::inputValue(record)});
     });
 }
 

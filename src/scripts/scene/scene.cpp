@@ -36,7 +36,8 @@ std::optional<int> flagOf(const Value& v) {
 engine::Value entry(std::span<const Value> args) {
     auto agent = args.empty() ? nullptr : args[0].as<engine::Agent>();
     check(agent != nullptr, "the match scene needs its agent");
-    DrawnScene::enter(agent, args.size() > 1 ? args[1] : Value(), args.size() > 2 ? flagOf(args[2]) : std::nullopt);
+    DrawnScene::enter(agent, inputOf(args.size() > 1 ? args[1] : Value()),
+                      args.size() > 2 ? flagOf(args[2]) : std::nullopt);
     return Value();
 }
 engine::modules::Registrar reg(kModule, entry);
@@ -49,7 +50,21 @@ std::string hex(std::uint64_t v) {
 }
 
 void logState(const match::Role& r) { engine::log::print("  " + r.index + " " + r.getStateName()); }
+
+PortHooks& portHooks() {
+    static PortHooks hooks;
+    return hooks;
+}
 }  // namespace
+
+void setPortHooks(PortHooks hooks) { portHooks() = std::move(hooks); }
+
+Value inputValue(level::MatchRecord record) { return Value(std::make_shared<InputRecord>(std::move(record))); }
+
+level::MatchRecord inputOf(const Value& arg) {
+    if (auto held = arg.as<InputRecord>(); held && held->record) return held->record;
+    return std::make_shared<match::MatchInput>(match::readMatchInput(arg, "match input"));
+}
 
 void loadResultScreen(const match::BalanceArgs& args) {
     Value records = ingame::recordsValue(args.records);
@@ -63,10 +78,10 @@ void loadResultScreen(const match::BalanceArgs& args) {
     }
 }
 
-std::shared_ptr<DrawnScene> DrawnScene::enter(const engine::Agent::Ptr& rootAgent, const Value& input,
+std::shared_ptr<DrawnScene> DrawnScene::enter(const engine::Agent::Ptr& rootAgent, level::MatchRecord input,
                                               std::optional<int> flag, SceneOptions options) {
     std::shared_ptr<DrawnScene> s(new DrawnScene());
-    s->build(rootAgent, input, flag, std::move(options));
+    s->build(rootAgent, std::move(input), flag, std::move(options));
     // Kept while its agent lives, and let go a frame after, never inside one of its own callbacks.
     rootAgent->destroyed.add([s]() mutable {
         auto keep = std::move(s);
@@ -84,11 +99,11 @@ DrawnScene::~DrawnScene() {
     core_.reset();
 }
 
-void DrawnScene::build(const engine::Agent::Ptr& rootAgent, const Value& input, std::optional<int> flag,
+void DrawnScene::build(const engine::Agent::Ptr& rootAgent, level::MatchRecord input, std::optional<int> flag,
                        SceneOptions options) {
     root_ = rootAgent;
-    // A record that breaks the match input's rules is refused here, naming the field.
-    input_ = match::readMatchInput(input, "match input");
+    check(input != nullptr, "the match scene needs its match input record");
+    input_ = std::move(input);
     std::uint64_t seed = options.seed ? *options.seed : desktopRun::settings().seed.value_or(match::sceneSeed());
     match::MatchDebug config = matchLinks::freshConfiguration();
 
@@ -114,7 +129,7 @@ void DrawnScene::build(const engine::Agent::Ptr& rootAgent, const Value& input, 
     links_->loadBalance = loadBalance;
     try {
         display_ = std::dynamic_pointer_cast<ingame::Ingame>(
-            uiManager::getUI(root_, Value(links_), Value("ingame"), {input, flag ? Value(*flag) : Value()}));
+            uiManager::getUI(root_, Value(links_), Value("ingame"), {input_->source, flag ? Value(*flag) : Value()}));
     } catch (const std::exception& e) {
         engine::log::print(std::string("match: no in-match display: ") + e.what());
     }
@@ -129,7 +144,7 @@ void DrawnScene::build(const engine::Agent::Ptr& rootAgent, const Value& input, 
     createField(view_->stages().bgStage, config.useLogicMap);
 
     match::SceneSetup setup;
-    setup.input = &input_;
+    setup.input = input_.get();
     setup.flag = flag;
     setup.seed = seed;
     setup.config = config;
@@ -143,8 +158,10 @@ void DrawnScene::build(const engine::Agent::Ptr& rootAgent, const Value& input, 
     setup.playSound = [](const std::string& cue) { soundDispose::play(cue); };
     setup.setMusic = [](const std::string& uri) { audioManager::setMusic(uri); };
     setup.loadBalance = loadBalance;
+    if (portHooks().beforeEnter) portHooks().beforeEnter(setup);
     core_ = match::MatchScene::enter(root_, std::move(setup));
     links_->scene = core_.get();
+    if (portHooks().afterEnter) portHooks().afterEnter(*this);
     view_->attach(*core_);
 
     std::weak_ptr<engine::Agent> alive = root_;

@@ -18,6 +18,7 @@
 #include "engine/Stage.hpp"
 #include "engine/Value.hpp"
 #include "scripts/core/matchScene.hpp"
+#include "scripts/logic/level.hpp"
 #include "scripts/scene/matchView.hpp"
 #include "scripts/ui/ingame.hpp"
 
@@ -26,6 +27,17 @@ namespace velmora::scene {
 inline constexpr const char* kModule = "scripts.core.scene";
 inline constexpr const char* kShortName = "scene";
 inline constexpr const char* kResultScreen = "ui.balance";
+
+// The match input record as the director hands it to the scene: the very
+// record the campaign module holds, so that the scene's edits reach the
+// result screen. A plain table is read and checked as it arrives.
+struct InputRecord : engine::Object {
+    explicit InputRecord(level::MatchRecord r) : record(std::move(r)) {}
+    level::MatchRecord record;
+};
+engine::Value inputValue(level::MatchRecord record);
+// The record a director argument carries; a table that breaks the record's rules throws, naming the field.
+level::MatchRecord inputOf(const engine::Value& arg);
 
 struct SceneOptions {
     std::optional<std::uint64_t> seed;  // else the command line's, else the build's
@@ -36,10 +48,23 @@ struct SceneOptions {
     std::shared_ptr<match::SkillPromptPort> prompt;
 };
 
+class DrawnScene;
+
+// Where drawn cut-ins, effects and the skill button plug in: `beforeEnter`
+// may set the setup's prompt, `afterEnter` the scene record's cut-ins and
+// effects (they play on the base agent the core makes as it enters). Until a
+// module installs them the scene keeps the timed headless ports, so a drawn
+// match plays the headless trace. Installed once; kept across resets.
+struct PortHooks {
+    std::function<void(match::SceneSetup&)> beforeEnter;
+    std::function<void(DrawnScene&)> afterEnter;
+};
+void setPortHooks(PortHooks hooks);
+
 class DrawnScene {
 public:
     // Enters the scene on its root agent; it lives until that agent goes.
-    static std::shared_ptr<DrawnScene> enter(const engine::Agent::Ptr& rootAgent, const engine::Value& input,
+    static std::shared_ptr<DrawnScene> enter(const engine::Agent::Ptr& rootAgent, level::MatchRecord input,
                                              std::optional<int> flag, SceneOptions options = {});
     ~DrawnScene();
     DrawnScene(const DrawnScene&) = delete;
@@ -50,18 +75,18 @@ public:
     // The in-match display; null when its layout could not be read.
     const std::shared_ptr<ingame::Ingame>& display() const { return display_; }
     const engine::Node::Ptr& buttonPos() const { return buttonPos_; }
-    const match::MatchInput& input() const { return input_; }
+    const match::MatchInput& input() const { return *input_; }
 
     // A developer key, as the key listener gets it.
     void onKey(const std::string& name);
 
 private:
     DrawnScene() = default;
-    void build(const engine::Agent::Ptr& rootAgent, const engine::Value& input, std::optional<int> flag,
+    void build(const engine::Agent::Ptr& rootAgent, level::MatchRecord input, std::optional<int> flag,
                SceneOptions options);
 
     engine::Agent::Ptr root_;
-    match::MatchInput input_;
+    level::MatchRecord input_;
     engine::BgColorStage::Ptr background_;
     std::shared_ptr<MatchView> view_;
     std::shared_ptr<ingame::SceneLinks> links_;

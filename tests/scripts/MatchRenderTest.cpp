@@ -1,0 +1,63 @@
+// The match as drawn: the perspective pitch with its goals and both teams at
+// kick-off, and the in-match display after half time.
+
+#include <gtest/gtest.h>
+
+#include "engine/Modules.hpp"
+#include "kilnplugins/director.hpp"
+#include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/ttffont.hpp"
+#include "scripts/core/Match.hpp"
+#include "scripts/core/headlessPorts.hpp"
+#include "scripts/global.hpp"
+#include "scripts/scene/scene.hpp"
+#include "support/GoldenImage.hpp"
+#include "support/RenderFixture.hpp"
+
+namespace {
+
+namespace m = velmora::match;
+namespace sc = velmora::scene;
+using engine::Value;
+
+class MatchRender : public testsupport::RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        velmora::sysfonts::load();
+        velmora::global::load();
+        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
+    }
+    std::shared_ptr<sc::DrawnScene> enter() {
+        sc::SceneOptions o;
+        o.seed = 5;
+        o.report = std::make_shared<m::UnansweredReport>();
+        o.loadBalance = [](const m::BalanceArgs&) {};
+        std::shared_ptr<sc::DrawnScene> s;
+        auto input = sc::inputOf(engine::modules::run("settings.offlinebattle"));
+        velmora::director::load(Value::function([&](std::span<const Value> args) {
+            s = sc::DrawnScene::enter(args[0].as<engine::Agent>(), input, std::nullopt, o);
+            return Value();
+        }));
+        return s;
+    }
+};
+
+TEST_F(MatchRender, KickOffAndAfterHalfTimeMatchTheirGoldens) {
+    auto s = enter();
+    for (int i = 0; i < 600 && s->core().scene().rtAgent->paused(); ++i) frames(1);
+    ASSERT_FALSE(s->core().scene().rtAgent->paused());
+    auto kickOff = renderer->screenshot();
+    ASSERT_TRUE(kickOff);
+    EXPECT_TRUE(testsupport::matchesGolden(*kickOff, "match_kickoff"));
+
+    // Just after half time: the player still in red, the opponent's name and logo on the left.
+    while (s->core().match().half < 2 && eng().time() < 200) frames(1);
+    ASSERT_EQ(s->core().match().half, 2);
+    frames(30);
+    auto second = renderer->screenshot();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(testsupport::matchesGolden(*second, "match_second_half"));
+}
+
+}  // namespace
