@@ -52,9 +52,10 @@ TEST_F(MatchRender, KickOffAndAfterHalfTimeMatchTheirGoldens) {
     EXPECT_TRUE(testsupport::matchesGolden(*kickOff, "match_kickoff"));
 
     // Just after half time: the player still in red, the opponent's name and logo on the left.
-    while (s->core().match().half < 2 && eng().time() < 200) frames(1);
+    const std::string opponent = s->input().enemys.name;
+    while (s->display()->textOf("font_ingame_leftname") != opponent && eng().time() < 200) frames(1);
     ASSERT_EQ(s->core().match().half, 2);
-    frames(30);
+    frames(90);  // past the white flash of the second half's line-up
     auto second = renderer->screenshot();
     ASSERT_TRUE(second);
     EXPECT_TRUE(testsupport::matchesGolden(*second, "match_second_half"));

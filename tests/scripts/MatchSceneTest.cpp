@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 
 #include "engine/Modules.hpp"
 #include "engine/Platform.hpp"
@@ -121,26 +122,28 @@ TEST_F(MatchSceneTest, AtKickOffEveryoneIsDrawnInHisSidesSheetWithTheLabelsHidde
 
 TEST_F(MatchSceneTest, TheFootballerDisplaysRules) {
     // The facing: the best dot product, a tie to the earlier row, the right-hand rows mirrored.
+    auto s = enter(sample());
+    sc::FootballerNode& f = *s->view().footballers().front();
     const auto& table = sc::FootballerNode::directions();
     ASSERT_EQ(table.size(), 8u);
     struct Facing {
         double x, y;
         const char* suffix;
         bool mirrored;
-    } facings[] = {{0, 5, "DD", false},   {-3, 3, "LD", false}, {-1, 0, "LL", false}, {-2, -2, "LU", false},
-                   {0, -1, "UU", false},  {1, 1, "LD", true},   {4, 0, "LL", true},   {1, -1, "LU", true},
-                   {-1, 2.414, "DD", false}};  // halfway between DD and LD: the earlier row
-    for (const Facing& f : facings) {
-        double len = std::hypot(f.x, f.y), best = -2;
-        const velmora::Direction* pick = nullptr;
-        for (const auto& d : table) {
-            double dl = std::hypot(d.x, d.y), dot = (d.x * f.x + d.y * f.y) / (dl * len);
-            if (dot > best + 1e-9) best = dot, pick = &d;
-        }
-        ASSERT_TRUE(pick);
-        EXPECT_EQ(pick->suffix, f.suffix) << f.x << "," << f.y;
-        EXPECT_EQ(pick->flipx, f.mirrored) << f.x << "," << f.y;
+    } facings[] = {{0, 5, "DD", false}, {-3, 3, "LD", false}, {-1, 0.2, "LL", false}, {-2, -2.5, "LU", false},
+                   {0.1, -1, "UU", false}, {1, 1.2, "LD", true}, {4, 0, "LL", true},  {1, -1, "LU", true},
+                   {-0.3, 1, "DD", false}};  // nearer down than down-left once both are unit vectors
+    for (const Facing& d : facings) {
+        f.role().setDirection(d.x, d.y);
+        f.sync();
+        ASSERT_TRUE(f.directionSprite()->direction()) << d.x << "," << d.y;
+        const auto& row = table[*f.directionSprite()->direction()];
+        EXPECT_EQ(row.suffix, d.suffix) << d.x << "," << d.y;
+        EXPECT_EQ(row.flipx, d.mirrored) << d.x << "," << d.y;
     }
+    // No facing at all ties every row: the first, down.
+    f.directionSprite()->setDirection(0, 0);
+    EXPECT_EQ(f.directionSprite()->direction(), 0u);
     // Label backgrounds: 42 under a text narrower than 32, else the text's width and 10.
     for (auto [text, bg] : std::vector<std::pair<double, double>>{{20, 42}, {31.5, 42}, {32, 42}, {50, 60}})
         EXPECT_DOUBLE_EQ(sc::FootballerNode::labelWidth(text), bg) << text;
@@ -158,7 +161,11 @@ TEST_F(MatchSceneTest, TheFootballerDisplaysRules) {
 TEST_F(MatchSceneTest, ASlidesAfterImagesComeAndFade) {
     auto s = enter(sample());
     untilPlay(*s);
-    sc::FootballerNode* f = s->view().footballers().front();
+    // The opponent's keeper, who stands waiting while the kick-off is played.
+    sc::FootballerNode* f = nullptr;
+    for (sc::FootballerNode* n : s->view().footballers())
+        if (n->kind() == sc::FootballerNode::Kind::Keeper && n->role().team->initIndex == 2) f = n;
+    ASSERT_TRUE(f);
     f->releaseShadow("Tackling");
     EXPECT_EQ(f->heldAfterImages(), 6u);
     advance(0.25);  // two let go, every 0.1 s of play
@@ -182,14 +189,19 @@ TEST_F(MatchSceneTest, TheSkipCompletesTheScoreReportsOnceAndStopsPlay) {
     struct Case {
         int player, opponent;
         int minPlayer, maxPlayer;
-    } cases[] = {{1, 0, 1, 3}, {0, 2, 3, 5}};
+        bool swapped;  // the player on side 2, as after half time
+    } cases[] = {{1, 0, 1, 3, false}, {0, 2, 3, 5, false}, {1, 0, 1, 3, true}};
     for (const Case& c : cases) {
         auto input = sample();
         input->enemys.power = 1;  // the player wins without a toss
         auto s = enter(input);
         untilPlay(*s);
         ASSERT_EQ(s->core().scene().result[0], "win");
-        s->core().match().score = {c.player, c.opponent};  // the player on side 1
+        if (c.swapped) s->onKey("C");  // the sides swapped, as at half time
+        if (c.swapped)
+            s->core().match().score = {c.opponent, c.player};
+        else
+            s->core().match().score = {c.player, c.opponent};
         ASSERT_TRUE(s->display()->press("bt_ingame_jumpover"));
         ASSERT_TRUE(s->display()->press("bt_ingame_jumpover"));
         frames(5);
@@ -201,8 +213,15 @@ TEST_F(MatchSceneTest, TheSkipCompletesTheScoreReportsOnceAndStopsPlay) {
         EXPECT_GT(p, o);
         EXPECT_GE(o, c.opponent);
         EXPECT_FALSE(balances[0].withReward) << "no reply: the result screen without a reward";
-        for (const auto& g : balances[0].records[0].goals)
-            EXPECT_TRUE(std::regex_match(g.time, std::regex("[0-9]{1,2}:[0-9]{2}"))) << g.time;
+        for (const auto& g : balances[0].records[0].goals) {
+            // The clock's form: the minute, a colon and two-digit seconds.
+            auto colon = g.time.find(':');
+            ASSERT_NE(colon, std::string::npos) << g.time;
+            EXPECT_EQ(g.time.size() - colon, 3u) << g.time;
+            EXPECT_TRUE(std::all_of(g.time.begin(), g.time.end(),
+                                    [](char ch) { return ch == ':' || std::isdigit(static_cast<unsigned char>(ch)); }))
+                << g.time;
+        }
         // Play stands, so nothing after the skip changes the reported score.
         EXPECT_TRUE(s->core().scene().rtAgent->paused());
         report->sent.clear();

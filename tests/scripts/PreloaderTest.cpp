@@ -83,10 +83,12 @@ TEST_F(PreloaderTest, FourPhasesInOrderEachFillingTheBarOnce) {
     EXPECT_TRUE(velmora::cacheManager::loadedCCB().count("res://res/ui/Resources/battle.ccb"));
     EXPECT_TRUE(velmora::cacheManager::loadedAni().size() >= 2u);
     // Run again: the cached layouts are skipped and do not move the bar.
+    velmora::cacheManager::clearAniCache();
     std::vector<double> again{0, 0.5, 1, 0, 0, 1, 0, 1, 1};
     EXPECT_EQ(load(preloadList()), again);
     // A list without layouts runs that phase empty.
     velmora::cacheManager::clearCCBCache();
+    velmora::cacheManager::clearAniCache();
     std::vector<double> none{0, 0.5, 1, 0, 0, 1, 0, 1, 1};
     EXPECT_EQ(load(preloadList(false)), none);
 }
@@ -161,12 +163,13 @@ protected:
     // Starts "scripts.main" with the mode; the modules the director was asked for after it.
     std::vector<std::string> start(const std::string& mode, int frameCount = 3) {
         std::vector<std::string> asked;
-        velmora::director::enteringModule().add([&asked](const Value& m) {
+        auto id = velmora::director::enteringModule().add([&asked](const Value& m) {
             if (m.isString()) asked.push_back(m.asString());
         });
         velmora::desktopRun::set({mode, std::nullopt, false});  // as the command line's --mode
         velmora::director::load(Value("scripts.main"));
         frames(frameCount);
+        velmora::director::enteringModule().remove(id);
         return asked;
     }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <numbers>
 
 #include "engine/Log.hpp"
 #include "engine/NumberText.hpp"
@@ -45,9 +46,11 @@ engine::Node::Ptr newChild(const engine::Node::Ptr& parent) {
 }  // namespace
 
 const DirectionTable& FootballerNode::directions() {
+    // Unit vectors: the sprite compares plain dot products, and a diagonal of length √2 would win too often.
+    constexpr double d = std::numbers::sqrt2 / 2;
     static const DirectionTable table{
-        {0, 1, "DD"},  {-1, 1, "LD"},      {-1, 0, "LL"},      {-1, -1, "LU"},
-        {0, -1, "UU"}, {1, 1, "LD", true}, {1, 0, "LL", true}, {1, -1, "LU", true},
+        {0, 1, "DD"},  {-d, d, "LD"},      {-1, 0, "LL"},      {-d, -d, "LU"},
+        {0, -1, "UU"}, {d, d, "LD", true}, {1, 0, "LL", true}, {d, -d, "LU", true},
     };
     return table;
 }
@@ -249,6 +252,17 @@ std::size_t FootballerNode::fadingAfterImages() const {
         auto n = f.first.lock();
         return n && n->alive() && f.second && f.second->running();
     }));
+}
+
+bool FootballerNode::drawTargetLine() {
+    std::optional<match::Point> target = role_.moveTarget();
+    if (!target || !targetLine_) return false;
+    match::Point from = role_.getScreenPosition(), to = role_.scene().project(target->x, target->y);
+    targetLine_->setPresentation(std::make_shared<engine::DrawFunction>(
+        [from, to](engine::Canvas& c) { c.drawLine(from.x, from.y, to.x, to.y); }));
+    targetLine_->setZ(std::max(from.y, to.y));
+    targetLine_->show();
+    return true;
 }
 
 void FootballerNode::detach(const engine::Node::Ptr& node) { std::erase(nodes_, node); }

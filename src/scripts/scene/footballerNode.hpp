@@ -67,6 +67,10 @@ public:
     void releaseShadow(const std::string& action);
     void stopReleaseShadow();
 
+    // The developer's line from where he stands now to the point he last ran
+    // toward; false when he has run toward none.
+    bool drawTargetLine();
+
     // Puts every attached node at his projected point with that depth, turns
     // the sprite to his facing and shows or hides the label.
     void sync();

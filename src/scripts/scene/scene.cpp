@@ -17,6 +17,7 @@
 #include "scripts/core/Match.hpp"
 #include "scripts/core/Role.hpp"
 #include "scripts/core/Team.hpp"
+#include "scripts/logic/initCardPrototype.hpp"
 #include "scripts/matchLinks.hpp"
 #include "scripts/ui/soundDispose.hpp"
 
@@ -155,6 +156,7 @@ void DrawnScene::build(const engine::Agent::Ptr& rootAgent, level::MatchRecord i
         setup.display = std::make_shared<match::HeadlessDisplay>(root_);
     setup.prompt = options.prompt;
     setup.report = report;
+    setup.cardName = initCardPrototype::nameOf;
     setup.playSound = [](const std::string& cue) { soundDispose::play(cue); };
     setup.setMusic = [](const std::string& uri) { audioManager::setMusic(uri); };
     setup.loadBalance = loadBalance;
@@ -183,8 +185,7 @@ void DrawnScene::onKey(const std::string& name) {
                 if (r->team == t) logState(*r);
         }
     } else if (name == "D") {
-        // Play keeps no move targets apart from its rules, and asking a rule would draw from the match.
-        engine::log::print("move targets are not kept by play; nothing to draw");
+        for (FootballerNode* f : view_->footballers()) f->drawTargetLine();
     } else if (name == "R") {
         root_->remove();
         director::load(Value("scripts.main"));

@@ -180,26 +180,25 @@ void Ingame::setLogo(int side, long long resId) {
         engine::log::print(std::string("ingame: ") + kLayout + " has no logo frame for side " + std::to_string(side));
         return;
     }
-    if (resId > kClubIds) {
-        std::string name = std::to_string(resId);
+    teamIcon::TeamLogo shown = teamIcon::teamLogo(resId);
+    if (shown.club) {
         try {
             auto clubs = aniCacher::getAni(teamIcon::kClubSheet, kClubFps, 1);
-            if (clubs->checkAction(name))
-                slot = animation::newSpriteWith(frame->getNode(), agent_, clubs, SpriteAction{name});
+            if (clubs->checkAction(shown.frame))
+                slot = animation::newSpriteWith(frame->getNode(), agent_, clubs, SpriteAction{shown.frame});
             else
-                engine::log::print(std::string("ingame: ") + teamIcon::kClubSheet + " has no crest " + name);
+                engine::log::print(std::string("ingame: ") + teamIcon::kClubSheet + " has no crest " + shown.frame);
         } catch (const std::exception& e) {
             engine::log::print(std::string("ingame: cannot read ") + teamIcon::kClubSheet + ": " + e.what());
         }
         return;
     }
     // A logo index outside the table (the decided-match sample's 0) leaves the frame empty.
-    auto uri = teamIcon::logo(resId);
-    if (!uri) {
+    if (!shown.image) {
         engine::log::print("ingame: no team logo " + std::to_string(resId) + "; the frame stays empty");
         return;
     }
-    slot = scene::picture(frame->getNode(), *uri);
+    slot = scene::picture(frame->getNode(), *shown.image);
     slot->setScale(kLogoScale);
 }
 

@@ -22,8 +22,6 @@ namespace velmora::ingame {
 
 inline constexpr const char* kModule = "ui.ingame";
 inline constexpr const char* kLayout = "res://res/ui/Resources/battle.ccb";
-// Above this, a club's resId is a frame of the club sheet; else a logo of the team-logo table.
-inline constexpr long long kClubIds = 11101000;
 inline constexpr double kLogoScale = 0.37;
 // The phone build shows the skip group once the clock passes 50:00.
 inline constexpr double kSkipAfterMinutes = 50;
