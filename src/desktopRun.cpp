@@ -12,7 +12,7 @@ struct State {
 State& state() { return engine::moduleState<State>(); }
 }  // namespace
 
-void set(Settings settings) { state().settings = std::move(settings); }
+void set(Settings settings) { state() = State{std::move(settings), false}; }
 const Settings& settings() { return state().settings; }
 void requestEnd() { state().end = true; }
 bool endRequested() { return state().end; }

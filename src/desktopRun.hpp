@@ -17,6 +17,7 @@ struct Settings {
     bool endAtResult = false;           // --headless without --frames
 };
 
+// New settings start a new run: no end asked for.
 void set(Settings settings);
 const Settings& settings();
 

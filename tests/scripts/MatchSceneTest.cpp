@@ -63,13 +63,14 @@ protected:
 };
 
 TEST_F(MatchSceneTest, TheDrawnMatchPlaysTheHeadlessTrace) {
-    for (std::uint64_t seed : {5u, 11u}) {
-        auto headlessInput = sample();
+    for (auto [name, seed] : std::vector<std::pair<const char*, std::uint64_t>>{
+             {"settings.offlinebattle", 5}, {"settings.offlinebattle", 11}, {"settings.offlinebattle_pvp", 5}}) {
+        auto headlessInput = sample(name);
         m::HeadlessResult headless = m::runHeadlessMatch(*headlessInput, seed, velmora::matchLinks::freshConfiguration(),
                                                          m::SkillPolicy::never(), 1.0 / 60);
         ASSERT_TRUE(headless.balanced);
 
-        auto s = enter(sample(), {}, seed);
+        auto s = enter(sample(name), {}, seed);
         ASSERT_TRUE(s->display());
         std::uint64_t frames = 0;
         while (balances.empty() && frames < 20000) {
@@ -77,7 +78,7 @@ TEST_F(MatchSceneTest, TheDrawnMatchPlaysTheHeadlessTrace) {
             ++frames;
         }
         ASSERT_EQ(balances.size(), 1u);
-        EXPECT_EQ(s->core().scene().trace.hash(), headless.traceHash) << "seed " << seed;
+        EXPECT_EQ(s->core().scene().trace.hash(), headless.traceHash) << name << " seed " << seed;
         EXPECT_EQ(*balances[0].records[0].score, headless.score.first);
         EXPECT_EQ(*balances[0].records[1].score, headless.score.second);
         EXPECT_EQ(balances[0].input, s->core().setup().input);

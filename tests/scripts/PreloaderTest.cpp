@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "desktopRun.hpp"
 #include "engine/Modules.hpp"
@@ -15,7 +16,9 @@
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/debugcfg.hpp"
 #include "scripts/loadingLogic.hpp"
+#include "scripts/core/headlessMatch.hpp"
 #include "scripts/logic/level.hpp"
+#include "scripts/matchLinks.hpp"
 #include "scripts/main.hpp"
 #include "scripts/scene/scene.hpp"
 #include "scripts/ui/loadingCommonRes.hpp"
@@ -220,6 +223,29 @@ TEST_F(MainModuleTest, AnOfflineModeHandsAFreshSampleToTheCampaignModuleAndLoads
         engine::modules::add("scene", realScene);
         EXPECT_NE(velmora::level::getSerLeveData(), first);
         EXPECT_NE(velmora::level::getSerLeveData()->source.asTable(), first->source.asTable());
+    }
+}
+
+// What `tools/run --headless --seed N` prints at the end: the hash of the match the headless run plays.
+TEST_F(MainModuleTest, AnOfflineMatchEndsWithTheHeadlessTraceHash) {
+    for (const char* mode : {"offlineBattleField", "offlinebattle_pvp"}) {
+        velmora::desktopRun::set({std::string(mode), 9, true});
+        clearLog();
+        velmora::director::load(Value("scripts.main"));
+        for (int i = 0; i < 20000 && !velmora::desktopRun::endRequested(); ++i) frames(1);
+        ASSERT_TRUE(velmora::desktopRun::endRequested()) << mode;
+
+        auto in = velmora::scene::inputOf(
+            engine::modules::run(std::string(mode) == "offlinebattle_pvp" ? "settings.offlinebattle_pvp"
+                                                                          : "settings.offlinebattle"));
+        auto r = velmora::match::runHeadlessMatch(*in, 9, velmora::matchLinks::freshConfiguration(),
+                                                  velmora::match::SkillPolicy::never(), 1.0 / 60);
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(r.traceHash));
+        std::string line = "match over: seed 9, score " + std::to_string(r.score.first) + ":" +
+                           std::to_string(r.score.second) + ", trace " + hash;
+        EXPECT_TRUE(logContains(line)) << mode << ": " << line;
+        EXPECT_TRUE(logContains("match seed 9"));
     }
 }
 

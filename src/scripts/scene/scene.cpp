@@ -118,12 +118,19 @@ void DrawnScene::build(const engine::Agent::Ptr& rootAgent, level::MatchRecord i
     auto loadBalance = options.loadBalance;
     if (!loadBalance)
         loadBalance = [this, seed, headless](const match::BalanceArgs& args) {
-            engine::log::print("match over: seed " + engine::numberText(static_cast<std::int64_t>(seed)) + ", score " +
-                               engine::numberText(static_cast<std::int64_t>(*args.records[0].score)) + ":" +
-                               engine::numberText(static_cast<std::int64_t>(*args.records[1].score)) + ", trace " +
-                               hex(core_->scene().trace.hash()));
-            if (headless) desktopRun::requestEnd();
-            loadResultScreen(args);
+            // At the start of the next frame, never inside the step that asked: the director
+            // removes the match's agents, and the rest of that step still plays as without a display.
+            std::weak_ptr<engine::Agent> alive = root_;
+            engine::Engine::get().root()->nextTick([this, alive, args, seed, headless] {
+                auto agent = alive.lock();
+                if (!agent || agent->removed()) return;  // the scene is gone with it
+                engine::log::print("match over: seed " + engine::numberText(static_cast<std::int64_t>(seed)) +
+                                   ", score " + engine::numberText(static_cast<std::int64_t>(*args.records[0].score)) +
+                                   ":" + engine::numberText(static_cast<std::int64_t>(*args.records[1].score)) +
+                                   ", trace " + hex(core_->scene().trace.hash()));
+                if (headless) desktopRun::requestEnd();
+                loadResultScreen(args);
+            });
         };
     links_ = std::make_shared<ingame::SceneLinks>();
     links_->report = report;
