@@ -6,7 +6,6 @@
 #include "engine/Log.hpp"
 #include "kilnplugins/animation.hpp"
 #include "kilnplugins/presentations.hpp"
-#include "scripts/aniCacher.hpp"
 #include "scripts/core/Ball.hpp"
 #include "scripts/core/scene.hpp"
 
@@ -43,12 +42,7 @@ BallNode::BallNode(match::Ball& ball, match::Scene& scene, const Stages& stages)
     root_ = stages.stage->newNode();
     trail_ = engine::Node::create();
     root_->addChild(trail_);
-    Animation::Ptr sheet;
-    try {
-        sheet = aniCacher::getAni(kBallSheet, static_cast<int>(scene.tables->numerica.footballFps));
-    } catch (const std::exception& e) {
-        engine::log::print(std::string("match: cannot read ") + kBallSheet + ": " + e.what());
-    }
+    Animation::Ptr sheet = sheetOrNone("match", kBallSheet, static_cast<int>(scene.tables->numerica.footballFps));
     if (sheet) sprite_ = animation::newSpriteWith(root_, scene.rtAgent, sheet, SpriteAction{std::string("turn")});
     if (!sprite_) {
         sprite_ = engine::Node::create();

@@ -1,7 +1,6 @@
 #include "scripts/scene/footballerNode.hpp"
 
 #include <algorithm>
-#include <exception>
 #include <numbers>
 
 #include "engine/Log.hpp"
@@ -10,7 +9,6 @@
 #include "kilnplugins/animation.hpp"
 #include "kilnplugins/scale9.hpp"
 #include "kilnplugins/ttffont.hpp"
-#include "scripts/aniCacher.hpp"
 #include "scripts/core/Keeper.hpp"
 #include "scripts/core/Role.hpp"
 #include "scripts/core/Team.hpp"
@@ -29,14 +27,7 @@ constexpr double kWholePitchText = 3;  // texts are three times larger over the 
 constexpr int kStarQuality = 5;
 
 // A sheet that cannot be read is logged with its name; he is drawn without it.
-Animation::Ptr sheetAt(const std::string& uri, int fps) {
-    try {
-        return aniCacher::getAni(uri, fps);
-    } catch (const std::exception& e) {
-        engine::log::print("match: cannot read " + uri + ": " + e.what());
-        return nullptr;
-    }
-}
+Animation::Ptr sheetAt(const std::string& uri, int fps) { return sheetOrNone("match", uri, fps); }
 
 engine::Node::Ptr newChild(const engine::Node::Ptr& parent) {
     auto n = engine::Node::create();

@@ -37,6 +37,15 @@ std::shared_ptr<engine::Presentation> imageOf(const std::string& uri) {
 }
 }  // namespace
 
+Animation::Ptr sheetOrNone(const std::string& who, const std::string& uri, int fps, int flag) {
+    try {
+        return aniCacher::getAni(uri, fps, flag);
+    } catch (const std::exception& e) {
+        engine::log::print(who + ": cannot read " + uri + ": " + e.what());
+        return nullptr;
+    }
+}
+
 engine::Node::Ptr picture(const engine::Stage2D::Ptr& parent, const std::string& uri) {
     auto n = parent->newNode();
     n->setPresentation(imageOf(uri));
@@ -57,13 +66,8 @@ Stages createScene(const engine::Agent::Ptr& rootAgent, bool useLogicMap) {
     s.stage = display_ex::newStage2D();
     s.nameStage = display_ex::newStage2D();
     if (useLogicMap) return s;
-    Animation::Ptr goals;
-    try {
-        goals = aniCacher::getAni(kGoals, 1);
-    } catch (const std::exception& e) {
-        engine::log::print(std::string("match: no goal frames: ") + e.what());
-        return s;
-    }
+    Animation::Ptr goals = sheetOrNone("match", kGoals, 1);
+    if (!goals) return s;
     for (const GoalFrame& g : kGoalFrames) {
         if (!goals->checkAction(g.frame)) {
             engine::log::print(std::string("match: ") + kGoals + " has no frame " + g.frame);

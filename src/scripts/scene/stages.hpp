@@ -8,6 +8,7 @@
 
 #include "engine/Agent.hpp"
 #include "engine/Stage.hpp"
+#include "kilnplugins/animation.hpp"
 #include "scripts/core/camera.hpp"
 
 namespace velmora::scene {
@@ -31,6 +32,10 @@ void createField(const engine::Stage2D::Ptr& stage, bool useLogicMap);
 // Puts the four stages' camera where the match camera looks, its field of
 // view against the content size giving the zoom.
 void applyCamera(const Stages& stages, const match::Camera& camera);
+
+// The animation of a sprite sheet through the animation cache; a sheet that
+// cannot be read is logged with its name (`who` says whose) and gives none.
+Animation::Ptr sheetOrNone(const std::string& who, const std::string& uri, int fps, int flag = 1);
 
 // A node on `parent` showing the picture at `uri`; a picture that cannot be
 // read is logged with its name and the node shows nothing.

@@ -1,7 +1,6 @@
 #include "scripts/ui/ingame.hpp"
 
 #include <cmath>
-#include <exception>
 #include <numbers>
 
 #include "engine/Log.hpp"
@@ -12,7 +11,6 @@
 #include "kilnplugins/presentations.hpp"
 #include "kilnplugins/transition.hpp"
 #include "kilnplugins/ttffont.hpp"
-#include "scripts/aniCacher.hpp"
 #include "scripts/core/Ball.hpp"
 #include "scripts/core/headlessPorts.hpp"
 #include "scripts/core/skip.hpp"
@@ -182,15 +180,11 @@ void Ingame::setLogo(int side, long long resId) {
     }
     teamIcon::TeamLogo shown = teamIcon::teamLogo(resId);
     if (shown.club) {
-        try {
-            auto clubs = aniCacher::getAni(teamIcon::kClubSheet, kClubFps, 1);
-            if (clubs->checkAction(shown.frame))
-                slot = animation::newSpriteWith(frame->getNode(), agent_, clubs, SpriteAction{shown.frame});
-            else
-                engine::log::print(std::string("ingame: ") + teamIcon::kClubSheet + " has no crest " + shown.frame);
-        } catch (const std::exception& e) {
-            engine::log::print(std::string("ingame: cannot read ") + teamIcon::kClubSheet + ": " + e.what());
-        }
+        auto clubs = scene::sheetOrNone("ingame", teamIcon::kClubSheet, kClubFps, 1);
+        if (clubs && clubs->checkAction(shown.frame))
+            slot = animation::newSpriteWith(frame->getNode(), agent_, clubs, SpriteAction{shown.frame});
+        else if (clubs)
+            engine::log::print(std::string("ingame: ") + teamIcon::kClubSheet + " has no crest " + shown.frame);
         return;
     }
     // A logo index outside the table (the decided-match sample's 0) leaves the frame empty.
