@@ -10,6 +10,7 @@
 #include "engine/Modules.hpp"
 #include "engine/Platform.hpp"
 #include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/resourceFilter.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/sprite_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
@@ -85,6 +86,28 @@ TEST_F(MatchSceneTest, TheDrawnMatchPlaysTheHeadlessTrace) {
         balances.clear();
         velmora::director::load(Value::function([](std::span<const Value>) { return Value(); }));
     }
+}
+
+TEST_F(MatchSceneTest, AMissingSheetIsLoggedAndTheMatchPlaysOnUnchanged) {
+    namespace rf = velmora::resourceFilter;
+    // Two sheets damaged: another file in their place.
+    auto hide = rf::addFilter(rf::makeFilter([](rf::Candidates c) {
+        for (auto& x : c)
+            if (x.path.find("Battle_Blue_Member") != std::string::npos || x.path.find("battle_goal") != std::string::npos)
+                x.path = "res://settings/channel.json";
+        return c;
+    }));
+    auto s = enter(sample());
+    while (balances.empty() && eng().time() < 400) frames(1);
+    rf::removeFilter(hide);
+    ASSERT_EQ(balances.size(), 1u);
+    EXPECT_TRUE(logContains("Battle_Blue_Member.plist"));
+    EXPECT_TRUE(logContains("battle_goal.plist"));
+    EXPECT_TRUE(s->view().stages().goalFrames.empty());
+    auto in = sample();
+    EXPECT_EQ(s->core().scene().trace.hash(),
+              m::runHeadlessMatch(*in, 5, velmora::matchLinks::freshConfiguration(), m::SkillPolicy::never(), 1.0 / 60)
+                  .traceHash);
 }
 
 TEST_F(MatchSceneTest, AtKickOffEveryoneIsDrawnInHisSidesSheetWithTheLabelsHidden) {
