@@ -1,6 +1,6 @@
 // Any JSON value (freshly decoded for each use, as each message is) where the server's values go: as the reply (whole
 // and as "retval") of every data module's command (the card, equipment, item, line-up and tactic commands over held
-// sample cards) and as a match input record, as
+// sample cards; the campaign, mail, arena and quest commands) and as a match input record, as
 // the content of every push, as the reward record of the award popup and the value or kind of a reward tile, and as the
 // account record the local operations then work on. Each stage starts on a fresh engine. No request goes unanswered for
 // ever, every callback that promises one call gets exactly one, and no reply sets off requests without end.
@@ -17,6 +17,8 @@
 #include "engine/Json.hpp"
 #include "launcher/base.hpp"
 #include "scripts/logic/autoRecSerMsg.hpp"
+#include "scripts/logic/achievement.hpp"
+#include "scripts/logic/arena.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/dailyQuest.hpp"
 #include "scripts/logic/equip.hpp"
@@ -24,11 +26,14 @@
 #include "scripts/logic/friends.hpp"
 #include "scripts/logic/getNewApplyMsg.hpp"
 #include "scripts/logic/item.hpp"
+#include "scripts/logic/level.hpp"
+#include "scripts/logic/level1.hpp"
 #include "scripts/logic/mail.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/others.hpp"
 #include "scripts/logic/passskill.hpp"
 #include "scripts/logic/tactics.hpp"
+#include "scripts/logic/train.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
 #include "scripts/ui/createConfirm.hpp"
@@ -192,6 +197,47 @@ void lineUpCommands(FakeServer& server, const Make& v) {
     }
 }
 
+// The campaign, mail, arena and quest commands (those that send one request per id of a reply are left out: a
+// long list of ids asks as many times as it has ids, by design).
+void socialCommands(FakeServer& server) {
+    namespace level = velmora::level;
+    namespace level1 = velmora::level1;
+    namespace arena = velmora::arena;
+    using velmora::Error;
+    once(server, [](auto cb) { level::reqProgress(cb); });
+    once(server, [](auto cb) { level::reqProgressState([cb](const Error& e, const level::Boxes&) { cb(e); }); });
+    once(server, [](auto cb) { level::reqPrepare(1, 101, 1, 11101001, [cb](const Error& e, const level::MatchRecord&) { cb(e); }); });
+    once(server, [](auto cb) { level::reqStart(cb); });
+    once(server, [](auto cb) { level::reqProgressAward(1, 101, [cb](const Error& e, const Value&) { cb(e); }); });
+    once(server, [](auto cb) { level::getTheTrebleTimes([cb](const Error& e, const level::Counts&) { cb(e); }); });
+    (void)level::getLevelId(1), (void)level::isNationOpen(1, 101), (void)level::openContinent(1, 1);
+    (void)level::isChangeLevel(1, level::getLevelId(1), 11101005);
+    once(server, [](auto cb) { level1::reqProgress(cb); });
+    once(server, [](auto cb) { level1::reqProgressState(cb); });
+    once(server, [](auto cb) { level1::startActLevel(Value(21101001), [cb](const Error& e, const Value&) { cb(e); }); });
+    (void)level1::getNormalLevelId(), (void)level1::getArea();
+    // The mailbox drops its errors: at most one call.
+    int listed = 0;
+    velmora::mail::getMailList([&listed](const Value& list) {
+        if (!list.isTable()) __builtin_trap();
+        ++listed;
+    });
+    server.drain();
+    if (listed > 1) __builtin_trap();
+    once(server, [](auto cb) { velmora::mail::getMailContent(Value(7), cb); });
+    once(server, [](auto cb) { velmora::mail::getMailRewards(Value(7), cb); });
+    once(server, [](auto cb) { velmora::friends::getEnergyByHit(cb); });
+    once(server, [](auto cb) { velmora::friends::battle([cb](const Error& e, const level::MatchRecord&) { cb(e); }, Value(7)); });
+    once(server, [](auto cb) { arena::getRank(cb); });
+    once(server, [](auto cb) { arena::getList(cb); });
+    once(server, [](auto cb) { arena::gettop5(cb); });
+    once(server, [](auto cb) { arena::challengeTeam(Value(7), [cb](const Error& e, const level::MatchRecord&) { cb(e); }); });
+    once(server, [](auto cb) { velmora::dailyQuest::dailyQuestProgress([cb](const Error& e, const auto&) { cb(e); }); });
+    (void)velmora::dailyQuest::getQuestInitInfo();
+    once(server, [](auto cb) { velmora::train::miniGameResult(cb, 10002, 7, Value(1)); });
+    once(server, [](auto cb) { velmora::achievement::getAchievement(cb); });
+}
+
 // 1: the value as every reply.
 void replies(const Make& v) {
     for (int variant = 0; variant < 2; ++variant) {
@@ -242,6 +288,7 @@ void replies(const Make& v) {
         once(server, [](auto cb) { velmora::others::afterShare(cb); });
         clubCommands(server);
         lineUpCommands(server, v);
+        socialCommands(server);
 
         // With a sound record loaded, a level-up's fresh values come from the reply.
         userInfo::clear();

@@ -191,6 +191,11 @@ TEST_F(PushesTest, ClubModulesLowerTheCountersNeverBelowZero) {
     login();
     fetch(R"({"retval": {"friendReqCount": 1, "newMailCount": 0, "friendEnergy": 1}})", R"({"retval": 0})");
     replyWith("mail.getmaildetail", R"({"retval": {"content": "欢迎", "reward": {"gold": 10}}})");
+    // The mail is held unread, so opening it lowers the count.
+    replyWith("mail.getmails", R"({"retval": {"9": {"title": "欢迎", "read": 0}}})");
+    bool listed = false;
+    velmora::mail::getMailList([&](const Value&) { listed = true; });
+    ASSERT_TRUE(runUntil([&] { return listed; }));
     replyWith("friend.getEnergyByHit", R"({"retval": {"energy": 2, "error": 0}})");
     // "friend.agree" and "friend.refuse" have no script: the server calls them invalid.
     std::vector<std::string> done;

@@ -25,6 +25,7 @@ HeadlessResult runHeadlessMatch(MatchInput& input, std::uint64_t seed, const Mat
         setup.config = configuration;
         setup.display = display;
         setup.prompt = prompt;
+        if (options.prompt) setup.prompt = options.prompt(root);
         setup.report = options.report;
         setup.keepTraceText = options.keepTraceText;
         if (options.record) {
@@ -62,7 +63,8 @@ HeadlessResult runHeadlessMatch(MatchInput& input, std::uint64_t seed, const Mat
     out.traceText = s.trace.text();
     out.steps = s.steps.steps();
     out.clockSteps = scene->match().clockSteps();
-    out.cutIns = cutIns->played;
+    // A port plugged in on entry replaces the timed cut-ins, which then saw nothing.
+    if (s.cutIns == cutIns) out.cutIns = cutIns->played;
     out.prompts = prompt->prompts;
     out.taps = prompt->taps;
     out.flashes = display->flashes;

@@ -24,6 +24,8 @@ struct HeadlessOptions {
     bool record = true;           // the ports write down what they are asked; off for the benchmark
     bool stopAtMatchEnd = false;  // stop at the final whistle, before the end cut-in and the report
     double maxSeconds = 3600;     // of the engine's clock; a match that has not ended by then is cut off
+    // The skill prompt in place of the policy's (a drawn button); the counts of prompts and taps then stay 0.
+    std::function<std::shared_ptr<SkillPromptPort>(const engine::Agent::Ptr& root)> prompt;
     std::function<void(MatchScene&)> onEnter;
     std::function<void(MatchScene&)> onFrame;
 };

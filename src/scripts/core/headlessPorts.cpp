@@ -8,17 +8,6 @@ namespace velmora::match {
 
 namespace {
 constexpr double kFlashFade = 0.3;
-
-// The active-skill cut-ins and the passive captions by skill.
-const char* passiveName(int skillId) {
-    switch (skillId) {
-        case 10002: return "save";
-        case 10003: return "volley";
-        case 10006: return "marsellesa";
-        case 10007: return "steal";
-        default: return nullptr;
-    }
-}
 }  // namespace
 
 void TimedAnimations::replace(Role& role) {
@@ -41,28 +30,42 @@ void TimedAnimations::playOnce(Role& role, const std::string& action, Done done)
     });
 }
 
+TimedSlot::~TimedSlot() {
+    if (auto agent = agent_.lock(); agent && timer_) agent->cancel(timer_);
+}
+
+void TimedSlot::end() {
+    while (timer_) {
+        auto agent = agent_.lock();
+        if (agent) agent->cancel(timer_);
+        Done before = std::move(done_);
+        timer_ = 0;
+        done_ = nullptr;
+        agent_.reset();
+        if (before && agent && !agent->removed()) before();
+    }
+}
+
+void TimedSlot::start(const engine::Agent::Ptr& agent, double seconds, Done done) {
+    end();
+    if (!agent || agent->removed()) return;
+    std::uint64_t serial = ++serial_;
+    agent_ = agent;
+    done_ = std::move(done);
+    timer_ = agent->timeout(seconds, [this, serial] {
+        if (serial_ != serial) return;
+        Done finished = std::move(done_);
+        timer_ = 0;
+        done_ = nullptr;
+        agent_.reset();
+        if (finished) finished();
+    });
+}
+
 void TimedCutIns::full(const std::string& operation, const std::string& name, Done done) {
     double length = lengths_.seconds(operation, name);  // an unknown name fails before anything waits on it
     if (recording) played.push_back(operation + " " + name);
-    auto root = rootAgent_.lock();
-    // The one before ends now; its completion still runs, once (and may
-    // itself start another, which ends too).
-    while (slot_.timer) {
-        if (root) root->cancel(slot_.timer);
-        Done before = std::move(slot_.done);
-        slot_ = Slot{0, nullptr, slot_.serial};
-        if (before) before();
-    }
-    if (!root) return;
-    std::uint64_t serial = ++slot_.serial;
-    slot_.done = std::move(done);
-    slot_.timer = root->timeout(length, [this, serial] {
-        if (slot_.serial != serial) return;
-        Done finished = std::move(slot_.done);
-        slot_.timer = 0;
-        slot_.done = nullptr;
-        if (finished) finished();
-    });
+    slot_.start(rootAgent_.lock(), length, std::move(done));
 }
 
 void TimedCutIns::cutScenes(const std::string& name, Done done) { full("cutScenes", name, std::move(done)); }
@@ -76,7 +79,7 @@ void TimedCutIns::battleEnd(const std::string& name, EndArgs, Done done) { full(
 void TimedCutIns::activeSkill(const std::string& name, Done done) { full("activeSkill", name, std::move(done)); }
 
 void TimedCutIns::passiveSkills(Role&, int skillId, Done done) {
-    const char* name = passiveName(skillId);
+    const char* name = passiveCutIn(skillId);
     check(name != nullptr, "no passive cut-in for the skill " + std::to_string(skillId));
     double length = lengths_.seconds("passiveSkills", name);
     if (recording) played.push_back(std::string("passiveSkills ") + name);

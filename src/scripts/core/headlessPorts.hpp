@@ -31,6 +31,28 @@ private:
     std::map<const Role*, engine::TimerId> pending_;
 };
 
+// The one slot of full-screen cut-ins, ended by timers: a cut-in started
+// while another waits ends the one before, whose completion runs at that
+// moment (and may itself start another, which ends too), so that every
+// completion runs exactly once. A completion whose agent is gone never runs.
+class TimedSlot {
+public:
+    TimedSlot() = default;
+    TimedSlot(const TimedSlot&) = delete;
+    TimedSlot& operator=(const TimedSlot&) = delete;
+    ~TimedSlot();
+    void start(const engine::Agent::Ptr& agent, double seconds, Done done);
+    // Ends the waiting cut-in now, running its completion.
+    void end();
+    bool waiting() const { return timer_ != 0; }
+
+private:
+    std::weak_ptr<engine::Agent> agent_;
+    engine::TimerId timer_ = 0;
+    Done done_;
+    std::uint64_t serial_ = 0;
+};
+
 // Cut-ins by their lengths: full-screen ones on the root agent in one slot,
 // passive ones on the base agent.
 class TimedCutIns : public CutInPort {
@@ -54,11 +76,7 @@ protected:
 private:
     std::weak_ptr<engine::Agent> rootAgent_, baseAgent_;
     CutInLengths lengths_;
-    struct Slot {
-        engine::TimerId timer = 0;
-        Done done;
-        std::uint64_t serial = 0;
-    } slot_;
+    TimedSlot slot_;
 };
 
 // Effects by their lengths, on the root agent.

@@ -87,6 +87,10 @@ public:
     virtual void passiveSkills(Role& role, int skillId, Done done) = 0;
 };
 
+// The caption a passive skill's cut-in shows ("save" for 10002, "volley"
+// 10003, "marsellesa" 10006, "steal" 10007); none for any other skill.
+const char* passiveCutIn(int skillId);
+
 // Sprite effects played on a footballer ("ingame_effect_light",
 // "shooting_spotlight"), on the scene's root agent.
 class EffectPort {

@@ -113,7 +113,7 @@ struct Purchase {
 
 struct GameData {
     std::vector<double> lvExp, leader;  // by level, from 1
-    Purchase energy, gold;
+    Purchase energy, gold, arena;
 };
 
 std::vector<double> reals(const Field& f) {
@@ -149,7 +149,9 @@ GameData loadGameData() {
     });
     readTable(kTradeFile, [&](const Field& t) {
         auto energy = t["energyConfig"].optRecord(readPurchase).value_or(Purchase{});
-        d.gold = t["goldConfig"].optRecord(readPurchase).value_or(Purchase{});
+        auto gold = t["goldConfig"].optRecord(readPurchase).value_or(Purchase{});
+        d.arena = t["arenaTimesConfig"].optRecord(readPurchase).value_or(Purchase{});
+        d.gold = std::move(gold);
         d.energy = std::move(energy);
     });
     return d;
@@ -401,6 +403,12 @@ Value getArenaBuyTimes() { return state().record.get("arenaTimes").get("buytimes
 void setArenaBuyTimes(double delta) {
     if (loaded()) add(sub("arenaTimes"), "buytimes", delta);
 }
+
+long long getTotalArenaBuyTime() { return purchasesAllowed(gameData().arena); }
+
+Value getArenaBuyCost(long long n) { return purchasePrice(gameData().arena, n); }
+
+double getArenaBuyValue() { return gameData().arena.value.value_or(kArenaBuyDefault); }
 
 Value getArenaRefreshLastTime() {
     Value t = state().record.get("arenaRefresh");

@@ -104,6 +104,14 @@ engine::Value getArenaRest();
 void costArenaRest(double delta);
 engine::Value getArenaBuyTimes();
 void setArenaBuyTimes(double delta);
+// Arena challenges bought with crystals ("arenaTimesConfig" of the price
+// table): purchases allowed today, the price of purchase n (from 1; nil past
+// them) and the challenges one purchase adds (kArenaBuyDefault when the
+// table names none).
+inline constexpr double kArenaBuyDefault = 5;
+long long getTotalArenaBuyTime();
+engine::Value getArenaBuyCost(long long n);
+double getArenaBuyValue();
 engine::Value getArenaRefreshLastTime();
 void setArenaRefreshLastTime(const engine::Value& time);
 
