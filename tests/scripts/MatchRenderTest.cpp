@@ -45,8 +45,7 @@ protected:
 
 TEST_F(MatchRender, KickOffAndAfterHalfTimeMatchTheirGoldens) {
     auto s = enter();
-    for (int i = 0; i < 600 && s->core().scene().rtAgent->paused(); ++i) frames(1);
-    ASSERT_FALSE(s->core().scene().rtAgent->paused());
+    frames(1);  // laid out for the kick-off, before its cut-in covers the centre
     auto kickOff = renderer->screenshot();
     ASSERT_TRUE(kickOff);
     EXPECT_TRUE(testsupport::matchesGolden(*kickOff, "match_kickoff"));

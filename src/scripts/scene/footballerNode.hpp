@@ -79,6 +79,8 @@ public:
     const engine::Node::Ptr& sprite() const { return sprite_; }
     const std::shared_ptr<DSprite>& directionSprite() const { return dsprite_; }
     const engine::Node::Ptr& star() const { return star_; }
+    // Where his passive-skill cut-ins play; none for the referee.
+    const engine::Node::Ptr& anchor() const { return anchor_; }
     const engine::Node::Ptr& label() const { return label_; }
     const engine::Node::Ptr& labelBackground() const { return labelBg_; }
     const engine::Node::Ptr& targetLine() const { return targetLine_; }

@@ -13,6 +13,7 @@
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/input_key_ex.hpp"
 #include "kilnplugins/kiln_error.hpp"
+#include "scripts/actions/core/drawnPorts.hpp"
 #include "scripts/core/Ball.hpp"
 #include "scripts/core/Match.hpp"
 #include "scripts/core/Role.hpp"
@@ -52,13 +53,8 @@ std::string hex(std::uint64_t v) {
 
 void logState(const match::Role& r) { engine::log::print("  " + r.index + " " + r.getStateName()); }
 
-PortHooks& portHooks() {
-    static PortHooks hooks;
-    return hooks;
-}
 }  // namespace
 
-void setPortHooks(PortHooks hooks) { portHooks() = std::move(hooks); }
 
 Value inputValue(level::MatchRecord record) { return Value(std::make_shared<InputRecord>(std::move(record))); }
 
@@ -162,15 +158,29 @@ void DrawnScene::build(const engine::Agent::Ptr& rootAgent, level::MatchRecord i
     else
         setup.display = std::make_shared<match::HeadlessDisplay>(root_);
     setup.prompt = options.prompt;
+    if (!setup.prompt && buttonPos_) setup.prompt = std::make_shared<drawnPorts::ButtonPrompt>(root_, buttonPos_);
     setup.report = report;
     setup.cardName = initCardPrototype::nameOf;
     setup.playSound = [](const std::string& cue) { soundDispose::play(cue); };
     setup.setMusic = [](const std::string& uri) { audioManager::setMusic(uri); };
     setup.loadBalance = loadBalance;
-    if (portHooks().beforeEnter) portHooks().beforeEnter(setup);
     core_ = match::MatchScene::enter(root_, std::move(setup));
     links_->scene = core_.get();
-    if (portHooks().afterEnter) portHooks().afterEnter(*this);
+    if (!options.headlessCutIns) {
+        // They play on the base agent the core has just made.
+        match::Scene& sc = core_->scene();
+        std::weak_ptr<MatchView> view = view_;
+        auto nodeOf = [view](bool anchor) {
+            return [view, anchor](const match::Role& role) -> engine::Node::Ptr {
+                auto v = view.lock();
+                FootballerNode* f = v ? v->find(role) : nullptr;
+                if (!f) return nullptr;
+                return anchor && f->anchor() ? f->anchor() : f->sprite();
+            };
+        };
+        sc.cutIns = std::make_shared<drawnPorts::DrawnCutIns>(sc.rootAgent, sc.baseAgent, nodeOf(true));
+        sc.effects = std::make_shared<drawnPorts::DrawnEffects>(sc.rootAgent, nodeOf(false));
+    }
     view_->attach(*core_);
 
     std::weak_ptr<engine::Agent> alive = root_;

@@ -5,9 +5,9 @@
 // matches). It is the play core (core/matchScene) with drawn ports: the
 // pitch and its stages, the footballers and the ball, the in-match display
 // over them, the music, the report through the request module and the
-// developer keys. Cut-ins and the skill button are not drawn yet: play waits
-// on them by their lengths, as without a display, so a drawn match plays the
-// headless trace.
+// developer keys, and the drawn cut-ins, shot effects and skill button
+// (actions/core/drawnPorts). Each port ends by its headless twin's timer, so
+// a drawn match plays the headless trace.
 
 #include <cstdint>
 #include <functional>
@@ -45,21 +45,9 @@ struct SceneOptions {
     // result screen when empty.
     std::shared_ptr<match::ReportPort> report;
     std::function<void(const match::BalanceArgs&)> loadBalance;
-    std::shared_ptr<match::SkillPromptPort> prompt;
+    std::shared_ptr<match::SkillPromptPort> prompt;  // else the drawn skill button
+    bool headlessCutIns = false;  // the timed headless cut-ins and effects in place of the drawn ones
 };
-
-class DrawnScene;
-
-// Where drawn cut-ins, effects and the skill button plug in: `beforeEnter`
-// may set the setup's prompt, `afterEnter` the scene record's cut-ins and
-// effects (they play on the base agent the core makes as it enters). Until a
-// module installs them the scene keeps the timed headless ports, so a drawn
-// match plays the headless trace. Installed once; kept across resets.
-struct PortHooks {
-    std::function<void(match::SceneSetup&)> beforeEnter;
-    std::function<void(DrawnScene&)> afterEnter;
-};
-void setPortHooks(PortHooks hooks);
 
 class DrawnScene {
 public:
