@@ -5,14 +5,11 @@
 
 #include "engine/Modules.hpp"
 #include "kilnplugins/director.hpp"
-#include "kilnplugins/display_ex.hpp"
-#include "kilnplugins/ttffont.hpp"
 #include "scripts/core/Match.hpp"
 #include "scripts/core/headlessPorts.hpp"
-#include "scripts/global.hpp"
 #include "scripts/scene/scene.hpp"
 #include "support/GoldenImage.hpp"
-#include "support/RenderFixture.hpp"
+#include "ScreenRenderFixture.hpp"
 
 namespace {
 
@@ -20,14 +17,8 @@ namespace m = velmora::match;
 namespace sc = velmora::scene;
 using engine::Value;
 
-class MatchRender : public testsupport::RenderFixture {
+class MatchRender : public testsupport::ScreenRenderFixture {
 protected:
-    void SetUp() override {
-        RenderFixture::SetUp();
-        velmora::sysfonts::load();
-        velmora::global::load();
-        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
-    }
     std::shared_ptr<sc::DrawnScene> enter() {
         sc::SceneOptions o;
         o.seed = 5;
