@@ -7,6 +7,7 @@
 #include "kilnplugins/action.hpp"
 #include "kilnplugins/gameui/trailer.hpp"
 #include "scripts/actions/timelines.hpp"
+#include "scripts/ui/component/CreateTopTips.hpp"
 #include "scripts/buttonOnSelector.hpp"
 #include "scripts/ui/soundDispose.hpp"
 
@@ -78,6 +79,7 @@ void load() {
     action::setSoundFunction([](const std::string& name, double volume) { playSound(name, volume); });
     gameui::trailer::setSoundCue([](const std::string& cue) { playSound(cue); });
     timelines::installSpriteMaker();
+    component::installRewardTips();
 }
 
 }  // namespace velmora::global

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/Files.hpp"
+#include "engine/Json.hpp"
+#include "scripts/logic/CardClass.hpp"
 #include "kilnplugins/resourceFilter.hpp"
 
 namespace cardfixtures {
@@ -42,6 +44,14 @@ inline void downloadPrototypes() {
     download("cards/role_6140099.json", prototype(6, 4, 6140099));
     download("cards/role_7000099.json", prototype(3, 2, 7000099, 20));
     download("cards/role_7000098.json", prototype(1, 2, 7000098, 20));
+}
+
+// A card made from its record, over the packaged prototypes unless shadowed.
+inline velmora::Card::Ptr card(const std::string& record) {
+    return velmora::CardClass::createCard(engine::json::parse(record));
+}
+inline velmora::Card::Ptr card(long long id, long long uuid) {
+    return card(R"({"id": )" + std::to_string(id) + R"(, "uuid": )" + std::to_string(uuid) + "}");
 }
 
 }  // namespace cardfixtures

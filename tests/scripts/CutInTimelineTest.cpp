@@ -76,10 +76,13 @@ TEST_F(CutInTimelines, EveryActionOfEveryFileMatchesTheCutInTableItsLayoutAndIts
         }
         layout.remove();
     }
-    // Nothing in the files that the table does not play.
+    // Nothing in the files that the table does not play; the card tile's
+    // entrance stars share the folder and are no cut-in.
+    const std::set<std::string> others = {"balance.new_card_stars"};
     for (const char* folder : {"balance", "activeSkill"})
         for (const auto& file : engine::files::list(std::string("res://settings/actions/") + folder)) {
             std::string name = std::string(folder) + "." + file.substr(0, file.size() - 5);
+            if (others.count(name)) continue;
             for (const auto& [action, layers] :
                  velmora::timelines::load("settings.actions." + name).asTable()->entries())
                 if (action.asString() != "isReplay") {

@@ -92,6 +92,14 @@ protected:
         ASSERT_TRUE(lf::writeDocument(doc, uri));
     }
     void useOwnResFolder() { engine::files::setResRoot(dataDir()); }
+    // A plain node at the centre of a stage of its own, to build widgets under.
+    static engine::Node::Ptr centreNode() {
+        auto stage = velmora::display_ex::newStage2D();
+        auto node = engine::Node::create();
+        node->setPosition(480, 320);
+        stage->addChild(node);
+        return node;
+    }
     std::shared_ptr<engine::audio::NullBackend> sound;
     engine::Agent::Ptr agent;
 };

@@ -2,6 +2,7 @@
 
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/kiln_error.hpp"
+#include "scripts/ui/component/CreateOneGift.hpp"
 
 namespace velmora::createShareSelection {
 
@@ -20,7 +21,8 @@ ShareSelection::ShareSelection(engine::Agent::Ptr agent, const engine::Node::Ptr
     // The layout's tables outlive this object; the handler must not keep it.
     std::weak_ptr<bool> alive = alive_;
     auto* self = this;
-    button_.add([alive, self] {
+    // Bound to the current full-screen module, as every tap listener of the shared widgets.
+    component::bindToModule(button_, agent_, [alive, self] {
         if (alive.lock()) self->tap();
     });
 }

@@ -1,6 +1,8 @@
 #include "scripts/ui/component/popupLayout.hpp"
 
+#include "engine/Log.hpp"
 #include "kilnplugins/bestfit.hpp"
+#include "scripts/ui/component/CreateOneGift.hpp"
 #include "kilnplugins/gameui/TextWidget.hpp"
 #include "kilnplugins/gameui/ccb_converter.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
@@ -92,6 +94,30 @@ void setSysText(const gameui::WidgetPtr& member, const TextFontPtr& font, const 
         t->setFont(font);
     }
     t->setText(text);
+}
+
+gameui::WidgetPtr MemberWidget::member(const std::string& name) const {
+    auto it = symbols.find(name);
+    return it == symbols.end() ? nullptr : it->second;
+}
+bool MemberWidget::shown(const std::string& name) const {
+    auto w = member(name);
+    return w && w->getNode() && w->getNode()->visible();
+}
+std::string MemberWidget::textOf(const std::string& name) const {
+    auto t = component::textOf(member(name));
+    return t ? t->text() : std::string();
+}
+void MemberWidget::showMember(const std::string& name, bool on) {
+    if (auto w = member(name)) on ? w->show() : w->hide();
+}
+void MemberWidget::onTap(const char* selector, const engine::Agent::Ptr& agent, std::function<void()> fn) {
+    auto it = selectors.find(selector);
+    if (it == selectors.end() || !it->second) {
+        engine::log::print(std::string("no button ") + selector);
+        return;
+    }
+    bindToModule(it->second, agent, std::move(fn));
 }
 
 }  // namespace velmora::component

@@ -13,6 +13,7 @@
 #include "kilnplugins/Font.hpp"
 #include "kilnplugins/gameui/CCB.hpp"
 #include "kilnplugins/gameui/UIBase.hpp"
+#include "kilnplugins/kiln_ex.hpp"
 
 namespace velmora::component {
 
@@ -56,6 +57,20 @@ using OwnStagePopupPtr = std::shared_ptr<OwnStagePopup>;
 // removes the child agent and passes the error on.
 OwnStagePopupPtr ownStagePopup(engine::Agent::Ptr owner, const std::string& uri,
                                const std::vector<const char*>& required, std::function<void()> onGone = {});
+
+// A widget built from one layout: its tables and its members by name.
+class MemberWidget : public KilnObject {
+public:
+    gameui::Symbols symbols;
+    gameui::Selectors selectors;
+    gameui::WidgetPtr member(const std::string& name) const;
+    bool shown(const std::string& name) const;
+    std::string textOf(const std::string& name) const;
+
+protected:
+    void showMember(const std::string& name, bool on);
+    void onTap(const char* selector, const engine::Agent::Ptr& agent, std::function<void()> fn);
+};
 
 // Draws the text on the member in the font: through the member's own label
 // when it is one, else as a text presentation on its node (a plain node in
