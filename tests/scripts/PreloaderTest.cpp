@@ -131,6 +131,9 @@ TEST_F(PreloaderTest, EveryRunReleasesTheLauncherImagesAndWithoutUpdateQueuesThe
 
 TEST_F(PreloaderTest, TheLoadingDisplaysBarDotsAndRemoval) {
     auto d = ld::LoadingDisplay::run(agent->newAgent());
+    auto tips = velmora::component::smallNotices();
+    ASSERT_FALSE(tips.empty());
+    EXPECT_NE(std::find(tips.begin(), tips.end(), d->tip()), tips.end()) << "a loading tip: " << d->tip();
     struct Case {
         double ratio;
         const char* percent;
@@ -153,8 +156,10 @@ TEST_F(PreloaderTest, TheLoadingDisplaysBarDotsAndRemoval) {
     EXPECT_EQ(dots, (std::vector<int>{1, 2, 3, 0, 1}));
     // Removed: the dots stand still, the bar still moves.
     d->removeLoadingDisplay();
-    advance(1.5);
+    std::string tip = d->tip();
+    advance(15);
     EXPECT_EQ(d->dots(), 1);
+    EXPECT_EQ(d->tip(), tip) << "the tips stop with the display's agent";
     d->setBarLength(0.5);
     EXPECT_EQ(d->percent(), "50%");
     EXPECT_DOUBLE_EQ(d->layout().member("frame_loading_ball")->getPosition().first, 0);

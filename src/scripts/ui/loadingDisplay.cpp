@@ -8,12 +8,14 @@
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/ttffont.hpp"
+#include "scripts/global.hpp"
 
 namespace velmora::loadingDisplay {
 
 namespace {
 const char* const kDots[] = {"bg_loading_point_1", "bg_loading_point_2", "bg_loading_point_3"};
 constexpr double kTipWidth = 400;
+constexpr double kTipsEvery = 5;
 }  // namespace
 
 std::shared_ptr<LoadingDisplay> LoadingDisplay::run(const engine::Agent::Ptr& agent, const std::string& barImage) {
@@ -32,10 +34,16 @@ void LoadingDisplay::build(const engine::Agent::Ptr& agent, const std::string& b
     agent_->interval(kDotsEvery, [weak] {
         if (auto self = weak.lock()) self->stepDots();
     });
+    // A random tip now, another every 5 s and at a tap, while the display's agent lives.
     if (auto tip = layout_.member("font_loading_randomtips")) {
-        component::setSysText(tip, sysfonts::sysfont14(), "");
-        if (auto t = component::textOf(tip)) t->setMaxWidth(kTipWidth);
+        tips_ = component::createSmallNotice(agent_, tip, component::smallNotices());
+        tips_->createNoticeInfo(kTipsEvery, kTipWidth, engine::Color{1, 1, 1, 1}, sysfonts::sysfont14());
     }
+    registerSelectors(layout_.selectors, {{"bt_loading_empty", [weak] {
+                                               auto self = weak.lock();
+                                               if (self && self->tips_ && !self->removed())
+                                                   self->tips_->createChangeNoticeState();
+                                           }}});
     if (auto frame = layout_.node("frame_loading_bar")) {
         bar_ = std::make_shared<presentations::ProgressBar>(0, 1, kBarLength, kBarHeight,
                                                             engine::textures::loadNow(barImage));

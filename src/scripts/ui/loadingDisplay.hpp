@@ -7,8 +7,7 @@
 // layout stays on its stage and the bar still moves until the director
 // switches modules (the start-up moves it for its queries).
 //
-// The tips are the shared widgets' loading notices; until those exist the
-// tip stays empty.
+// Its tip is one of the shared loading notices, changed every 5 s and at a tap.
 
 #include <memory>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "engine/Stage.hpp"
 #include "engine/Value.hpp"
 #include "kilnplugins/presentations.hpp"
+#include "scripts/ui/component/notices.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 
 namespace velmora::loadingDisplay {
@@ -51,6 +51,8 @@ public:
     void removeLoadingDisplay() override;
 
     const component::PopupLayout& layout() const { return layout_; }
+    // The tip shown now ("" for none).
+    std::string tip() const { return tips_ ? tips_->current() : std::string(); }
     // The bar's value, the percentage text, and how many dots show.
     double bar() const;
     std::string percent() const;
@@ -66,6 +68,7 @@ private:
     engine::Stage2D::Ptr emptyStage_;
     component::PopupLayout layout_;
     std::shared_ptr<presentations::ProgressBar> bar_;
+    component::SmallNoticePtr tips_;
     int dotCount_ = 0;
 };
 
