@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SDKLoginHelper.hpp"
+#include "config.hpp"
 #include "engine/Bridge.hpp"
 #include "engine/Json.hpp"
 #include "engine/NativeDialog.hpp"
@@ -250,12 +251,14 @@ TEST_F(LoginScreenTest, TheChannelLoginStoresTheBridgesTokenWithoutMarkingTheSes
 }
 
 TEST_F(LoginScreenTest, TheNoticePanelOpensAWebViewOverTheContentBelowTheTopAndRemovesIt) {
+    velmora::config::setCommandLine(velmora::config::Settings{"http://127.0.0.1:8080", "", ""});
+    velmora::config::load();
     auto screen = open();
     screen->press("bt_launcher_notice");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(screen->shown("frame_notice"));
     EXPECT_TRUE(screen->panelOpen());
-    EXPECT_NE(opened[0]->address().find("/notice.html"), std::string::npos);
+    EXPECT_EQ(opened[0]->address(), "http://127.0.0.1:8080/notice.html") << "the page beside the update files";
     double s = engine::screen::contentScale();
     auto content = engine::screen::contentSize();
     EXPECT_DOUBLE_EQ(opened[0]->rect().y, 50 * s);
@@ -264,6 +267,14 @@ TEST_F(LoginScreenTest, TheNoticePanelOpensAWebViewOverTheContentBelowTheTopAndR
     screen->press("bt_notice_close");
     EXPECT_TRUE(opened[0]->removed());
     EXPECT_FALSE(screen->shown("frame_notice"));
+
+    // An address the web-address check refuses opens nothing.
+    velmora::config::setCommandLine(velmora::config::Settings{"http://bad host", "", ""});
+    velmora::config::load();
+    screen->press("bt_launcher_notice");
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(logContains("ui.launcher: the notice address is not a web address: http://bad host/notice.html"));
+    velmora::config::setCommandLine({});
 }
 
 class TeamCreationTest : public LoginScreenTest {

@@ -98,7 +98,7 @@ std::shared_ptr<TeamScreen> TeamScreen::make(const engine::Agent::Ptr& a) {
     s->offerName();
 
     // The logo frame is the drag area.
-    auto touch = ui::registerNode(a, frame);
+    auto touch = ui::getOrRegisterNode(a, frame);
     if (touch) {
         touch->withShape(std::make_shared<ui::Rect>(-480, -348, 960, 450));
         touch->catchDrag();

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "SDKLoginHelper.hpp"
+#include "config.hpp"
 #include "engine/Bridge.hpp"
 #include "engine/DataTables.hpp"
 #include "engine/Engine.hpp"
@@ -82,6 +83,9 @@ NoticeSettings noticeSettings() {
     try {
         Value t = engine::tables::load(kSettings);
         if (Value a = t.get("noticeUrl"); a.isString()) s.address = a.asString();
+        // A bare file name is a page beside the update files.
+        if (!s.address.empty() && s.address.find("://") == std::string::npos)
+            s.address = config::updateUrl() + "/" + s.address;
         if (Value a = t.get("authorization"); a.isString()) s.authorization = a.asString();
     } catch (const std::exception& e) {
         engine::log::print(std::string("ui.launcher: ") + e.what());
@@ -301,7 +305,7 @@ void Screen::openNotice() {
             if (engine::platform::osName() == "ios") s /= engine::screen::viewScale();
             notice = engine::webview::open(address, {0, 50 * s, content.width * s, content.height * s});
         } else {
-            engine::log::print("ui.launcher: the notice address is not a web address");
+            engine::log::print("ui.launcher: the notice address is not a web address: " + address);
         }
     }
     setVisible(layout.member("frame_notice"), true);
