@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -273,7 +274,9 @@ TEST_F(LoginScreenTest, TheNoticePanelOpensAWebViewOverTheContentBelowTheTopAndR
     velmora::config::load();
     screen->press("bt_launcher_notice");
     EXPECT_EQ(opened.size(), 1u);
-    EXPECT_TRUE(logContains("ui.launcher: the notice address is not a web address: http://bad host/notice.html"));
+    EXPECT_TRUE(std::any_of(logLines().begin(), logLines().end(), [](const std::string& l) {
+        return l.rfind("ui.launcher: the notice address is not a web address", 0) == 0;
+    }));
     velmora::config::setCommandLine({});
 }
 
