@@ -10,8 +10,10 @@
 #include "kilnplugins/director.hpp"
 #include "launcher/base.hpp"
 #include "scripts/analysismanager.hpp"
+#include "scripts/loadingLogic.hpp"
 #include "scripts/login.hpp"
 #include "scripts/logic/autoRecSerMsg.hpp"
+#include "settings/loading.hpp"
 
 namespace velmora::startGame {
 
@@ -22,10 +24,15 @@ struct State {
 };
 State& state() { return engine::moduleState<State>(); }
 
-// Until the phased preloader is part of the client there is nothing to load
-// and no display: the start-up goes straight on to its queries.
-void noPreload(const engine::Agent::Ptr&, std::function<void(SetBar)> loaded) {
-    loaded([](double) {});
+// The main preload list behind the general loading display; its layout stays
+// up after the preloader is done with it, so the queries move the same bar.
+void preloadMain(const engine::Agent::Ptr& agent, std::function<void(SetBar)> loaded) {
+    auto preloader = loadingLogic::Preloader::run(agent, engine::modules::run(loadingLists::kMain));
+    preloader->startLoad([preloader, loaded] {
+        loaded([display = preloader->loadingDisplay()](double ratio) {
+            if (display) display->setBarLength(ratio);
+        });
+    });
 }
 
 void queries(const engine::Agent::Ptr& agent, const SetBar& bar) {
@@ -64,7 +71,7 @@ void run(const engine::Agent::Ptr& agent) {
     if (auto id = base::userid(); id != 0)
         analysismanager::setAccount(engine::Value(std::to_string(id)), kAccountType,
                                     base::getServerName(base::selectedServerId()), base::rolename());
-    Preload preload = state().preload ? state().preload : Preload(noPreload);
+    Preload preload = state().preload ? state().preload : Preload(preloadMain);
     std::weak_ptr<engine::Agent> weak = agent;
     preload(agent, [weak](SetBar bar) {
         auto a = weak.lock();

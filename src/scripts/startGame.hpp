@@ -21,7 +21,7 @@ using SetBar = std::function<void(double ratio)>;
 // The preload step: loads the main preload list behind the loading display on
 // the agent, then calls `loaded` with what moves that display's bar.
 using Preload = std::function<void(const engine::Agent::Ptr& agent, std::function<void(SetBar bar)> loaded)>;
-// Puts a preload step in place of the preloader until the engine's next reset (tests).
+// Puts a preload step in place of the phased preloader until the engine's next reset (tests).
 void setPreload(Preload preload);
 
 // The module's top-level code.

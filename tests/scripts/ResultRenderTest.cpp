@@ -15,6 +15,7 @@
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/balance.hpp"
+#include "scripts/ui/ingame.hpp"
 #include "settings/offlinebattle.hpp"
 #include "support/GoldenImage.hpp"
 #include "support/RenderFixture.hpp"
@@ -23,28 +24,6 @@ namespace {
 
 using engine::Value;
 namespace m = velmora::match;
-
-Value recordsOf(const std::array<m::MatchRecord, 2>& records) {
-    Value list = Value::table();
-    for (const auto& r : records) {
-        Value t = Value::table();
-        t.set("score", r.score.value_or(0));
-        Value goals = Value::table();
-        for (const auto& g : r.goals) {
-            Value e = Value::table();
-            e.set("name", g.name);
-            e.set("time", g.time);
-            goals.push(e);
-        }
-        t.set("goals", goals);
-        t.set("shoot", r.shoot);
-        t.set("steal", r.steal);
-        t.set("foul", r.foul);
-        t.set("corner", r.corner);
-        list.push(t);
-    }
-    return list;
-}
 
 class ResultRender : public testsupport::RenderFixture {};
 
@@ -69,7 +48,7 @@ TEST_F(ResultRender, AfterTheCampaignSampleMatchesGolden) {
     ASSERT_TRUE(played.balanced);
     ASSERT_FALSE(played.balance.withReward) << "nothing answers the report offline";
 
-    velmora::director::load(Value(velmora::balance::kModule), recordsOf(played.balance.records), Value(), Value());
+    velmora::director::load(Value(velmora::balance::kModule), velmora::ingame::recordsValue(played.balance.records), Value(), Value());
     eng().setDrawHook([] { velmora::display_ex::drawStages(); });
     advance(2.5);  // the entrance, the bars and the experience bar have run
     auto shot = renderer->screenshot();

@@ -27,6 +27,7 @@
 #include "scripts/logic/equip.hpp"
 #include "scripts/logic/level.hpp"
 #include "scripts/logic/userInfo.hpp"
+#include "scripts/scene/scene.hpp"
 #include "scripts/teamIcon.hpp"
 #include "scripts/uiManager.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
@@ -49,12 +50,6 @@ struct State {
     std::weak_ptr<BalanceScreen> current;
 };
 State& state() { return engine::moduleState<State>(); }
-
-// The match input record a director argument carries, for the versus screen.
-struct RecordArg : engine::Object {
-    explicit RecordArg(level::MatchRecord r) : record(std::move(r)) {}
-    level::MatchRecord record;
-};
 
 int wholeOr0(const Value& v, const std::string& what) {
     if (v.isNil()) return 0;
@@ -548,7 +543,7 @@ void BalanceScreen::playAgain() {
         auto s = weak.lock();
         if (!s || err || !record) return;  // a known error has been shown; the screen stays
         openBuilt(s->agent_, "garenaVs",
-              {Value(static_cast<long long>(stage)), Value(degree), Value(std::make_shared<RecordArg>(record)), Value(),
+              {Value(static_cast<long long>(stage)), Value(degree), scene::inputValue(record), Value(),
                closeWith([weak] {
                    if (auto t = weak.lock()) t->stageMapRoad();
                })});
