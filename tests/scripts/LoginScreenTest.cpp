@@ -264,10 +264,16 @@ TEST_F(LoginScreenTest, TheNoticePanelOpensAWebViewOverTheContentBelowTheTopAndR
     auto content = engine::screen::contentSize();
     EXPECT_DOUBLE_EQ(opened[0]->rect().y, 50 * s);
     EXPECT_DOUBLE_EQ(opened[0]->rect().width, content.width * s);
-    screen->press("bt_launcher_switching");  // a second panel cannot open the notice again
+    screen->press("bt_launcher_switching");  // the account panel over it
     screen->press("bt_notice_close");
     EXPECT_TRUE(opened[0]->removed());
     EXPECT_FALSE(screen->shown("frame_notice"));
+    screen->press("bt_launcher_notice");
+    EXPECT_EQ(opened.size(), 1u) << "still a panel open";
+    advance(1);
+    screen->press("bt_launcher_login_close");
+    advance(1);
+    EXPECT_FALSE(screen->panelOpen());
 
     // An address the web-address check refuses opens nothing.
     velmora::config::setCommandLine(velmora::config::Settings{"http://bad host", "", ""});
