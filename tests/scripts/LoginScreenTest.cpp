@@ -341,6 +341,8 @@ TEST_F(TeamCreationTest, ANewAccountPicksLogoOneAndTheOfferedNameAndReachesTheSt
     int before = server().count("user.login.login");
     server().dropClients();
     ASSERT_TRUE(runUntil([&] { return server().count("user.login.login") > before && velmora::base::isLogined(); }, 1200));
+    ASSERT_TRUE(runUntil([&] { return server().count("card.getlist") == 2; }, 1200)) << "recovery reruns the start-up";
+    frames(60);
 }
 
 TEST_F(TeamCreationTest, TheCarouselTurnsBothWaysAndADragOfNoLengthTurnsToTheNext) {
