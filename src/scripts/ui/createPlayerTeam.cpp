@@ -120,15 +120,7 @@ std::shared_ptr<TeamScreen> TeamScreen::make(const engine::Agent::Ptr& a) {
         {"bt_found_close", [weak] { if (auto p = weak.lock()) p->close(); }},
         {"bt_found_entername", [] {}},
     };
-    // Attached directly, outside the button gate.
-    for (const auto& [name, fn] : handlers) {
-        auto it = s->layout.selectors.find(name);
-        if (it == s->layout.selectors.end() || !it->second) {
-            warning("Cannot find selector " + name);
-            continue;
-        }
-        it->second.add(fn);
-    }
+    component::attachDirectly(s->layout.selectors, handlers);
     return s;
 }
 
@@ -235,12 +227,7 @@ void TeamScreen::onHide(const engine::Values&) {
 }
 
 bool TeamScreen::press(const std::string& selector) {
-    auto it = layout.selectors.find(selector);
-    if (it == layout.selectors.end()) return false;
-    auto tapped = it->second.get<const engine::Node::Ptr&, ui::TouchEvent*, const gameui::WidgetPtr&>();
-    if (!tapped) return false;
-    tapped->fire(nullptr, nullptr, it->second.uiNode);
-    return true;
+    return component::fireTap(layout.selectors, selector);
 }
 
 }  // namespace velmora::createPlayerTeam

@@ -207,12 +207,9 @@ Screen::~Screen() {
 }
 
 bool Screen::press(const std::string& selector) {
+    if (component::fireTap(layout.selectors, selector)) return true;
     auto it = layout.selectors.find(selector);
     if (it == layout.selectors.end()) return false;
-    if (auto tapped = it->second.get<const engine::Node::Ptr&, ui::TouchEvent*, const gameui::WidgetPtr&>()) {
-        tapped->fire(nullptr, nullptr, it->second.uiNode);
-        return true;
-    }
     if (auto sw = std::dynamic_pointer_cast<gameui::ButtonSwitch>(it->second.uiNode)) {
         sw->changeState();
         return true;
@@ -457,15 +454,8 @@ void run(const engine::Agent::Ptr& agent) {
         {"bt_switch_launcher_login_password_evOff", setOption("paevOn", false)},
         {"bt_launcher_login_regist", [] {}},
     };
-    // Attached directly: the login screen is outside the button gate.
-    for (const auto& [name, fn] : handlers) {
-        auto it = sel.find(name);
-        if (it == sel.end() || !it->second) {
-            warning("Cannot find selector " + name);
-            continue;
-        }
-        it->second.add(fn);
-    }
+    // The login screen is outside the button gate.
+    component::attachDirectly(sel, handlers);
     debugSelectors(sel);
 }
 

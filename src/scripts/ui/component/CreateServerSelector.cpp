@@ -65,10 +65,7 @@ void CreateServerSelector::init(const engine::Agent::Ptr& agent, int row, int co
 }
 
 void CreateServerSelector::tap() {
-    auto it = selectors.find("bt_cover_server");
-    if (it == selectors.end()) return;
-    if (auto tapped = it->second.get<const engine::Node::Ptr&, ui::TouchEvent*, const gameui::WidgetPtr&>())
-        tapped->fire(nullptr, nullptr, it->second.uiNode);
+    fireTap(selectors, "bt_cover_server");
 }
 
 void CreateServerSelector::remove() {
