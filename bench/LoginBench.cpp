@@ -9,7 +9,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
 #include "engine/Log.hpp"
-#include "kilnplugins/cacheManager.hpp"
+#include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "scripts/global.hpp"
@@ -45,10 +45,9 @@ BENCHMARK(BM_LoginScreenWarm)->Unit(benchmark::kMillisecond);
 
 void BM_LoginScreenColdLayouts(benchmark::State& state) {
     setup();
+    // The document read, parsed and converted afresh before every load.
     for (auto _ : state) {
-        state.PauseTiming();
-        velmora::cacheManager::clearCCBCache();
-        state.ResumeTiming();
+        velmora::gameui::loadCCBFile(velmora::uiLauncher::kLayout);
         Setup::loadLauncher();
     }
 }
