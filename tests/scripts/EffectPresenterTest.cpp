@@ -10,6 +10,7 @@
 #include "scripts/actions/hubActions.hpp"
 #include "scripts/actions/loadingPreAction.hpp"
 #include "scripts/actions/timelines.hpp"
+#include "scripts/actions/trainEndStarsAction.hpp"
 #include "scripts/actions/upgradeActions.hpp"
 
 namespace {
@@ -100,6 +101,12 @@ TEST_F(EffectPresenterTest, EachPresenterRemovesBlocksCallsBackAndHoldsAsItsTabl
              return velmora::onEquipAction::slot();
          },
          false, true, true, false},
+        {"starsAction", velmora::trainEndStarsAction::kTimeline,
+         [](auto& a, auto& s, auto) {
+             velmora::trainEndStarsAction::starsAction(a, s);
+             return velmora::trainEndStarsAction::current();
+         },
+         true, false, false, true},
         {"managecenteraction", velmora::ManageCenterAction::kTimeline,
          [centre](auto& a, auto& s, auto cb) {
              if (!*centre) *centre = velmora::managecenteraction::create(a);
@@ -239,6 +246,24 @@ TEST_F(EffectPresenterTest, TheUpgradeSlotKeepsItsPlayAndASecondCallLeavesTheFir
     velmora::formLevelUpAction::actionRemove();
     EXPECT_FALSE(second->alive());
     EXPECT_TRUE(first->alive()) << "only the one in the slot";
+}
+
+TEST_F(EffectPresenterTest, TrainingStarsTwinklePassAfterPassAndASecondCallReplacesThem) {
+    auto nodes = nodesFor(velmora::trainEndStarsAction::kTimeline);
+    velmora::trainEndStarsAction::removeAction();  // none yet
+    velmora::trainEndStarsAction::starsAction(agent, nodes);
+    auto first = velmora::trainEndStarsAction::current();
+    auto star8 = nodes["bg_train_action_third_star_8"].lock();
+    advance(20.0 / 12);
+    EXPECT_TRUE(star8->visible()) << "star 8 shines from frame 13 to 25";
+    advance(6.0 / 12);
+    EXPECT_FALSE(star8->visible()) << "and is done before the next pass";
+    advance(25.0 / 12);
+    EXPECT_TRUE(first->alive()) << "still twinkling";
+    velmora::trainEndStarsAction::starsAction(agent, nodes);
+    EXPECT_FALSE(first->alive());
+    velmora::trainEndStarsAction::removeAction();
+    EXPECT_FALSE(velmora::trainEndStarsAction::current());
 }
 
 }  // namespace

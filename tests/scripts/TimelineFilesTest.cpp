@@ -66,6 +66,7 @@ const std::map<std::string, FileRule>& rules() {
         {"equip_card", {"res://res/ui/Resources/universal_equip_selection.ccb", false, {{"equip", 6}}}},
         {"managecenter_first", {"res://res/ui/Resources/team.ccb", false, {{"movie", 4}}}},
         {"stadium_upgrade", {"res://res/ui/Resources/stadium_selection.ccb", false, {{"frame", 25}}}},
+        {"traincenterEffect/train_stars", {"res://res/ui/Resources/train_action_third.ccb", true, {{"bg", 25}}}},
         {"mainui_button", {"res://res/ui/Resources/mainui.ccb", false, {{"open", 6}, {"close", 6}}}},
         {"mainui_activity_bt", {"res://res/ui/Resources/mainui.ccb", true, {{"activityBt", 24}}}},
         {"mainui_recharge_bt", {"res://res/ui/Resources/mainui.ccb", true, {{"rechargeBt", 24}}}},
