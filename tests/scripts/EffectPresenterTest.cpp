@@ -118,14 +118,17 @@ TEST_F(EffectPresenterTest, EachPresenterRemovesBlocksCallsBackAndHoldsAsItsTabl
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         auto nodes = nodesFor(row.timeline);
-        int calls = 0;
-        auto first = row.start(agent, nodes, [&] { ++calls; });
-        if (row.blocks) EXPECT_FALSE(tapReaches()) << "no tap during the effect";
-        else EXPECT_TRUE(tapReaches());
-        auto second = row.start(agent, nodes, [&] { ++calls; });
-        if (first && second != first) EXPECT_EQ(first->alive(), !row.removesFirst);
+        // Each row counts on its own: replaying plays of earlier rows run on.
+        auto calls = std::make_shared<int>(0);
+        auto count = [calls] { ++*calls; };
+        auto first = row.start(agent, nodes, count);
+        EXPECT_EQ(tapReaches(), !row.blocks) << "a tap during the effect";
+        auto second = row.start(agent, nodes, count);
+        if (first && second != first) {
+            EXPECT_EQ(first->alive(), !row.removesFirst);
+        }
         advance(3);
-        EXPECT_EQ(calls > 0, row.callsBack);
+        EXPECT_EQ(*calls > 0, row.callsBack);
         EXPECT_TRUE(tapReaches()) << "input free once the effect is over";
         auto held = row.start(agent, nodes, {});
         advance(3);
