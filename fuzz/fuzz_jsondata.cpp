@@ -3,7 +3,6 @@
 // holds more than its limit; whatever was read can be written. The bytes
 // read as one JSON text give the same tree (or both an error) from the fast
 // reader and the exact one.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,25 +13,12 @@
 #include "engine/Socket.hpp"
 #include "kilnplugins/wick/Connection.hpp"
 #include "kilnplugins/wick/protocols/jsondata.hpp"
+#include "support/SameValue.hpp"
 
 namespace jsondata = velmora::wick::jsondata;
 using velmora::wick::PollResult;
 
 namespace {
-
-// Same types, numbers, texts, and entries in the same order.
-bool same(const engine::Value& a, const engine::Value& b) {
-    if (a.type() != b.type()) return false;
-    if (!a.isTable()) {
-        if (a.isReal()) return a.asNumber() == b.asNumber() && std::signbit(a.asNumber()) == std::signbit(b.asNumber());
-        return a == b;
-    }
-    auto x = a.asTable()->entries(), y = b.asTable()->entries();
-    if (x.size() != y.size() || a.length() != b.length()) return false;
-    for (std::size_t i = 0; i < x.size(); ++i)
-        if (!same(x[i].first, y[i].first) || !same(x[i].second, y[i].second)) return false;
-    return true;
-}
 
 void readersAgree(std::string_view text) {
     std::optional<engine::Value> fast, exact;
@@ -44,7 +30,7 @@ void readersAgree(std::string_view text) {
         exact = engine::json::parseExactly(text);
     } catch (const engine::json::Error&) {
     }
-    if (fast.has_value() != exact.has_value() || (fast && !same(*fast, *exact))) __builtin_trap();
+    if (fast.has_value() != exact.has_value() || (fast && !testsupport::sameValue(*fast, *exact))) __builtin_trap();
 }
 
 }  // namespace

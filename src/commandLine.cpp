@@ -38,8 +38,10 @@ Result writableFolder(const std::string& v, fs::path& out) {
     return std::nullopt;
 }
 
-Result count(const std::string& v, long& out) {
-    long n = 0;
+// A whole number from 0 that fits T.
+template <class T>
+Result wholeNumber(const std::string& v, T& out) {
+    T n = 0;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
     if (v.empty() || v[0] == '-' || ec != std::errc() || end != v.data() + v.size())
         return "needs a whole number from 0, not " + inQuotes(v);
@@ -82,7 +84,7 @@ const std::vector<Flag> kFlags = {
     {"--data", "DIR", "the writable folder, made when missing (default: ~/.local/share/velmora)",
      [](const std::string& v, Options& o) { return writableFolder(v, o.data); }},
     {"--headless", "", "draw offscreen at a fixed 1/60 s step; no display needed", on<&Options::headless>},
-    {"--frames", "N", "stop after N frames", [](const std::string& v, Options& o) { return count(v, o.frames); }},
+    {"--frames", "N", "stop after N frames", [](const std::string& v, Options& o) { return wholeNumber(v, o.frames); }},
     {"--screenshot", "FILE", "write the last frame as PNG",
      [](const std::string& v, Options& o) -> Result {
          if (v.empty()) return "needs a file name";
@@ -101,6 +103,19 @@ const std::vector<Flag> kFlags = {
      [](const std::string& v, Options& o) { return updateAddress(v, o.updateUrl); }},
     {"--server-list", "URI", "the game server list (default res://launcher/serverlist.json)",
      [](const std::string& v, Options& o) { return resourceUri(v, o.serverList); }},
+    {"--mode", "NAME", "the debug configuration's start mode (default normal, the login screen)",
+     [](const std::string& v, Options& o) -> Result {
+         if (v.empty()) return "needs a mode name, as in offlineBattleField";
+         o.mode = v;
+         return std::nullopt;
+     }},
+    {"--seed", "N", "the seed of every match of the run (default: the desktop build's fixed 5)",
+     [](const std::string& v, Options& o) -> Result {
+         std::uint64_t seed = 0;
+         if (auto err = wholeNumber(v, seed)) return err;
+         o.seed = seed;
+         return std::nullopt;
+     }},
     {"--help", "", "print this help and stop", on<&Options::help>},
 };
 

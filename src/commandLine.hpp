@@ -3,6 +3,7 @@
 // type of its value and a line of help, and the one parser that reads them.
 // Anything it cannot read is refused before the client opens anything.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@ struct Options {
     std::string screenshot;
     std::optional<engine::screen::Size> size;
     std::optional<std::string> font, updateUrl, serverList;
+    std::optional<std::string> mode;    // the debug start mode
+    std::optional<std::uint64_t> seed;  // every match's seed
     bool help = false;
 };
 

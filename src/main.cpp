@@ -12,6 +12,7 @@
 
 #include "commandLine.hpp"
 #include "config.hpp"
+#include "desktopRun.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
 #include "engine/Font.hpp"
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
     if (flags.font) engine::fonts::setSystemFontPath(*flags.font);
     velmora::config::setCommandLine(
         {flags.updateUrl.value_or(""), flags.serverList.value_or(""), flags.font.value_or("")});
+    // A headless run without a frame count ends once a match has asked for its result screen.
+    velmora::desktopRun::set({flags.mode, flags.seed, flags.headless && flags.frames < 0});
 
     // A window for people; headless draws offscreen at a fixed step, as fast as it can.
     // The desktop emulates a 960 × 640 screen unless --size says otherwise.
@@ -97,11 +100,12 @@ int main(int argc, char** argv) {
         double dt = clock.tick();
         if (flags.headless) dt = 1.0 / 60;
         eng.frame(dt > 0.25 ? 0.25 : dt);  // a stall must not become one huge step
-        bool last = flags.frames >= 0 && n + 1 == flags.frames;
+        bool last = (flags.frames >= 0 && n + 1 == flags.frames) || velmora::desktopRun::endRequested();
         if (last && renderer && !flags.screenshot.empty() && !renderer->saveScreenshot(flags.screenshot))
             engine::log::print("velmora: cannot write the screenshot " + flags.screenshot);
         if (renderer) renderer->present();
         if (!flags.headless) std::this_thread::sleep_until(start + frameTime);
+        if (velmora::desktopRun::endRequested()) break;
     }
     engine::resetAll();
     renderer.reset();

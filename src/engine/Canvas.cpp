@@ -130,6 +130,21 @@ void Canvas::drawTriangles(const Texture::Ptr& texture, const std::vector<TexVer
     emit(s, scratch_);
 }
 
+void Canvas::fillTriangles(const std::vector<ColourVertex>& vertices) {
+    scratch_.clear();
+    Color base = nodeColor_ * color_;
+    std::size_t n = vertices.size() - vertices.size() % 3;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& cv = vertices[i];
+        Vec2 p = matrix_.apply({cv.x, cv.y});
+        Color c = base * cv.colour;
+        scratch_.push_back(Vertex{float(p.x), float(p.y), 0, 0, c.r, c.g, c.b, c.a});
+    }
+    DrawState s = state_;
+    s.texture = nullptr;
+    emit(s, scratch_);
+}
+
 void Canvas::flush() {
     if (backend_) backend_->flush();
 }

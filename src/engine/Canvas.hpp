@@ -93,6 +93,12 @@ public:
     };
     // Triangles, three vertices each; nothing is drawn while the texture is not ready.
     virtual void drawTriangles(const Texture::Ptr& texture, const std::vector<TexVertex>& vertices);
+    struct ColourVertex {
+        double x, y;   // local coordinates
+        Color colour;  // times the canvas and node colours
+    };
+    // Plain triangles, three vertices each, the colour blended across each.
+    void fillTriangles(const std::vector<ColourVertex>& vertices);
     virtual void flush();
 
     // Set by the scene graph around each node.

@@ -3,6 +3,7 @@
 // a listener added during a call first runs at the next call, a listener
 // removed during a call is not called afterwards.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,7 +25,7 @@ public:
 
     ListenerId add(Listener fn) {
         auto e = std::make_shared<Entry>(Entry{++lastId_, std::move(fn), true});
-        entries_.push_back(e);
+        entries_.push_back({e->id, e});
         return e->id;
     }
 
@@ -39,36 +40,37 @@ public:
     }
 
     bool remove(ListenerId id) {
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if ((*it)->id == id) {
-                (*it)->alive = false;
-                entries_.erase(it);
-                return true;
-            }
+        auto it = find(id);
+        if (it == entries_.end()) return false;
+        it->entry->alive = false;
+        // A hole rather than an erase: removing many listeners in the order
+        // they came would otherwise move the rest up each time.
+        it->entry.reset();
+        if (++holes_ > 16 && holes_ * 2 > entries_.size()) {
+            std::erase_if(entries_, [](const Slot& s) { return !s.entry; });
+            holes_ = 0;
         }
-        return false;
+        return true;
     }
 
-    bool has(ListenerId id) const {
-        for (const auto& e : entries_)
-            if (e->id == id) return true;
-        return false;
-    }
+    bool has(ListenerId id) const { return find(id) != entries_.end(); }
 
     void clear() {
-        for (auto& e : entries_) e->alive = false;
+        for (auto& s : entries_)
+            if (s.entry) s.entry->alive = false;
         entries_.clear();
+        holes_ = 0;
     }
 
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return entries_.size() - holes_; }
+    bool empty() const { return size() == 0; }
 
     // Calls every listener present when the call starts, in order of adding.
     void fire(Args... args) {
-        if (entries_.empty()) return;
+        if (empty()) return;
         auto snapshot = entries_;
-        for (auto& e : snapshot)
-            if (e->alive) e->fn(args...);
+        for (auto& s : snapshot)
+            if (s.entry && s.entry->alive) s.entry->fn(args...);
     }
     void operator()(Args... args) { fire(args...); }
 
@@ -82,7 +84,19 @@ private:
         Listener fn;
         bool alive;
     };
-    std::vector<std::shared_ptr<Entry>> entries_;
+    struct Slot {
+        ListenerId id;
+        std::shared_ptr<Entry> entry;  // none once removed
+    };
+    // Slots stay in the order of adding, so their ids ascend.
+    auto find(ListenerId id) {
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                   [](const Slot& s, ListenerId i) { return s.id < i; });
+        return it != entries_.end() && it->id == id && it->entry ? it : entries_.end();
+    }
+    auto find(ListenerId id) const { return const_cast<Dispatcher*>(this)->find(id); }
+    std::vector<Slot> entries_;
+    std::size_t holes_ = 0;
     ListenerId lastId_ = 0;
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };

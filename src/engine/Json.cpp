@@ -2,11 +2,15 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_set>
+
+#include "engine/Keys.hpp"
+#include "engine/ValueInPlace.hpp"
 
 namespace engine::json {
 
@@ -98,137 +102,252 @@ Value exactParse(std::string_view text) {
 
 // ---- the fast reader ----
 // simdjson validates the whole text and lays it out on its tape; the tree
-// is built from the tape with every size known in advance. Anything it
-// refuses (bad text, numbers beyond 64 bits, deep nesting) goes to the exact
-// reader, so the results and errors are the exact reader's.
+// is built by walking the tape, with every size known in advance and every
+// value written in its place. Anything simdjson refuses (bad text, numbers
+// beyond 64 bits, deep nesting) goes to the exact reader, so the results and
+// errors are the exact reader's.
 
 struct Refused {};
 
-// Short keys are shared between messages: one string for every "id".
-// Each slot remembers the last object that took its key, which finds
-// duplicate keys without comparing an object's keys with each other.
-class KeyCache {
+using detail::InPlace;
+using keys::KeyCache;
+using keys::sameShortText;
+using keys::shortHash;
+using simdjson::internal::tape_type;
+
+// The keys of recent objects, in order: an object whose keys are those of
+// an earlier one (the cards of a list) takes them in one pass, without
+// looking each up, and is known to hold no key twice.
+class Shapes {
 public:
-    static constexpr std::size_t kSlots = 2048;
-    static constexpr std::size_t kProbes = 4;
-    static constexpr std::size_t kLongest = 32;
+    static constexpr std::size_t kSlots = 256;
+    static constexpr std::size_t kMostKeys = 32;
 
-    // The shared key for the text. `duplicate` when `object` took the same
-    // key before; `unsure` when the key is not cached or evicts a key that
-    // `object` took, so that duplicates must be looked for by content.
-    Value take(std::string_view text, std::uint64_t object, bool& duplicate, bool& unsure) {
-        if (text.size() > kLongest) {
-            unsure = true;
-            return Value(text);
-        }
-        std::size_t first = hash(text);
-        Slot* free = nullptr;
-        for (std::size_t i = 0; i < kProbes; ++i) {
-            Slot& s = slots_[(first + i) & (kSlots - 1)];
-            if (!s.key.isString()) {
-                if (!free) free = &s;
-                continue;
-            }
-            if (s.key.asString() == text) {
-                if (s.object == object) duplicate = true;
-                s.object = object;
-                return s.key;
-            }
-        }
-        if (!free) {
-            free = &slots_[first & (kSlots - 1)];  // the oldest guess: the first probe
-            if (free->object == object) unsure = true;
-        }
-        free->key = Value(text);
-        free->object = object;
-        return free->key;
-    }
-
-    std::uint64_t nextObject() { return ++objects_; }
+    // The slot that would hold the keys of an object with `count` keys, the first of them `first`.
+    std::vector<Value>& slot(std::string_view first, std::size_t count) { return slots_[slotOf(first, count)]; }
 
 private:
-    struct Slot {
-        Value key;
-        std::uint64_t object = 0;  // last object that took this key
-    };
-
-    static std::size_t hash(std::string_view s) {
-        std::uint64_t h = 0xcbf29ce484222325ull ^ s.size();
-        for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
-        h ^= h >> 32;
-        return static_cast<std::size_t>(h ^ (h >> 16));
+    static std::size_t slotOf(std::string_view first, std::size_t count) {
+        return (shortHash(first) ^ (count * 0x9e3779b97f4a7c15ull)) % kSlots;
     }
-
-    Slot slots_[kSlots];
-    std::uint64_t objects_ = 0;
+    std::vector<Value> slots_[kSlots];
 };
 
-class FastBuilder {
+// Walks simdjson's tape: one 64-bit word an element (the type in the top
+// byte), numbers in the word after, strings as an offset into the string
+// buffer (a 32-bit length, then the bytes), an opening brace or bracket with
+// the index after its closing one and the element count (saturated).
+class TapeBuilder {
 public:
-    explicit FastBuilder(KeyCache& keys) : keys_(keys) {}
+    TapeBuilder(const simdjson::dom::document& doc, KeyCache& keys, Shapes& shapes)
+        : tape_(doc.tape.get()), strings_(doc.string_buf.get()), keys_(keys), shapes_(shapes) {}
 
-    Value build(simdjson::dom::element e, std::size_t depth) {
-        using simdjson::dom::element_type;
-        switch (e.type()) {
-            case element_type::OBJECT: return object(e.get_object().value_unsafe(), depth + 1);
-            case element_type::ARRAY: return array(e.get_array().value_unsafe(), depth + 1);
-            case element_type::STRING: return Value(e.get_string().value_unsafe());
-            case element_type::INT64: return Value(static_cast<long long>(e.get_int64().value_unsafe()));
-            case element_type::UINT64: {
-                std::uint64_t u = e.get_uint64().value_unsafe();
-                if (u > static_cast<std::uint64_t>(INT64_MAX)) return Value(static_cast<double>(u));
-                return Value(static_cast<long long>(u));
-            }
-            case element_type::DOUBLE: return Value(e.get_double().value_unsafe());
-            case element_type::BOOL: return Value(e.get_bool().value_unsafe());
-            case element_type::NULL_VALUE: return Value();
-        }
-        throw Refused{};
+    Value root() {
+        Value v;
+        std::size_t i = 1;  // after the root word
+        build(v, i, 0);
+        return v;
     }
 
 private:
-    Value object(simdjson::dom::object o, std::size_t depth) {
+    static tape_type typeOf(std::uint64_t word) { return static_cast<tape_type>(word >> 56); }
+
+    std::string_view text(std::uint64_t word) const {
+        const std::uint8_t* at = strings_ + (word & simdjson::internal::JSON_VALUE_MASK);
+        std::uint32_t size;
+        std::memcpy(&size, at, sizeof size);
+        return {reinterpret_cast<const char*>(at + sizeof size), size};
+    }
+
+    template <class T>
+    T next(std::size_t i) const {
+        T v;
+        std::memcpy(&v, &tape_[i + 1], sizeof v);
+        return v;
+    }
+
+    static std::size_t countOf(std::uint64_t word) {
+        return static_cast<std::size_t>((word >> 32) & simdjson::internal::JSON_COUNT_MASK);
+    }
+
+    // The index after the element at i.
+    std::size_t after(std::size_t i) const {
+        std::uint64_t w = tape_[i];
+        switch (typeOf(w)) {
+            case tape_type::START_ARRAY:
+            case tape_type::START_OBJECT: return static_cast<std::uint32_t>(w);
+            case tape_type::INT64:
+            case tape_type::UINT64:
+            case tape_type::DOUBLE: return i + 2;
+            default: return i + 1;
+        }
+    }
+
+    // Writes the element at i into `out` (nil); i moves past it.
+    [[gnu::always_inline]] void build(Value& out, std::size_t& i, std::size_t depth) {
+        std::uint64_t w = tape_[i];
+        switch (typeOf(w)) {
+            case tape_type::START_OBJECT: InPlace::setTable(out, object(i, depth + 1)); return;
+            case tape_type::START_ARRAY: InPlace::setTable(out, array(i, depth + 1)); return;
+            case tape_type::STRING:
+                InPlace::setString(out, text(w));
+                ++i;
+                return;
+            case tape_type::INT64:
+                InPlace::setInteger(out, next<std::int64_t>(i));
+                i += 2;
+                return;
+            case tape_type::UINT64: {
+                auto u = next<std::uint64_t>(i);
+                if (u > static_cast<std::uint64_t>(INT64_MAX))
+                    InPlace::setReal(out, static_cast<double>(u));
+                else
+                    InPlace::setInteger(out, static_cast<std::int64_t>(u));
+                i += 2;
+                return;
+            }
+            case tape_type::DOUBLE:
+                InPlace::setReal(out, next<double>(i));
+                i += 2;
+                return;
+            case tape_type::TRUE_VALUE:
+            case tape_type::FALSE_VALUE:
+                InPlace::setBoolean(out, typeOf(w) == tape_type::TRUE_VALUE);
+                ++i;
+                return;
+            case tape_type::NULL_VALUE: ++i; return;
+            default: throw Refused{};
+        }
+    }
+
+    static TablePtr newTable() { return std::allocate_shared<Table>(pool::Allocator<Table>()); }
+
+    [[gnu::noinline]] TablePtr object(std::size_t& i, std::size_t depth) {
         if (depth > kMaxDepth) throw Refused{};
-        auto table = std::make_shared<Table>();
+        std::uint64_t w = tape_[i];
+        std::size_t end = static_cast<std::uint32_t>(w) - 1;  // the closing brace
+        std::size_t count = countOf(w);
+        TablePtr table = newTable();
+        auto& slots = InPlace::slots(*table);
+        slots.reserve(count);
+        if (count > 0 && count <= Shapes::kMostKeys) {
+            std::string_view first = text(tape_[i + 1]);
+            std::vector<Value>& shape = shapes_.slot(first, count);
+            if (shape.size() == count && sameShortText(shape.front().asString(), first))
+                return objectOfShape(std::move(table), shape, i, depth);
+        }
+        // The keys first, so that a duplicate is known before any value is stored.
         std::uint64_t id = keys_.nextObject();
         bool duplicate = false, unsure = false;
-        std::size_t base = pending_.size();
-        for (auto field : o) pending_.push_back(keys_.take(field.key, id, duplicate, unsure));
-        bool plain = !duplicate && !unsure;
-        table->reserve(0, pending_.size() - base);
-        std::size_t i = base;
-        for (auto field : o) {
-            Value v = build(field.value, depth);
-            Value key = std::move(pending_[i++]);
-            if (v.isNil()) continue;  // null is an absent field
-            if (plain)
-                table->addNew(std::move(key), std::move(v));
-            else
-                table->set(key, std::move(v));  // the later of two equal keys wins
+        for (std::size_t k = i + 1; k < end; k = after(k + 1))
+            slots.emplace_back(keys_.take(text(tape_[k]), id, duplicate, unsure), Value());
+        if (duplicate || unsure) return objectByKeys(std::move(table), i, depth);
+        if (count == slots.size() && count > 0 && count <= Shapes::kMostKeys) {
+            std::vector<Value>& shape = shapes_.slot(slots.front().first.asString(), count);
+            shape.clear();
+            for (const auto& s : slots) shape.push_back(s.first);
         }
-        pending_.resize(base);
-        return Value(std::move(table));
+        std::size_t n = 0, nulls = 0;
+        for (++i; i < end; ++n) {  // i on a key
+            ++i;
+            if (typeOf(tape_[i]) == tape_type::NULL_VALUE) ++nulls;  // null is an absent field
+            build(slots[n].second, i, depth);
+        }
+        if (nulls)
+            slots.erase(std::remove_if(slots.begin(), slots.end(), [](const auto& s) { return s.second.isNil(); }),
+                        slots.end());
+        i = end + 1;
+        return table;
     }
 
-    Value array(simdjson::dom::array a, std::size_t depth) {
+    // An object whose keys are likely those of `shape`, read in one pass while
+    // they are. Building a value may change the shape; it is read afresh for
+    // every key, and from the first key that differs on, keys are set one by
+    // one as they may repeat.
+    TablePtr objectOfShape(TablePtr table, const std::vector<Value>& shape, std::size_t& i, std::size_t depth) {
+        std::size_t end = static_cast<std::uint32_t>(tape_[i]) - 1;
+        auto& slots = InPlace::slots(*table);
+        std::size_t j = 0;
+        for (++i; i < end; ++j) {  // i on a key
+            std::string_view key = text(tape_[i]);
+            if (j >= shape.size() || !sameShortText(shape[j].asString(), key))
+                return objectFrom(std::move(table), i, end, depth);
+            ++i;
+            if (typeOf(tape_[i]) == tape_type::NULL_VALUE) {  // null is an absent field
+                ++i;
+                continue;
+            }
+            slots.emplace_back(shape[j], Value());
+            build(slots.back().second, i, depth);
+        }
+        i = end + 1;
+        return table;
+    }
+
+    // The rest of an object from the key at i, each field set by its key.
+    TablePtr objectFrom(TablePtr table, std::size_t& i, std::size_t end, std::size_t depth) {
+        std::uint64_t id = keys_.nextObject();
+        bool duplicate = false, unsure = false;
+        while (i < end) {
+            Value key = keys_.take(text(tape_[i]), id, duplicate, unsure);
+            ++i;
+            Value v;
+            build(v, i, depth);
+            if (!v.isNil()) table->set(key, std::move(v));
+        }
+        i = end + 1;
+        return table;
+    }
+
+    // An object whose keys may repeat: the later of two equal keys wins.
+    TablePtr objectByKeys(TablePtr table, std::size_t& i, std::size_t depth) {
+        std::vector<Value> keys;
+        auto& slots = InPlace::slots(*table);
+        keys.reserve(slots.size());
+        for (auto& s : slots) keys.push_back(std::move(s.first));
+        slots.clear();
+        std::size_t end = static_cast<std::uint32_t>(tape_[i]) - 1;
+        std::size_t n = 0;
+        for (++i; i < end; ++n) {
+            ++i;
+            Value v;
+            build(v, i, depth);
+            if (!v.isNil()) table->set(keys[n], std::move(v));
+        }
+        i = end + 1;
+        return table;
+    }
+
+    [[gnu::noinline]] TablePtr array(std::size_t& i, std::size_t depth) {
         if (depth > kMaxDepth) throw Refused{};
-        auto table = std::make_shared<Table>();
-        table->reserve(a.size(), 0);
+        std::uint64_t w = tape_[i];
+        std::size_t end = static_cast<std::uint32_t>(w) - 1;  // the closing bracket
+        TablePtr table = newTable();
+        auto& list = InPlace::list(*table);
+        list.reserve(countOf(w));
         long long index = 0;
-        for (auto item : a) {
+        for (++i; i < end;) {
             ++index;
-            Value v = build(item, depth);
-            if (v.isNil()) continue;  // a gap; later items go to the hash part
-            if (static_cast<std::size_t>(index) == table->length() + 1)
-                table->push(std::move(v));
-            else
-                table->set(Value(index), std::move(v));
+            if (static_cast<std::size_t>(index) == list.size() + 1) {
+                if (typeOf(tape_[i]) == tape_type::NULL_VALUE) {  // a gap; later items go to the hash part
+                    ++i;
+                    continue;
+                }
+                build(list.emplace_back(), i, depth);
+            } else {
+                Value v;
+                build(v, i, depth);
+                if (!v.isNil()) table->set(Value(index), std::move(v));
+            }
         }
-        return Value(std::move(table));
+        i = end + 1;
+        return table;
     }
 
+    const std::uint64_t* tape_;
+    const std::uint8_t* strings_;
     KeyCache& keys_;
-    std::vector<Value> pending_;  // keys of the objects being built, outermost first
+    Shapes& shapes_;
 };
 
 // The parser keeps its buffers for the next message up to this size; a
@@ -237,19 +356,20 @@ constexpr std::size_t kKeptCapacity = 1 << 20;
 
 struct FastReader {
     simdjson::dom::parser parser;
-    KeyCache keys;
+    Shapes shapes;
 };
 
-std::optional<Value> fastParse(std::string_view text) {
+static_assert(kPadding >= simdjson::SIMDJSON_PADDING);
+
+std::optional<Value> fastParse(std::string_view text, bool padded) {
     thread_local FastReader reader;
     std::optional<simdjson::dom::parser> own;
     simdjson::dom::parser* parser = &reader.parser;
     if (text.size() > kKeptCapacity) parser = &own.emplace();
     simdjson::dom::element root;
-    if (parser->parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
+    if (parser->parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS) return std::nullopt;
     try {
-        FastBuilder b(reader.keys);
-        return b.build(root, 0);
+        return TapeBuilder(parser->doc, keys::cache(), reader.shapes).root();
     } catch (const Refused&) {
         return std::nullopt;
     }
@@ -318,7 +438,12 @@ void write(std::string& out, const Value& v, std::unordered_set<const Table*>& s
 }  // namespace
 
 Value parse(std::string_view text) {
-    if (auto v = fastParse(text)) return std::move(*v);
+    if (auto v = fastParse(text, false)) return std::move(*v);
+    return exactParse(text);
+}
+
+Value parsePadded(std::string_view text) {
+    if (auto v = fastParse(text, true)) return std::move(*v);
     return exactParse(text);
 }
 

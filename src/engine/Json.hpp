@@ -18,6 +18,10 @@ struct Error : std::runtime_error {
 // Tables nest at most 513 deep. Whole numbers within 64 bits are integers,
 // larger ones reals; null is an absent entry.
 Value parse(std::string_view text);
+// Bytes after a text that parsePadded may read (what they hold does not matter).
+inline constexpr std::size_t kPadding = 64;
+// parse for a text followed by at least kPadding readable bytes, which spares the reader a copy.
+Value parsePadded(std::string_view text);
 // The same result by the slower exact reader alone (it names the byte of an
 // error); for checking the fast one.
 Value parseExactly(std::string_view text);

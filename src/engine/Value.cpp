@@ -8,11 +8,12 @@
 
 namespace engine {
 
-namespace {
-const std::string& emptyString() {
+const std::string& Value::emptyString() {
     static const std::string s;
     return s;
 }
+
+namespace {
 
 // A real that holds a whole number compares and hashes like that integer.
 bool realIsInteger(double d, std::int64_t& out) {
@@ -44,10 +45,18 @@ Value::Value(ObjectPtr o) {
     }
 }
 
-Value Value::table() { return Value(std::make_shared<Table>()); }
+std::shared_ptr<void> Value::newString(std::string_view s) {
+    return std::allocate_shared<std::string>(pool::Allocator<std::string>(), s);
+}
+
+std::shared_ptr<void> Value::newString(std::string&& s) {
+    return std::allocate_shared<std::string>(pool::Allocator<std::string>(), std::move(s));
+}
+
+Value Value::table() { return Value(std::allocate_shared<Table>(pool::Allocator<Table>())); }
 
 Value Value::list(std::initializer_list<Value> items) {
-    auto t = std::make_shared<Table>();
+    auto t = std::allocate_shared<Table>(pool::Allocator<Table>());
     for (const auto& v : items) t->push(v);
     return Value(std::move(t));
 }
@@ -71,20 +80,16 @@ const char* Value::typeName() const {
 }
 
 double Value::asNumber(double fallback) const {
-    if (type_ == Type::Integer) return static_cast<double>(int_);
-    if (type_ == Type::Real) return real_;
+    if (type_ == Type::Integer) return static_cast<double>(intBits());
+    if (type_ == Type::Real) return realBits();
     return fallback;
 }
 
 std::int64_t Value::asInt(std::int64_t fallback) const {
-    if (type_ == Type::Integer) return int_;
-    if (type_ == Type::Real && std::isfinite(real_) && std::fabs(real_) < 9.2e18)
-        return static_cast<std::int64_t>(std::floor(real_));
+    if (type_ == Type::Integer) return intBits();
+    if (type_ == Type::Real && std::isfinite(realBits()) && std::fabs(realBits()) < 9.2e18)
+        return static_cast<std::int64_t>(std::floor(realBits()));
     return fallback;
-}
-
-const std::string& Value::asString() const {
-    return type_ == Type::String ? *static_cast<const std::string*>(ptr_.get()) : emptyString();
 }
 
 TablePtr Value::asTable() const { return type_ == Type::Table ? std::static_pointer_cast<Table>(ptr_) : nullptr; }
@@ -123,17 +128,17 @@ Value Value::call(std::span<const Value> args) const {
 
 bool Value::operator==(const Value& o) const {
     if (isNumber() && o.isNumber()) {
-        if (type_ == Type::Integer && o.type_ == Type::Integer) return int_ == o.int_;
-        if (type_ == Type::Real && o.type_ == Type::Real) return real_ == o.real_;
+        if (type_ == Type::Integer && o.type_ == Type::Integer) return intBits() == o.intBits();
+        if (type_ == Type::Real && o.type_ == Type::Real) return realBits() == o.realBits();
         std::int64_t i = 0;
-        double r = type_ == Type::Real ? real_ : o.real_;
-        std::int64_t other = type_ == Type::Integer ? int_ : o.int_;
+        double r = type_ == Type::Real ? realBits() : o.realBits();
+        std::int64_t other = type_ == Type::Integer ? intBits() : o.intBits();
         return realIsInteger(r, i) && i == other;
     }
     if (type_ != o.type_) return false;
     switch (type_) {
         case Type::Nil: return true;
-        case Type::Boolean: return int_ == o.int_;
+        case Type::Boolean: return intBits() == o.intBits();
         case Type::String: return ptr_ == o.ptr_ || asString() == o.asString();
         default: return ptr_ == o.ptr_;
     }
@@ -142,12 +147,12 @@ bool Value::operator==(const Value& o) const {
 std::size_t Value::hash() const {
     switch (type_) {
         case Type::Nil: return 0;
-        case Type::Boolean: return int_ ? 1 : 2;
-        case Type::Integer: return std::hash<std::int64_t>()(int_);
+        case Type::Boolean: return intBits() ? 1 : 2;
+        case Type::Integer: return std::hash<std::int64_t>()(intBits());
         case Type::Real: {
             std::int64_t i = 0;
-            if (realIsInteger(real_, i)) return std::hash<std::int64_t>()(i);
-            return std::hash<double>()(real_);
+            if (realIsInteger(realBits(), i)) return std::hash<std::int64_t>()(i);
+            return std::hash<double>()(realBits());
         }
         case Type::String: return std::hash<std::string>()(asString());
         default: return std::hash<const void*>()(ptr_.get());
@@ -158,15 +163,15 @@ std::string Value::toString() const {
     char buf[64];
     switch (type_) {
         case Type::Nil: return "nil";
-        case Type::Boolean: return int_ ? "true" : "false";
-        case Type::Integer: return std::to_string(int_);
+        case Type::Boolean: return intBits() ? "true" : "false";
+        case Type::Integer: return std::to_string(intBits());
         case Type::Real: {
             std::int64_t i = 0;
-            if (realIsInteger(real_, i) && std::fabs(real_) < 1e15) {
-                std::snprintf(buf, sizeof buf, "%.1f", real_);
+            if (realIsInteger(realBits(), i) && std::fabs(realBits()) < 1e15) {
+                std::snprintf(buf, sizeof buf, "%.1f", realBits());
                 return buf;
             }
-            return numberText(real_);
+            return numberText(realBits());
         }
         case Type::String: return asString();
         case Type::Table: std::snprintf(buf, sizeof buf, "table: %p", ptr_.get()); return buf;
@@ -198,8 +203,8 @@ bool Table::sameKey(const Value& a, const Value& b) {
     switch (a.type_) {
         case Value::Type::Nil: return true;
         case Value::Type::Boolean:
-        case Value::Type::Integer: return a.int_ == b.int_;
-        case Value::Type::Real: return a.real_ == b.real_;
+        case Value::Type::Integer: return a.intBits() == b.intBits();
+        case Value::Type::Real: return a.realBits() == b.realBits();
         case Value::Type::String: return a.ptr_ == b.ptr_ || a.asString() == b.asString();
         default: return a.ptr_ == b.ptr_;
     }
@@ -255,7 +260,7 @@ Value Table::get(const Value& rawKey) const {
         key = &normalised;
     }
     if (key->isInteger()) {
-        std::int64_t i = key->int_;
+        std::int64_t i = key->intBits();
         if (i >= 1 && static_cast<std::size_t>(i) <= list_.size()) return list_[static_cast<std::size_t>(i - 1)];
     }
     if (key->isNil()) return {};
@@ -330,7 +335,7 @@ void Table::compact() {
         return;
     }
     if (removed_ < 16 || removed_ * 2 < hash_.size()) return;
-    std::vector<std::pair<Value, Value>> kept;
+    decltype(hash_) kept;
     kept.reserve(hash_.size() - removed_);
     for (auto& e : hash_)
         if (!e.first.isNil()) kept.push_back(std::move(e));
@@ -362,3 +367,5 @@ std::vector<std::pair<Value, Value>> Table::entries() const {
 }
 
 }  // namespace engine
+
+static_assert(sizeof(engine::Value) == 3 * sizeof(void*), "a value is a shared pointer and its type");

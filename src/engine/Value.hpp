@@ -2,6 +2,7 @@
 // The client's dynamic value: nil, boolean, integer, real, string, table,
 // function or engine object. Tables have reference semantics.
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -13,11 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Pool.hpp"
+
 namespace engine {
 
 class Object;
 class Table;
 class Value;
+namespace detail {
+struct InPlace;  // readers that build values and new tables in place
+}
 
 using TablePtr = std::shared_ptr<Table>;
 using ObjectPtr = std::shared_ptr<Object>;
@@ -42,17 +48,17 @@ public:
 
     Value() = default;
     Value(std::nullptr_t) {}
-    Value(bool b) : type_(Type::Boolean), int_(b ? 1 : 0) {}
-    Value(int i) : type_(Type::Integer), int_(i) {}
-    Value(unsigned i) : type_(Type::Integer), int_(i) {}
-    Value(long i) : type_(Type::Integer), int_(i) {}
-    Value(long long i) : type_(Type::Integer), int_(i) {}
-    Value(unsigned long i) : type_(Type::Integer), int_(static_cast<std::int64_t>(i)) {}
-    Value(unsigned long long i) : type_(Type::Integer), int_(static_cast<std::int64_t>(i)) {}
-    Value(double d) : type_(Type::Real), real_(d) {}
-    Value(const char* s) : type_(Type::String), ptr_(std::make_shared<std::string>(s)) {}
-    Value(std::string s) : type_(Type::String), ptr_(std::make_shared<std::string>(std::move(s))) {}
-    Value(std::string_view s) : type_(Type::String), ptr_(std::make_shared<std::string>(s)) {}
+    Value(bool b) : ptr_(bits(b ? 1 : 0)), type_(Type::Boolean) {}
+    Value(int i) : ptr_(bits(static_cast<std::uint64_t>(i))), type_(Type::Integer) {}
+    Value(unsigned i) : ptr_(bits(i)), type_(Type::Integer) {}
+    Value(long i) : ptr_(bits(static_cast<std::uint64_t>(i))), type_(Type::Integer) {}
+    Value(long long i) : ptr_(bits(static_cast<std::uint64_t>(i))), type_(Type::Integer) {}
+    Value(unsigned long i) : ptr_(bits(i)), type_(Type::Integer) {}
+    Value(unsigned long long i) : ptr_(bits(i)), type_(Type::Integer) {}
+    Value(double d) : ptr_(bits(std::bit_cast<std::uint64_t>(d))), type_(Type::Real) {}
+    Value(const char* s) : ptr_(newString(std::string_view(s))), type_(Type::String) {}
+    Value(std::string s) : ptr_(newString(std::move(s))), type_(Type::String) {}
+    Value(std::string_view s) : ptr_(newString(s)), type_(Type::String) {}
     Value(TablePtr t);
     Value(FunctionPtr f);
     Value(ObjectPtr o);
@@ -76,13 +82,15 @@ public:
     bool isObject() const { return type_ == Type::Object; }
 
     // Truth of dynamic data in conditions: everything but nil and false (0 and "" are true).
-    bool truthy() const { return !(type_ == Type::Nil || (type_ == Type::Boolean && int_ == 0)); }
-    bool asBool() const { return type_ == Type::Boolean && int_ != 0; }
+    bool truthy() const { return !(type_ == Type::Nil || (type_ == Type::Boolean && intBits() == 0)); }
+    bool asBool() const { return type_ == Type::Boolean && intBits() != 0; }
     // Numbers; a string or other value gives the fallback.
     double asNumber(double fallback = 0) const;
     std::int64_t asInt(std::int64_t fallback = 0) const;
     // The string's bytes; empty for a non-string.
-    const std::string& asString() const;
+    const std::string& asString() const {
+        return type_ == Type::String ? *static_cast<const std::string*>(ptr_.get()) : emptyString();
+    }
     // Shared pointers; null when the value is of another type.
     TablePtr asTable() const;
     // The table without sharing it (no reference count change); null for another type.
@@ -125,14 +133,22 @@ public:
 
 private:
     friend class Table;
+    friend struct detail::InPlace;
     Value getText(std::string_view key) const;
+    static const std::string& emptyString();
+    static std::shared_ptr<void> newString(std::string_view s);
+    static std::shared_ptr<void> newString(std::string&& s);
 
+    // Numbers and booleans keep their bits in the pointer of an empty
+    // shared pointer, which owns nothing and counts no references.
+    static std::shared_ptr<void> bits(std::uint64_t b) {
+        return std::shared_ptr<void>(std::shared_ptr<void>(), reinterpret_cast<void*>(static_cast<std::uintptr_t>(b)));
+    }
+    std::int64_t intBits() const { return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(ptr_.get())); }
+    double realBits() const { return std::bit_cast<double>(reinterpret_cast<std::uintptr_t>(ptr_.get())); }
+
+    std::shared_ptr<void> ptr_;  // what a string, table, function or object value holds; a number's bits
     Type type_ = Type::Nil;
-    union {
-        std::int64_t int_ = 0;
-        double real_;
-    };
-    std::shared_ptr<void> ptr_;
 };
 
 struct ValueHash {
@@ -140,6 +156,13 @@ struct ValueHash {
     std::size_t operator()(const Value& v) const { return v.hash(); }
     // The same as a string value of that text.
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
+// The list part of a table as stored; reads like a const vector of its values.
+class ListPart : public std::span<const Value> {
+public:
+    using std::span<const Value>::span;
+    operator Values() const { return Values(begin(), end()); }
 };
 
 // List part for keys 1..n, and a hash part kept in insertion order so that
@@ -184,7 +207,7 @@ public:
     bool empty() const { return count() == 0; }
     void clear();
 
-    const std::vector<Value>& listPart() const { return list_; }
+    ListPart listPart() const { return ListPart(list_.data(), list_.size()); }
     // The hash part as stored, in insertion order; a nil key marks a removed
     // slot. For readers that walk a table they do not change.
     std::span<const std::pair<Value, Value>> hashSlots() const { return hash_; }
@@ -193,6 +216,7 @@ public:
     std::vector<std::pair<Value, Value>> entries() const;
 
 private:
+    friend struct detail::InPlace;
     struct KeyEqual {
         using is_transparent = void;
         bool operator()(const Value& a, const Value& b) const { return sameKey(a, b); }
@@ -212,9 +236,10 @@ private:
     void append(Value key, Value v);
     void compact();
 
-    std::vector<Value> list_;
-    std::vector<std::pair<Value, Value>> hash_;  // nil key marks a removed slot
-    mutable std::unique_ptr<Index> index_;       // made once hash_ outgrows kScanLimit
+    using Slot = std::pair<Value, Value>;
+    std::vector<Value, pool::Allocator<Value>> list_;
+    std::vector<Slot, pool::Allocator<Slot>> hash_;  // nil key marks a removed slot
+    mutable std::unique_ptr<Index> index_;           // made once hash_ outgrows kScanLimit
     std::size_t removed_ = 0;
 };
 

@@ -19,10 +19,17 @@ struct Read {
     std::vector<plist::SetRow> setRows;
     std::shared_ptr<const std::map<std::string, int>> framemap;
     std::string imguri;
+    std::vector<engine::SheetFrame> frames;
+    // The sheet the live animations of this read share, while its texture is
+    // the one the texture cache gives; a read does not keep it (nor its texture).
+    mutable std::weak_ptr<engine::SpriteSheet> sheet;
 };
 
 struct State {
     std::unordered_map<std::string, std::shared_ptr<const Read>> reads;  // for the whole run
+    // The reads of newSheetSprite by the sheet's path as given, which spares
+    // making it absolute again for every frame a layout shows.
+    std::unordered_map<std::string, std::shared_ptr<const Read>> sheets;
 };
 State& state() { return engine::moduleState<State>(); }
 
@@ -33,11 +40,14 @@ engine::SpriteSet::Ptr spriteSetOf(const std::vector<plist::SetRow>& rows) {
     return std::make_shared<engine::SpriteSet>(std::move(sets));
 }
 
-engine::SpriteSheet::Ptr sheetOf(const std::string& imguri, const std::vector<plist::FrameRow>& rows) {
-    std::vector<engine::SheetFrame> frames;
-    frames.reserve(rows.size());
-    for (const auto& r : rows) frames.push_back(sheetFrame(r));
-    return std::make_shared<engine::SpriteSheet>(engine::textures::load(imguri), std::move(frames));
+engine::SpriteSheet::Ptr sheetOf(const Read& read) {
+    auto texture = engine::textures::load(read.imguri);
+    auto sheet = read.sheet.lock();
+    if (!sheet || sheet->texture() != texture) {
+        sheet = std::make_shared<engine::SpriteSheet>(std::move(texture), read.frames);
+        read.sheet = sheet;
+    }
+    return sheet;
 }
 
 std::shared_ptr<const Read> readSheet(const std::string& absUri, const std::string& key, const engine::Value& fps,
@@ -51,6 +61,8 @@ std::shared_ptr<const Read> readSheet(const std::string& absUri, const std::stri
     read->setRows = std::move(s.sets);
     read->framemap = std::make_shared<const std::map<std::string, int>>(std::move(s.frameMap));
     read->imguri = std::move(s.texture);
+    read->frames.reserve(read->rows->size());
+    for (const auto& r : *read->rows) read->frames.push_back(sheetFrame(r));
     reads.emplace(key, read);
     return read;
 }
@@ -114,7 +126,7 @@ void Animation::fill(const std::string& absUri, const std::string& key, const en
                      const engine::Value& array) {
     auto read = readSheet(absUri, key, fps, flags, array);
     uri = absUri;
-    sheet_ = sheetOf(read->imguri, *read->rows);  // each animation has its own
+    sheet_ = sheetOf(*read);
     set_ = read->set;
     shedata_ = read->rows;
     framemap_ = read->framemap;
@@ -201,6 +213,22 @@ std::shared_ptr<AniSprite> newSpriteWith(const engine::Agent::Ptr& agent, const 
         auto a = weak.lock();
         return a ? a->getSize(current) : std::array<double, 2>{0, 0};
     });
+    return sprite;
+}
+
+std::shared_ptr<AniSprite> newSheetSprite(const engine::Agent::Ptr& agent, const std::string& sheet,
+                                          const std::string& action) {
+    auto& known = state().sheets[sheet];
+    if (!known) {
+        std::string abs = uri::absolute(sheet);
+        known = readSheet(abs, abs + "0", engine::Value(0.0), 0, engine::Value());
+    }
+    auto read = known;
+    int set = read->set->find(action);
+    if (set == 0)
+        warning("can not find action:" + action + ",name:" + uri::absolute(sheet));  // the desktop build's aid
+    auto sprite = AniSprite::create(agent, sheetOf(*read), read->set, set);
+    sprite->setSizer([read](const std::string& current) { return sizeOfFrame(*read->rows, *read->framemap, current); });
     return sprite;
 }
 

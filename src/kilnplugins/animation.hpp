@@ -84,6 +84,12 @@ std::shared_ptr<AniSprite> newSpriteWith(const engine::Agent::Ptr& agent, const 
 std::shared_ptr<AniSprite> newSpriteWith(const engine::Agent::Ptr& agent, const Animation::Ptr& ani,
                                          const std::optional<SpriteAction>& action = {});
 
+// What newSpriteWith(agent, Animation::newWithPlist(sheet, 0.0, 0), action)
+// gives, without making the animation object: each frame of the sheet is an
+// action named by its frame name. For the many frames a layout shows.
+std::shared_ptr<AniSprite> newSheetSprite(const engine::Agent::Ptr& agent, const std::string& sheet,
+                                          const std::string& action);
+
 // A still image of one frame; the assertion "Can not find action: " + name
 // fails for a frame the sheet lacks.
 class AniImage : public engine::ImageRect {

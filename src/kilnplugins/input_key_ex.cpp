@@ -20,25 +20,6 @@ struct State {
 };
 State& state() { return engine::moduleState<State>(); }
 
-// Key names as the input model gives them: desktop virtual-key codes.
-constexpr const char* kSpace = "32";
-constexpr const char* kKeypadMinus = "109";
-constexpr const char* kKeypadPlus = "107";
-constexpr const char* kMinus = "189";  // the main row's "-"
-constexpr const char* kPlus = "187";   // the main row's "=" / "+" key
-
-// 1 to 9 on the main row ("49".."57") or the keypad ("97".."105"); 0 for any other key.
-int digit(const std::string& name) {
-    int code = 0;
-    for (char c : name) {
-        if (c < '0' || c > '9' || name.size() > 3) return 0;
-        code = code * 10 + (c - '0');
-    }
-    if (code >= 49 && code <= 57) return code - 48;
-    if (code >= 97 && code <= 105) return code - 96;
-    return 0;
-}
-
 engine::Agent::Ptr currentAgent() {
     auto agent = director::currentRuntimeAgent();
     check(agent != nullptr,
@@ -70,7 +51,7 @@ void togglePause() {
 void onKey(const engine::input::KeyEvent& e) {
     if (!e.down) return;
     if (e.name == kSpace) return togglePause();
-    if (int d = digit(e.name)) return setRatio(d);
+    if (int d = keyDigit(e.name)) return setRatio(d);
     if (e.name == kKeypadMinus || e.name == kMinus) return setRatio(state().ratio * 0.8);
     if (e.name == kKeypadPlus || e.name == kPlus) return setRatio(state().ratio / 0.8);
 }
@@ -84,6 +65,17 @@ void load() {
 }
 
 bool paused() { return state().paused; }
+
+int keyDigit(const std::string& name) {
+    int code = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9' || name.size() > 3) return 0;
+        code = code * 10 + (c - '0');
+    }
+    if (code >= 49 && code <= 57) return code - 48;
+    if (code >= 97 && code <= 105) return code - 96;
+    return 0;
+}
 double timeRatio() { return state().ratio; }
 
 }  // namespace velmora::input_key_ex

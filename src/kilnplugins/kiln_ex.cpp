@@ -149,6 +149,13 @@ Value ClassInfo::get(std::string_view key) const {
 }
 
 Value ClassInfo::construct(std::string_view key, std::span<const Value> args) const {
+    // What calling get(key) would call, without making the function value.
+    if (statics_.find(key) == statics_.end()) {
+        if (auto suffix = constructorSuffix(key)) {
+            const Initialiser* init = findInitialiser(*suffix);
+            if (init || suffix->empty()) return newObject(init, args);
+        }
+    }
     Value ctor = get(key);
     if (!ctor.isFunction()) raise("Class " + name_ + " has no constructor " + std::string(key));
     return ctor.call(args);

@@ -1,5 +1,7 @@
 #include "kilnplugins/plist.hpp"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <unordered_set>
 
 #include "engine/Files.hpp"
+#include "engine/Keys.hpp"
 #include "engine/ResourcePath.hpp"
 #include "engine/Xml.hpp"
 #include "kilnplugins/uri.hpp"
@@ -64,6 +67,7 @@ std::optional<Value> toNumber(const std::string& s) {
 // ------------------------------------------------------------- XML form
 
 constexpr std::string_view kDtd = "http://www.apple.com/DTDs/PropertyList-1.0.dtd";
+constexpr int kMaxNesting = 512;
 
 class XmlReader : public engine::xml::Handler {
 public:
@@ -173,9 +177,346 @@ Value parseXml(std::string_view text) {
     return reader.result();
 }
 
-// ---------------------------------------------------------- binary form
+// The XML form as editors and our tools write it, read in one pass without
+// the general XML reader: a declaration, the property-list document type,
+// then elements with no attributes but the plist element's, text with the
+// predefined entities and character references, comments between elements.
+// Whatever else it meets (other markup, a malformed or unusual detail, a
+// document the general reader would refuse) makes it give up, and the
+// general reader reads the text instead, so results and errors are its.
+class QuickXmlReader {
+public:
+    explicit QuickXmlReader(std::string_view s) : s_(s) {}
 
-constexpr int kMaxNesting = 512;
+    std::optional<Value> run() {
+        try {
+            prolog();
+            if (!take("<plist")) giveUp();
+            attributes();
+            if (!take(">")) giveUp();
+            blanks();
+            Value v = element(0);
+            blanks();
+            endTag("plist");
+            blanks();
+            if (at_ != s_.size()) giveUp();
+            return v;
+        } catch (const GiveUp&) {
+            return std::nullopt;
+        }
+    }
+
+private:
+    struct GiveUp {};
+    [[noreturn]] static void giveUp() { throw GiveUp{}; }
+
+    bool more() const { return at_ < s_.size(); }
+    char peek() const { return more() ? s_[at_] : '\0'; }
+    [[gnu::always_inline]] bool take(std::string_view t) {
+        if (s_.size() - at_ < t.size()) return false;
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (s_[at_ + i] != t[i]) return false;
+        at_ += t.size();
+        return true;
+    }
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    bool space() {
+        std::size_t from = at_;
+        while (more() && isSpace(s_[at_])) ++at_;
+        return at_ > from;
+    }
+    // White space and comments between elements.
+    void blanks() {
+        for (;;) {
+            space();
+            if (!take("<!--")) return;
+            std::size_t end = s_.find("--", at_);
+            if (end == std::string_view::npos || s_.substr(end, 3) != "-->") giveUp();
+            checkChars(s_.substr(at_, end - at_));
+            at_ = end + 3;
+        }
+    }
+    // Characters XML allows, in well-formed UTF-8; no carriage return (the
+    // general reader turns line ends into line feeds).
+    static void checkChars(std::string_view t) {
+        for (std::size_t i = 0; i < t.size();) {
+            auto c = static_cast<unsigned char>(t[i]);
+            if (c < 0x80) {
+                if (c < 0x20 && c != '\t' && c != '\n') giveUp();
+                ++i;
+                continue;
+            }
+            i += utf8Length(t, i);
+        }
+    }
+    // The length of the UTF-8 sequence at i of a character XML allows.
+    static std::size_t utf8Length(std::string_view t, std::size_t i) {
+        auto b = [&](std::size_t k) { return i + k < t.size() ? static_cast<unsigned char>(t[i + k]) : 0u; };
+        unsigned c = b(0);
+        auto cont = [&](std::size_t k) { return (b(k) & 0xC0) == 0x80; };
+        if (c >= 0xC2 && c <= 0xDF && cont(1)) return 2;
+        if (c >= 0xE0 && c <= 0xEF && cont(1) && cont(2)) {
+            unsigned cp = ((c & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF) giveUp();
+            return 3;
+        }
+        if (c >= 0xF0 && c <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+            unsigned cp = ((c & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+            if (cp < 0x10000 || cp > 0x10FFFF) giveUp();
+            return 4;
+        }
+        giveUp();
+    }
+
+    std::string_view quoted() {
+        char q = peek();
+        if (q != '"' && q != '\'') giveUp();
+        std::size_t end = s_.find(q, ++at_);
+        if (end == std::string_view::npos) giveUp();
+        std::string_view v = s_.substr(at_, end - at_);
+        at_ = end + 1;
+        return v;
+    }
+    std::string_view name() {
+        std::size_t from = at_;
+        auto first = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+        if (!first(peek())) giveUp();
+        while (more() && (first(s_[at_]) || (s_[at_] >= '0' && s_[at_] <= '9') || s_[at_] == '-' || s_[at_] == '.'))
+            ++at_;
+        return s_.substr(from, at_ - from);
+    }
+    // name="value" pairs with plain values, each name once.
+    void attributes() {
+        std::vector<std::string_view> seen;
+        while (space()) {
+            if (peek() == '>' || peek() == '/' || peek() == '?') return;
+            std::string_view n = name();
+            space();
+            if (!take("=")) giveUp();
+            space();
+            std::string_view v = quoted();
+            if (v.find_first_of("<&") != std::string_view::npos) giveUp();
+            checkChars(v);
+            if (std::find(seen.begin(), seen.end(), n) != seen.end()) giveUp();
+            seen.push_back(n);
+        }
+    }
+
+    // <?xml version="1.0" encoding="UTF-8"?> and the property-list document type.
+    void prolog() {
+        if (!take("<?xml") || !space() || !take("version")) giveUp();
+        space();
+        if (!take("=")) giveUp();
+        space();
+        if (quoted() != "1.0") giveUp();
+        bool spaced = space();
+        if (spaced && take("encoding")) {
+            space();
+            if (!take("=")) giveUp();
+            space();
+            if (quoted() != "UTF-8") giveUp();
+            spaced = space();
+        }
+        if (spaced && take("standalone")) {
+            space();
+            if (!take("=")) giveUp();
+            space();
+            std::string_view v = quoted();
+            if (v != "yes" && v != "no") giveUp();
+            space();
+        }
+        if (!take("?>")) giveUp();
+        blanks();
+        if (!take("<!DOCTYPE") || !space() || name() != "plist" || !space()) giveUp();
+        if (take("PUBLIC")) {
+            if (!space()) giveUp();
+            for (char c : quoted())
+                if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      std::string_view(" \n-'()+,./:=?;!*#@$_%").find(c) != std::string_view::npos))
+                    giveUp();
+            if (!space()) giveUp();
+        } else if (!take("SYSTEM") || !space()) {
+            giveUp();
+        }
+        if (quoted() != kDtd) giveUp();
+        space();
+        if (!take(">")) giveUp();
+        blanks();
+    }
+
+    void endTag(std::string_view n) {
+        if (!take("</") || !take(n)) giveUp();
+        space();
+        if (!take(">")) giveUp();
+    }
+
+    // The text of a textual element up to its end tag, entities expanded,
+    // without leading and trailing white space: a view of the document, or
+    // of `scratch` when an entity was expanded.
+    std::string_view text(std::string_view element, std::string& scratch) {
+        std::size_t from = at_, run = at_;
+        bool expanded = false;
+        for (;;) {
+            while (more() && kPlain[static_cast<unsigned char>(s_[at_])]) ++at_;
+            if (!more()) giveUp();
+            char c = s_[at_];
+            if (c == '<') break;
+            if (c == '&') {
+                if (!expanded) scratch.clear();
+                expanded = true;
+                scratch.append(s_.substr(run, at_ - run));
+                entity(scratch);
+                run = at_;
+            } else if (c == ']') {
+                if (s_.substr(at_, 3) == "]]>") giveUp();
+                ++at_;
+            } else if (static_cast<unsigned char>(c) >= 0x80) {
+                at_ += utf8Length(s_, at_);
+            } else {
+                giveUp();  // a control character or a carriage return
+            }
+        }
+        std::string_view t = s_.substr(from, at_ - from);
+        if (expanded) {
+            scratch.append(s_.substr(run, at_ - run));
+            t = scratch;
+        }
+        endTag(element);
+        while (!t.empty() && isSpace(t.front())) t.remove_prefix(1);
+        while (!t.empty() && isSpace(t.back())) t.remove_suffix(1);
+        return t;
+    }
+    // Bytes that text takes as they are.
+    static constexpr auto kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '<' && c != '&' && c != ']';
+        plain['\t'] = plain['\n'] = true;
+        return plain;
+    }();
+
+    void entity(std::string& out) {
+        std::size_t semi = s_.find(';', at_);
+        if (semi == std::string_view::npos || semi - at_ > 12) giveUp();
+        std::string_view e = s_.substr(at_ + 1, semi - at_ - 1);
+        at_ = semi + 1;
+        if (e == "lt") return out.push_back('<');
+        if (e == "gt") return out.push_back('>');
+        if (e == "amp") return out.push_back('&');
+        if (e == "quot") return out.push_back('"');
+        if (e == "apos") return out.push_back('\'');
+        if (e.size() < 2 || e[0] != '#') giveUp();
+        bool hex = e[1] == 'x';
+        std::string_view digits = e.substr(hex ? 2 : 1);
+        if (digits.empty()) giveUp();
+        std::uint32_t cp = 0;
+        for (char c : digits) {
+            int d = isDigit(c)                    ? c - '0'
+                    : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                  : -1;
+            if (d < 0 || cp > 0x10FFFF) giveUp();
+            cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
+        }
+        if (!(cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+              (cp >= 0x10000 && cp <= 0x10FFFF)))
+            giveUp();
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+
+    // The element at a "<"; as XmlReader makes its value.
+    Value element(int depth) {
+        if (depth > kMaxNesting || !take("<")) giveUp();
+        std::string_view n = name();
+        bool empty = take("/>");
+        if (!empty && !take(">")) giveUp();
+        if (n == "string") return empty ? Value("") : Value(text(n, scratch_));
+        if (n == "dict") return empty ? Value::table() : dict(depth);
+        if (n == "integer" || n == "real") {
+            if (empty) giveUp();  // the general reader's error
+            return number(text(n, scratch_));
+        }
+        if (n == "array") return empty ? Value::table() : array(depth);
+        if (n == "true" || n == "false") {
+            if (!empty) endTag(n);
+            return Value(n == "true");
+        }
+        if (!empty && (n == "key" || n == "date")) {
+            std::string_view t = text(n, scratch_);
+            if (t.empty()) giveUp();
+            return Value(t);
+        }
+        giveUp();
+    }
+
+    static Value number(std::string_view t) {
+        // Plain whole numbers at once; any other form as toNumber reads it.
+        std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+        if (t.size() > i && t.size() - i <= 18) {
+            long long v = 0;
+            std::size_t k = i;
+            for (; k < t.size() && isDigit(t[k]); ++k) v = v * 10 + (t[k] - '0');
+            if (k == t.size()) return Value(i ? -v : v);
+        }
+        auto v = toNumber(std::string(t));
+        if (!v) giveUp();
+        return *v;
+    }
+
+    // After white space and comments, whether the end tag of the open
+    // container comes next (then it is read).
+    bool closes(std::string_view container) {
+        blanks();
+        if (!take("</")) return false;
+        at_ -= 2;
+        endTag(container);
+        return true;
+    }
+
+    // Keys and values in turn; the first occurrence of a key wins.
+    Value dict(int depth) {
+        Value d = Value::table();
+        engine::Table& t = *d.rawTable();
+        while (!closes("dict")) {
+            if (!take("<key>")) giveUp();
+            std::string_view text = this->text("key", scratch_);
+            if (text.empty()) giveUp();
+            bool fresh = t.getText(text).isNil();
+            Value key = fresh ? keys_.shared(text) : Value();
+            blanks();
+            Value v = element(depth + 1);
+            if (fresh) t.addNew(std::move(key), std::move(v));
+        }
+        return d;
+    }
+
+    Value array(int depth) {
+        Value list = Value::table();
+        engine::Table& t = *list.rawTable();
+        while (!closes("array")) t.push(element(depth + 1));
+        return list;
+    }
+
+    std::string_view s_;
+    std::size_t at_ = 0;
+    std::string scratch_;  // text with entities expanded
+    engine::keys::KeyCache& keys_ = engine::keys::cache();
+};
+
+// ---------------------------------------------------------- binary form
 
 class BinaryReader {
 public:
@@ -337,7 +678,10 @@ private:
 
 Value parse(std::string_view text, bool* sharesTables) {
     if (sharesTables) *sharesTables = false;  // every XML element is a table of its own
-    if (text.substr(0, 8) != "bplist00") return parseXml(text);
+    if (text.substr(0, 8) != "bplist00") {
+        if (auto v = QuickXmlReader(text).run()) return std::move(*v);
+        return parseXml(text);
+    }
     BinaryReader reader(text);
     Value v = reader.run();
     if (sharesTables) *sharesTables = reader.sharesTables;
@@ -391,6 +735,8 @@ void emptyAll(const Value& root) {
     }
     for (auto& t : all) t->clear();
 }
+
+Value parseXmlExactly(std::string_view text) { return parseXml(text); }
 
 Value parseUri(std::string_view path, bool* sharesTables) {
     std::string abs = uri::absolute(path);

@@ -23,6 +23,9 @@ struct PlistError : std::runtime_error {
 // XML. `sharesTables` (when given) tells whether a table of the result is
 // reached twice, which only the binary form can do and any cycle needs.
 engine::Value parse(std::string_view text, bool* sharesTables = nullptr);
+// The XML form by the general XML reader alone, which the quick reader of
+// common documents gives way to; for checking that both agree.
+engine::Value parseXmlExactly(std::string_view text);
 // The property list stored at uri (a relative path is taken under "res://").
 engine::Value parseUri(std::string_view uri, bool* sharesTables = nullptr);
 

@@ -16,6 +16,16 @@ struct Root {
     std::size_t restAt = 0;
 };
 
+// Where "://" of the protocol run starts, with the run's start; npos when there is none.
+std::pair<std::size_t, std::size_t> protocolAt(std::string_view uri) {
+    std::size_t at = uri.find("://");
+    if (at == std::string_view::npos) return {at, at};
+    std::size_t start = at;
+    while (start > 0 && (isWord(uri[start - 1]) || uri[start - 1] == '@')) --start;
+    if (start == at) return {std::string_view::npos, std::string_view::npos};
+    return {start, at};
+}
+
 Root rootOf(std::string_view p, bool normaliseArchive) {
     std::size_t hash = p.rfind("##");
     if (hash != std::string_view::npos) {
@@ -25,10 +35,10 @@ Root rootOf(std::string_view p, bool normaliseArchive) {
         if (rest < p.size() && p[rest] == '/') ++rest;
         return {archive + "##/", rest};
     }
-    if (auto proto = splitprotocol(p)) {
+    if (auto [start, at] = protocolAt(p); at != std::string_view::npos) {
         // Text before the protocol run stays with the root so that nothing is lost.
-        std::size_t end = p.size() - proto->tail.size();
-        if (proto->head == "file") {
+        std::size_t end = at + 3;
+        if (p.substr(start, at - start) == "file") {
             std::size_t slash = p.find('/', end);
             if (slash != std::string_view::npos) end = slash + 1;
         }
@@ -69,11 +79,8 @@ bool isabs(std::string_view str) {
 }
 
 std::optional<Parts> splitprotocol(std::string_view uri) {
-    std::size_t at = uri.find("://");
+    auto [start, at] = protocolAt(uri);
     if (at == std::string_view::npos) return std::nullopt;
-    std::size_t start = at;
-    while (start > 0 && (isWord(uri[start - 1]) || uri[start - 1] == '@')) --start;
-    if (start == at) return std::nullopt;
     return Parts{std::string(uri.substr(start, at - start)), "://", std::string(uri.substr(at + 3))};
 }
 
@@ -86,20 +93,36 @@ std::optional<Parts> splitarchieve(std::string_view uri) {
 std::string normalize(std::string_view uri) {
     if (uri.empty()) return ".";
     Root root = rootOf(uri, true);
-    std::vector<std::string_view> kept;
-    for (std::string_view c : components(uri.substr(root.restAt))) {
-        if (c == ".") continue;
+    // The kept components are written straight after the root; ".." takes the last one back.
+    std::string out = std::move(root.text);
+    const std::size_t base = out.size();
+    std::string_view rest = uri.substr(root.restAt);
+    out.reserve(base + rest.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i <= rest.size();) {
+        std::size_t j = rest.find('/', i);
+        if (j == std::string_view::npos) j = rest.size();
+        std::string_view c = rest.substr(i, j - i);
+        i = j + 1;
+        if (c.empty() || c == ".") continue;
         if (c == "..") {
-            if (!kept.empty() && kept.back() != "..") {
-                kept.pop_back();
-                continue;
+            if (kept > 0) {
+                std::size_t slash = out.rfind('/');
+                std::size_t last = slash == std::string::npos || slash < base ? base : slash + 1;
+                if (std::string_view(out).substr(last) != "..") {
+                    out.resize(last > base ? last - 1 : base);
+                    --kept;
+                    continue;
+                }
+            } else if (base > 0) {
+                continue;  // nothing climbs above a root
             }
-            if (kept.empty() && !root.text.empty()) continue;  // nothing climbs above a root
         }
-        kept.push_back(c);
+        if (kept++ > 0) out += '/';
+        out += c;
     }
-    if (root.text.empty() && kept.empty()) return ".";
-    return root.text + joinComponents(kept);
+    if (base == 0 && kept == 0) return ".";
+    return out;
 }
 
 std::string join(std::initializer_list<std::string_view> parts) {

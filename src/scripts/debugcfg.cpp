@@ -1,5 +1,6 @@
 #include "scripts/debugcfg.hpp"
 
+#include "desktopRun.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Modules.hpp"
 #include "engine/Platform.hpp"
@@ -30,6 +31,8 @@ DebugCfg defaults() {
     c.channel = "pre";
     c.lottery = true;
     if (engine::platform::isDesktop()) {
+        // The command line's start mode is part of the desktop defaults, so every fresh copy keeps it.
+        if (const auto& mode = desktopRun::settings().mode) c.mode = *mode;
         c.showPlayerPosName = false;
         c.gameskip = false;
         c.debugRole = true;

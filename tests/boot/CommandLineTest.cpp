@@ -69,7 +69,7 @@ TEST_F(CommandLineTest, GoodFlagsFillTheOptions) {
     std::string font = (dataDir() / "f.ttf").string(), data = (dataDir() / "new").string();
     auto p = parse({"--res", res, "--data", data, "--headless", "--frames", "0", "--screenshot", "s.png", "--size",
                     "1280x720", "--font", font, "--update-url", "http://127.0.0.1:8090", "--server-list",
-                    "data://list.json", "--frames=12"});
+                    "data://list.json", "--frames=12", "--mode", "offlinebattle_pvp", "--seed", "18446744073709551615"});
     ASSERT_FALSE(p.error) << *p.error;
     const auto& o = p.options;
     EXPECT_EQ(o.res, res);
@@ -81,6 +81,8 @@ TEST_F(CommandLineTest, GoodFlagsFillTheOptions) {
     EXPECT_EQ(o.font, font);
     EXPECT_EQ(o.updateUrl, "http://127.0.0.1:8090");
     EXPECT_EQ(o.serverList, "data://list.json");
+    EXPECT_EQ(o.mode, "offlinebattle_pvp");
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
     EXPECT_FALSE(o.help);
     EXPECT_FALSE(fs::exists(data));  // reading the flags makes nothing
     EXPECT_TRUE(parse({"--help", "--res", "/nowhere"}).options.help);
@@ -111,6 +113,11 @@ const Bad kBad[] = {
     {{"--update-url", "http://a_b:1"}, "--update-url needs an address"},
     {{"--server-list", "http://x/list"}, "--server-list needs a res:// or data:// path"},
     {{"--headless=yes"}, "--headless takes no value"},
+    {{"--seed", "-1"}, "--seed needs a whole number from 0, not \"-1\""},
+    {{"--seed", "1.5"}, "--seed needs a whole number from 0, not \"1.5\""},
+    {{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
+    {{"--mode="}, "--mode needs a mode name"},
+    {{"--mode"}, "--mode needs a value (NAME)"},
     {{"--screenshot="}, "--screenshot needs a file name"},
 };
 

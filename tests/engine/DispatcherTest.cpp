@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(Dispatcher, CallsInOrderAndRemovesByHandle) {
@@ -14,6 +16,27 @@ TEST(Dispatcher, CallsInOrderAndRemovesByHandle) {
     EXPECT_FALSE(d.remove(a));
     d.fire(2);
     EXPECT_EQ(calls, (std::vector<int>{1, 10, 20}));
+}
+
+// Many listeners removed in the order they came, others added between, as
+// a torn-down layout's sprites do: the rest still run in order of adding.
+TEST(Dispatcher, ManyRemovalsKeepTheRestInOrder) {
+    engine::Dispatcher<> d;
+    std::vector<int> calls;
+    std::vector<engine::ListenerId> ids;
+    for (int i = 0; i < 100; ++i) ids.push_back(d.add([&calls, i] { calls.push_back(i); }));
+    for (int i = 0; i < 90; ++i) {
+        EXPECT_TRUE(d.remove(ids[i]));
+        if (i % 30 == 0) d.add([&calls, i] { calls.push_back(1000 + i); });
+    }
+    EXPECT_FALSE(d.remove(ids[0]));
+    EXPECT_FALSE(d.has(ids[89]));
+    EXPECT_TRUE(d.has(ids[90]));
+    EXPECT_EQ(d.size(), 13u);
+    d.fire();
+    EXPECT_EQ(calls, (std::vector<int>{90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 1000, 1030, 1060}));
+    d.clear();
+    EXPECT_TRUE(d.empty());
 }
 
 TEST(Dispatcher, ListenerAddedDuringCallRunsFromTheNextCall) {

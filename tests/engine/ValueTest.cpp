@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
 
 #include "engine/Json.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -92,6 +100,65 @@ TEST(Value, KeyedEntriesBehaveTheSameSmallAndLarge) {
     }
 }
 
+// Numbers keep every bit of their value.
+TEST(Value, NumbersAreExact) {
+    for (long long i : {0LL, 1LL, -1LL, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(),
+                        9007199254740993LL}) {
+        EXPECT_EQ(Value(i).asInt(), i);
+        EXPECT_TRUE(Value(i).isInteger());
+    }
+    for (double d : {0.0, -0.0, 0.1, -1e308, 5e-324, std::numeric_limits<double>::infinity()}) {
+        Value v(d);
+        EXPECT_TRUE(v.isReal());
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(v.asNumber()), std::bit_cast<std::uint64_t>(d));
+    }
+    Value nan(std::nan(""));
+    EXPECT_TRUE(std::isnan(nan.asNumber()));
+    EXPECT_NE(nan, nan);
+    EXPECT_TRUE(Value(false).isBool());
+    EXPECT_FALSE(Value(false).truthy());
+    Value copy = Value(42);
+    Value moved = std::move(copy);
+    EXPECT_EQ(moved.asInt(), 42);
+}
+
+// Tables and texts come from per-thread free lists: a burst of them leaves
+// at most kKeptBytes behind, and a value may be dropped on another thread.
+TEST(Value, PooledBlocksStayBoundedAndCrossThreads) {
+    {
+        std::vector<Value> many;
+        for (int i = 0; i < 20000; ++i) {
+            Value t = Value::table();
+            for (int k = 0; k < 40; ++k) t.push(Value("a text of more than fifteen bytes"));
+            many.push_back(t);
+        }
+    }
+    EXPECT_LE(engine::pool::keptBytes(), engine::pool::kKeptBytes);
+    Value shared = engine::json::parse(R"({"list":[{"name":"张伟"},{"name":"李明"}]})");
+    Value kept = shared.get("list").get(2);
+    std::thread([v = std::move(shared)]() mutable {
+        Value t = Value::table();
+        t.set("from", v);
+        v = Value();
+    }).join();
+    EXPECT_EQ(kept.get("name").asString(), "李明");
+}
+
+// A leak check during the run, as the fuzzer makes after each input, takes
+// the blocks that the free lists keep for no leak.
+TEST(Value, KeptBlocksAreNoLeak) {
+#if defined(__SANITIZE_ADDRESS__)
+    {
+        std::vector<Value> many;
+        for (int i = 0; i < 200; ++i) many.push_back(Value::list({Value("a text of more than fifteen bytes"), i}));
+    }
+    EXPECT_GT(engine::pool::keptBytes(), 0u);
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#else
+    GTEST_SKIP() << "needs the leak checker";
+#endif
+}
+
 TEST(Value, NilAndNaNKeysAreRefused) {
     Value t = Value::table();
     EXPECT_THROW(t.set(Value(), 1), std::invalid_argument);
@@ -157,6 +224,15 @@ TEST(Json, FastAndExactReadersAgree) {
         {"\"\xff\"", Value::Type::Nil, nullptr},     // not UTF-8
         {"1e400", Value::Type::Nil, nullptr},
         {"[1,2] x", Value::Type::Nil, nullptr},
+        // Objects that take the keys of an earlier one, then break off, repeat a key or miss one.
+        {R"([{"a":1,"b":2},{"a":3,"b":4},{"a":5,"c":6},{"a":7,"a":8},{"a":null,"b":9},{"a":1}])", Value::Type::Table,
+         R"([{"a":1,"b":2},{"a":3,"b":4},{"a":5,"c":6},{"a":8},{"b":9},{"a":1}])"},
+        {R"({"a":1,"b":2})", Value::Type::Table, R"({"a":1,"b":2})"},
+        {R"({"a":1,"b":2,"a":3})", Value::Type::Table, R"({"a":3,"b":2})"},
+        {R"([{"x":{"x":1,"y":2},"y":3},{"x":{"x":4,"z":5},"y":6},{"x":7,"y":{"x":8,"y":9}}])", Value::Type::Table,
+         R"([{"x":{"x":1,"y":2},"y":3},{"x":{"x":4,"z":5},"y":6},{"x":7,"y":{"x":8,"y":9}}])"},
+        {R"([{"id":1,"lv":2},{"id":3,"lv":null},{"id":5,"lv":6,"id":7}])", Value::Type::Table,
+         R"([{"id":1,"lv":2},{"id":3},{"id":7,"lv":6}])"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -185,6 +261,31 @@ TEST(Json, FastAndExactReadersAgree) {
         EXPECT_EQ(engine::json::stringify(fast), engine::json::stringify(exact));
         if (c.written) {
             EXPECT_EQ(engine::json::stringify(fast), c.written);
+        }
+    }
+}
+
+// A text with bytes after it that the reader may look at reads as the text alone.
+TEST(Json, APaddedTextReadsLikeAnyOther) {
+    for (std::string text : {R"({"cmd":"x","list":[1,2.5,"三"]})", R"({"cmd":"x",)", "7"}) {
+        SCOPED_TRACE(text);
+        std::string buffer = text + std::string(engine::json::kPadding, '}');
+        std::string_view view(buffer.data(), text.size());
+        std::string plainError, paddedError;
+        Value plain, padded;
+        try {
+            plain = engine::json::parse(text);
+        } catch (const engine::json::Error& e) {
+            plainError = e.what();
+        }
+        try {
+            padded = engine::json::parsePadded(view);
+        } catch (const engine::json::Error& e) {
+            paddedError = e.what();
+        }
+        EXPECT_EQ(plainError, paddedError);
+        if (plainError.empty()) {
+            EXPECT_EQ(engine::json::stringify(plain), engine::json::stringify(padded));
         }
     }
 }

@@ -45,7 +45,12 @@ TEST_F(AnimationTest, ReadsOncePerSheetAndFlag) {
     ASSERT_NE(run, 0);
     EXPECT_DOUBLE_EQ(slow->spriteSet()->set(run)->delay, 1.0 / 12);
     EXPECT_EQ(fast->spriteSet(), slow->spriteSet());  // the first read's delays hold
-    EXPECT_NE(fast->sheet(), slow->sheet());          // each object has its own sheet
+    EXPECT_EQ(fast->sheet(), slow->sheet());          // one sheet for the live animations of a read...
+    slow->sheet()->texture()->unload();
+    auto later = Animation::newWithPlist(uri, 12);
+    EXPECT_NE(later->sheet(), slow->sheet());  // ...while its texture is the one the texture cache gives
+    EXPECT_NE(later->sheet()->texture(), slow->sheet()->texture());
+    EXPECT_EQ(later->sheet()->size(), slow->sheet()->size());
     EXPECT_EQ(slow->uri, "data://sheets/hero.plist");
 
     auto single = Animation::newWithPlist(uri, 12, 0);

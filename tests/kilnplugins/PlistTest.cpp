@@ -7,6 +7,7 @@
 #include "kilnplugins/BplistBuilder.hpp"
 #include "kilnplugins/Cycles.hpp"
 #include "support/EngineFixture.hpp"
+#include "support/SameValue.hpp"
 
 namespace {
 
@@ -78,16 +79,32 @@ TEST(PlistXml, Declarations) {
     EXPECT_EQ(errorOf("<?xml version=\"1.0\"?><plist><true/></plist>"), "assertion failed!");
     EXPECT_EQ(errorOf("<?xml version=\"1.0\"?><!DOCTYPE plist SYSTEM \"other.dtd\"><plist><true/></plist>"),
               "assertion failed!");
+    EXPECT_EQ(errorOf("<?xml version=\"1.0\"?><!DOCTYPE dict SYSTEM "
+                      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"><plist><true/></plist>"),
+              "assertion failed!");
 }
 
 TEST(PlistXml, Errors) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"<integer/>", "Empty field for type integer"},    {"<integer>abc</integer>", "Empty field for type integer"},
-        {"<real></real>", "Empty field for type real"},    {"<dict><key/><true/></dict>", "Empty field for type key"},
-        {"<date/>", "Empty field for type date"},          {"<data>AAAA</data>", "assertion failed!"},
-        {"<true/><false/>", "assertion failed!"},          {"", "assertion failed!"},
-        {"<plist><true/></plist>", "assertion failed!"},   {"<dict><key>a</key></dict>", "assertion failed!"},
+        {"<integer/>", "Empty field for type integer"},
+        {"<integer>abc</integer>", "Empty field for type integer"},
+        {"<real></real>", "Empty field for type real"},
+        {"<dict><key/><true/></dict>", "Empty field for type key"},
+        {"<date/>", "Empty field for type date"},
+        {"<data>AAAA</data>", "assertion failed!"},
+        {"<true/><false/>", "assertion failed!"},
+        {"", "assertion failed!"},
+        {"<plist><true/></plist>", "assertion failed!"},
+        {"<dict><key>a</key></dict>", "assertion failed!"},
         {"<string><true/></string>", "assertion failed!"},
+        {"<dict><key>a<true/></key><true/></dict>", "assertion failed!"},
+        {"<integer>1<true/></integer>", "assertion failed!"},
+        {"<true><false/></true>", "assertion failed!"},
+        {"<dict><key>a</key><true/><key>b</key></dict>", "assertion failed!"},
+        {"<dict><key>a</key><!-- no value --></dict>", "assertion failed!"},
+        {"<dict><key><![CDATA[k]]></key><true/></dict>", "Empty field for type key"},
+        {"<integer><![CDATA[5]]></integer>", "Empty field for type integer"},
+        {"<integer>-</integer>", "Empty field for type integer"},
     };
     for (const auto& [body, message] : cases) EXPECT_EQ(errorOf(doc(body)), message) << body;
     EXPECT_THROW(plist::parse(doc("<dict>")), engine::xml::ParseError);
@@ -96,7 +113,112 @@ TEST(PlistXml, Errors) {
     EXPECT_THROW(plist::parse("bplist01" + std::string(40, '\0')), engine::xml::ParseError);
 }
 
-TEST(PlistXml, NoExternalEntityIsFetched) {
+// Common documents are read without the general XML reader; whatever that
+// quick reader takes or hands over, the result or the error is the general one's.
+void expectReadersAgree(const std::string& text) {
+    SCOPED_TRACE(text);
+    std::string quickError, generalError;
+    Value quick, general;
+    try {
+        quick = plist::parse(text);
+    } catch (const std::exception& e) {
+        quickError = e.what();
+    }
+    try {
+        general = plist::parseXmlExactly(text);
+    } catch (const std::exception& e) {
+        generalError = e.what();
+    }
+    EXPECT_EQ(quickError, generalError);
+    EXPECT_TRUE(testsupport::sameValue(quick, general));
+}
+
+std::string nested(const std::string& open, const std::string& close, int depth, const std::string& inner = "") {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    s += inner;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+}
+
+TEST(PlistXml, QuickAndGeneralReadersAgree) {
+    const std::string dtdOpen = kHead.substr(0, kHead.rfind('>'));  // the document type without its ">"
+    const std::vector<std::string> cases = {
+        doc("<dict><key>a</key><string> x &lt;&#x4E09;&#19977; </string><key>a</key><integer>1</integer></dict>"),
+        doc("<array>\n\t<real>1e3</real><integer>+5</integer><integer>007</integer><real>-0.5</real></array>"),
+        doc("<array><integer>123456789012345678901</integer><integer>0x1F</integer><string>比赛</string></array>"),
+        doc("<array><integer>9223372036854775807</integer><integer>-9223372036854775808</integer>"
+            "<integer>999999999999999999</integer><integer>-0</integer><integer>9223372036854775808</integer></array>"),
+        doc("<array><string>&#x0000000041;&#0000000000065;</string><string>x</string ></array>"),
+        doc("<dict><!-- c --><key>k</key><!----><dict/></dict>"),
+        kHead + "<plist>\n<true/>\n</plist>\n<!-- after -->\n",
+        "<?xml version=\"1.0\" standalone=\"yes\"?><!DOCTYPE plist SYSTEM "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"><plist><false/></plist>",
+        // Handed over: forms the quick reader leaves to the general one.
+        doc("<string>a<!-- c -->b</string>"),
+        doc("<dict><key>a<!-- c --></key><true/></dict>"),
+        doc("<dict><!-- x</dict>"),
+        doc("<string><![CDATA[x]]></string>"),
+        doc("<dict><![CDATA[x]]><key>a</key><true/></dict>"),
+        doc("<string><![CDATA[x</string>"),
+        doc("<dict><?pi x?><key>a</key><true/></dict>"),
+        doc("<string>a<?pi x?>b</string>"),
+        doc("<array><?pi x</array>"),
+        "<?xml version=\"1.0\"?><?pi x?><!-- c --><!DOCTYPE plist SYSTEM "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"><plist><true/></plist>",
+        dtdOpen + " [<!ELEMENT plist ANY>]><plist><true/></plist>",
+        dtdOpen + " [<!ENTITY a \"bee\">]><plist><string>&a;</string></plist>",
+        dtdOpen + " [<!ENTITY a \"<true/>\">]><plist>&a;</plist>",
+        doc("<string>a\r\nb</string>"),
+        doc("<dict foo=\"1\"><key>a</key><true/></dict>"),
+        doc("<string a=\"1\">x</string>"),
+        doc("<dict><key >a</key><true/></dict>"),
+        doc("<string>x</ string>"),
+        doc("<array></dict>"),
+        doc("<string>a]]>b</string>"),
+        doc("<string>&bogus;</string>"),
+        doc("<string>&#0;</string>"),
+        doc("<string>&#x110000;</string>"),
+        doc("<string>\xC3\x28</string>"),
+        doc("<string>\xED\xA0\x80</string>"),
+        doc("<string>\x01</string>"),
+        doc("<dict><!-- a -- b --><key>a</key><true/></dict>"),
+        doc("<dict><key>a</key><true/>junk</dict>"),
+        doc("<array>x</array>"),
+        doc("<true>x</true>"),
+        doc("<array><true/></array><true/>"),
+        "\xEF\xBB\xBF" + doc("<true/>"),
+        kHead + "<plist version=\"1.0\" version=\"2\"><true/></plist>",
+        kHead + "<plist><true/></plist><?pi x?>",
+        kHead + "<plist><true/></plist><plist><true/></plist>",
+        doc("<dict><key>a</key></dict>"),
+        doc("<dict><key>a</key><key>b</key></dict>"),
+        doc("<integer> </integer>"),
+        doc("<data>AAAA</data>"),
+        doc("<foo/>"),
+        doc("<dict>"),
+        // Nesting on both sides of the depth the quick reader takes.
+        doc(nested("<array>", "</array>", 512)),
+        doc(nested("<array>", "</array>", 513)),
+        doc(nested("<dict><key>k</key>", "</dict>", 520, "<true/>")),
+        doc(nested("<array>", "</array>", 600, "<dict><key>a</key></dict>")),
+    };
+    for (const auto& text : cases) expectReadersAgree(text);
+
+    // Cut anywhere, a document ends in the same error (or value) for both.
+    const std::string whole =
+        doc("<dict><key>a&amp;b</key><array><integer>-12</integer><real>2.5</real><true/><string/></array>"
+            "<!-- c --><key>名</key><string>比赛 &#x4E09;</string><key>d</key><dict/></dict>");
+    for (std::size_t n = 0; n < whole.size(); ++n) expectReadersAgree(whole.substr(0, n));
+
+    Value deep = plist::parse(doc(nested("<array>", "</array>", 600)));
+    for (int i = 0; i < 599; ++i) deep = deep.get(1);
+    EXPECT_TRUE(deep.isTable());
+}
+
+// Entities come only from the document itself: an external one is never
+// read, and a definition that multiplies itself is refused.
+TEST(PlistXml, EntitiesComeOnlyFromTheDocument) {
     std::string text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist SYSTEM \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\" "
@@ -109,6 +231,15 @@ TEST(PlistXml, NoExternalEntityIsFetched) {
     } catch (const std::exception& e) {
         EXPECT_EQ(std::string(e.what()).find("root:"), std::string::npos);
     }
+    std::string laughs = "[<!ENTITY a \"aaaaaaaaaa\">";
+    for (char c = 'b'; c <= 'j'; ++c) {
+        laughs += std::string("<!ENTITY ") + c + " \"";
+        for (int i = 0; i < 10; ++i) laughs += std::string("&") + static_cast<char>(c - 1) + ";";
+        laughs += "\">";
+    }
+    EXPECT_THROW(
+        plist::parse(kHead.substr(0, kHead.rfind('>')) + " " + laughs + "]><plist><string>&j;</string></plist>"),
+        engine::xml::ParseError);
 }
 
 TEST(PlistBinary, ReadsEveryKind) {

@@ -60,6 +60,10 @@ TEST(Uri, Normalize) {
         {"file:///home/u/../v", "file:///home/v"},
         {"file:///../v", "file:///v"},
         {"file://C:/a/../../b", "file://C:/b"},
+        {"a/b/../../../c", "../c"},
+        {"/a/b/../..", "/"},
+        {"res://a/b/../../../c/./d", "res://c/d"},
+        {"./../a/..", ".."},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(uri::normalize(in), out) << in;
 }

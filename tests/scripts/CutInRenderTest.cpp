@@ -3,25 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include "kilnplugins/display_ex.hpp"
-#include "kilnplugins/ttffont.hpp"
 #include "scripts/actions/core/battleAction.hpp"
-#include "scripts/global.hpp"
 #include "scripts/logic/initCardPrototype.hpp"
 #include "support/GoldenImage.hpp"
-#include "support/RenderFixture.hpp"
+#include "ScreenRenderFixture.hpp"
 
 namespace {
 
 namespace battleAction = velmora::battleAction;
 
-class CutInRender : public testsupport::RenderFixture {
+class CutInRender : public testsupport::ScreenRenderFixture {
 protected:
     void SetUp() override {
-        RenderFixture::SetUp();
-        velmora::sysfonts::load();
-        velmora::global::load();
-        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
+        ScreenRenderFixture::SetUp();
         agent = eng().root()->newAgent();
     }
     ::testing::AssertionResult shot(const char* golden) {

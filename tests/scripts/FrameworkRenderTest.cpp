@@ -3,25 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/Json.hpp"
-#include "kilnplugins/display_ex.hpp"
-#include "kilnplugins/ttffont.hpp"
-#include "scripts/global.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/tipbox.hpp"
 #include "support/GoldenImage.hpp"
-#include "support/RenderFixture.hpp"
+#include "ScreenRenderFixture.hpp"
 
 namespace {
 
-class FrameworkRender : public testsupport::RenderFixture {
-protected:
-    void SetUp() override {
-        RenderFixture::SetUp();
-        velmora::sysfonts::load();  // as the launcher does before any screen
-        velmora::global::load();    // as the scripts' main module does
-        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
-    }
-};
+class FrameworkRender : public testsupport::ScreenRenderFixture {};
 
 TEST_F(FrameworkRender, TheBusyOverlayMatchesGolden) {
     velmora::tipbox::tip();

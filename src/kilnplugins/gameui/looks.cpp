@@ -14,8 +14,7 @@ std::shared_ptr<engine::Presentation> image(const std::string& absUri) {
 
 std::shared_ptr<engine::Sprite> frame(const engine::Agent::Ptr& agent, const std::string& absSheet,
                                       const std::string& frameName) {
-    auto ani = Animation::newWithPlist(engine::Value(absSheet), engine::Value(0.0), 0);
-    return animation::newSpriteWith(agent, ani, SpriteAction{frameName});
+    return animation::newSheetSprite(agent, absSheet, frameName);
 }
 
 }  // namespace velmora::gameui::looks

@@ -133,6 +133,7 @@ void Role::runAlong(double dx, double dy, double dt) {
 }
 
 void Role::runToward(Point target, double dt) {
+    moveTarget_ = target;
     auto [dx, dy] = geomatry2d::normalize(target.x - posX, target.y - posY);
     if (dx == 0 && dy == 0) return;  // already there: he stands this step
     runAlong(dx, dy, dt);

@@ -124,6 +124,8 @@ public:
     void runAlong(double dx, double dy, double dt);
     void runToward(Point target, double dt);
     void goTo(Point target, double dt);
+    // The point he last ran toward, for the developer's lines; play never reads it.
+    std::optional<Point> moveTarget() const { return moveTarget_; }
     // The goalkeeper's step: along a unit vector, turning toward the ball as
     // seen from where he stood.
     void keeperStep(double dx, double dy, double dt);
@@ -226,6 +228,7 @@ protected:
 
     Scene& scene_;
     StepOrder::Slot move_, energyGrowth_;
+    std::optional<Point> moveTarget_;
     Point facing_{1, 0};
     Point screen_;
     bool noSkill_ = false;  // the input's -1: energy operations do nothing

@@ -25,6 +25,7 @@ std::string clockText(double units) {
 
 Team::Team(Scene& scene, const Record& r)
     : index(r.index),
+      initIndex(r.index),  // known while the footballers are made, so their displays pick the side's colours
       formationID(r.formationID),
       formationData(r.formationData),
       teamData(r.teamData),

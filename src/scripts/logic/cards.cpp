@@ -60,7 +60,7 @@ void report(const char* eventId, const std::string& label, const Value& key, con
 std::string text(std::int64_t n) { return numberText(n); }
 
 bool holds(const Value& list, std::int64_t id) {
-    for (const Value& v : list.isTable() ? list.asTable()->listPart() : std::vector<Value>{})
+    for (const Value& v : list.isTable() ? list.asTable()->listPart() : engine::ListPart{})
         if (v == Value(id)) return true;
     return false;
 }

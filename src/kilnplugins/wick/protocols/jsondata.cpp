@@ -222,12 +222,16 @@ std::string logText(const Value& message) { return encode(message, true); }
 // ---- parser ----
 
 std::optional<std::string> JsonParser::push(std::string_view bytes) {
+    buffer_.resize(end_);  // without the padding
     if (start_ > 0) {
         buffer_.erase(0, start_);
         start_ = 0;
     }
     buffer_.append(bytes);
-    if (buffer_.size() > kMaxBuffer) {
+    end_ = buffer_.size();
+    // Zeros after the bytes, so that the reader may look past a message's end without copying it.
+    buffer_.append(engine::json::kPadding, '\0');
+    if (end_ > kMaxBuffer) {
         engine::log::print("【errror】buffer size exceeded.");
         return std::string("Buffer size exceeded.");
     }
@@ -236,7 +240,7 @@ std::optional<std::string> JsonParser::push(std::string_view bytes) {
 
 void JsonParser::clear() {
     buffer_.clear();
-    start_ = 0;
+    start_ = end_ = 0;
 }
 
 PollResult JsonParser::poll(Connection& conn) {
@@ -246,7 +250,7 @@ PollResult JsonParser::poll(Connection& conn) {
     std::string_view text(buffer_.data() + start_ + 4, n);
     Value msg;
     try {
-        msg = engine::json::parse(text);
+        msg = engine::json::parsePadded(text);
     } catch (const engine::json::Error&) {
         // The reader's message quotes the text, which may hold a secret.
         engine::log::print("【Recv】(not JSON)【len】" + std::to_string(n));

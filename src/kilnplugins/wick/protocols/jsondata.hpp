@@ -28,11 +28,12 @@ public:
     std::optional<std::string> push(std::string_view bytes) override;
     PollResult poll(Connection& conn) override;
     void clear() override;
-    std::size_t buffered() const override { return buffer_.size() - start_; }
+    std::size_t buffered() const override { return end_ - start_; }
 
 private:
-    std::string buffer_;
+    std::string buffer_;     // the bytes, then zeros for the reader to look past
     std::size_t start_ = 0;  // bytes before this were taken already
+    std::size_t end_ = 0;    // the padding starts here
 };
 
 class JsonProtocol : public Protocol {

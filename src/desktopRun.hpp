@@ -1,0 +1,28 @@
+#pragma once
+// What the desktop executable's command line asks of the run beyond the
+// configuration: the start mode (part of the desktop build's debug
+// defaults), a match seed for every match of the run, and whether the run
+// ends once a match has asked for its result screen (a headless run without
+// a frame count). The frame loop asks `endRequested` after every frame.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace velmora::desktopRun {
+
+struct Settings {
+    std::optional<std::string> mode;    // --mode
+    std::optional<std::uint64_t> seed;  // --seed
+    bool endAtResult = false;           // --headless without --frames
+};
+
+// New settings start a new run: no end asked for.
+void set(Settings settings);
+const Settings& settings();
+
+// Asks the frame loop to stop after this frame.
+void requestEnd();
+bool endRequested();
+
+}  // namespace velmora::desktopRun
