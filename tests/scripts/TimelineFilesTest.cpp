@@ -33,6 +33,7 @@ struct FileRule {
 };
 
 const char* const kCard = "res://res/ui/Resources/universal_role_selection.ccb";
+const char* const kHub = "res://res/ui/Resources/mainui.ccb";
 
 // File (path under settings/actions, no extension) -> what it must be.
 const std::map<std::string, FileRule>& rules() {
@@ -67,10 +68,19 @@ const std::map<std::string, FileRule>& rules() {
         {"managecenter_first", {"res://res/ui/Resources/team.ccb", false, {{"movie", 4}}}},
         {"stadium_upgrade", {"res://res/ui/Resources/stadium_selection.ccb", false, {{"frame", 25}}}},
         {"traincenterEffect/train_stars", {"res://res/ui/Resources/train_action_third.ccb", true, {{"bg", 25}}}},
-        {"mainui_button", {"res://res/ui/Resources/mainui.ccb", false, {{"open", 6}, {"close", 6}}}},
-        {"mainui_activity_bt", {"res://res/ui/Resources/mainui.ccb", true, {{"activityBt", 24}}}},
-        {"mainui_recharge_bt", {"res://res/ui/Resources/mainui.ccb", true, {{"rechargeBt", 24}}}},
-        {"mainui_olgift_bt", {"res://res/ui/Resources/mainui.ccb", true, {{"olgiftBt", 24}}}},
+        {"mainui", {kHub, false, {{"mainUi", 1}, {"streetLight", 1}, {"icon", 6}}}},
+        {"mainui_icon", {kHub, false, {{"icon", 6}}}},
+        {"mainui_day", {kHub, false, {{"day", 3}}}},
+        {"mainui_day_replay", {kHub, true, {{"dayReplay", 20}}}},
+        {"mainui_night", {kHub, false, {{"night", 1}}}},
+        {"mainui_night_replay", {kHub, true, {{"nightReplay", 20}}}},
+        {"mainui_boat", {kHub, false, {{"frame", 201}}}},
+        {"mainui_car1", {kHub, false, {{"frame", 41}}}},
+        {"mainui_car2", {kHub, false, {{"frame", 51}}}},
+        {"mainui_button", {kHub, false, {{"open", 6}, {"close", 6}}}},
+        {"mainui_activity_bt", {kHub, true, {{"activityBt", 24}}}},
+        {"mainui_recharge_bt", {kHub, true, {{"rechargeBt", 24}}}},
+        {"mainui_olgift_bt", {kHub, true, {{"olgiftBt", 24}}}},
     };
     return r;
 }
