@@ -33,6 +33,7 @@ struct FileRule {
 };
 
 const char* const kCard = "res://res/ui/Resources/universal_role_selection.ccb";
+const char* const kGameEnd = "res://res/ui/Resources/stadium_games_action_second.ccb";
 const char* const kHub = "res://res/ui/Resources/mainui.ccb";
 
 // File (path under settings/actions, no extension) -> what it must be.
@@ -68,6 +69,18 @@ const std::map<std::string, FileRule>& rules() {
         {"managecenter_first", {"res://res/ui/Resources/team.ccb", false, {{"movie", 4}}}},
         {"stadium_upgrade", {"res://res/ui/Resources/stadium_selection.ccb", false, {{"frame", 25}}}},
         {"traincenterEffect/train_stars", {"res://res/ui/Resources/train_action_third.ccb", true, {{"bg", 25}}}},
+        {"universal_obtain_stars", {nullptr, true, {{"bg", 14}}}},
+        {"team_upgrade", {"res://res/ui/Resources/universal_action_team_upgrade.ccb", false, {{"bg", 18}}}},
+        {"uiAction/honorEffect", {nullptr, false, {{"appear", 4}, {"out", 4}}}},
+        {"games/gamesstart", {"res://res/ui/Resources/stadium_games_action_first.ccb", false, {{"gamesstart", 33}}}},
+        {"games/gamesend", {kGameEnd, false, {{"gameEnd", 12}}}},
+        {"games/gamesassess",
+         {kGameEnd, false, {{"assess_d", 13}, {"assess_a", 13}, {"assess_s", 13}, {"assess_sss", 13}}}},
+        {"games/stadium_first", {nullptr, false, {{"movie", 4}}}},
+        {"games/stadium_second", {nullptr, false, {{"movie", 16}}}},
+        {"games/stadium_third", {nullptr, false, {{"movie", 16}}}},
+        {"games/stadium_fourth", {nullptr, false, {{"movie", 10}}}},
+        {"girl", {"res://res/ui/Resources/guide.ccb", true, {{"Girl_left", 36}, {"Girl_right", 36}}}},
         {"mainui", {kHub, false, {{"mainUi", 1}, {"streetLight", 1}, {"icon", 6}}}},
         {"mainui_icon", {kHub, false, {{"icon", 6}}}},
         {"mainui_day", {kHub, false, {{"day", 3}}}},
