@@ -34,6 +34,25 @@ struct FileRule {
 
 const char* const kCard = "res://res/ui/Resources/universal_role_selection.ccb";
 const char* const kGameEnd = "res://res/ui/Resources/stadium_games_action_second.ccb";
+const char* const kDeal = "res://res/ui/Resources/dealcenter_action.ccb";
+const char* const kTen = "res://res/ui/Resources/dealcenter_action_tencards.ccb";
+const char* const kScoop = "res://res/ui/Resources/train_action_scoop.ccb";
+const char* const kThird = "res://res/ui/Resources/train_action_third.ccb";
+const char* const kQualities[] = {"white", "green", "blue", "purple", "yellow"};
+
+// Every quality of a single draw ends once the card holder has opened.
+std::map<std::string, int> eggLengths() {
+    std::map<std::string, int> out;
+    for (const char* q : kQualities) out[q] = 18;
+    return out;
+}
+// Slot k's reveal ends 3 (k - 1) frames after slot 1's, at frame 15.
+std::map<std::string, int> tenLengths() {
+    std::map<std::string, int> out;
+    for (int k = 1; k <= 10; ++k)
+        for (const char* q : kQualities) out["mode_" + std::to_string(k) + "_" + q] = 15 + 3 * (k - 1);
+    return out;
+}
 const char* const kHub = "res://res/ui/Resources/mainui.ccb";
 
 // File (path under settings/actions, no extension) -> what it must be.
@@ -68,7 +87,7 @@ const std::map<std::string, FileRule>& rules() {
         {"equip_card", {"res://res/ui/Resources/universal_equip_selection.ccb", false, {{"equip", 6}}}},
         {"managecenter_first", {"res://res/ui/Resources/team.ccb", false, {{"movie", 4}}}},
         {"stadium_upgrade", {"res://res/ui/Resources/stadium_selection.ccb", false, {{"frame", 25}}}},
-        {"traincenterEffect/train_stars", {"res://res/ui/Resources/train_action_third.ccb", true, {{"bg", 25}}}},
+        {"traincenterEffect/train_stars", {kThird, true, {{"bg", 25}}}},
         {"universal_obtain_stars", {nullptr, true, {{"bg", 14}}}},
         {"team_upgrade", {"res://res/ui/Resources/universal_action_team_upgrade.ccb", false, {{"bg", 18}}}},
         {"uiAction/honorEffect", {nullptr, false, {{"appear", 4}, {"out", 4}}}},
@@ -81,6 +100,22 @@ const std::map<std::string, FileRule>& rules() {
         {"games/stadium_third", {nullptr, false, {{"movie", 16}}}},
         {"games/stadium_fourth", {nullptr, false, {{"movie", 10}}}},
         {"girl", {"res://res/ui/Resources/guide.ccb", true, {{"Girl_left", 36}, {"Girl_right", 36}}}},
+        {"greenegg_effect", {kDeal, false, eggLengths()}},
+        {"blueegg_effect", {kDeal, false, eggLengths()}},
+        {"yellowegg_effect", {kDeal, false, eggLengths()}},
+        {"tenEffect/ten_cards_effect", {kTen, false, tenLengths()}},
+        {"tenEffect/ten_light_effect", {kTen, false, {{"powerful", 43}}}},
+        {"traincenterEffect/teamerbreakEffect", {"res://res/ui/Resources/train_action_break.ccb", false, {{"light", 10}}}},
+        {"traincenterEffect/teamerscoopEffect", {kScoop, false, {{"light", 13}}}},
+        {"traincenterEffect/teamertrainEffect", {kScoop, false, {}}},
+        {"traincenterEffect/teamerawakeEffect", {"res://res/ui/Resources/train_action_awake.ccb", false, {{"success", 30}}}},
+        {"traincenterEffect/teamertrainSuccEffect", {kThird, false, {{"success", 11}}}},
+        {"traincenterEffect/teamerbreakSuccEffect", {kThird, false, {{"success", 19}}}},
+        {"traincenterEffect/teamerscoopSuccEffect",
+         {kThird,
+          false,
+          {{"success", 11}, {"star1", 23}, {"star2", 23}, {"star3", 23}, {"star4", 23}, {"star5", 23}}}},
+        {"traincenterEffect/teamerscoopLoseEffect", {kThird, false, {{"lose", 23}}}},
         {"mainui", {kHub, false, {{"mainUi", 1}, {"streetLight", 1}, {"icon", 6}}}},
         {"mainui_icon", {kHub, false, {{"icon", 6}}}},
         {"mainui_day", {kHub, false, {{"day", 3}}}},
