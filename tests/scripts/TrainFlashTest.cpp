@@ -63,7 +63,7 @@ TEST_F(TrainFlashTest, EachFlashPlaysItsCueThenHandsOverWithItsKindAndItsCallbac
         presenter->run(before, Value(7), [&] { ++done; });
         auto sounds = played();
         EXPECT_EQ(std::vector<std::string>(sounds.begin() + long(heard), sounds.end()),
-                  std::vector<std::string>{"sound_train_1.ogg"})
+                  std::vector<std::string>{"res://res/sound/sound/sound_train_1.ogg"})
             << "the cue first";
         EXPECT_EQ(velmora::display_ex::stageCount(), stages + 1) << "the flash on a stage of its own";
         frames(2);
@@ -85,8 +85,10 @@ TEST_F(TrainFlashTest, AFlashWhoseAgentEndsHandsOverNothing) {
     int done = 0;
     presenter->run(Value(), Value(), [&] { ++done; });
     frames(3);
+    std::size_t stages = velmora::display_ex::stageCount();
     own->remove();
     advance(2);
+    EXPECT_EQ(velmora::display_ex::stageCount(), stages - 1) << "the flash's stage goes with it";
     EXPECT_EQ(shownKind, "");
     EXPECT_EQ(done, 0);
 }

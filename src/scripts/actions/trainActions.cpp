@@ -4,6 +4,7 @@
 
 #include "engine/Log.hpp"
 #include "kilnplugins/bestfit.hpp"
+#include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "scripts/actions/effectPlay.hpp"
 #include "scripts/ui/soundDispose.hpp"
@@ -24,20 +25,28 @@ void TrainFlash::run(const engine::Value& before, const engine::Value& after, st
     if (agent_->removed()) return;
     soundDispose::train_1();
     gameui::Symbols symbols;
-    gameui::WidgetPtr root;
+    // A stage of the flash's own, so that it goes with the flash.
+    auto stage = display_ex::newStage2D();
+    auto father = std::make_shared<gameui::FatherRecord>();
+    father->stage = stage;
     try {
-        root = gameui::newCCB(agent_, gameui::Father(), kind_.layout, &symbols).root;
+        gameui::newCCB(agent_, gameui::Father(father), kind_.layout, &symbols);
     } catch (const std::exception& e) {
         // Without its flash the training still reaches its result.
         engine::log::print(std::string("training flash: ") + e.what());
+        stage->remove();
         handOver(before, after, std::move(done));
         return;
     }
     auto nodes = gameui::symbolNodes(symbols);
     bestfit::bestFit(nodes);
-    std::weak_ptr<gameui::UIBase> weakRoot = root;
-    auto next = [self = shared_from_this(), weakRoot, before, after, done = std::move(done)]() mutable {
-        if (auto r = weakRoot.lock()) r->remove();
+    std::weak_ptr<engine::Stage2D> weakStage = stage;
+    auto gone = agent_->destroyed.add([weakStage] {
+        if (auto s = weakStage.lock()) s->remove();
+    });
+    auto next = [self = shared_from_this(), weakStage, gone, before, after, done = std::move(done)]() mutable {
+        self->agent_->destroyed.remove(gone);
+        if (auto s = weakStage.lock()) s->remove();
         self->handOver(before, after, std::move(done));
     };
     effects::play(agent_, kind_.timeline, "light", nodes, std::move(next), {.awaited = true, .removeAtEnd = true});
