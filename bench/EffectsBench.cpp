@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "HeadlessBench.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -39,14 +41,9 @@ double percentile(std::vector<double> v, std::size_t per100) {
 
 // Runs `start` on a fresh agent, then frames for `seconds`, timing each.
 void frameTimes(benchmark::State& state, double seconds, const std::function<void(const engine::Agent::Ptr&)>& start) {
-    engine::resetAll();
-    engine::files::setResRoot(std::string(VELMORA_SOURCE_DIR) + "/res");
-    auto oldSink = engine::log::setSink([](std::string_view) {});
-    auto renderer = engine::Renderer::openHeadless(960, 640);
-    if (!renderer) {
-        state.SkipWithError("no offscreen GL");
-        return;
-    }
+    engine::log::Sink oldSink;
+    auto renderer = benchsupport::openHeadlessBench(state, oldSink);
+    if (!renderer) return;
     velmora::sysfonts::load();
     velmora::global::load();
     auto& eng = engine::Engine::get();
