@@ -53,6 +53,7 @@ std::map<std::string, int> tenLengths() {
         for (const char* q : kQualities) out["mode_" + std::to_string(k) + "_" + q] = 15 + 3 * (k - 1);
     return out;
 }
+const char* const kFinish = "res://res/ui/Resources/battle_finish.ccb";
 const char* const kHub = "res://res/ui/Resources/mainui.ccb";
 
 // File (path under settings/actions, no extension) -> what it must be.
@@ -116,6 +117,12 @@ const std::map<std::string, FileRule>& rules() {
           false,
           {{"success", 11}, {"star1", 23}, {"star2", 23}, {"star3", 23}, {"star4", 23}, {"star5", 23}}}},
         {"traincenterEffect/teamerscoopLoseEffect", {kThird, false, {{"lose", 23}}}},
+        {"balance_action", {kFinish, false, {{"bg", 8}, {"win", 16}, {"fall", 10}}}},
+        {"balance/battle_finish_stars", {kFinish, true, {{"bg", 25}}}},
+        {"balance/match_mapicon", {"res://res/ui/Resources/match_mapicon_selection.ccb", false, {{"LU", 23}}}},
+        {"match_3box",
+         {"res://res/ui/Resources/match_map.ccb", true, {{"normal", 12}, {"difficult", 12}, {"verydifficult", 12}}}},
+        {"match_national_team_logo", {nullptr, false, {{"bg", 24}}}},
         {"mainui", {kHub, false, {{"mainUi", 1}, {"streetLight", 1}, {"icon", 6}}}},
         {"mainui_icon", {kHub, false, {{"icon", 6}}}},
         {"mainui_day", {kHub, false, {{"day", 3}}}},
