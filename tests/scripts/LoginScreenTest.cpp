@@ -86,6 +86,28 @@ TEST_F(LoginScreenTest, AMadeUpNameHasSixteenDigitsFromTheSecureSourceAndIsReuse
     EXPECT_EQ(next, 2u) << "a stored token draws no new name";
 }
 
+TEST_F(LoginScreenTest, TheEntranceHidesEveryLayerUntilItsFrameAndTheButtonsTakeTapsWhileTheySlide) {
+    const char* layers[] = {"frame_launcher_action_info", "bt_launcher_server", "bt_launcher_entergame",
+                            "bt_launcher_switching", "bg_launcher_action_fire", "bg_launcher_action_logo",
+                            "bg_launcher_action_velmora", "bg_launcher_action_fontfootball",
+                            "bg_launcher_action_subtitle", "bg_launcher_role_1", "bg_launcher_role_2",
+                            "bg_launcher_role_3", "frame_launcher_logolight"};
+    velmora::director::load(Value(launcher::kModule));
+    auto screen = launcher::current();
+    ASSERT_TRUE(screen);
+    for (const char* l : layers) EXPECT_FALSE(screen->shown(l)) << l;
+    advance(1.5 / 12);  // between frames 1 and 2: the server button slides in
+    EXPECT_TRUE(screen->shown("bt_launcher_server"));
+    EXPECT_FALSE(screen->shown("bt_launcher_switching"));
+    screen->press("bt_launcher_server");
+    EXPECT_TRUE(screen->shown("frame_server"));
+    advance(2);
+    for (const char* l : layers) {
+        bool endsHidden = std::string(l) == "bg_launcher_action_fire" || std::string(l) == "frame_launcher_logolight";
+        EXPECT_EQ(screen->shown(l), !endsHidden) << l;
+    }
+}
+
 TEST_F(LoginScreenTest, TheSystemSourceGivesSixteenDigitNames) {
     std::string a = launcher::madeUpName(), b = launcher::madeUpName();
     for (const auto& n : {a, b}) {
