@@ -83,7 +83,6 @@ void UIBase::applyFields(const Father& f, const layout::WidgetData& d) {
         father = f.widget;
     else
         fatherRecord = f.record;
-    fields = d;
     if (!baseuri) {
         if (f.widget)
             baseuri = f.widget->baseuri;

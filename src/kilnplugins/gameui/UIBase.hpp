@@ -141,8 +141,6 @@ public:
     bool anchorEnabled = true;
     std::optional<layout::BlendEff> blendEff;
     std::optional<double> alpha;
-    // Every field of the data node as written; subclasses read their own fields here.
-    layout::WidgetData fields;
     std::shared_ptr<PlainEvent> evRemoved = std::make_shared<PlainEvent>();
 
     // From the build until removal.
