@@ -29,12 +29,7 @@ void Button3State::initWithData(const Father& f, const layout::Node& data, Symbo
     } else {
         size = std::array<double, 2>{64, 64};
     }
-    layout::WidgetData own = d;
-    if (size) {
-        own.width = (*size)[0];
-        own.height = (*size)[1];
-    }
-    applyFields(f, own);
+    applyFields(f, d, size);
     sets = d.sets;
     stateSets = d.stateSets;
     normal = d.normal;

@@ -78,7 +78,7 @@ bool UIBase::attachToFather(const engine::Node::Ptr& child) const {
     return false;
 }
 
-void UIBase::applyFields(const Father& f, const layout::WidgetData& d) {
+void UIBase::applyFields(const Father& f, const layout::WidgetData& d, std::optional<std::array<double, 2>> size) {
     if (f.widget)
         father = f.widget;
     else
@@ -94,8 +94,8 @@ void UIBase::applyFields(const Father& f, const layout::WidgetData& d) {
     anchory = d.anchory.value_or(0);
     scaleWidth = d.scaleWidth;
     scaleHeight = d.scaleHeight;
-    width = d.width ? *d.width : scaleWidth.value_or(0) * box.width;
-    height = d.height ? *d.height : scaleHeight.value_or(0) * box.height;
+    width = size ? (*size)[0] : d.width ? *d.width : scaleWidth.value_or(0) * box.width;
+    height = size ? (*size)[1] : d.height ? *d.height : scaleHeight.value_or(0) * box.height;
     percentx = d.percentx;
     percenty = d.percenty;
     x = d.x ? *d.x : percentx.value_or(0) * box.width;
