@@ -31,7 +31,7 @@ void Button3State::initWithData(const Father& f, const layout::Node& data, Symbo
     }
     applyFields(f, d, size);
     sets = d.sets;
-    stateSets = d.stateSets;
+    if (d.stateSets) stateSets = std::make_unique<layout::ButtonSheets>(*d.stateSets);
     normal = d.normal;
     selected = d.selected;
     disabled = d.disabled;

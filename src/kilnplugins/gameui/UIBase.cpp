@@ -108,7 +108,7 @@ void UIBase::applyFields(const Father& f, const layout::WidgetData& d, std::opti
     visible = d.visible.value_or(true);
     rotation = d.rotation.value_or(0);
     z = d.z.value_or(0);
-    blendEff = d.blendEff;
+    blendEff = d.blendEff ? std::make_unique<const layout::BlendEff>(*d.blendEff) : nullptr;
     if (d.alpha) alpha = d.alpha;
 }
 

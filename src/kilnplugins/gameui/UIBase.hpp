@@ -140,7 +140,7 @@ public:
     double z = 0;
     bool visible = true;
     bool anchorEnabled = true;
-    std::optional<layout::BlendEff> blendEff;
+    std::unique_ptr<const layout::BlendEff> blendEff;  // apart: few widgets blend, and every widget would carry it
     std::optional<double> alpha;
     std::shared_ptr<PlainEvent> evRemoved = std::make_shared<PlainEvent>();
 
