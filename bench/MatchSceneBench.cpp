@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "HeadlessBench.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -33,14 +35,9 @@ namespace sc = velmora::scene;
 using Clock = std::chrono::steady_clock;
 
 void BM_MatchSceneFrame(benchmark::State& state) {
-    engine::resetAll();
-    engine::files::setResRoot(std::string(VELMORA_SOURCE_DIR) + "/res");
-    auto oldSink = engine::log::setSink([](std::string_view) {});
-    auto renderer = engine::Renderer::openHeadless(960, 640);
-    if (!renderer) {
-        state.SkipWithError("no offscreen GL");
-        return;
-    }
+    engine::log::Sink oldSink;
+    auto renderer = benchsupport::openHeadlessBench(state, oldSink);
+    if (!renderer) return;
     std::vector<double> samples, steps;
     for (auto _ : state) {
         state.PauseTiming();

@@ -304,7 +304,10 @@ void Action::preposition() {
     if (!list.isTable()) fail("Action: no action " + current_ + " in the timeline");
     bool showing = data_.get("showing").truthy() || list.get("showing").truthy();
     auto layers = std::make_shared<std::vector<Layer>>();
-    for (const Value& raw : list.asTable()->listPart()) {
+    // A JSON list cannot carry `showing`: such an action is written as
+    // {"showing": true, "layers": [...]}.
+    Value layerList = list.get("layers").isTable() ? list.get("layers") : list;
+    for (const Value& raw : layerList.asTable()->listPart()) {
         Layer layer;
         layer.symbol = raw.get("symbol").asString();
         auto it = layout_.symbols.find(layer.symbol);

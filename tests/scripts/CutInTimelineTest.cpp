@@ -77,8 +77,10 @@ TEST_F(CutInTimelines, EveryActionOfEveryFileMatchesTheCutInTableItsLayoutAndIts
         layout.remove();
     }
     // Nothing in the files that the table does not play; the card tile's
-    // entrance stars share the folder and are no cut-in.
-    const std::set<std::string> others = {"balance.new_card_stars"};
+    // entrance stars, the result screen's stars and the stage unlock share
+    // the folder and are no cut-ins.
+    const std::set<std::string> others = {"balance.new_card_stars", "balance.battle_finish_stars",
+                                          "balance.match_mapicon"};
     for (const char* folder : {"balance", "activeSkill"})
         for (const auto& file : engine::files::list(std::string("res://settings/actions/") + folder)) {
             std::string name = std::string(folder) + "." + file.substr(0, file.size() - 5);

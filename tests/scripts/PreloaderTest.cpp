@@ -188,12 +188,15 @@ TEST_F(MainModuleTest, EveryModeLoadsTheModuleOfItsRow) {
         auto asked = start(m.mode);
         ASSERT_EQ(asked.size(), 2u) << m.mode;
         EXPECT_EQ(asked[1], m.module) << m.mode;
+        if (!engine::modules::has(m.module)) {
+            EXPECT_TRUE(logContains(std::string("scripts.main: cannot load ") + m.module)) << "a module not built is logged";
+        }
     }
     for (const char* other : {"normal", "nonsense"}) {
         auto asked = start(other);
         ASSERT_EQ(asked.size(), 2u) << other;
         EXPECT_EQ(asked[1], "ui.launcher") << other;
-        EXPECT_TRUE(logContains("scripts.main: cannot load ui.launcher")) << "a module not built is logged";
+        EXPECT_FALSE(logContains("scripts.main: cannot load ui.launcher")) << "the login screen is built";
     }
     // A phone build clears the mode: the login screen.
     engine::platform::setOsName("android");

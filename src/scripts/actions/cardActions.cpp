@@ -1,6 +1,6 @@
 #include "scripts/actions/cardActions.hpp"
 
-#include "scripts/actions/timelines.hpp"
+#include "scripts/actions/effectPlay.hpp"
 
 namespace velmora {
 
@@ -9,9 +9,9 @@ CardPresenter::CardPresenter(const engine::Agent::Ptr& agent, const char* timeli
 
 void CardPresenter::startAction(const gameui::Symbols& symbols, std::function<void()> done) {
     if (agent_->removed()) return;
-    auto stop = timelines::playOnce(agent_, nullptr, timeline_, action_, gameui::symbolNodes(symbols), done);
     // Without its timeline the widget simply shows as it is, and its owner goes on.
-    if (!stop && done) agent_->timeout(0, std::move(done));
+    effects::play(agent_, timeline_, action_, gameui::symbolNodes(symbols), std::move(done),
+                  {.awaited = true, .removeAtEnd = true});
 }
 
 namespace roleaction {

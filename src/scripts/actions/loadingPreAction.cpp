@@ -1,21 +1,29 @@
 #include "scripts/actions/loadingPreAction.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
-#include "kilnplugins/action.hpp"
-#include "scripts/actions/timelines.hpp"
 
 namespace velmora::loadingPreAction {
 
-bool preAction(const engine::Agent::Ptr& agent, int kind, const SymbolNodes& symbols, const engine::Stage::Ptr& stage) {
+namespace {
+struct State {
+    effects::PlayPtr overlay;
+};
+State& state() { return engine::moduleState<State>(); }
+}  // namespace
+
+bool preAction(const engine::Agent::Ptr& agent, int kind, const SymbolNodes& symbols, const engine::Stage::Ptr&) {
     if (kind != 1) {
         engine::log::print("loadingPreAction: no loading sign " + std::to_string(kind));
         return false;
     }
-    engine::Value data = timelines::load(kTimeline);
-    if (!data.isTable()) return false;
-    // The player lives with the agent: its sprites run on until the overlay goes.
-    Action::create(agent, stage, data, ActionLayout{stage, symbols, engine::Value()})->playAction("bg");
-    return true;
+    // One overlay animation at a time; the player lives with the overlay's
+    // agent, so its sprites run on until the overlay goes.
+    effects::removeIn(state().overlay);
+    state().overlay = effects::play(agent, kTimeline, "bg", symbols);
+    return state().overlay != nullptr;
 }
+
+const effects::PlayPtr& current() { return state().overlay; }
 
 }  // namespace velmora::loadingPreAction

@@ -17,4 +17,6 @@ void getFormData(int index, formation::DetailCallback callback) {
     callback(Error(), *formation::detailAt(fid, lv, a * x * x + b * x + c));
 }
 
+void clear() {}
+
 }  // namespace velmora::teamform

@@ -11,4 +11,7 @@ namespace velmora::teamform {
 // file; the callback comes inside this call.
 void getFormData(int index, formation::DetailCallback callback);
 
+// It keeps no record between calls, so there is nothing to forget.
+void clear();
+
 }  // namespace velmora::teamform
