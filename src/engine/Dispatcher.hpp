@@ -76,7 +76,11 @@ public:
 
     // Expires when the dispatcher is destroyed, so that a helper that removes
     // a listener later can tell whether the dispatcher is still there.
-    std::weak_ptr<const void> lifetime() const { return alive_; }
+    // Made on first ask: most dispatchers are never asked, and a widget holds many.
+    std::weak_ptr<const void> lifetime() const {
+        if (!alive_) alive_ = std::make_shared<const int>(0);
+        return alive_;
+    }
 
 private:
     struct Entry {
@@ -98,7 +102,7 @@ private:
     std::vector<Slot> entries_;
     std::size_t holes_ = 0;
     ListenerId lastId_ = 0;
-    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
+    mutable std::shared_ptr<const int> alive_;
 };
 
 }  // namespace engine

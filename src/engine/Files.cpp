@@ -26,6 +26,8 @@ Roots& roots() {
     return r;
 }
 
+std::uint64_t changes = 0;  // what changeCount() answers
+
 // The atomic writer's temporaries, one folder per root: outside every path a
 // URI names, and emptied of what dead processes left when the root is set.
 constexpr std::string_view kPartialDir = ".velmora-partial";
@@ -76,11 +78,15 @@ const fs::path& rootOf(std::string_view uri) {
 }
 }  // namespace
 
+std::uint64_t changeCount() { return changes; }
+
 void setResRoot(const fs::path& dir) {
+    ++changes;
     roots().res = dir;
     removeStaleTemporaries(dir);
 }
 void setDataRoot(const fs::path& dir) {
+    ++changes;
     roots().data = dir;
     removeStaleTemporaries(dir);
 }
@@ -111,6 +117,7 @@ std::optional<std::string> read(std::string_view uri) {
 }
 
 bool write(std::string_view uri, std::string_view data) {
+    ++changes;
     auto p = localPath(uri);
     if (!p || p->filename().empty()) return false;
     std::error_code ec;
@@ -140,6 +147,7 @@ bool write(std::string_view uri, std::string_view data) {
 }
 
 bool append(std::string_view uri, std::string_view data) {
+    ++changes;
     auto p = localPath(uri);
     if (!p || p->filename().empty()) return false;
     std::error_code ec;
@@ -173,12 +181,14 @@ bool makeDirectory(std::string_view uri) {
 }
 
 bool remove(std::string_view uri) {
+    ++changes;
     auto p = localPath(uri);
     std::error_code ec;
     return p && fs::remove(*p, ec);
 }
 
 bool rename(std::string_view from, std::string_view to) {
+    ++changes;
     auto a = localPath(from), b = localPath(to);
     if (!a || !b) return false;
     std::error_code ec;

@@ -2,6 +2,7 @@
 // File storage by URI: "res://" is the packaged folder, "data://" the
 // writable one. Nothing above the engine opens paths itself.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -34,6 +35,12 @@ bool remove(std::string_view uri);
 bool rename(std::string_view from, std::string_view to);
 // Names of the entries of a directory, sorted; empty when it is none.
 std::vector<std::string> list(std::string_view uri);
+
+// Counts the calls that may change files (writes, appends, removals, renames,
+// new roots). The client changes its files only through this module (the
+// updater's downloads included), so what a reader remembers of a file holds
+// while the count stays the same.
+std::uint64_t changeCount();
 
 // The locale the client runs in ("zh_CN" by default; "--locale" may change it).
 const std::string& locale();

@@ -1,7 +1,5 @@
 #include "engine/Texture.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -188,42 +186,31 @@ Texture::Ptr loadNow(const std::string& uri) {
 }
 
 namespace {
-// Picture sizes read from headers, by local path; an entry holds while the
-// file is the same one (inode, size and time of the last change).
+// Picture sizes read from headers, by resolved path; an entry holds while no
+// file has changed since (a stat per lookup cost more than the lookup).
 struct SizeMemo {
     struct Entry {
-        struct ::stat id;
+        std::uint64_t changes;
         image::Size size;
     };
     std::unordered_map<std::string, Entry> byPath;
 };
-
-bool sameFile(const struct ::stat& a, const struct ::stat& b) {
-    return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
 }  // namespace
 
 image::Size imageSize(const std::string& uri) {
     if (auto t = cached(uri); t && t->ready()) return {t->width(), t->height()};
     std::string path = resolveResourcePath(uri);
-    auto local = files::localPath(path);
-    struct ::stat id {};
-    bool known = local && ::stat(local->c_str(), &id) == 0;
     auto& memo = moduleState<SizeMemo>().byPath;
-    if (known)
-        if (auto it = memo.find(local->native()); it != memo.end() && sameFile(it->second.id, id))
-            return it->second.size;
+    std::uint64_t changes = files::changeCount();
+    if (auto it = memo.find(path); it != memo.end() && it->second.changes == changes) return it->second.size;
     auto bytes = files::read(path);
     if (!bytes) {
         log::print("Cannot open uri " + path);
         return {};
     }
     if (auto s = image::size(*bytes)) {
-        if (known) {
-            if (memo.size() >= 4096) memo.clear();  // a bound, not a policy: sizes are cheap to read again
-            memo[local->native()] = {id, *s};
-        }
+        if (memo.size() >= 4096) memo.clear();  // a bound, not a policy: sizes are cheap to read again
+        memo[path] = {changes, *s};
         return *s;
     }
     // Not a header decode takes: decoding says why, as loading it would.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Files.hpp"
 #include "engine/ResourcePath.hpp"
 #include "engine/Texture.hpp"
@@ -130,6 +132,44 @@ TEST_F(TextureTest, ImageSizeComesFromTheHeaderAndFollowsTheFile) {
         EXPECT_EQ(std::pair(header->width, header->height), std::pair(w, h));
     }
     EXPECT_FALSE(engine::image::size("\xFF\xD8\xFF\xE0"));
+}
+
+// A remembered size holds only until a file changes: an update downloaded
+// beside the packaged picture, renamed over it or removed is
+// seen at the next lookup.
+TEST_F(TextureTest, ImageSizeSeesEveryChangeOfTheFiles) {
+    auto png = [](int w, int h) { return testsupport::pngBytes(testsupport::quadrantImage(w, h)); };
+    ASSERT_TRUE(engine::files::write("data://pack/p.png", png(8, 6)));
+    engine::setResourcePathHook([](std::string_view uri) {  // the downloaded copy first, as the client's filter
+        std::string rel(uri.substr(uri.find("://") + 3));
+        return engine::files::exists("data://cache/" + rel) ? "data://cache/" + rel : "data://pack/" + rel;
+    });
+    auto size = [] {
+        auto s = textures::imageSize("res://p.png");
+        return std::pair(s.width, s.height);
+    };
+    EXPECT_EQ(size(), std::pair(8, 6));
+    EXPECT_EQ(size(), std::pair(8, 6));  // remembered
+    struct Step {
+        const char* what;
+        std::function<bool()> change;
+        std::pair<int, int> seen;
+    };
+    const Step steps[] = {
+        {"downloaded", [&] { return engine::files::write("data://cache/p.png", png(4, 20)); }, {4, 20}},
+        {"renamed over it",
+         [&] {
+             return engine::files::write("data://new.png", png(12, 2)) &&
+                    engine::files::rename("data://new.png", "data://cache/p.png");
+         },
+         {12, 2}},
+        {"removed", [] { return engine::files::remove("data://cache/p.png"); }, {8, 6}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(s.change());
+        EXPECT_EQ(size(), s.seen);
+    }
 }
 
 TEST_F(TextureTest, BlankTextureTakesSubImagesAndClearsRectangles) {

@@ -29,14 +29,9 @@ void Button3State::initWithData(const Father& f, const layout::Node& data, Symbo
     } else {
         size = std::array<double, 2>{64, 64};
     }
-    layout::WidgetData own = d;
-    if (size) {
-        own.width = (*size)[0];
-        own.height = (*size)[1];
-    }
-    applyFields(f, own);
+    applyFields(f, d, size);
     sets = d.sets;
-    stateSets = d.stateSets;
+    if (d.stateSets) stateSets = std::make_unique<layout::ButtonSheets>(*d.stateSets);
     normal = d.normal;
     selected = d.selected;
     disabled = d.disabled;

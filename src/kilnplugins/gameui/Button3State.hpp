@@ -18,7 +18,9 @@ public:
     enum class Look { None, Normal, Selected, Disabled };
 
     std::optional<std::string> sets;                // one sheet holding the three frames
-    std::optional<layout::ButtonSheets> stateSets;  // one sheet per look
+    // One sheet per look, from the layout record until the button is drawn (held
+    // apart: the widget stays small, and most buttons have none).
+    std::unique_ptr<layout::ButtonSheets> stateSets;
     std::optional<std::string> normal, selected, disabled;
     std::optional<bool> enabled;
     std::optional<std::string> selector;

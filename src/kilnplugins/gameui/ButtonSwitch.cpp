@@ -18,7 +18,6 @@ void ButtonSwitch::initWithData(const Father& f, const layout::Node& data, Symbo
     else
         fatherRecord = f.record;
     const auto& d = data.data;
-    layout::WidgetData own = d;
     std::array<double, 2> size{0, 0};
     if (d.sets && !(d.normal_on && d.normal_on->empty())) {
         if (d.sets->empty()) throw std::runtime_error("switch 只能使用plist序列中的图片");
@@ -26,9 +25,7 @@ void ButtonSwitch::initWithData(const Father& f, const layout::Node& data, Symbo
     } else if (d.normal_on && !d.normal_on->empty()) {
         size = getImageSize(toAbsUri(*d.normal_on));
     }
-    own.width = size[0];
-    own.height = size[1];
-    applyFields(f, own);
+    applyFields(f, d, size);
     sets = d.sets;
     normal_on = d.normal_on.value_or("");
     selected_on = d.selected_on.value_or("");

@@ -19,13 +19,10 @@ void Image::initWithData(const Father& f, const layout::Node& data, Symbols& sym
         father = f.widget;
     else
         fatherRecord = f.record;
-    layout::WidgetData own = data.data;
-    if (own.image) {
-        auto size = getImageSize(toAbsUri(*own.image));
-        own.width = size[0];
-        own.height = size[1];
-    }
-    applyFields(f, own);
+    const auto& own = data.data;
+    std::optional<std::array<double, 2>> size;
+    if (own.image) size = getImageSize(toAbsUri(*own.image));
+    applyFields(f, own, size);
     image = own.image;
     if (own.color) color = *own.color;
     alpha = own.alpha.value_or(1);

@@ -17,14 +17,12 @@ void Sprite::initWithData(const Father& f, const layout::Node& data, Symbols& sy
         father = f.widget;
     else
         fatherRecord = f.record;
-    layout::WidgetData own = data.data;
+    const auto& own = data.data;
     if (!own.sets || own.sets->empty())
         throw std::runtime_error("gameui.Sprite " + data.name.value_or("") + " needs a sheet");
     auto size =
         getAniSize(toAbsUri(*own.sets), own.action.value_or(""), own.animFps.value_or(0), own.animFlag.value_or(0));
-    own.width = size[0];
-    own.height = size[1];
-    applyFields(f, own);
+    applyFields(f, own, size);
     sets = *own.sets;
     action = own.action;
     animFps = own.animFps;

@@ -78,12 +78,11 @@ bool UIBase::attachToFather(const engine::Node::Ptr& child) const {
     return false;
 }
 
-void UIBase::applyFields(const Father& f, const layout::WidgetData& d) {
+void UIBase::applyFields(const Father& f, const layout::WidgetData& d, std::optional<std::array<double, 2>> size) {
     if (f.widget)
         father = f.widget;
     else
         fatherRecord = f.record;
-    fields = d;
     if (!baseuri) {
         if (f.widget)
             baseuri = f.widget->baseuri;
@@ -95,8 +94,8 @@ void UIBase::applyFields(const Father& f, const layout::WidgetData& d) {
     anchory = d.anchory.value_or(0);
     scaleWidth = d.scaleWidth;
     scaleHeight = d.scaleHeight;
-    width = d.width ? *d.width : scaleWidth.value_or(0) * box.width;
-    height = d.height ? *d.height : scaleHeight.value_or(0) * box.height;
+    width = size ? (*size)[0] : d.width ? *d.width : scaleWidth.value_or(0) * box.width;
+    height = size ? (*size)[1] : d.height ? *d.height : scaleHeight.value_or(0) * box.height;
     percentx = d.percentx;
     percenty = d.percenty;
     x = d.x ? *d.x : percentx.value_or(0) * box.width;
@@ -109,7 +108,7 @@ void UIBase::applyFields(const Father& f, const layout::WidgetData& d) {
     visible = d.visible.value_or(true);
     rotation = d.rotation.value_or(0);
     z = d.z.value_or(0);
-    blendEff = d.blendEff;
+    blendEff = d.blendEff ? std::make_unique<const layout::BlendEff>(*d.blendEff) : nullptr;
     if (d.alpha) alpha = d.alpha;
 }
 

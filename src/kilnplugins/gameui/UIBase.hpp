@@ -8,6 +8,7 @@
 // symbols), toNode once (builds engine and touch nodes, fills the selectors),
 // the other operations, then remove().
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -139,10 +140,8 @@ public:
     double z = 0;
     bool visible = true;
     bool anchorEnabled = true;
-    std::optional<layout::BlendEff> blendEff;
+    std::unique_ptr<const layout::BlendEff> blendEff;  // apart: few widgets blend, and every widget would carry it
     std::optional<double> alpha;
-    // Every field of the data node as written; subclasses read their own fields here.
-    layout::WidgetData fields;
     std::shared_ptr<PlainEvent> evRemoved = std::make_shared<PlainEvent>();
 
     // From the build until removal.
@@ -198,8 +197,10 @@ public:
     WidgetPtr self() { return std::static_pointer_cast<UIBase>(shared_from_this()); }
 
 protected:
-    // Copies the data record and fills the base defaults (before the children are made).
-    void applyFields(const Father& father, const layout::WidgetData& data);
+    // Takes the base fields of the data record with their defaults (before the children are made);
+    // a picture's size, when given, stands in for the record's width and height.
+    void applyFields(const Father& father, const layout::WidgetData& data,
+                     std::optional<std::array<double, 2>> size = std::nullopt);
     // Makes the children and enters the widget under its name.
     void makeChildren(const layout::Node& data, Symbols& symbols);
 
