@@ -62,8 +62,8 @@ protected:
     engine::Node::Ptr member(const std::string& name) const {
         const auto& open = presenter->results();
         if (open.empty()) return nullptr;
-        auto it = open.back()->symbols.find(name);
-        return it == open.back()->symbols.end() || !it->second ? nullptr : it->second->getNode();
+        auto it = open.back()->layout.symbols.find(name);
+        return it == open.back()->layout.symbols.end() || !it->second ? nullptr : it->second->getNode();
     }
     std::size_t sounds(const std::string& part) const {
         std::size_t n = 0;
@@ -215,6 +215,22 @@ TEST_F(CardDrawRevealTest, AShortTenCardListAndAPresenterWhoseScreenGoesLeaveNot
     presenter->agent()->remove();
     frames(1);
     EXPECT_EQ(velmora::display_ex::stageCount(), stages) << "the layouts go with the agent";
+}
+
+TEST_F(CardDrawRevealTest, WithoutItsLayoutsADrawGoesOnAtOnce) {
+    own(9, 2);
+    useOwnResFolder();  // no layout documents there
+    std::size_t stages = velmora::display_ex::stageCount();
+    std::size_t guides = velmora::guideManager::calls().size();
+    int done = 0;
+    presenter->LotterResult(9, 1, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    presenter->tendealLightResult();
+    presenter->tendealcardResult(records({9}), [&] { ++done; });
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(velmora::guideManager::calls().size(), guides + 1) << "the tutorial resumes as after a close";
+    EXPECT_EQ(velmora::display_ex::stageCount(), stages);
+    EXPECT_TRUE(logContains("card draw:"));
 }
 
 }  // namespace

@@ -1,13 +1,9 @@
 #include "scripts/actions/dealcenteraction.hpp"
 
 #include <algorithm>
-#include <exception>
 
 #include "engine/Log.hpp"
 #include "kilnplugins/action.hpp"
-#include "kilnplugins/bestfit.hpp"
-#include "kilnplugins/display_ex.hpp"
-#include "scripts/actions/effectPlay.hpp"
 #include "scripts/actions/timelines.hpp"
 #include "scripts/createShowShare.hpp"
 #include "scripts/global.hpp"
@@ -33,39 +29,19 @@ const char* qualityName(int quality) {
 
 }  // namespace dealcenter
 
-void DealCenterAction::Result::remove() {
-    closed = true;
-    if (root) root->remove();
-    if (stage) stage->remove();
-    root.reset();
-    stage.reset();
-}
-
 DealCenterAction::ResultPtr DealCenterAction::build(const char* uri) {
+    auto layout = effects::buildLayout(agent_, uri, "card draw");
+    if (!layout) return nullptr;
     auto result = std::make_shared<Result>();
-    result->stage = display_ex::newStage2D();
-    auto father = std::make_shared<gameui::FatherRecord>();
-    father->stage = result->stage;
-    try {
-        result->root = gameui::newCCB(agent_, gameui::Father(father), uri, &result->symbols, &result->selectors).root;
-    } catch (const std::exception& e) {
-        // Without its layout the reveal shows nothing, but the draw goes on.
-        engine::log::print(std::string("card draw: ") + e.what());
-    }
-    bestfit::bestFit(gameui::symbolNodes(result->symbols));
-    // The stage is the layout's; it goes with the presenter's agent.
-    std::weak_ptr<Result> weak = result;
-    agent_->destroyed.add([weak] {
-        if (auto r = weak.lock()) r->remove();
-    });
+    result->layout = std::move(layout);
     return result;
 }
 
 void DealCenterAction::addCard(const ResultPtr& result, const std::string& holder, std::int64_t uuid,
                                std::function<void()> afterDetail) {
     auto card = cards::getCards(uuid);
-    auto it = result->symbols.find(holder);
-    if (!card || it == result->symbols.end() || !it->second) {
+    auto it = result->layout.symbols.find(holder);
+    if (!card || it == result->layout.symbols.end() || !it->second) {
         engine::log::print("card draw: no card " + std::to_string(uuid) + " or no holder " + holder);
         return;
     }
@@ -85,6 +61,11 @@ void DealCenterAction::addCard(const ResultPtr& result, const std::string& holde
 void DealCenterAction::LotterResult(std::int64_t uuid, int machine, std::function<void()> done) {
     if (agent_->removed()) return;
     auto result = build(dealcenter::kSingleLayout);
+    if (!result) {
+        // Nothing to show or close: the draw screen goes on at once.
+        if (done) done();
+        return;
+    }
     auto card = cards::getCards(uuid);
     int quality = card ? card->quality() : 0;
     std::weak_ptr<Result> weak = result;
@@ -93,11 +74,11 @@ void DealCenterAction::LotterResult(std::int64_t uuid, int machine, std::functio
     };
     auto timeline = dealcenter::machineTimeline(machine);
     if (timeline) {
-        if (auto holder = result->symbols.find("frame_dealcenter_action_share");
-            card && holder != result->symbols.end() && holder->second && holder->second->getNode())
+        if (auto holder = result->layout.symbols.find("frame_dealcenter_action_share");
+            card && holder != result->layout.symbols.end() && holder->second && holder->second->getNode())
             createShowShare::shareBt(agent_, holder->second->getNode(), "deal", quality);
         // The player stays idle after its end, until the agent goes.
-        effects::play(agent_, timeline, dealcenter::qualityName(quality), gameui::symbolNodes(result->symbols),
+        effects::play(agent_, timeline, dealcenter::qualityName(quality), gameui::symbolNodes(result->layout.symbols),
                       ended, {.awaited = true});
     } else {
         engine::log::print("card draw: no machine " + std::to_string(machine));
@@ -112,7 +93,7 @@ void DealCenterAction::LotterResult(std::int64_t uuid, int machine, std::functio
     };
     addCard(result, "frame_dealcenter_action_role", uuid, leave);
     keep(result);
-    registerSelectors(result->selectors, {{"bt_dealcenter_close", [weak, leave] {
+    registerSelectors(result->layout.selectors, {{"bt_dealcenter_close", [weak, leave] {
                                                if (auto r = weak.lock(); r && r->ended) leave();
                                            }}});
 }
@@ -126,19 +107,27 @@ void DealCenterAction::tendealLightResult() {
     if (agent_->removed()) return;
     if (light_) light_->remove();
     light_ = build(dealcenter::kTenLayout);
+    if (!light_) return;
     // The sweep's player goes at its end; its layout stays until the ten-card close.
-    effects::play(agent_, dealcenter::kLightTimeline, "powerful", gameui::symbolNodes(light_->symbols), {},
+    effects::play(agent_, dealcenter::kLightTimeline, "powerful", gameui::symbolNodes(light_->layout.symbols), {},
                   {.removeAtEnd = true});
 }
 
 void DealCenterAction::tendealcardResult(const engine::Value& records, std::function<void()> done) {
     if (agent_->removed()) return;
     auto result = build(dealcenter::kTenLayout);
+    if (!result) {
+        if (light_) light_->remove();
+        light_.reset();
+        if (done) done();
+        guideManager::resume(agent_);
+        return;
+    }
     std::weak_ptr<Result> weak = result;
     auto ended = [weak] {
         if (auto r = weak.lock()) r->ended = true;
     };
-    auto nodes = gameui::symbolNodes(result->symbols);
+    auto nodes = gameui::symbolNodes(result->layout.symbols);
     // One copy serves the ten players: the player never rewrites its data.
     engine::Value data = timelines::load(dealcenter::kCardsTimeline);
     std::size_t count = std::min<std::size_t>(records.isTable() ? records.length() : 0, 10);
@@ -146,13 +135,13 @@ void DealCenterAction::tendealcardResult(const engine::Value& records, std::func
     // The last slot's end allows the close; a draw of fewer than ten cards is
     // still closable.
     if (count == 0 || !data.isTable()) agent_->timeout(0, ended);
-    auto shareHolder = result->symbols.find("frame_tencards_share");
+    auto shareHolder = result->layout.symbols.find("frame_tencards_share");
     bool offered = false;
     for (std::size_t k = 1; k <= count; ++k) {
         auto uuid = records.get(static_cast<long long>(k)).get("uuid").asInt(0);
         auto card = cards::getCards(uuid);
         int quality = card ? card->quality() : 0;
-        if (card && quality > 4 && !offered && shareHolder != result->symbols.end() && shareHolder->second &&
+        if (card && quality > 4 && !offered && shareHolder != result->layout.symbols.end() && shareHolder->second &&
             shareHolder->second->getNode()) {
             offered = true;
             createShowShare::shareBt(agent_, shareHolder->second->getNode(), "deal", quality);
@@ -179,7 +168,7 @@ void DealCenterAction::tendealcardResult(const engine::Value& records, std::func
         addCard(result, "frame_tencards_role_" + std::to_string(k), uuid, {});
     }
     std::weak_ptr<DealCenterAction> self = weak_from_this();
-    registerSelectors(result->selectors,
+    registerSelectors(result->layout.selectors,
                       {{"bt_tencards_close", [weak, self, done = done ? std::move(done) : std::function<void()>([] {})] {
                             auto r = weak.lock();
                             auto me = self.lock();

@@ -5,7 +5,8 @@
 // presenter's child agent; its close button and card taps do nothing until
 // its effect has ended. A card of a quality outside 1 to 5 plays the nearest
 // quality's capsule, and an effect that cannot be played counts as ended, so
-// every result can be closed.
+// every result can be closed; a result whose layout cannot be built calls
+// back at once.
 
 #include <cstdint>
 #include <functional>
@@ -14,9 +15,8 @@
 #include <vector>
 
 #include "engine/Agent.hpp"
-#include "engine/Stage.hpp"
 #include "engine/Value.hpp"
-#include "kilnplugins/gameui/gameui.hpp"
+#include "scripts/actions/effectPlay.hpp"
 
 namespace velmora {
 
@@ -49,13 +49,10 @@ public:
     // One layout a call made: its root, tables and stage, and whether its
     // effect has ended.
     struct Result {
-        std::shared_ptr<gameui::CCB> root;
-        gameui::Symbols symbols;
-        gameui::Selectors selectors;
-        engine::Stage2D::Ptr stage;
+        effects::Layout layout;
         bool ended = false;
         bool closed = false;
-        void remove();
+        void remove() { closed = true, layout.remove(); }
     };
     using ResultPtr = std::shared_ptr<Result>;
 
@@ -63,6 +60,7 @@ public:
     const std::vector<ResultPtr>& results() const { return open_; }
 
 private:
+    // Null (logged) when the layout cannot be built.
     ResultPtr build(const char* uri);
     void addCard(const ResultPtr& result, const std::string& holder, std::int64_t uuid,
                  std::function<void()> afterDetail);

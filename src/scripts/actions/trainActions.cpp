@@ -1,12 +1,9 @@
 #include "scripts/actions/trainActions.hpp"
 
-#include <exception>
 #include <optional>
 #include <utility>
 
 #include "engine/Log.hpp"
-#include "kilnplugins/bestfit.hpp"
-#include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "scripts/actions/effectPlay.hpp"
 #include "scripts/createShowShare.hpp"
@@ -43,32 +40,18 @@ engine::Node::Ptr nodeOf(const gameui::Symbols& symbols, const char* name) {
 void TrainFlash::run(const engine::Value& before, const engine::Value& after, std::function<void()> done) {
     if (agent_->removed()) return;
     soundDispose::train_1();
-    gameui::Symbols symbols;
-    // A stage of the flash's own, so that it goes with the flash.
-    auto stage = display_ex::newStage2D();
-    auto father = std::make_shared<gameui::FatherRecord>();
-    father->stage = stage;
-    try {
-        gameui::newCCB(agent_, gameui::Father(father), kind_.layout, &symbols);
-    } catch (const std::exception& e) {
+    auto flash = std::make_shared<effects::Layout>(effects::buildLayout(agent_, kind_.layout, "training flash"));
+    if (!*flash) {
         // Without its flash the training still reaches its result.
-        engine::log::print(std::string("training flash: ") + e.what());
-        stage->remove();
         handOver(before, after, std::move(done));
         return;
     }
-    auto nodes = gameui::symbolNodes(symbols);
-    bestfit::bestFit(nodes);
-    std::weak_ptr<engine::Stage2D> weakStage = stage;
-    auto gone = agent_->destroyed.add([weakStage] {
-        if (auto s = weakStage.lock()) s->remove();
-    });
-    auto next = [self = shared_from_this(), weakStage, gone, before, after, done = std::move(done)]() mutable {
-        self->agent_->destroyed.remove(gone);
-        if (auto s = weakStage.lock()) s->remove();
+    auto next = [self = shared_from_this(), flash, before, after, done = std::move(done)]() mutable {
+        flash->remove();
         self->handOver(before, after, std::move(done));
     };
-    effects::play(agent_, kind_.timeline, "light", nodes, std::move(next), {.awaited = true, .removeAtEnd = true});
+    effects::play(agent_, kind_.timeline, "light", gameui::symbolNodes(flash->symbols), std::move(next),
+                  {.awaited = true, .removeAtEnd = true});
 }
 
 void TrainFlash::handOver(const engine::Value& before, const engine::Value& after, std::function<void()> done) {
@@ -90,47 +73,35 @@ void TrainFlash::handOver(const engine::Value& before, const engine::Value& afte
 }
 
 void TrainFlash::showPanel(const engine::Value& before, const engine::Value& after, std::function<void()> done) {
-    if (panel_ && panel_->stage) panel_->stage->remove();
+    if (panel_) panel_->layout.remove();
     auto panel = std::make_shared<Panel>();
-    panel_ = panel;
-    panel->stage = display_ex::newStage2D();
-    auto father = std::make_shared<gameui::FatherRecord>();
-    father->stage = panel->stage;
-    try {
-        gameui::newCCB(agent_, gameui::Father(father), kAwakeLayout, &panel->symbols, &panel->selectors);
-    } catch (const std::exception& e) {
+    panel->layout = effects::buildLayout(agent_, kAwakeLayout, "awakening panel");
+    if (!panel->layout) {
         // Without its panel the awakening is still over: the close is not lost.
-        engine::log::print(std::string("awakening panel: ") + e.what());
-        panel->stage->remove();
         panel_.reset();
         if (done) done();
         return;
     }
-    if (auto share = nodeOf(panel->symbols, "frame_train_action_awake_share"))
-        createShowShare::shareBt(agent_, share, "awake", 1);
-    auto nodes = gameui::symbolNodes(panel->symbols);
-    bestfit::bestFit(nodes);
+    panel_ = panel;
+    const auto& symbols = panel->layout.symbols;
+    if (auto share = nodeOf(symbols, "frame_train_action_awake_share")) createShowShare::shareBt(agent_, share, "awake", 1);
     // The card after comes in from the right, the card before fades over it.
     for (auto [name, card] : {std::pair{"role_1", &after}, std::pair{"role_2", &before}}) {
-        auto holder = nodeOf(panel->symbols, name);
+        auto holder = nodeOf(symbols, name);
         auto look = lookOfCard(*card);
         if (holder && look) cards::createCard(holder, *look);
         else engine::log::print(std::string("awakening panel: no picture in ") + name);
     }
     std::weak_ptr<Panel> weak = panel;
-    std::weak_ptr<engine::Stage2D> weakStage = panel->stage;
-    agent_->destroyed.add([weakStage] {
-        if (auto s = weakStage.lock()) s->remove();
-    });
-    effects::play(agent_, kAwake, "success", nodes, [weak] {
+    effects::play(agent_, kAwake, "success", gameui::symbolNodes(symbols), [weak] {
         if (auto p = weak.lock()) p->ended = true;
     }, {.awaited = true, .removeAtEnd = true});
     std::weak_ptr<TrainFlash> self = weak_from_this();
-    registerSelectors(panel->selectors, {{"bt_awakenaction_close", [self, weak, done = std::move(done)] {
+    registerSelectors(panel->layout.selectors, {{"bt_awakenaction_close", [self, weak, done = std::move(done)] {
                                               auto me = self.lock();
                                               auto p = weak.lock();
                                               if (!me || !p || !p->ended || me->panel_ != p) return;
-                                              p->stage->remove();
+                                              p->layout.remove();
                                               me->panel_.reset();
                                               if (done) done();
                                           }}});

@@ -17,9 +17,8 @@
 #include <memory>
 
 #include "engine/Agent.hpp"
-#include "engine/Stage.hpp"
 #include "engine/Value.hpp"
-#include "kilnplugins/gameui/UIBase.hpp"
+#include "scripts/actions/effectPlay.hpp"
 
 namespace velmora {
 
@@ -35,7 +34,7 @@ public:
     void run(const engine::Value& before, const engine::Value& after, std::function<void()> done);
     const engine::Agent::Ptr& agent() const { return agent_; }
     // The awakening panel's members while it is open; null otherwise.
-    const gameui::Symbols* panel() const { return panel_ ? &panel_->symbols : nullptr; }
+    const gameui::Symbols* panel() const { return panel_ ? &panel_->layout.symbols : nullptr; }
 
     // The operation names the training screens call.
     void onTeamerBreakAni(const engine::Value& b, const engine::Value& a, std::function<void()> done = {}) {
@@ -52,9 +51,7 @@ private:
     void handOver(const engine::Value& before, const engine::Value& after, std::function<void()> done);
     void showPanel(const engine::Value& before, const engine::Value& after, std::function<void()> done);
     struct Panel {
-        gameui::Symbols symbols;
-        gameui::Selectors selectors;
-        engine::Stage2D::Ptr stage;
+        effects::Layout layout;
         bool ended = false;
     };
     engine::Agent::Ptr agent_;
