@@ -73,10 +73,10 @@ void DealCenterAction::LotterResult(std::int64_t uuid, int machine, std::functio
         if (auto r = weak.lock()) r->ended = true;
     };
     auto timeline = dealcenter::machineTimeline(machine);
+    if (auto holder = result->layout.symbols.find("frame_dealcenter_action_share");
+        card && holder != result->layout.symbols.end() && holder->second && holder->second->getNode())
+        createShowShare::shareBt(agent_, holder->second->getNode(), "deal", quality);
     if (timeline) {
-        if (auto holder = result->layout.symbols.find("frame_dealcenter_action_share");
-            card && holder != result->layout.symbols.end() && holder->second && holder->second->getNode())
-            createShowShare::shareBt(agent_, holder->second->getNode(), "deal", quality);
         // The player stays idle after its end, until the agent goes.
         effects::play(agent_, timeline, dealcenter::qualityName(quality), gameui::symbolNodes(result->layout.symbols),
                       ended, {.awaited = true});
