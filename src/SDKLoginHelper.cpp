@@ -51,4 +51,10 @@ void login(LoginCallback cb) { ask("login", std::move(cb)); }
 void switchAccount(LoginCallback cb) { ask("switchAccount", std::move(cb)); }
 void logout() { engine::bridge::call(kTag, "logout"); }
 
+bool getSoundSetting() {
+    auto got = engine::bridge::call(kTag, "getSoundSetting");
+    if (got.absent()) return true;
+    return got.value.truthy();
+}
+
 }  // namespace velmora::SDKLoginHelper

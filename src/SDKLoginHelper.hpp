@@ -25,5 +25,7 @@ using LoginCallback = std::function<void(const Error& err, const engine::Value& 
 void login(LoginCallback callback);
 void switchAccount(LoginCallback callback);
 void logout();
+// The channel's sound setting (builds of channel "CmGame"); on when the bridge gives no answer.
+bool getSoundSetting();
 
 }  // namespace velmora::SDKLoginHelper

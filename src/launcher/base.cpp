@@ -316,6 +316,8 @@ std::string guid() { return state().guid; }
 Value regTime() { return state().regTime; }
 Value avatar() { return state().avatar; }
 void setAvatar(Value a) { state().avatar = std::move(a); }
+void setRolename(std::optional<std::string> name) { state().rolename = std::move(name); }
+void setRegTime(Value time) { state().regTime = std::move(time); }
 bool isLogined() { return state().isLogined; }
 bool recoveryOn() { return state().recovery; }
 bool recovering() { return state().recoveryWaiters.has_value(); }

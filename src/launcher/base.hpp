@@ -53,6 +53,8 @@ std::string guid();
 engine::Value regTime();
 engine::Value avatar();
 void setAvatar(engine::Value avatar);
+void setRolename(std::optional<std::string> name);
+void setRegTime(engine::Value time);
 bool isLogined();
 bool recoveryOn();
 bool recovering();

@@ -148,6 +148,24 @@ TEST_F(CardPictures, ReleasingKeepsThePlayersOwnPortraits) {
     EXPECT_TRUE(ownTexture->ready());
 }
 
+TEST_F(CardPictures, ReleasingByModeKeepsOnlyTheGivenOwnPortrait) {
+    cards::insertMyCard(json(R"({"id": 5110003, "uuid": 1})"));
+    cards::insertMyCard(json(R"({"id": 4120001, "uuid": 2})"));
+    cards::insertMyCard(json(R"({"id": 3110016, "uuid": 3})"));  // composed: nothing to release
+    for (long long id : {5110003LL, 4120001LL, 5120001LL})
+        loader::loadingRes(agent, look(("{\"resId\": " + std::to_string(id) + "}").c_str()), parent);
+    frames(5);
+    std::string kept = loader::portraitUri(5110003), other = loader::portraitUri(4120001),
+                friends = loader::portraitUri(5120001);
+    auto otherTexture = engine::textures::load(other);
+    loader::releaseResourcesMode(5110003);
+    EXPECT_EQ(loader::loaded(kept), true);
+    EXPECT_EQ(loader::loaded(other), false);
+    EXPECT_EQ(otherTexture->state(), engine::Texture::State::Unloaded);
+    EXPECT_EQ(loader::loaded(friends), true) << "only the player's own cards are released";
+    EXPECT_EQ(loader::loaded(loader::portraitUri(3110016)), std::nullopt);
+}
+
 class CardRender : public testsupport::RenderFixture {};
 
 // Big cards of qualities 1, 3, 4, 5 and 6 over small ones, as a squad screen shows them.

@@ -1,6 +1,6 @@
 // The start of a game against the scripted server: the eleven start-up
 // queries, the start-up module, cache clearing, and the way from the login
-// stand-in to the main screen, recovery included.
+// to the main screen, recovery included.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "scripts/logic/getNewApplyMsg.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/startGame.hpp"
+#include "scripts/ui/createPlayerTeam.hpp"
 #include "scripts/ui/launcher.hpp"
 #include "support/NetFixture.hpp"
 
@@ -191,21 +192,27 @@ class LoginStandInTest : public StartGameTest {
 protected:
     bool atMainScreen() const { return velmora::director::currentModule() == Value("ui.mainui"); }
     static Value storedToken() { return velmora::options::option().get("loginToken"); }
+    // Opens the login screen and taps "enter the game".
+    void enterGame() {
+        velmora::director::load(Value(velmora::uiLauncher::kModule));
+        ASSERT_TRUE(runUntil([] { return velmora::uiLauncher::current() != nullptr; }, 60));
+        velmora::uiLauncher::current()->press("bt_launcher_entergame");
+    }
 };
 
 TEST_F(LoginStandInTest, LogsInTurnsRecoveryOnRunsTheStartUpAndReachesTheMainScreen) {
-    velmora::director::load(Value(velmora::uiLauncher::kModule));
+    enterGame();
     ASSERT_TRUE(runUntil([&] { return atMainScreen(); }, 900));
     EXPECT_TRUE(velmora::base::recoveryOn());
     EXPECT_EQ(server().count("user.login.login"), 1);
     EXPECT_EQ(counts(), std::vector<int>(11, 1));
     EXPECT_EQ(velmora::options::option().get("lastChoosedServer"), Value(1));
 
-    // A fresh local token: "user" and five digits, stored without an access token, never printed.
+    // A fresh local token: "user" and sixteen digits, stored without an access token, never printed.
     Value token = storedToken();
     ASSERT_TRUE(token.isTable());
     std::string user = token.get("user").asString();
-    ASSERT_EQ(user.size(), 9u);
+    ASSERT_EQ(user.size(), 20u);
     EXPECT_EQ(user.rfind("user", 0), 0u);
     EXPECT_EQ(token.get("channel"), Value("pre"));
     EXPECT_TRUE(token.get("accessToken").isNil());
@@ -229,16 +236,16 @@ TEST_F(LoginStandInTest, LogsInTurnsRecoveryOnRunsTheStartUpAndReachesTheMainScr
     EXPECT_LE(waited, rerun) << "the waiting request went after them";
 }
 
-TEST_F(LoginStandInTest, ASecondStartReusesTheStoredNameAndAnAccountWithoutATeamStops) {
-    velmora::director::load(Value(velmora::uiLauncher::kModule));
+TEST_F(LoginStandInTest, ASecondStartReusesTheStoredNameAndAnAccountWithoutATeamOpensTeamCreation) {
+    enterGame();
     ASSERT_TRUE(runUntil([&] { return atMainScreen(); }, 900));
     std::string user = storedToken().get("user").asString();
 
     velmora::base::closeConnection();
     server().answer("user.login.login", engine::json::parse(R"({"retval": {"id": 1002, "guid": "g"}})"));
     clearLog();
-    velmora::director::load(Value(velmora::uiLauncher::kModule));
-    ASSERT_TRUE(runUntil([&] { return logContains(velmora::uiLauncher::kNoTeam); }, 600));
+    enterGame();
+    ASSERT_TRUE(runUntil([&] { return velmora::createPlayerTeam::current() != nullptr; }, 600));
     EXPECT_EQ(server().last("user.login.login")->body.get("loginToken").get("user").asString(), user);
     frames(30);
     EXPECT_EQ(velmora::director::currentModule(), Value(velmora::uiLauncher::kModule)) << "no start-up without a team";
@@ -246,7 +253,7 @@ TEST_F(LoginStandInTest, ASecondStartReusesTheStoredNameAndAnAccountWithoutATeam
 
 TEST_F(LoginStandInTest, AFailedLoginIsRaisedAndTheScreenStays) {
     server().refuseConnections(true);
-    velmora::director::load(Value(velmora::uiLauncher::kModule));
+    enterGame();
     ASSERT_TRUE(runUntil([&] { return logContains(velmora::uiLauncher::kCannotConnect); }, 1200));
     frames(10);
     EXPECT_EQ(velmora::director::currentModule(), Value(velmora::uiLauncher::kModule));

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -109,6 +111,17 @@ void FakeGameServer::silence(const std::string& cmd) {
 
 void FakeGameServer::delay(const std::string& cmd, double seconds) { delays_[cmd] = seconds; }
 
+void FakeGameServer::answerInTurn(const std::string& cmd, std::vector<Value> replies) {
+    if (replies.empty()) return silence(cmd);
+    auto list = std::make_shared<std::vector<Value>>(std::move(replies));
+    auto next = std::make_shared<std::size_t>(0);
+    answer(cmd, [list, next](const Request&) {
+        Value reply = (*list)[std::min(*next, list->size() - 1)];
+        ++*next;
+        return reply;
+    });
+}
+
 void FakeGameServer::loadScript(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open script " + file.string());
@@ -117,7 +130,18 @@ void FakeGameServer::loadScript(const std::filesystem::path& file) {
     Value script = engine::json::parse(ss.str());
     // null answers arrive as absent fields, so they are listed under "silent".
     Value answers = script.get("answers");
-    if (answers.isTable()) answers.asTable()->forEach([&](const Value& k, const Value& v) { answer(k.asString(), v); });
+    if (answers.isTable())
+        answers.asTable()->forEach([&](const Value& k, const Value& v) {
+            if (!k.isString()) throw std::runtime_error(file.string() + ": an answer's command is not a text");
+            // A list of replies (an empty one is no list) answers in turn.
+            if (v.isTable() && v.length() > 0 && !v.get(Value(1LL)).isNil()) {
+                std::vector<Value> replies;
+                for (std::size_t i = 1; i <= v.length(); ++i) replies.push_back(v.get(Value(static_cast<long long>(i))));
+                answerInTurn(k.asString(), std::move(replies));
+            } else {
+                answer(k.asString(), v);
+            }
+        });
     Value silent = script.get("silent");
     for (std::size_t i = 1; i <= silent.length(); ++i) silence(silent.get(Value(static_cast<long long>(i))).asString());
     Value delays = script.get("delays");

@@ -8,8 +8,10 @@
 // sent beside "cmd" "response" and the request's "seqid"), a handler, or
 // silence. A command without a script gets {"err": 21002} (invalid command),
 // as a real server would. Scripts can also come from a JSON file:
-//   {"answers": {"cmd": {reply fields}, ...}, "silent": ["cmd", ...],
-//    "delays": {"cmd": seconds}}
+//   {"answers": {"cmd": {reply fields} or [{reply fields}, ...], ...},
+//    "silent": ["cmd", ...], "delays": {"cmd": seconds}}
+// A list answers in turn: the first request gets the first reply, and so on,
+// the last repeating.
 //
 // Construct it after the engine fixture's SetUp (it hooks the engine's
 // frames, which a reset clears).
@@ -50,6 +52,8 @@ public:
     // ---- script ----
     void answer(const std::string& cmd, engine::Value replyFields);
     void answer(const std::string& cmd, Handler handler);
+    // Replies given in order, the last repeating.
+    void answerInTurn(const std::string& cmd, std::vector<engine::Value> replies);
     void silence(const std::string& cmd);
     // Answers of that command wait this many seconds of engine time.
     void delay(const std::string& cmd, double seconds);

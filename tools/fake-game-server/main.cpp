@@ -1,5 +1,5 @@
 // The scripted game server of the tests, for manual runs of the client:
-//   fake-game-server [--port 9100] [--script tests/fixtures/session.json]
+//   fake-game-server [--port 9100] [--script tests/fixtures/desktop.json]
 // It prints every request it receives (secrets left out) and answers from the script.
 
 #include <chrono>
@@ -20,7 +20,7 @@ void onSignal(int) { quit = 1; }
 
 int main(int argc, char** argv) {
     std::uint16_t port = 9100;
-    std::string script = std::string(VELMORA_SOURCE_DIR) + "/tests/fixtures/session.json";
+    std::string script = std::string(VELMORA_SOURCE_DIR) + "/tests/fixtures/desktop.json";
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i];
         if (flag == "--port")

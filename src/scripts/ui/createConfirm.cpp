@@ -264,12 +264,9 @@ void ConfirmDialog::close(std::function<void()> after) {
 
 bool ConfirmDialog::press(const std::string& button) {
     if (std::find(buttons_.begin(), buttons_.end(), button) == buttons_.end()) return false;
-    auto it = selectors.find(button);
-    if (it == selectors.end()) return false;
     // The button's own tap event, as a touch would fire it.
-    if (auto tapped = it->second.get<const engine::Node::Ptr&, ui::TouchEvent*, const gameui::WidgetPtr&>())
-        tapped->fire(nullptr, nullptr, it->second.uiNode);
-    return true;
+    component::fireTap(selectors, button);
+    return selectors.count(button) > 0;
 }
 
 bool ConfirmDialog::isShown() const {

@@ -1,6 +1,8 @@
 #include "scripts/ui/component/popupLayout.hpp"
 
 #include "engine/Log.hpp"
+#include "kilnplugins/kiln_error.hpp"
+#include "kilnplugins/ui/ui.hpp"
 #include "kilnplugins/bestfit.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
 #include "kilnplugins/gameui/TextWidget.hpp"
@@ -39,6 +41,27 @@ PopupLayout buildOnOwnStage(const engine::Agent::Ptr& agent, const std::string& 
     }
     bestfit::bestFit(gameui::symbolNodes(l.symbols));
     return l;
+}
+
+bool fireTap(const gameui::Selectors& selectors, const std::string& selector) {
+    auto it = selectors.find(selector);
+    if (it == selectors.end()) return false;
+    auto tapped = it->second.get<const engine::Node::Ptr&, ui::TouchEvent*, const gameui::WidgetPtr&>();
+    if (!tapped) return false;
+    tapped->fire(nullptr, nullptr, it->second.uiNode);
+    return true;
+}
+
+void attachDirectly(const gameui::Selectors& selectors,
+                    const std::vector<std::pair<std::string, std::function<void()>>>& handlers) {
+    for (const auto& [name, fn] : handlers) {
+        auto it = selectors.find(name);
+        if (it == selectors.end() || !it->second) {
+            warning("Cannot find selector " + name);
+            continue;
+        }
+        it->second.add(fn);
+    }
 }
 
 gameui::WidgetPtr OwnStagePopup::member(const std::string& name) const {

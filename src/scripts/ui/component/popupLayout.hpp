@@ -76,6 +76,14 @@ protected:
 // when it is one, else as a text presentation on its node (a plain node in
 // the layout marks the place). A member without a node draws nothing.
 void setSysText(const gameui::WidgetPtr& member, const TextFontPtr& font, const std::string& text);
+// Fires the tap of the button under `selector` as a touch would; false when
+// the table has no tap selector of that name.
+bool fireTap(const gameui::Selectors& selectors, const std::string& selector);
+// Attaches handlers straight to their selectors, outside the button gate; a
+// selector the layout lacks prints "Cannot find selector " and its name.
+void attachDirectly(const gameui::Selectors& selectors,
+                    const std::vector<std::pair<std::string, std::function<void()>>>& handlers);
+
 // The text presentation the member shows, if any.
 std::shared_ptr<Text> textOf(const gameui::WidgetPtr& member);
 

@@ -1,0 +1,47 @@
+// The login screen, its account panel and team creation as the player sees them.
+
+#include <gtest/gtest.h>
+
+#include "kilnplugins/director.hpp"
+#include "scripts/ui/createPlayerTeam.hpp"
+#include "scripts/ui/launcher.hpp"
+#include "support/GoldenImage.hpp"
+#include "ScreenRenderFixture.hpp"
+
+namespace {
+
+class LoginRender : public testsupport::ScreenRenderFixture {
+protected:
+    velmora::uiLauncher::ScreenPtr open() {
+        velmora::director::load(engine::Value(velmora::uiLauncher::kModule));
+        advance(1.5);  // past the entrance
+        return velmora::uiLauncher::current();
+    }
+};
+
+TEST_F(LoginRender, TheLoginScreenAndItsAccountPanelMatchGoldens) {
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    auto shot = renderer->screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(testsupport::matchesGolden(*shot, "login_screen"));
+    screen->press("bt_launcher_switching");
+    advance(0.6);
+    ASSERT_TRUE(screen->account && screen->password) << "the two fields over the panel";
+    shot = renderer->screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(testsupport::matchesGolden(*shot, "login_account_panel"));
+}
+
+TEST_F(LoginRender, TeamCreationMatchesGolden) {
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    auto team = velmora::uiManager::getUI(screen->agent, engine::Value::table(), engine::Value("createTeam"));
+    team->show({});
+    advance(0.6);
+    auto shot = renderer->screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(testsupport::matchesGolden(*shot, "team_creation"));
+}
+
+}  // namespace
