@@ -6,6 +6,7 @@
 
 #include "FrameworkFixture.hpp"
 #include "kilnplugins/action.hpp"
+#include "scripts/actions/cardActions.hpp"
 #include "scripts/actions/effectPlay.hpp"
 #include "scripts/actions/hubActions.hpp"
 #include "scripts/actions/loadingPreAction.hpp"
@@ -37,6 +38,16 @@ protected:
                 keep.push_back(n);
                 out[sym] = n;
             }
+        }
+        return out;
+    }
+    // The same nodes as a widget's symbols, for the presenters that take a widget.
+    static velmora::gameui::Symbols widgetsOf(const SymbolNodes& nodes) {
+        velmora::gameui::Symbols out;
+        for (const auto& [name, weak] : nodes) {
+            auto w = std::make_shared<velmora::gameui::UIBase>();
+            w->node = weak.lock();
+            out[name] = w;
         }
         return out;
     }
@@ -111,6 +122,19 @@ TEST_F(EffectPresenterTest, EachPresenterRemovesBlocksCallsBackAndHoldsAsItsTabl
          [centre](auto& a, auto& s, auto cb) {
              if (!*centre) *centre = velmora::managecenteraction::create(a);
              (*centre)->startAction(s, cb);
+             return effects::PlayPtr();
+         },
+         false, false, true, false},
+        // Per-use widget entrances: a fresh presenter per widget, nothing held.
+        {"roleaction", velmora::roleaction::kTimeline,
+         [](auto& a, auto& s, auto) {
+             velmora::roleaction::create(a)->startAction(widgetsOf(s));
+             return effects::PlayPtr();
+         },
+         false, false, false, false},
+        {"peopleaction", velmora::peopleaction::kTimeline,
+         [](auto& a, auto& s, auto cb) {
+             velmora::peopleaction::create(a)->startAction(widgetsOf(s), cb);
              return effects::PlayPtr();
          },
          false, false, true, false},

@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "FrameworkFixture.hpp"
+#include "SDKLoginHelper.hpp"
+#include "engine/Json.hpp"
+#include "engine/Platform.hpp"
+#include "scripts/logic/cards.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "scripts/actions/trainActions.hpp"
 #include "scripts/uiManager.hpp"
@@ -91,6 +95,37 @@ TEST_F(TrainFlashTest, AFlashWhoseAgentEndsHandsOverNothing) {
     EXPECT_EQ(velmora::display_ex::stageCount(), stages - 1) << "the flash's stage goes with it";
     EXPECT_EQ(shownKind, "");
     EXPECT_EQ(done, 0);
+}
+
+TEST_F(TrainFlashTest, AwakeningShowsItsPanelClosableOnceItsEffectHasEnded) {
+    engine::platform::setOsName("android");
+    velmora::SDKLoginHelper::setChannel("QiHoo360");
+    velmora::cards::insertMyCard(engine::json::parse(R"({"id": 2110001, "uuid": 5})"));
+    Value before = engine::json::parse(R"({"resId": 2110001, "quality": 2})");
+    Value after = engine::json::parse(R"({"id": 2110001, "uuid": 5})");
+    auto presenter = velmora::teamerawakeAction::create(agent);
+    std::size_t stages = velmora::display_ex::stageCount();
+    std::size_t heard = played().size();
+    int closed = 0;
+    presenter->showEffect(before, after, [&] { ++closed; });
+    EXPECT_EQ(played().at(heard), "res://res/sound/sound/sound_train_1.ogg");
+    EXPECT_FALSE(presenter->panel()) << "the flash first";
+    advance(1.5);
+    ASSERT_TRUE(presenter->panel());
+    EXPECT_EQ(shownKind, "") << "awakening opens no result screen";
+    EXPECT_EQ(velmora::display_ex::stageCount(), stages + 1) << "the flash gone, the panel on its own stage";
+    const auto& panel = *presenter->panel();
+    for (const char* member : {"role_1", "role_2", "frame_train_action_awake_share"})
+        EXPECT_EQ(panel.at(member)->getNode()->children().size(), 1u) << member;
+    auto close = panel.at("bt_awakenaction_close")->getNode();
+    tap(close);
+    EXPECT_EQ(closed, 0) << "inert while the effect runs";
+    EXPECT_TRUE(presenter->panel());
+    advance(2.5);
+    tap(close);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(presenter->panel());
+    EXPECT_EQ(velmora::display_ex::stageCount(), stages);
 }
 
 }  // namespace

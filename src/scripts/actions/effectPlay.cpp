@@ -1,7 +1,11 @@
 #include "scripts/actions/effectPlay.hpp"
 
+#include <exception>
+
 #include "engine/Log.hpp"
 #include "kilnplugins/action.hpp"
+#include "kilnplugins/bestfit.hpp"
+#include "kilnplugins/display_ex.hpp"
 #include "scripts/actions/timelines.hpp"
 
 namespace velmora::effects {
@@ -64,6 +68,34 @@ PlayPtr play(const engine::Agent::Ptr& agent, const std::string& name, const std
         if (options.liftAfterCallback) play->lift();
     });
     return play;
+}
+
+void Layout::remove() {
+    if (auto r = std::move(root)) r->remove();
+    if (auto s = std::move(stage)) s->remove();
+    root.reset();
+    stage.reset();
+}
+
+Layout buildLayout(const engine::Agent::Ptr& agent, const std::string& uri, const std::string& who) {
+    Layout out;
+    auto stage = display_ex::newStage2D();
+    auto father = std::make_shared<gameui::FatherRecord>();
+    father->stage = stage;
+    try {
+        out.root = gameui::newCCB(agent, gameui::Father(father), uri, &out.symbols, &out.selectors).root;
+    } catch (const std::exception& e) {
+        engine::log::print(who + ": " + e.what());
+        stage->remove();
+        return Layout{};
+    }
+    out.stage = stage;
+    bestfit::bestFit(gameui::symbolNodes(out.symbols));
+    std::weak_ptr<engine::Stage2D> weak = stage;
+    agent->destroyed.add([weak] {
+        if (auto s = weak.lock()) s->remove();
+    });
+    return out;
 }
 
 }  // namespace velmora::effects

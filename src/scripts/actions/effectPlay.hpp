@@ -12,6 +12,8 @@
 #include <string>
 
 #include "engine/Agent.hpp"
+#include "engine/Stage.hpp"
+#include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/layoutSymbols.hpp"
 #include "kilnplugins/ui/ui.hpp"
 
@@ -65,5 +67,20 @@ PlayPtr play(const engine::Agent::Ptr& agent, const std::string& name, const std
 
 // Removes a play, if any, and empties the slot.
 void removeIn(PlayPtr& slot);
+
+// A presenter's own layout, on a stage of its own.
+struct Layout {
+    std::shared_ptr<gameui::CCB> root;
+    gameui::Symbols symbols;
+    gameui::Selectors selectors;
+    engine::Stage2D::Ptr stage;
+    explicit operator bool() const { return root != nullptr; }
+    // Takes the layout and its stage away; a second call does nothing.
+    void remove();
+};
+// Builds the document on `agent` on a new stage and fits it to the screen;
+// the stage goes with the agent. A document that cannot be built is logged
+// under `who` and gives an empty layout without a stage.
+Layout buildLayout(const engine::Agent::Ptr& agent, const std::string& uri, const std::string& who);
 
 }  // namespace velmora::effects
