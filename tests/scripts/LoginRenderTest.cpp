@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Files.hpp"
 #include "kilnplugins/director.hpp"
 #include "scripts/ui/createPlayerTeam.hpp"
 #include "scripts/ui/launcher.hpp"
@@ -42,6 +46,27 @@ TEST_F(LoginRender, TeamCreationMatchesGolden) {
     auto shot = renderer->screenshot();
     ASSERT_TRUE(shot);
     EXPECT_TRUE(testsupport::matchesGolden(*shot, "team_creation"));
+}
+
+TEST_F(LoginRender, TheServerPanelWithFiveRowsMatchesGolden) {
+    // The packaged folder with a server list of five.
+    namespace fs = std::filesystem;
+    fs::path res = dataDir() / "res";
+    fs::create_directories(res / "launcher");
+    fs::create_directory_symlink(testsupport::sourceDir() / "res" / "settings", res / "settings");
+    fs::create_directory_symlink(testsupport::sourceDir() / "res" / "res", res / "res");
+    std::ofstream(res / "launcher" / "serverlist.json", std::ios::binary)
+        << R"([["127.0.0.1:1", 1, "一服", 1], ["127.0.0.1:1", 2, "二服", 1], ["127.0.0.1:1", 3, "三服", 1],)"
+        << R"( ["127.0.0.1:1", 4, "四服", 1], ["127.0.0.1:1", 5, "五服", 1]])";
+    engine::files::setResRoot(res);
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->press("bt_launcher_server"));
+    ASSERT_EQ(screen->rows.size(), 5u);
+    advance(0.6);
+    auto shot = renderer->screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(testsupport::matchesGolden(*shot, "login_server_panel"));
 }
 
 }  // namespace
