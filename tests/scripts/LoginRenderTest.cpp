@@ -5,25 +5,66 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Display.hpp"
 #include "engine/Files.hpp"
+#include "engine/Renderer.hpp"
+#include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/ttffont.hpp"
+#include "scripts/global.hpp"
 #include "kilnplugins/director.hpp"
 #include "scripts/ui/createPlayerTeam.hpp"
 #include "scripts/ui/launcher.hpp"
+#include "support/EngineFixture.hpp"
 #include "support/GoldenImage.hpp"
-#include "ScreenRenderFixture.hpp"
 
 namespace {
 
-class LoginRender : public testsupport::ScreenRenderFixture {
+// Both backends against the same goldens: one renderer at a time, kept
+// while the cases of its backend run (opening a GL context is slow).
+enum class Backend { GL, Software };
+
+class LoginRender : public testsupport::EngineFixture, public ::testing::WithParamInterface<Backend> {
 protected:
+    static void TearDownTestSuite() { closeRenderer(); }
+    static void closeRenderer() {
+        delete held();
+        held() = nullptr;
+    }
+    void SetUp() override {
+        if (!held() || heldFor() != GetParam()) {
+            closeRenderer();
+            heldFor() = GetParam();
+            held() = (GetParam() == Backend::GL ? engine::Renderer::openHeadless(960, 640)
+                                                : engine::Renderer::open(engine::openMemoryDisplay({960, 640})))
+                         .release();
+        }
+        EngineFixture::SetUp();
+        renderer = held();
+        ASSERT_NE(renderer, nullptr) << "no offscreen GL (is Mesa installed? tools/setup)";
+        ASSERT_STREQ(renderer->backend().name(), GetParam() == Backend::GL ? "GL" : "software");
+        velmora::sysfonts::load();  // as the launcher does before any screen
+        velmora::global::load();    // as the scripts' main module does
+        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
+    }
     velmora::uiLauncher::ScreenPtr open() {
         velmora::director::load(engine::Value(velmora::uiLauncher::kModule));
         advance(1.5);  // past the entrance
         return velmora::uiLauncher::current();
     }
+    engine::Renderer* renderer = nullptr;
+
+private:
+    static engine::Renderer*& held() {
+        static engine::Renderer* r = nullptr;
+        return r;
+    }
+    static Backend& heldFor() {
+        static Backend b = Backend::GL;
+        return b;
+    }
 };
 
-TEST_F(LoginRender, TheLoginScreenAndItsAccountPanelMatchGoldens) {
+TEST_P(LoginRender, TheLoginScreenAndItsAccountPanelMatchGoldens) {
     auto screen = open();
     ASSERT_TRUE(screen);
     auto shot = renderer->screenshot();
@@ -37,7 +78,7 @@ TEST_F(LoginRender, TheLoginScreenAndItsAccountPanelMatchGoldens) {
     EXPECT_TRUE(testsupport::matchesGolden(*shot, "login_account_panel"));
 }
 
-TEST_F(LoginRender, TeamCreationMatchesGolden) {
+TEST_P(LoginRender, TeamCreationMatchesGolden) {
     auto screen = open();
     ASSERT_TRUE(screen);
     auto team = velmora::uiManager::getUI(screen->agent, engine::Value::table(), engine::Value("createTeam"));
@@ -48,7 +89,7 @@ TEST_F(LoginRender, TeamCreationMatchesGolden) {
     EXPECT_TRUE(testsupport::matchesGolden(*shot, "team_creation"));
 }
 
-TEST_F(LoginRender, TheServerPanelWithFiveRowsMatchesGolden) {
+TEST_P(LoginRender, TheServerPanelWithFiveRowsMatchesGolden) {
     // The packaged folder with a server list of five.
     namespace fs = std::filesystem;
     fs::path res = dataDir() / "res";
@@ -68,5 +109,8 @@ TEST_F(LoginRender, TheServerPanelWithFiveRowsMatchesGolden) {
     ASSERT_TRUE(shot);
     EXPECT_TRUE(testsupport::matchesGolden(*shot, "login_server_panel"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, LoginRender, ::testing::Values(Backend::GL, Backend::Software),
+                         [](const auto& info) { return info.param == Backend::GL ? "GL" : "Software"; });
 
 }  // namespace
