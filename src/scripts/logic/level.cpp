@@ -281,6 +281,13 @@ void clearChallLevel() {
     state().choice.country.reset();
     state().choice.stage.reset();
 }
+void forgetChallLevel() { state().choice = Choice{}; }
+
+std::optional<StageId> getPresentId(int degree) { return getLevelId(degree); }
+void evCountryChange(StageId id, StageId normalId, int degree) {
+    engine::log::print("level: evCountryChange " + std::to_string(id) + " " + std::to_string(normalId) + " " +
+                       std::to_string(degree));
+}
 
 // ---- activity stages ----
 
@@ -319,9 +326,16 @@ Boxes readBoxes(const Field& retval) {
     retval.each([&](const Value& key, const Field& f) {
         auto country = numericKey(key, "country");
         if (!country) return;
+        // An entry that is not three whole numbers keeps its country with no state at all, which
+        // shows nothing; the other countries of the reply stand.
         std::array<std::optional<int>, 3> states;
-        auto got = f.list([](const Field& s) { return static_cast<int>(s.whole(-1, 1)); });
-        for (std::size_t d = 0; d < 3 && d < got.size(); ++d) states[d] = got[d];
+        try {
+            auto got = f.list([](const Field& s) { return static_cast<int>(s.whole(-1000000, 1000000)); });
+            if (got.size() != 3) f.fail("expected three states, got " + std::to_string(got.size()));
+            for (std::size_t d = 0; d < 3; ++d) states[d] = got[d];
+        } catch (const engine::record::Error& e) {
+            engine::log::print(std::string("level: a box state is unreadable: ") + e.what());
+        }
         out[*country] = states;
     });
     return out;

@@ -145,6 +145,11 @@ struct Choice {
 };
 Choice getChallLevel();
 void clearChallLevel();  // forgets country and stage
+void forgetChallLevel();  // forgets all four
+// For the older country map: the stage up to which its buttons show (the
+// degree's progress stage), and its stage-change report, which only logs.
+std::optional<StageId> getPresentId(int degree);
+void evCountryChange(StageId id, StageId normalId, int degree);
 
 // ---- activity stages ----
 

@@ -9,6 +9,7 @@
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
+#include "scripts/ui/match/battleFormLoading.hpp"
 
 namespace velmora::loadingDisplay {
 
@@ -98,9 +99,9 @@ int LoadingDisplay::dots() const {
 
 DisplayPtr loadingDisplay(const engine::Agent::Ptr& agent) { return LoadingDisplay::run(agent); }
 
-DisplayPtr battleFormLoading(const engine::Agent::Ptr& agent, std::optional<int>, const engine::Value&,
-                             std::optional<int>) {
-    return LoadingDisplay::run(agent, kBattleBar);
+DisplayPtr battleFormLoading(const engine::Agent::Ptr& agent, std::optional<int> flag, const engine::Value& input,
+                             std::optional<int> degree) {
+    return battleFormLoading::Display::run(agent, flag, input, degree);
 }
 
 }  // namespace velmora::loadingDisplay
