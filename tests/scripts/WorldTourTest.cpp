@@ -172,8 +172,8 @@ TEST_F(WorldTour, TheTutorialFindsItsNamesAndItsThreeHooks) {
     progress(1);
     auto s = open();
     advance(0.5);
-    ASSERT_TRUE(velmora::guideManager::symbols(wt::kGuideKey));
-    EXPECT_TRUE(velmora::guideManager::symbols(wt::kGuideKey)->count("bt_continents_close"));
+    ASSERT_TRUE(velmora::guideManager::symbols(std::string(wt::kGuideKey)));
+    EXPECT_TRUE(velmora::guideManager::symbols(std::string(wt::kGuideKey))->count("bt_continents_close"));
     auto resumes = guideCalls("resume");
     EXPECT_FALSE(resumes.empty());
     velmora::guideManager::hook("guideRemoveCountryUinode")();

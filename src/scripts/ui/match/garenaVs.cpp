@@ -115,16 +115,16 @@ void VsScreen::build(const engine::Agent::Ptr& agent) {
     rootNode = layout_.root;
     if (layout_.stage) layout_.stage->hide();
     mycards_ = cards::getMyCards();
-    guideManager::registerSymbols(agent, kGuideKey, layout_.symbols);
+    guideManager::registerSymbols(agent, std::string(kGuideKey), layout_.symbols);
     std::weak_ptr<VsScreen> weak = weak_from_this();
     agent->destroyed.add([weak] {
         if (auto s = weak.lock()) s->layout_.remove();
     });
     // The start button has no unlock level; it passes the button gate all the same.
-    registerSelectors(layout_.selectors, {{"bt_vs_start", [weak] {
+    registerSelectors(layout_.selectors, {{std::string(tutorial::member::vsStart), [weak] {
                                                if (auto s = weak.lock()) s->start();
                                            }},
-                                          {"bt_vs_back", [weak] {
+                                          {std::string(tutorial::member::vsBack), [weak] {
                                                if (auto s = weak.lock()) s->hide();
                                            }}});
 }

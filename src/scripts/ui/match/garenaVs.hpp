@@ -24,8 +24,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/Agent.hpp"
+#include "scripts/guide/tutorialContract.hpp"
 #include "engine/Value.hpp"
 #include "scripts/logic/level.hpp"
 #include "scripts/ui/component/formationPosComp.hpp"
@@ -37,7 +39,7 @@ namespace velmora::garenaVs {
 inline constexpr const char* kModule = "ui.match.garenaVs";
 inline constexpr const char* kName = "garenaVs";
 inline constexpr const char* kLayout = "res://res/ui/Resources/battle_prepare_teaminfo.ccb";
-inline constexpr const char* kGuideKey = "battle_prepare_teaminfo";
+inline constexpr std::string_view kGuideKey = tutorial::layout::battlePrepare;
 inline constexpr double kAutoStartAfter = 2;
 inline constexpr const char* kEnergyEvent = "event_14";
 inline constexpr const char* kEnergyLabel = "体力消耗";

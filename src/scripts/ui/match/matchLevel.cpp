@@ -74,7 +74,7 @@ void MapScreen::build(const engine::Agent::Ptr& agent) {
     agent_ = agent;
     layout_ = component::buildOnOwnStage(agent, kLayout, {"frame_main_map", "icon_main_flag"});
     rootNode = layout_.root;
-    guideManager::registerSymbols(agent, kGuideKey, layout_.symbols);
+    guideManager::registerSymbols(agent, std::string(kGuideKey), layout_.symbols);
     std::weak_ptr<MapScreen> weak = weak_from_this();
     agent->destroyed.add([weak] {
         if (auto s = weak.lock()) {
@@ -85,14 +85,14 @@ void MapScreen::build(const engine::Agent::Ptr& agent) {
     });
     dragNode_ = engine::Node::create();
     layout_.node("frame_main_map")->addChild(dragNode_);
-    guideManager::registerHook(agent, "guideRemoveUinode", [weak] {
+    guideManager::registerHook(agent, std::string(tutorial::hook::removeUinode), [weak] {
         auto s = weak.lock();
         if (!s || !s->dragNode_) return;
         auto& ev = ui::gestureEvents(s->dragNode_);
         ev.evDragBegin.clear();
         ev.evDragEnd.clear();
     });
-    guideManager::registerHook(agent, "guideDisableUinode", [weak] {
+    guideManager::registerHook(agent, std::string(tutorial::hook::disableUinode), [weak] {
         auto s = weak.lock();
         if (!s || !s->dragNode_) return;
         if (auto t = ui::getOrRegisterNode(s->agent_, s->dragNode_)) t->disable();
@@ -102,18 +102,18 @@ void MapScreen::build(const engine::Agent::Ptr& agent) {
             if (auto s = weak.lock(); s && s->live()) ((*s).*fn)();
         };
     };
-    registerSelectors(layout_.selectors, {{"bt_main_start", call(&MapScreen::start)},
-                                          {"bt_main_left", [weak] {
+    registerSelectors(layout_.selectors, {{std::string(tutorial::member::mainStart), call(&MapScreen::start)},
+                                          {std::string(tutorial::member::mainLeft), [weak] {
                                                if (auto s = weak.lock(); s && s->live()) s->changeCountry(-1);
                                            }},
                                           {"bt_main_right", [weak] {
                                                if (auto s = weak.lock(); s && s->live()) s->changeCountry(1);
                                            }},
-                                          {"bt_main_close", [weak] {
+                                          {std::string(tutorial::member::mainClose), [weak] {
                                                if (auto s = weak.lock()) s->hide();
                                            }},
-                                          {"bt_matchmap_nationalteam", call(&MapScreen::nationalTeam)},
-                                          {"bt_match_map_diamond", call(&MapScreen::claim)},
+                                          {std::string(tutorial::member::nationalTeam), call(&MapScreen::nationalTeam)},
+                                          {std::string(tutorial::member::matchMapDiamond), call(&MapScreen::claim)},
                                           {"bt_match_map_diamond_tips", call(&MapScreen::tips)}});
     debugSelectors(layout_.selectors);
 }

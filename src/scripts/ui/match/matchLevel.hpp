@@ -22,9 +22,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Agent.hpp"
+#include "scripts/guide/tutorialContract.hpp"
 #include "engine/Dispatcher.hpp"
 #include "engine/Value.hpp"
 #include "scripts/logic/level.hpp"
@@ -37,7 +39,7 @@ namespace velmora::matchLevel {
 inline constexpr const char* kModule = "ui.match.matchLevel";
 inline constexpr const char* kName = "matchLevel";
 inline constexpr const char* kLayout = "res://res/ui/Resources/match_map.ccb";
-inline constexpr const char* kGuideKey = "match_map";
+inline constexpr std::string_view kGuideKey = tutorial::layout::matchMap;
 inline constexpr const char* kRewardBar = "res://res/ui/Resources/match/bg_match_reward_bar.png";
 inline constexpr double kRewardBarWidth = 196, kRewardBarHeight = 16;
 inline constexpr level::StageId kGuideStage = 11102001;

@@ -20,7 +20,8 @@ using engine::Value;
 namespace {
 
 constexpr double kDragX = -480, kDragY = -320, kDragW = 960, kDragH = 640;
-const char* const kDegreeButtons[3] = {"bt_main_normal", "bt_main_difficult", "bt_main_verydifficult"};
+const std::string kDegreeButtons[3] = {std::string(tutorial::member::continentNormal), "bt_main_difficult",
+                                       "bt_main_verydifficult"};
 // The two tints of each continent's tile, out of 255.
 const unsigned char kTints[5][2][3] = {{{255, 202, 188}, {237, 73, 23}},
                                        {{188, 255, 202}, {92, 237, 23}},
@@ -95,7 +96,7 @@ void CreateContinentsSelector::showLock(long long reached) { showMember("bg_fram
 void CreateContinentsSelector::addContinentsListener(std::function<void(int, int)> callback) {
     for (int d = 1; d <= 3; ++d) {
         int k = index;
-        onTap(kDegreeButtons[d - 1], rtAgent, [callback, k, d] {
+        onTap(kDegreeButtons[d - 1].c_str(), rtAgent, [callback, k, d] {
             if (callback) callback(k, d);
         });
     }
@@ -122,7 +123,7 @@ void TourScreen::build(const engine::Agent::Ptr& agent) {
     agent_ = agent;
     layout_ = component::buildOnOwnStage(agent, kLayout, {"frame_continents_point"});
     rootNode = layout_.root;
-    guideManager::registerSymbols(agent, kGuideKey, layout_.symbols);
+    guideManager::registerSymbols(agent, std::string(kGuideKey), layout_.symbols);
     std::weak_ptr<TourScreen> weak = weak_from_this();
     agent->destroyed.add([weak] {
         if (auto s = weak.lock()) {
@@ -154,15 +155,15 @@ void TourScreen::build(const engine::Agent::Ptr& agent) {
     carousel_->changeSelectPos(static_cast<int>(reached));
 
     auto guideFilter = guideFilter_;
-    guideManager::registerHook(agent, "countinentsSelector", [weak, guideFilter] {
+    guideManager::registerHook(agent, std::string(tutorial::hook::continentsSelector), [weak, guideFilter] {
         auto s = weak.lock();
         if (!s || s->tiles_.empty()) return;
-        auto button = s->tiles_.front()->member("bt_main_normal");
+        auto button = s->tiles_.front()->member(std::string(tutorial::member::continentNormal));
         if (!button || !button->getNode()) return;
         auto touch = ui::getOrRegisterNode(s->agent_, button->getNode());
         *guideFilter = ui::filter({touch.get()});
         // Its next tap lifts the filter; the button's own handler runs as well.
-        auto it = s->tiles_.front()->selectors.find("bt_main_normal");
+        auto it = s->tiles_.front()->selectors.find(std::string(tutorial::member::continentNormal));
         if (it == s->tiles_.front()->selectors.end()) return;
         auto id = std::make_shared<engine::ListenerId>(0);
         gameui::Selector sel = it->second;
@@ -172,11 +173,11 @@ void TourScreen::build(const engine::Agent::Ptr& agent) {
             sel.remove(*id);
         });
     });
-    guideManager::registerHook(agent, "guideRemoveCountryUinode", [weak] {
+    guideManager::registerHook(agent, std::string(tutorial::hook::removeCountryUinode), [weak] {
         if (auto s = weak.lock(); s && s->dragNode_)
             if (auto t = ui::getOrRegisterNode(s->agent_, s->dragNode_)) t->disable();
     });
-    guideManager::registerHook(agent, "guideAddListenersUinode", [weak] {
+    guideManager::registerHook(agent, std::string(tutorial::hook::addListenersUinode), [weak] {
         if (auto s = weak.lock(); s && s->dragNode_)
             if (auto t = ui::getOrRegisterNode(s->agent_, s->dragNode_)) t->enable();
     });

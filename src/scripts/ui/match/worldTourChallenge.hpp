@@ -14,9 +14,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Agent.hpp"
+#include "scripts/guide/tutorialContract.hpp"
 #include "engine/Value.hpp"
 #include "kilnplugins/ui/ui.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
@@ -29,7 +31,7 @@ inline constexpr const char* kModule = "ui.match.worldTourChallenge";
 inline constexpr const char* kName = "worldTourChallenge";
 inline constexpr const char* kLayout = "res://res/ui/Resources/match_continents.ccb";
 inline constexpr const char* kTileLayout = "res://res/ui/Resources/match_continents_selection.ccb";
-inline constexpr const char* kGuideKey = "match_continents";
+inline constexpr std::string_view kGuideKey = tutorial::layout::matchContinents;
 
 // The carousel's settings on the world tour.
 nodes_turn_x::Settings carouselSettings();
