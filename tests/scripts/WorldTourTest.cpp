@@ -10,6 +10,7 @@
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/match/garenaVs.hpp"
 #include "scripts/ui/match/matchLevel.hpp"
 #include "scripts/ui/match/worldTourChallenge.hpp"
 #include "MatchRoadFixture.hpp"
@@ -192,4 +193,29 @@ TEST_F(WorldTour, TheTutorialFindsItsNamesAndItsThreeHooks) {
     velmora::matchLevel::current()->hide();
     tap(close);
     EXPECT_FALSE(s->layout().stage->visible()) << "the filter is lifted";
+}
+
+TEST_F(WorldTour, FromTheWorldTourThroughTheStageMapAndTheVersusScreenToTheMatchScene) {
+    progress(1);  // a new player
+    velmora::uiManager::showUI(host, Value(), Value(wt::kName));
+    ASSERT_TRUE(runUntil([&] { return wt::current() && wt::current()->layout().stage->visible(); }));
+    advance(0.6);
+    auto tour = wt::current();
+    ASSERT_EQ(tour->carousel()->current(), 1);
+    tap(tour->tiles()[0]->member("bt_main_normal")->getNode());
+    ASSERT_TRUE(runUntil([&] { return velmora::matchLevel::current() != nullptr; }));
+    advance(0.6);
+    auto map = velmora::matchLevel::current();
+    EXPECT_EQ(map->selectedStage(), 11101001);
+    tap(map->layout().node("bt_main_start"));
+    ASSERT_TRUE(runUntil([&] { return velmora::garenaVs::current() && velmora::garenaVs::current()->visible(); }));
+    EXPECT_EQ(server().last("level.prepare")->body.get("id"), Value(11101001));
+    auto vs = velmora::garenaVs::current();
+    auto prepared = level::getSerLeveData();
+    advance(1.5);
+    tap(vs->layout().node("bt_vs_start"));
+    ASSERT_TRUE(runUntil([&] { return sceneLoads == 1; }));
+    EXPECT_EQ(server().count("level.start"), 1);
+    EXPECT_EQ(velmora::scene::inputOf(sceneArgs[1]), prepared) << "the record level.prepare answered";
+    EXPECT_TRUE(sceneArgs[2].isNil()) << "a stage match reports its result";
 }
