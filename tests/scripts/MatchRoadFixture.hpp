@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "engine/Audio.hpp"
-#include "engine/Input.hpp"
-#include "engine/Stage.hpp"
 #include "engine/Modules.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/ttffont.hpp"
@@ -20,6 +18,7 @@
 #include "scripts/logic/level.hpp"
 #include "scripts/scene/scene.hpp"
 #include "ClubFixture.hpp"
+#include "FrameworkFixture.hpp"
 
 namespace matchroad {
 
@@ -63,20 +62,9 @@ protected:
         server().answer("level.getprogress", reply);
         ASSERT_FALSE(settle([](auto cb) { velmora::level::reqProgress(cb); }));
     }
-    // The sounds played since the test began, by file.
-    std::vector<std::string> played() const {
-        std::vector<std::string> out;
-        for (const auto& c : sound->calls())
-            if (c.rfind("sound.play ", 0) == 0) out.push_back(c.substr(11, c.rfind(' ') - 11));
-        return out;
-    }
-    // A down and up at the node's origin, a frame each.
+    std::vector<std::string> played() const { return testsupport::playedSounds(*sound); }
     void tap(const engine::Node::Ptr& n) {
-        auto at = n->stage()->worldToScreen(n->localToStage({0, 0}));
-        engine::input::injectTouch(1, engine::input::TouchPhase::Began, at.x, at.y);
-        frames(1);
-        engine::input::injectTouch(1, engine::input::TouchPhase::Ended, at.x, at.y);
-        frames(1);
+        testsupport::tapNode(n, [this](int k) { frames(k); });
     }
     static std::vector<std::string> guideCalls(const std::string& op) {
         std::vector<std::string> out;

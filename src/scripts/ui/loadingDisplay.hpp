@@ -72,6 +72,20 @@ private:
     int dotCount_ = 0;
 };
 
+// What both displays do with a ratio: above 1 it is 1, with the warning
+// kTooLong; the percentage (floored) in the 18-pixel font, the bar, the ball
+// turned by ratio × 100 and its frame rolled along the bar's length.
+struct BarMembers {
+    const char* percent;
+    const char* ball;
+    const char* ballFrame;
+};
+void drawBar(const component::PopupLayout& layout, presentations::ProgressBar* bar, const BarMembers& members,
+             double ratio);
+// The text a layout member shows ("" for none), and how many of the members show.
+std::string textIn(const component::PopupLayout& layout, const char* member);
+int shownCount(const component::PopupLayout& layout, const char* const* members, int n);
+
 // The general display.
 DisplayPtr loadingDisplay(const engine::Agent::Ptr& agent);
 // The pre-match display with the line-ups of the input record; flag and degree are handed on unused.

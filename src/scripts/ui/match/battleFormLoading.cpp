@@ -65,15 +65,8 @@ void Display::stepDots() {
 }
 
 void Display::setBarLength(double ratio) {
-    if (ratio > 1) {
-        warning(loadingDisplay::kTooLong);
-        ratio = 1;
-    }
-    component::setSysText(layout_.member("font_battle_prepare_percent"), sysfonts::sysfont18(),
-                          engine::numberText(static_cast<std::int64_t>(std::floor(ratio * 100))) + "%");
-    if (bar_) bar_->setValue(ratio);
-    if (auto ball = layout_.member("bg_battle_prepare_ball")) ball->setRotation(ratio * 100);
-    if (auto frame = layout_.member("frame_battle_prepare_ball")) frame->setPosition((ratio - 0.5) * kBarLength);
+    loadingDisplay::drawBar(layout_, bar_.get(),
+                            {"font_battle_prepare_percent", "bg_battle_prepare_ball", "frame_battle_prepare_ball"}, ratio);
 }
 
 void Display::removeLoadingDisplay() {
@@ -84,16 +77,8 @@ void Display::setLoadText(const std::string& text) { engine::log::print(text); }
 
 double Display::bar() const { return bar_ ? bar_->getValue() : 0; }
 
-std::string Display::percent() const {
-    auto t = component::textOf(layout_.member("font_battle_prepare_percent"));
-    return t ? t->text() : std::string();
-}
+std::string Display::percent() const { return loadingDisplay::textIn(layout_, "font_battle_prepare_percent"); }
 
-int Display::dots() const {
-    int n = 0;
-    for (const char* dot : kDots)
-        if (auto w = layout_.member(dot); w && w->getNode() && w->getNode()->visible()) ++n;
-    return n;
-}
+int Display::dots() const { return loadingDisplay::shownCount(layout_, kDots, 3); }
 
 }  // namespace velmora::battleFormLoading
