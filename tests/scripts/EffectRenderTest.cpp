@@ -67,6 +67,8 @@ protected:
         auto it = layout.symbols.find(name);
         return it == layout.symbols.end() || !it->second ? nullptr : it->second->getNode();
     }
+    // Thirty frames a second: every timeline frame drawn, at half the cost of sixty.
+    void run(double seconds) { advance(seconds, 1.0 / 30); }
     ::testing::AssertionResult shotMatches(const std::string& golden) {
         auto shot = renderer->screenshot();
         if (!shot) return ::testing::AssertionFailure() << "no screenshot";
@@ -95,7 +97,7 @@ TEST_P(EffectRender, TheCardDrawResultsMatchGoldens) {
 
     auto single = velmora::dealcenteraction::create(agent);
     single->LotterResult(1, 3);
-    advance(2.0);  // the capsule has burst and the card stands in its holder
+    run(2.0);  // the capsule has burst and the card stands in its holder
     ASSERT_EQ(single->results().size(), 1u);
     ASSERT_TRUE(single->results()[0]->ended);
     EXPECT_TRUE(shotMatches("draw_single_end"));
@@ -104,7 +106,7 @@ TEST_P(EffectRender, TheCardDrawResultsMatchGoldens) {
     auto ten = velmora::dealcenteraction::create(agent);
     ten->tendealLightResult();
     ten->tendealcardResult(records);
-    advance(21 / 12.0);  // halfway through the 43 frames of the sweep
+    run(21 / 12.0);  // halfway through the 43 frames of the sweep
     EXPECT_TRUE(shotMatches("draw_ten_halfway"));
 }
 
@@ -112,7 +114,7 @@ TEST_P(EffectRender, TheAwakeningPanelAtItsEndMatchesGolden) {
     Value before = own(4120001, 1), after = own(5110003, 2);
     auto presenter = velmora::teamerawakeAction::create(agent);
     presenter->showEffect(before, after);
-    advance(1.0 + 31 / 12.0);  // the flash, then the 30 frames of the panel
+    run(1.0 + 31 / 12.0);  // the flash, then the 30 frames of the panel
     EXPECT_TRUE(shotMatches("awakening_panel"));
 }
 
@@ -127,7 +129,7 @@ TEST_P(EffectRender, TheTrainingResultPanelWithItsStarsMatchesGolden) {
     auto success = effects::play(agent, "settings.actions.traincenterEffect.teamertrainSuccEffect", "success", symbols);
     ASSERT_TRUE(success);
     velmora::trainEndStarsAction::starsAction(agent, symbols);
-    advance(13 / 12.0);  // the title has faded in; seven of the eight stars twinkle
+    run(13 / 12.0);  // the title has faded in; seven of the eight stars twinkle
     EXPECT_TRUE(shotMatches("training_result_stars"));
     velmora::trainEndStarsAction::removeAction();
 }
@@ -137,7 +139,7 @@ TEST_P(EffectRender, TheMiniGamePanelsMatchGoldens) {
     ASSERT_TRUE(start);
     ASSERT_TRUE(effects::play(agent, "settings.actions.games.gamesstart", "gamesstart",
                               velmora::gameui::symbolNodes(start.symbols)));
-    advance(13 / 12.0);  // the figure 2 has settled in its ring
+    run(13 / 12.0);  // the figure 2 has settled in its ring
     auto two = nodeOf(start, "bg_gamesfirst_countdown_2");
     ASSERT_TRUE(two && two->visible());
     EXPECT_TRUE(shotMatches("games_countdown_2"));
@@ -150,7 +152,7 @@ TEST_P(EffectRender, TheMiniGamePanelsMatchGoldens) {
     ASSERT_TRUE(effects::play(agent, "settings.actions.games.gamesassess", "assess_s", symbols));
     auto stars = velmora::eightStarAction::starsActionStart(agent, end.symbols.at("frame_gamessecond_stars"));
     ASSERT_TRUE(stars);
-    advance(15 / 12.0);  // the panel is in, the grade stamped between its wings
+    run(15 / 12.0);  // the panel is in, the grade stamped between its wings
     EXPECT_TRUE(shotMatches("games_end_grade"));
 }
 
@@ -158,3 +160,4 @@ INSTANTIATE_TEST_SUITE_P(Backends, EffectRender, ::testing::Values(Backend::GL, 
                          [](const auto& info) { return info.param == Backend::GL ? "GL" : "Software"; });
 
 }  // namespace
+
