@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Display.hpp"
 #include "engine/Json.hpp"
-#include "engine/Renderer.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/globals.hpp"
 #include "kilnplugins/ttffont.hpp"
@@ -20,7 +18,7 @@
 #include "scripts/actions/trainEndStarsAction.hpp"
 #include "scripts/global.hpp"
 #include "scripts/logic/cards.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/BackendRenderFixture.hpp"
 #include "support/GoldenImage.hpp"
 
 namespace {
@@ -29,28 +27,13 @@ namespace cards = velmora::cards;
 namespace effects = velmora::effects;
 using engine::Value;
 
-enum class Backend { GL, Software };
+using testsupport::Backend;
 
-// One renderer at a time, kept while the cases of its backend run (opening
-// a GL context is slow).
-class EffectRender : public testsupport::EngineFixture, public ::testing::WithParamInterface<Backend> {
+class EffectRender : public testsupport::BackendRenderFixture {
 protected:
-    static void TearDownTestSuite() { closeRenderer(); }
-    static void closeRenderer() {
-        delete held();
-        held() = nullptr;
-    }
     void SetUp() override {
-        if (!held() || heldFor() != GetParam()) {
-            closeRenderer();
-            heldFor() = GetParam();
-            held() = (GetParam() == Backend::GL ? engine::Renderer::openHeadless(960, 640)
-                                                : engine::Renderer::open(engine::openMemoryDisplay({960, 640})))
-                         .release();
-        }
-        EngineFixture::SetUp();
-        renderer = held();
-        ASSERT_NE(renderer, nullptr) << "no offscreen GL (is Mesa installed? tools/setup)";
+        BackendRenderFixture::SetUp();
+        if (HasFatalFailure()) return;
         velmora::globals().NO_UPDATE = true;
         velmora::sysfonts::load();
         velmora::global::load();
@@ -74,18 +57,7 @@ protected:
         if (!shot) return ::testing::AssertionFailure() << "no screenshot";
         return testsupport::matchesGolden(*shot, golden);
     }
-    engine::Renderer* renderer = nullptr;
     engine::Agent::Ptr agent;
-
-private:
-    static engine::Renderer*& held() {
-        static engine::Renderer* r = nullptr;
-        return r;
-    }
-    static Backend& heldFor() {
-        static Backend b = Backend::GL;
-        return b;
-    }
 };
 
 TEST_P(EffectRender, TheCardDrawResultsMatchGoldens) {
@@ -157,7 +129,7 @@ TEST_P(EffectRender, TheMiniGamePanelsMatchGoldens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EffectRender, ::testing::Values(Backend::GL, Backend::Software),
-                         [](const auto& info) { return info.param == Backend::GL ? "GL" : "Software"; });
+                         testsupport::BackendRenderFixture::backendName);
 
 }  // namespace
 
