@@ -1,7 +1,8 @@
 // The match road as the player sees it: the versus screen with the two
 // sample teams after their entry, the world tour with continent 1 in the
 // centre, and the stage map of country 101 with the progress at its fifth
-// stage. Replies come from tests/fixtures/matchroad.json without a server.
+// stage, on both backends against the same goldens. Replies come from
+// tests/fixtures/matchroad.json without a server.
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,16 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/uiManager.hpp"
 #include "support/GoldenImage.hpp"
-#include "support/RenderFixture.hpp"
+#include "support/BackendRenderFixture.hpp"
 
 namespace {
 
 using engine::Value;
 
-class MatchRoadRender : public testsupport::RenderFixture {
+class MatchRoadRender : public testsupport::BackendRenderFixture {
 protected:
     void SetUp() override {
-        RenderFixture::SetUp();
+        BackendRenderFixture::SetUp();
         velmora::sysfonts::load();
         velmora::global::load();
         eng().setDrawHook([] { velmora::display_ex::drawStages(); });
@@ -54,7 +55,7 @@ protected:
     }
     void TearDown() override {
         velmora::netHelper::setTransport(nullptr);
-        RenderFixture::TearDown();
+        BackendRenderFixture::TearDown();
     }
     void progress(const std::string& normal) {
         (*overrides_)["level.getprogress"] = engine::json::parse(R"({"retval": {"normal": )" + normal + "}}");
@@ -70,7 +71,7 @@ protected:
     engine::Agent::Ptr host;
 };
 
-TEST_F(MatchRoadRender, TheVersusScreenAfterBothEntriesMatchesGolden) {
+TEST_P(MatchRoadRender, TheVersusScreenAfterBothEntriesMatchesGolden) {
     progress(R"({"continent": 1, "nation": 101, "id": 11101005})");
     auto vs = velmora::uiManager::getUI(host, Value(), Value("garenaVs"));
     vs->show({Value(11101003), Value(1), clubtest::fixtureJson("match/input.json")});
@@ -78,7 +79,7 @@ TEST_F(MatchRoadRender, TheVersusScreenAfterBothEntriesMatchesGolden) {
     shot("match_versus");
 }
 
-TEST_F(MatchRoadRender, TheWorldTourWithContinentOneInTheCentreMatchesGolden) {
+TEST_P(MatchRoadRender, TheWorldTourWithContinentOneInTheCentreMatchesGolden) {
     progress(R"({"continent": 1, "nation": 101, "id": 11101005})");
     auto tour = velmora::uiManager::newUI(host, Value(), Value("worldTourChallenge"));
     tour->show({});
@@ -86,7 +87,7 @@ TEST_F(MatchRoadRender, TheWorldTourWithContinentOneInTheCentreMatchesGolden) {
     shot("match_world_tour");
 }
 
-TEST_F(MatchRoadRender, TheStageMapOfTheFirstCountryAtItsFifthStageMatchesGolden) {
+TEST_P(MatchRoadRender, TheStageMapOfTheFirstCountryAtItsFifthStageMatchesGolden) {
     progress(R"({"continent": 1, "nation": 101, "id": 11101005})");
     (*overrides_)["level.getLvProgressState"] = engine::json::parse(R"({"retval": {"101": [-1, -1, -1]}})");
     auto map = velmora::uiManager::newUI(host, Value(), Value("matchLevel"));
@@ -94,5 +95,9 @@ TEST_F(MatchRoadRender, TheStageMapOfTheFirstCountryAtItsFifthStageMatchesGolden
     advance(3);  // past the fifth button's unlock
     shot("match_stage_map");
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, MatchRoadRender,
+                         ::testing::Values(testsupport::Backend::GL, testsupport::Backend::Software),
+                         testsupport::BackendRenderFixture::backendName);
 
 }  // namespace
