@@ -378,3 +378,13 @@ TEST_F(StageMap, TheOlderMapBuildsAsTheDeveloperPanelAsksAndWithACountry) {
     EXPECT_TRUE(logContains("level: evCountryChange 11101003 11101003 1"));
     EXPECT_EQ(level::getPresentId(1), level::getLevelId(1));
 }
+
+TEST_F(StageMap, AStageWithoutARecordGetsAButtonWithoutNameOrCrest) {
+    auto node = engine::Node::create();
+    velmora::display_ex::newStage2D()->addChild(node);
+    auto b = velmora::matchMap::createCountryButton(host, node, 11101012, 2);
+    EXPECT_TRUE(b->shown("frame_icon_teamname_2"));
+    EXPECT_EQ(b->textOf("font_icon_teamname_2"), "");
+    EXPECT_TRUE(b->member("icon_icon")->getNode()->children().empty());
+    EXPECT_TRUE(logContains("res://settings/stage/stage_11101012.json"));
+}

@@ -104,9 +104,10 @@ TEST_F(WorldTour, EachDragTurnsOneSlotAndWrapsButNotWhileATurnRuns) {
 }
 
 TEST_F(WorldTour, TheDegreeButtonsOfTheCentredTileAnswerOrOpenTheStageMap) {
-    // No hard progress yet.
+    // The hard degree's progress below its first stage.
     server().answer("level.getprogress",
-                    clubtest::json(R"({"retval": {"normal": {"continent": 1, "nation": 101, "id": 11101001}}})"));
+                    clubtest::json(R"({"retval": {"normal": {"continent": 1, "nation": 101, "id": 11101001},
+                                                  "hard": {"continent": 1, "nation": 101, "id": 0}}})"));
     ASSERT_FALSE(settle([](auto cb) { level::reqProgress(cb); }));
     auto s = open();
     advance(0.5);
@@ -147,6 +148,18 @@ TEST_F(WorldTour, EnteringAnotherContinentForgetsTheRememberedCountryAndStage) {
     auto map = velmora::matchLevel::current();
     EXPECT_EQ(map->shownCountry(), 209) << "the progress country, not the remembered one";
     EXPECT_EQ(level::getChallCountryId(), 209);
+}
+
+TEST_F(WorldTour, BeforeAnyProgressTheFirstContinentOpensInEveryDegreeAtItsLevel) {
+    level::clear();
+    auto s = open();
+    advance(0.5);
+    EXPECT_EQ(s->carousel()->current(), 1);
+    EXPECT_TRUE(logContains("worldTourChallenge: no progress yet"));
+    velmora::component::fireTap(s->tiles()[0]->selectors, "bt_main_normal");
+    EXPECT_TRUE(logContains("worldTourChallenge: no progress of degree 1 yet"));
+    EXPECT_TRUE(velmora::createConfirm::showing().empty());
+    ASSERT_TRUE(runUntil([&] { return velmora::matchLevel::current() != nullptr; }));
 }
 
 TEST_F(WorldTour, EveryCloseCallsBackAndRefreshesTheDailyQuests) {

@@ -166,10 +166,10 @@ const std::array<std::string, 5>& continentsInfo() {
 
 bool isContinentLocked(int continent) { return continent > getAreaId(1).value_or(1); }
 
-std::optional<Refusal> openContinent(int continent, int degree) {
+std::optional<Refusal> openContinent(int continent, int degree, std::optional<StageId> progress) {
     auto start = continentsLevelStart(continent, degree);
     if (!start) return Refusal{Refusal::Locked, kLockedText};
-    if (start->firstStage > getLevelId(degree).value_or(0)) return Refusal{Refusal::Locked, kLockedText};
+    if (start->firstStage > progress.value_or(getLevelId(degree).value_or(0))) return Refusal{Refusal::Locked, kLockedText};
     if (userInfo::getLV() < start->openLv)
         return Refusal{Refusal::LevelTooLow, std::to_string(start->openLv) + kOpensAtText};
     if (getChallAreaId() != continent) clearChallLevel();

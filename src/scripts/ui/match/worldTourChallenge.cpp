@@ -12,6 +12,7 @@
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/match/countryMap.hpp"
 
 namespace velmora::worldTourChallenge {
 
@@ -225,7 +226,7 @@ bool TourScreen::dragEnabled() const {
 
 void TourScreen::degreeTapped(int continent, int degree) {
     if (!carousel_ || carousel_->current() != continent) return;  // only the centred tile's buttons act
-    if (auto refusal = level::openContinent(continent, degree)) {
+    if (auto refusal = level::openContinent(continent, degree, matchMap::progressStage(degree, "worldTourChallenge"))) {
         if (refusal->kind == level::Refusal::Locked)
             createConfirm::create(agent_, nop, refusal->text, refusal->mode);
         else
