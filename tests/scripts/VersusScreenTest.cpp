@@ -163,6 +163,21 @@ TEST_F(VersusScreen, ARefusedStartLaunchesNothingAndLeavesBackWorking) {
     EXPECT_TRUE(logContains("level.start refused with 30004"));
 }
 
+TEST_F(VersusScreen, AStartThatIsNeverAnsweredLaunchesNothingAndBackStillWorks) {
+    server().silence("level.start");
+    int launched = vs::launches();
+    double before = energy();
+    auto s = openStage();
+    s->press("bt_vs_start");
+    requests("level.start", 1);
+    advance(5);
+    EXPECT_EQ(vs::launches(), launched);
+    EXPECT_EQ(energy(), before);
+    EXPECT_FALSE(s->startEnabled());
+    s->press("bt_vs_back");
+    EXPECT_FALSE(s->visible());
+}
+
 TEST_F(VersusScreen, TheEnergyNeverGoesBelowNothing) {
     velmora::userInfo::costEnergyCount(energy() - 2);
     ASSERT_EQ(energy(), 2);

@@ -79,15 +79,10 @@ void drawBar(const component::PopupLayout& layout, presentations::ProgressBar* b
     if (auto frame = layout.member(members.ballFrame)) frame->setPosition((ratio - 0.5) * kBarLength);
 }
 
-std::string textIn(const component::PopupLayout& layout, const char* member) {
-    auto t = component::textOf(layout.member(member));
-    return t ? t->text() : std::string();
-}
-
 int shownCount(const component::PopupLayout& layout, const char* const* members, int n) {
     int shown = 0;
     for (int i = 0; i < n; ++i)
-        if (auto w = layout.member(members[i]); w && w->getNode() && w->getNode()->visible()) ++shown;
+        if (component::shownIn(layout, members[i])) ++shown;
     return shown;
 }
 
@@ -102,7 +97,7 @@ void LoadingDisplay::removeLoadingDisplay() {
 
 double LoadingDisplay::bar() const { return bar_ ? bar_->getValue() : 0; }
 
-std::string LoadingDisplay::percent() const { return textIn(layout_, "font_loading_percent"); }
+std::string LoadingDisplay::percent() const { return component::textIn(layout_, "font_loading_percent"); }
 
 int LoadingDisplay::dots() const { return shownCount(layout_, kDots, 3); }
 

@@ -82,8 +82,7 @@ struct BarMembers {
 };
 void drawBar(const component::PopupLayout& layout, presentations::ProgressBar* bar, const BarMembers& members,
              double ratio);
-// The text a layout member shows ("" for none), and how many of the members show.
-std::string textIn(const component::PopupLayout& layout, const char* member);
+// How many of the members show.
 int shownCount(const component::PopupLayout& layout, const char* const* members, int n);
 
 // The general display.

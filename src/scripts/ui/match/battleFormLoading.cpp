@@ -77,7 +77,7 @@ void Display::setLoadText(const std::string& text) { engine::log::print(text); }
 
 double Display::bar() const { return bar_ ? bar_->getValue() : 0; }
 
-std::string Display::percent() const { return loadingDisplay::textIn(layout_, "font_battle_prepare_percent"); }
+std::string Display::percent() const { return component::textIn(layout_, "font_battle_prepare_percent"); }
 
 int Display::dots() const { return loadingDisplay::shownCount(layout_, kDots, 3); }
 

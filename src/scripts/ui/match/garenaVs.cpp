@@ -267,15 +267,9 @@ void VsScreen::tryShow() {
 
 bool VsScreen::press(const std::string& selector) const { return component::fireTap(layout_.selectors, selector); }
 
-std::string VsScreen::textOf(const std::string& member) const {
-    auto t = component::textOf(layout_.member(member));
-    return t ? t->text() : std::string();
-}
+std::string VsScreen::textOf(const std::string& member) const { return component::textIn(layout_, member); }
 
-bool VsScreen::shown(const std::string& member) const {
-    auto w = layout_.member(member);
-    return w && w->getNode() && w->getNode()->visible();
-}
+bool VsScreen::shown(const std::string& member) const { return component::shownIn(layout_, member); }
 
 bool VsScreen::startEnabled() const {
     auto b = std::dynamic_pointer_cast<gameui::Button3State>(layout_.member("bt_vs_start"));

@@ -505,15 +505,9 @@ void MapScreen::showMember(const std::string& member, bool on) {
 
 bool MapScreen::press(const std::string& selector) const { return component::fireTap(layout_.selectors, selector); }
 
-std::string MapScreen::textOf(const std::string& member) const {
-    auto t = component::textOf(layout_.member(member));
-    return t ? t->text() : std::string();
-}
+std::string MapScreen::textOf(const std::string& member) const { return component::textIn(layout_, member); }
 
-bool MapScreen::shown(const std::string& member) const {
-    auto w = layout_.member(member);
-    return w && w->getNode() && w->getNode()->visible();
-}
+bool MapScreen::shown(const std::string& member) const { return component::shownIn(layout_, member); }
 
 bool MapScreen::greyed(const std::string& member) const {
     auto n = layout_.node(member);
