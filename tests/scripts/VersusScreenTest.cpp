@@ -178,6 +178,17 @@ TEST_F(VersusScreen, AStartThatIsNeverAnsweredLaunchesNothingAndBackStillWorks) 
     EXPECT_FALSE(s->visible());
 }
 
+TEST_F(VersusScreen, TryShowOnlyTogglesTheRoot) {
+    auto s = std::dynamic_pointer_cast<vs::VsScreen>(velmora::uiManager::getUI(host, Value(), Value(vs::kName)));
+    s->tryShow();
+    EXPECT_TRUE(s->visible());
+    EXPECT_EQ(s->pitches()[0], nullptr) << "nothing drawn without a record";
+    s->tryShow();
+    EXPECT_FALSE(s->visible());
+    advance(5);
+    EXPECT_EQ(sceneLoads, 0) << "nothing armed";
+}
+
 TEST_F(VersusScreen, TheEnergyNeverGoesBelowNothing) {
     velmora::userInfo::costEnergyCount(energy() - 2);
     ASSERT_EQ(energy(), 2);

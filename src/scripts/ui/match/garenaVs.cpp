@@ -256,13 +256,13 @@ void VsScreen::onHide(const engine::Values&) {
 }
 
 void VsScreen::tryShow() {
-    if (!record_) {
-        // Nothing to draw or arm without a record: only the root's visibility changes.
-        shownNow_ = !shownNow_;
-        if (layout_.stage) shownNow_ ? layout_.stage->show() : layout_.stage->hide();
+    // Shown again without arguments there is no record to draw or arm: only the root's visibility changes.
+    if (shownNow_) {
+        hide();
         return;
     }
-    shownNow_ ? hide() : show({});
+    shownNow_ = true;
+    if (layout_.stage) layout_.stage->show();
 }
 
 bool VsScreen::press(const std::string& selector) const { return component::fireTap(layout_.selectors, selector); }
