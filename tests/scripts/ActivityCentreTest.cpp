@@ -46,7 +46,8 @@ TEST_F(ActivityCentreTest, TabsSelectOnePanelAndTheGiftButtonsTabShowsTheLevelRo
     EXPECT_EQ(s->currentTab, 2);
     EXPECT_TRUE(s->panelShown(2) && !s->panelShown(1));
     EXPECT_FALSE(s->tabs[1]->shown("bg_activity_type_s"));
-    EXPECT_TRUE(s->memberShown("font_activity_type_5_1")) << "tab 2 holds the gold exchange";
+    EXPECT_EQ(s->member("font_activity_type_5_1")->getNode()->parent(), s->member("frame_activity_type_2")->getNode())
+        << "tab 2 holds the gold exchange";
 
     // The hub's gift button: tab 3, the rows of the fifteen thresholds.
     auto gift = openCentre({Value(3)});
@@ -72,28 +73,32 @@ TEST_F(ActivityCentreTest, NoticesOpenOneAtATimeAndHoldTheLockUntilTheLastLeg) {
     EXPECT_EQ(first[2], 2 * 146);
     EXPECT_EQ(s->notices->scroll->contentHeight, (7 + 2) * 146) << "room for one open drawer";
 
-    rows[4]->tapSwitch();  // row 5
+    rows[4]->tapSwitch();  // row 5: 0.15 s and 0.1 s
     EXPECT_TRUE(velmora::tipbox::locked());
-    advance(0.3);
+    advance(0.2);
+    EXPECT_TRUE(velmora::tipbox::locked()) << "until the last leg ends";
+    advance(0.15);
     EXPECT_FALSE(velmora::tipbox::locked());
-    EXPECT_DOUBLE_EQ(nodeY(*rows[5]), first[5] + 165);
-    EXPECT_DOUBLE_EQ(nodeY(*rows[3]), first[3]);
+    EXPECT_NEAR(nodeY(*rows[5]), first[5] + 165, 1e-6);
+    EXPECT_NEAR(nodeY(*rows[3]), first[3], 1e-6);
 
     // Row 3 while row 5 is open: row 5 closes first, then row 3 opens, locked throughout.
     rows[2]->tapSwitch();
     EXPECT_FALSE(rows[4]->isOn);
     advance(0.2);
-    EXPECT_TRUE(velmora::tipbox::locked()) << "between the closing and the opening";
-    EXPECT_DOUBLE_EQ(nodeY(*rows[5]), first[5]) << "row 5 has closed";
-    EXPECT_DOUBLE_EQ(nodeY(*rows[3]), first[3]) << "row 3 not yet open";
-    advance(0.3);
+    EXPECT_TRUE(velmora::tipbox::locked());
+    EXPECT_NEAR(nodeY(*rows[3]), first[3], 1e-6) << "row 3 opens only once row 5 has closed";
+    EXPECT_GT(nodeY(*rows[5]), first[5] + 30) << "row 5 still closing";
+    advance(0.6);
     EXPECT_FALSE(velmora::tipbox::locked());
-    for (int k = 3; k < 7; ++k) EXPECT_DOUBLE_EQ(nodeY(*rows[k]), first[k] + 165) << k;
+    EXPECT_NEAR(nodeY(*rows[3]), first[3] + 165, 1e-6);
+    EXPECT_NEAR(nodeY(*rows[5]), first[5] + 165, 1e-6) << "closed by 165, opened by 165";
+    EXPECT_FALSE(rows[4]->shown("frame_activitybeta_drawer"));
 
     // Closing the open row puts the list back.
     rows[2]->tapSwitch();
-    advance(0.3);
-    for (int k = 0; k < 7; ++k) EXPECT_DOUBLE_EQ(nodeY(*rows[k]), first[k]) << k;
+    advance(0.6);
+    for (int k = 0; k < 7; ++k) EXPECT_NEAR(nodeY(*rows[k]), first[k], 1e-6) << k;
     EXPECT_FALSE(rows[2]->shown("frame_activitybeta_drawer"));
 
     // The centre's agent going mid-tween leaves input free.

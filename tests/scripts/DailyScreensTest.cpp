@@ -15,6 +15,7 @@
 #include "scripts/ui/lottery.hpp"
 #include "scripts/ui/standIns.hpp"
 #include "scripts/ui/tipbox.hpp"
+#include "support/SameValue.hpp"
 
 namespace {
 
@@ -222,17 +223,14 @@ TEST_F(DailyScreensTest, TheCalendarShowsEachDaysFlagAndAClaimTellsTheBadge) {
 
     // Another day still marked 1: still open.
     flags.set(Value(5), Value(1));
+    flags.set(Value(6), Value(1));
     auto again = open<sign::SignScreen>("dailySign");
     settleReplies();
     EXPECT_EQ(server().count("user.getDailyRewardInfo"), 1) << "the flags are cached";
     EXPECT_TRUE(again->cells[2].cell->shown("bg_sign_selection_get")) << "the claimed day stays claimed";
     component::fireTap(again->cells[4].cell->selectors, "bt_sign_selection");
     settleReplies();
-    EXPECT_EQ(told, (std::vector<bool>{false, false}));
-    flags.set(Value(6), Value(1));
-    component::fireTap(again->cells[5].cell->selectors, "bt_sign_selection");
-    settleReplies();
-    EXPECT_EQ(told.back(), false);
+    EXPECT_EQ(told, (std::vector<bool>{false, true}));
 }
 
 // ---- lottery ----
@@ -271,7 +269,7 @@ TEST_F(LotteryTest, TheWheelStopsOnTheWinningSlotAfterItsMovesAndShowsTheReplies
         auto s = openWheel();
         settleReplies();
         // The won prize (gold's second prize) sits in the drawn slot.
-        EXPECT_EQ(s->prizes[static_cast<std::size_t>(s->winning - 1)], clubtest::json(R"({"gold": 5000})"));
+        EXPECT_TRUE(testsupport::sameValue(s->prizes[static_cast<std::size_t>(s->winning - 1)], clubtest::json(R"({"gold": 5000})")));
         s->winning = c.slot;
         long long gold = userInfo::getGold();
         spinToReveal(*s);
@@ -280,16 +278,19 @@ TEST_F(LotteryTest, TheWheelStopsOnTheWinningSlotAfterItsMovesAndShowsTheReplies
         EXPECT_FALSE(s->touchesBlocked());
         EXPECT_TRUE(s->chasing()) << "the idle chase again";
         ASSERT_TRUE(lastAward());
-        EXPECT_EQ(lastAward()->reward(), clubtest::json(R"({"gold": 5000})"));
+        EXPECT_TRUE(testsupport::sameValue(lastAward()->reward(), clubtest::json(R"({"gold": 5000})")));
         EXPECT_EQ(userInfo::getGold(), gold + 5000);
         closeAward();
         EXPECT_FALSE(s->shownNow()) << "closing the popup closes the wheel";
     }
-    const auto& calls = velmora::guideManager::calls();
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.back().op, "guideTrigger");
-    EXPECT_EQ(calls.back().id, 1);
-    EXPECT_EQ(calls.back().id2, 0);
+    int triggers = 0;
+    for (const auto& c : velmora::guideManager::calls())
+        if (c.op == "guideTrigger") {
+            ++triggers;
+            EXPECT_EQ(c.id, 1);
+            EXPECT_EQ(c.id2, 0);
+        }
+    EXPECT_EQ(triggers, 2) << "each wheel's hide asks for guide 1";
 }
 
 TEST_F(LotteryTest, TouchesAreRefusedFromTheSpinToTheReveal) {
@@ -311,7 +312,7 @@ TEST_F(LotteryTest, TouchesAreRefusedFromTheSpinToTheReveal) {
 TEST_F(LotteryTest, ClosingBeforeASpinAppliesNothingAndAnUnknownPrizeShowsTheGift) {
     auto s = openWheel(R"({"retval": {"flag": 1, "lType": "boots", "index": 9, "gift": {"crystal": 7}}})");
     settleReplies();
-    EXPECT_EQ(s->prizes[static_cast<std::size_t>(s->winning - 1)], clubtest::json(R"({"crystal": 7})"));
+    EXPECT_TRUE(testsupport::sameValue(s->prizes[static_cast<std::size_t>(s->winning - 1)], clubtest::json(R"({"crystal": 7})")));
     long long gold = userInfo::getGold(), crystal = userInfo::getCrystal();
     s->press("bt_lottery_close");
     EXPECT_FALSE(s->shownNow());

@@ -22,14 +22,7 @@ using engine::Value;
 
 namespace {
 
-struct State {
-    std::weak_ptr<DailyQuestScreen> screen;
-};
-State& state() { return engine::moduleState<State>(); }
-
-uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, const Value&, const engine::Values&) {
-    return std::static_pointer_cast<uiManager::Screen>(DailyQuestScreen::make(agent));
-});
+auto reg = component::registerScreen<DailyQuestScreen>(kModule);
 
 const char* const kGoTable[] = {"worldTourChallenge", "matchLevel",       "dealcenter", "teamertrain",
                                 "arena",              "club",             "countryChallenge",
@@ -42,13 +35,12 @@ const char* goScreenOf(int uiIndex) {
     return kGoTable[uiIndex - 1];
 }
 
-std::shared_ptr<DailyQuestScreen> current() { return state().screen.lock(); }
+std::shared_ptr<DailyQuestScreen> current() { return component::currentScreen<DailyQuestScreen>(); }
 
 std::shared_ptr<DailyQuestScreen> DailyQuestScreen::make(const engine::Agent::Ptr& agent) {
     auto s = std::make_shared<DailyQuestScreen>();
     s->self_ = s;
     s->buildLayout(agent, kLayout, {"frame_daily_content", "frame_daily_exp"});
-    state().screen = s;
     others::onLogin([](const Error&, const Value&) {});
     s->load();
     std::weak_ptr<DailyQuestScreen> weak = s;

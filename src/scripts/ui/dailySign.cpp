@@ -13,26 +13,18 @@ using engine::Value;
 
 namespace {
 
-struct State {
-    std::weak_ptr<SignScreen> screen;
-};
-State& state() { return engine::moduleState<State>(); }
-
-uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, const Value&, const engine::Values&) {
-    return std::static_pointer_cast<uiManager::Screen>(SignScreen::make(agent));
-});
+auto reg = component::registerScreen<SignScreen>(kModule);
 
 Value flagAt(const Value& flags, int day) { return flags.isTable() ? flags.get(Value(static_cast<long long>(day))) : Value(); }
 
 }  // namespace
 
-std::shared_ptr<SignScreen> current() { return state().screen.lock(); }
+std::shared_ptr<SignScreen> current() { return component::currentScreen<SignScreen>(); }
 
 std::shared_ptr<SignScreen> SignScreen::make(const engine::Agent::Ptr& agent) {
     auto s = std::make_shared<SignScreen>();
     s->self_ = s;
     s->buildLayout(agent, kLayout, {"frame_signin_content"});
-    state().screen = s;
     try {
         s->rewards_ = engine::tables::parseJson(kRewardsFile);
     } catch (const std::exception& e) {

@@ -17,14 +17,7 @@ using engine::Value;
 
 namespace {
 
-struct State {
-    std::weak_ptr<LotteryScreen> screen;
-};
-State& state() { return engine::moduleState<State>(); }
-
-uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, const Value&, const engine::Values&) {
-    return std::static_pointer_cast<uiManager::Screen>(LotteryScreen::make(agent));
-});
+auto reg = component::registerScreen<LotteryScreen>(kModule);
 
 std::pair<double, double> onSquare(int n, int perSide, double gap) {
     int side = (n - 1) / perSide + 1, j = (n - 1) % perSide + 1;
@@ -48,14 +41,13 @@ void setShown(const engine::Node::Ptr& n, bool on, double alpha = 1) {
 std::pair<double, double> slotPosition(int slot) { return onSquare(slot, 4, 88); }
 std::pair<double, double> bulbPosition(int bulb) { return onSquare(bulb, 21, 22); }
 
-std::shared_ptr<LotteryScreen> current() { return state().screen.lock(); }
+std::shared_ptr<LotteryScreen> current() { return component::currentScreen<LotteryScreen>(); }
 
 std::shared_ptr<LotteryScreen> LotteryScreen::make(const engine::Agent::Ptr& agent) {
     auto s = std::make_shared<LotteryScreen>();
     s->self_ = s;
     tipbox::tip(agent);
     s->buildLayout(agent, kLayout, {"frame_framelottery_1", "frame_framelottery_2"});
-    state().screen = s;
     s->builtAt_ = agent->time();
     guideManager::registerSymbols(agent, std::string(tutorial::layout::lottery), s->layout.symbols);
     std::weak_ptr<LotteryScreen> weak = s;

@@ -20,14 +20,7 @@ using engine::Value;
 
 namespace {
 
-struct State {
-    std::weak_ptr<ActivityScreen> screen;
-};
-State& state() { return engine::moduleState<State>(); }
-
-uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, const Value&, const engine::Values&) {
-    return std::static_pointer_cast<uiManager::Screen>(ActivityScreen::make(agent));
-});
+auto reg = component::registerScreen<ActivityScreen>(kModule);
 ClassModule tabClass(kTabClass, "", [] { return component::rowSpec<CreateOneActButtom>(); });
 
 std::string hookName(std::string_view v) { return std::string(v); }
@@ -40,7 +33,7 @@ gameui::WidgetPtr PageContext::member(const std::string& name) const {
     return it == symbols->end() ? nullptr : it->second;
 }
 
-std::shared_ptr<ActivityScreen> current() { return state().screen.lock(); }
+std::shared_ptr<ActivityScreen> current() { return component::currentScreen<ActivityScreen>(); }
 
 void CreateOneActButtom::init(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& p, int t) {
     build(agent, p, kTabLayout);
@@ -107,7 +100,6 @@ std::shared_ptr<ActivityScreen> ActivityScreen::make(const engine::Agent::Ptr& a
     auto s = std::make_shared<ActivityScreen>();
     s->self_ = s;
     s->buildLayout(agent, kLayout, {"frame_activity_leftside"});
-    state().screen = s;
     guideManager::registerSymbols(agent, std::string(tutorial::layout::activity), s->layout.symbols);
     std::weak_ptr<ActivityScreen> weak = s;
     // Called by no guide yet: the hooks' own arguments come with the tutorial's call.

@@ -21,28 +21,25 @@ ClassModule levelClass(kLevelRowClass, "", [] { return rowSpec<CreateOneActSelec
 struct Leg {
     double seconds, dy;
 };
-void runLegs(CreateSelection& owner, const std::vector<std::pair<engine::Node::Ptr, std::vector<Leg>>>& moves,
+using Legs = std::vector<Leg>;
+void runChain(const engine::Agent::Ptr& agent, const engine::Node::Ptr& node, std::shared_ptr<const Legs> legs,
+              std::size_t i, std::weak_ptr<CreateSelection> owner, std::function<void()> onDone) {
+    if (i == legs->size()) return onDone();
+    const Leg& leg = (*legs)[i];
+    auto t = gameui::trailer::moveDistance(agent, node, leg.seconds, 0.0, leg.dy, [agent, node, legs, i, owner, onDone] {
+        runChain(agent, node, legs, i + 1, owner, onDone);
+    });
+    if (auto p = owner.lock()) p->tweens.push_back(t);
+}
+void runLegs(CreateSelection& owner, const std::vector<std::pair<engine::Node::Ptr, Legs>>& moves,
              std::function<void()> done) {
     auto left = std::make_shared<int>(static_cast<int>(moves.size()));
     if (*left == 0) return done();
-    auto agent = owner.rtAgent;
     std::weak_ptr<CreateSelection> weak = std::static_pointer_cast<CreateSelection>(owner.shared_from_this());
-    for (const auto& [node, legs] : moves) {
-        auto step = std::make_shared<std::function<void(std::size_t)>>();
-        *step = [agent, node, legs, left, done, step, weak](std::size_t i) {
-            if (i == legs.size()) {
-                *step = nullptr;  // the chain holds itself until here
-                if (--*left == 0) done();
-                return;
-            }
-            auto s = step;
-            auto t = gameui::trailer::moveDistance(agent, node, legs[i].seconds, 0.0, legs[i].dy, [s, i] {
-                if (*s) (*s)(i + 1);
-            });
-            if (auto p = weak.lock()) p->tweens.push_back(t);
-        };
-        (*step)(0);
-    }
+    for (const auto& [node, legs] : moves)
+        runChain(owner.rtAgent, node, std::make_shared<const Legs>(legs), 0, weak, [left, done] {
+            if (--*left == 0) done();
+        });
 }
 }  // namespace
 
@@ -93,8 +90,8 @@ void CreateSelection::switchOn() {
     tipbox::lockUI();
     std::weak_ptr<CreateSelection> weak = std::static_pointer_cast<CreateSelection>(shared_from_this());
     std::shared_ptr<CreateSelection> open;
-    if (rows)
-        for (const auto& r : *rows)
+    if (auto all = rows.lock())
+        for (const auto& r : *all)
             if (r.get() != this && r->isOn) {
                 open = r;
                 break;
@@ -125,9 +122,9 @@ void CreateSelection::switchOff() {
 void CreateSelection::selectionsMoveDown(std::function<void()> callback) {
     if (!callback) callback = [] {};
     showMember("frame_activitybeta_drawer", true);
-    std::vector<std::pair<engine::Node::Ptr, std::vector<Leg>>> moves;
-    if (rows)
-        for (const auto& r : *rows)
+    std::vector<std::pair<engine::Node::Ptr, Legs>> moves;
+    if (auto all = rows.lock())
+        for (const auto& r : *all)
             if (r->position > position && r->rootNode) moves.push_back({r->rootNode->getNode(), {{0.15, 195}, {0.1, -30}}});
     if (auto d = node("frame_activitybeta_drawer")) moves.push_back({d, {{0.15, 130}, {0.1, -30}}});
     runLegs(*this, moves, [this, callback] {
@@ -139,9 +136,9 @@ void CreateSelection::selectionsMoveDown(std::function<void()> callback) {
 
 void CreateSelection::selectionsMoveUp(std::function<void()> callback, bool keepLocked) {
     if (!callback) callback = [] {};
-    std::vector<std::pair<engine::Node::Ptr, std::vector<Leg>>> moves;
-    if (rows)
-        for (const auto& r : *rows)
+    std::vector<std::pair<engine::Node::Ptr, Legs>> moves;
+    if (auto all = rows.lock())
+        for (const auto& r : *all)
             if (r->position > position && r->rootNode) moves.push_back({r->rootNode->getNode(), {{0.1, 30}, {0.15, -195}}});
     if (auto d = node("frame_activitybeta_drawer")) moves.push_back({d, {{0.1, 30}, {0.15, -130}}});
     runLegs(*this, moves, [this, callback, keepLocked] {

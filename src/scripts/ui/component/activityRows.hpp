@@ -30,7 +30,7 @@ public:
     int position = 0;  // from 1
     double x = 0, y = 0;
     std::string text;
-    std::shared_ptr<std::vector<std::shared_ptr<CreateSelection>>> rows;  // every row of the list
+    std::weak_ptr<std::vector<std::shared_ptr<CreateSelection>>> rows;  // every row of the list (the page holds it)
     bool isOn = false;
     std::vector<transition::TransitionPtr> tweens;  // running legs
 

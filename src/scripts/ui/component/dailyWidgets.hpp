@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Agent.hpp"
+#include "engine/Engine.hpp"
 #include "engine/Value.hpp"
 #include "kilnplugins/gameui/UIBase.hpp"
 #include "kilnplugins/kiln_ex.hpp"
@@ -82,5 +83,25 @@ protected:
 private:
     engine::Value closeCallback_;
 };
+
+// The screen module's registration: T::make(agent) builds it, and the
+// latest opening stays reachable through currentScreen<T>() (tests, hooks).
+template <class T>
+struct CurrentScreen {
+    std::weak_ptr<T> screen;
+};
+template <class T>
+std::shared_ptr<T> currentScreen() {
+    return engine::moduleState<CurrentScreen<T>>().screen.lock();
+}
+template <class T>
+uiManager::ScreenRegistrar registerScreen(const char* module) {
+    return uiManager::ScreenRegistrar(module, [](const engine::Agent::Ptr& agent, const engine::Value&,
+                                                 const engine::Values&) {
+        auto s = T::make(agent);
+        engine::moduleState<CurrentScreen<T>>().screen = s;
+        return std::static_pointer_cast<uiManager::Screen>(s);
+    });
+}
 
 }  // namespace velmora::component
