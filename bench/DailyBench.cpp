@@ -1,11 +1,12 @@
 // The daily screens on the offscreen renderer at 960 x 640, requests
 // answered at once from canned replies:
 //   the lottery wheel's frames during four seconds of idle chase and then the
-//   whole spin to its stop (84 bulbs fading, sixteen cells): goal p99 of 4 ms
-//   or less;
+//   whole spin to its stop (84 bulbs fading, sixteen cells), after the five
+//   frames that first upload its textures (reported apart), drawn and undrawn:
+//   goal p99 of 4 ms or less;
 //   the activity centre's opening with its four pages built, and the daily
-//   quest list built from its progress, warm (layouts in the cache): each
-//   within one frame (16 ms).
+//   quest list built from its progress, warm (layouts in the cache, pictures
+//   loaded): each within one frame (16 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -72,54 +73,65 @@ struct Bench {
     }
 };
 
+// Argument 1: each frame drawn on the offscreen renderer (the time then holds
+// the driver's waits); 0: the client's own work of the frame (agents, tweens,
+// listeners) without the draw.
 void BM_LotteryChaseAndSpin(benchmark::State& state) {
     Bench b(state);
     if (!b.renderer) return;
     auto& eng = engine::Engine::get();
-    std::vector<double> samples;
+    if (state.range(0) == 0) eng.setDrawHook(nullptr);
+    std::vector<double> samples, idle, spin;
     for (auto _ : state) {
         auto agent = eng.root()->newAgent();
         auto s = std::dynamic_pointer_cast<velmora::lottery::LotteryScreen>(
             velmora::uiManager::newUI(agent, Value(), Value("lottery")));
         s->show({engine::json::parse(R"({"retval": {"lType": "gold", "index": 2, "gift": {"gold": 5000}}})")});
-        auto frame = [&] {
+        auto frame = [&](std::vector<double>& into) {
             auto begin = Clock::now();
             eng.frame(1.0 / 60);
-            samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+            double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+            into.push_back(ms);
+            samples.push_back(ms);
             b.renderer->backend().finish();
             b.renderer->present();
         };
-        for (int i = 0; i < 240; ++i) frame();
+        std::vector<double> first;
+        for (int i = 0; i < 5; ++i) frame(first);  // the textures' first upload
+        state.counters["first frames max ms"] = *std::max_element(first.begin(), first.end());
+        samples.clear();
+        for (int i = 0; i < 240; ++i) frame(idle);
         s->spin();
-        while (s->phase == velmora::lottery::LotteryScreen::Phase::Spinning) frame();
+        while (s->phase == velmora::lottery::LotteryScreen::Phase::Spinning) frame(spin);
         agent->remove();
         eng.frames(1);
     }
     state.counters["median ms"] = percentile(samples, 50);
     state.counters["p99 ms"] = percentile(samples, 99);
+    state.counters["idle p99 ms"] = percentile(idle, 99);
+    state.counters["spin p99 ms"] = percentile(spin, 99);
 }
-BENCHMARK(BM_LotteryChaseAndSpin)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LotteryChaseAndSpin)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
 
 template <class Open>
 void opening(benchmark::State& state, Open open) {
     Bench b(state);
     if (!b.renderer) return;
     auto& eng = engine::Engine::get();
-    {
-        auto warm = eng.root()->newAgent();
-        open(warm);
-        warm->remove();
-        eng.frames(1);
-    }
+    // An instance on an agent of its own stays open: its layouts are in the
+    // cache and its pictures loaded, as when the screen is opened again.
+    auto warm = eng.root()->newAgent();
+    open(warm);
+    eng.frames(1);
     for (auto _ : state) {
         auto agent = eng.root()->newAgent();
         open(agent);
         state.PauseTiming();
         agent->remove();
-        velmora::display_ex::removeAllStages();
         eng.frames(1);
         state.ResumeTiming();
     }
+    warm->remove();
 }
 
 void BM_ActivityCentreOpening(benchmark::State& state) {
