@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "BackendRenderFixture.hpp"
 #include "ClubFixture.hpp"
 #include "engine/Json.hpp"
 #include "kilnplugins/display_ex.hpp"
@@ -16,6 +15,9 @@
 #include "scripts/ui/dailyQuest.hpp"
 #include "scripts/ui/dailySign.hpp"
 #include "scripts/ui/lottery.hpp"
+#include "kilnplugins/ttffont.hpp"
+#include "scripts/global.hpp"
+#include "support/BackendRenderFixture.hpp"
 #include "support/GoldenImage.hpp"
 
 namespace {
@@ -29,7 +31,10 @@ class DailyRender : public testsupport::BackendRenderFixture {
 protected:
     void SetUp() override {
         BackendRenderFixture::SetUp();
-        if (!renderer) return;
+        if (HasFatalFailure()) return;
+        velmora::sysfonts::load();  // as the launcher does before any screen
+        velmora::global::load();    // as the scripts' main module does
+        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
         Value club = answersOf("club.json"), daily = answersOf("daily.json");
         velmora::netHelper::setTransport([club, daily](const std::string& cmd, const Value&,
                                                        velmora::netHelper::ReplyFn reply) {

@@ -5,25 +5,30 @@
 #include <filesystem>
 #include <fstream>
 
-#include "BackendRenderFixture.hpp"
-#include "engine/Display.hpp"
 #include "engine/Files.hpp"
-#include "engine/Renderer.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
 #include "kilnplugins/director.hpp"
 #include "scripts/ui/createPlayerTeam.hpp"
 #include "scripts/ui/launcher.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/BackendRenderFixture.hpp"
 #include "support/GoldenImage.hpp"
 
 namespace {
 
+// Both backends against the same goldens.
 using testsupport::Backend;
 
 class LoginRender : public testsupport::BackendRenderFixture {
 protected:
+    void SetUp() override {
+        BackendRenderFixture::SetUp();
+        if (HasFatalFailure()) return;
+        velmora::sysfonts::load();  // as the launcher does before any screen
+        velmora::global::load();    // as the scripts' main module does
+        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
+    }
     velmora::uiLauncher::ScreenPtr open() {
         velmora::director::load(engine::Value(velmora::uiLauncher::kModule));
         advance(1.5);  // past the entrance
@@ -78,6 +83,6 @@ TEST_P(LoginRender, TheServerPanelWithFiveRowsMatchesGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LoginRender, ::testing::Values(Backend::GL, Backend::Software),
-                         LoginRender::backendName);
+                         testsupport::BackendRenderFixture::backendName);
 
 }  // namespace
