@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ClubFixture.hpp"
+#include "MatchRoadStandIns.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Json.hpp"
 #include "kilnplugins/cacheManager.hpp"
@@ -56,14 +55,7 @@ protected:
         level::setChallLevelId(11102003);
         hold(campaignRecord());
         // The match road's screens as recording stand-ins: what the result screen hands them is the question here.
-        for (auto [name, module, closeAt] : {std::tuple{"garenaVs", "ui.match.garenaVs", 4},
-                                             std::tuple{"matchLevel", "ui.match.matchLevel", 2},
-                                             std::tuple{"worldTourChallenge", "ui.match.worldTourChallenge", 0}})
-            velmora::uiManager::setScreenModule(
-                module, [n = std::string(name), c = closeAt](const engine::Agent::Ptr&, const Value&,
-                                                              const engine::Values&) {
-                    return std::make_shared<velmora::standIns::StandInScreen>(n, c);
-                });
+        matchroad::useStandIns();
     }
     void TearDown() override {
         engine::audio::useBackend(nullptr);
