@@ -18,7 +18,11 @@ struct InPlace {
     static void setInteger(Value& v, std::int64_t i) { std::construct_at(&v, static_cast<long long>(i)); }
     static void setReal(Value& v, double d) { std::construct_at(&v, d); }
     static void setBoolean(Value& v, bool b) { std::construct_at(&v, b); }
-    static void setString(Value& v, std::string_view s) { std::construct_at(&v, s); }
+    static void setString(Value& v, std::string_view s) {
+        std::construct_at(&v);
+        v.type_ = Value::Type::String;
+        std::construct_at(&v.ptr_, std::allocate_shared<std::string>(pool::Allocator<std::string>(), s));
+    }
     static void setTable(Value& v, std::shared_ptr<Table>&& t) {
         std::construct_at(&v);
         v.type_ = Value::Type::Table;
