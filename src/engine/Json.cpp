@@ -226,7 +226,7 @@ private:
         }
     }
 
-    static TablePtr newTable() { return std::allocate_shared<Table>(pool::Allocator<Table>()); }
+    static TablePtr newTable() { return std::allocate_shared<Table>(detail::Prefetching<Table>()); }
 
     [[gnu::noinline]] TablePtr object(std::size_t& i, std::size_t depth) {
         if (depth > kMaxDepth) throw Refused{};
@@ -236,6 +236,7 @@ private:
         TablePtr table = newTable();
         auto& slots = InPlace::slots(*table);
         slots.reserve(count);
+        detail::prefetchNext(count * sizeof(slots[0]));
         if (count > 0 && count <= Shapes::kMostKeys) {
             std::string_view first = text(tape_[i + 1]);
             std::vector<Shapes::Key>& shape = shapes_.slot(first, count);
@@ -331,6 +332,7 @@ private:
         TablePtr table = newTable();
         auto& list = InPlace::list(*table);
         list.reserve(countOf(w));
+        detail::prefetchNext(countOf(w) * sizeof(Value));
         long long index = 0;
         for (++i; i < end;) {
             ++index;

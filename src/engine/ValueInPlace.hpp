@@ -9,6 +9,24 @@
 
 namespace engine::detail {
 
+// A reader takes pool blocks one after another, and the next free block of a
+// size is cold by then: it is fetched while this one is filled.
+inline void prefetchNext(std::size_t bytes) {
+    if (bytes == 0 || bytes > pool::kLargest) return;
+    if (auto* f = pool::detail::cache().heads[pool::detail::classOf(bytes)]) __builtin_prefetch(f, 1);
+}
+template <class T>
+struct Prefetching : pool::Allocator<T> {
+    Prefetching() = default;
+    template <class U>
+    Prefetching(const Prefetching<U>&) {}
+    T* allocate(std::size_t n) {
+        T* p = pool::Allocator<T>::allocate(n);
+        prefetchNext(n * sizeof(T));
+        return p;
+    }
+};
+
 // What the fast readers write directly: the parts of a table they have just
 // made, values they know to be nil, and strings that live for ever.
 struct InPlace {
