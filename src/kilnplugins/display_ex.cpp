@@ -115,6 +115,12 @@ std::size_t stageCount() {
     return state().stages.size();
 }
 
+bool isTop(const engine::Stage::Ptr& stage) {
+    dropRemoved();
+    auto& list = state().stages;
+    return !list.empty() && list.back().index() == 2 && std::get<2>(list.back()) == stage;
+}
+
 void drawStages() {
     dropRemoved();
     auto snapshot = state().stages;  // a stage may add or remove stages while drawing
