@@ -115,10 +115,10 @@ std::size_t stageCount() {
     return state().stages.size();
 }
 
-bool isTop(const engine::Stage::Ptr& stage) {
+bool isTop(const DrawablePtr& stage) {
     dropRemoved();
     auto& list = state().stages;
-    return !list.empty() && list.back().index() == 2 && std::get<2>(list.back()) == stage;
+    return stage && !list.empty() && list.back().index() == 0 && std::get<0>(list.back()) == stage;
 }
 
 void drawStages() {

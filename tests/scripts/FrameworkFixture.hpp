@@ -15,6 +15,7 @@
 #include "scripts/global.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/LayoutFixture.hpp"
+#include "support/Taps.hpp"
 
 namespace testsupport {
 
@@ -39,16 +40,8 @@ protected:
         return out;
     }
     // A down and up at the node's origin, a frame each.
-    void tap(const engine::Node::Ptr& n) {
-        auto at = n->stage()->worldToScreen(n->localToStage({0, 0}));
-        tapAt(at.x, at.y);
-    }
-    void tapAt(double x, double y) {
-        engine::input::injectTouch(1, engine::input::TouchPhase::Began, x, y);
-        frames(1);
-        engine::input::injectTouch(1, engine::input::TouchPhase::Ended, x, y);
-        frames(1);
-    }
+    void tap(const engine::Node::Ptr& n) { tapNode(n); }
+    void tapAt(double x, double y) { testsupport::tapAt(x, y); }
     // A whole-screen target on a stage of its own that counts the taps reaching it.
     struct Target {
         engine::Stage2D::Ptr stage;

@@ -83,9 +83,9 @@ TEST_F(GuideRunner, TheStageComesBackOnTopAfterAModuleSwitchAndTheGuideGoesOn) {
     ASSERT_TRUE(r->stage);
     EXPECT_EQ(velmora::display_ex::stageCount(), 2u) << "the module's stage and the guide's";
     EXPECT_TRUE(velmora::display_ex::isTop(r->stage));
+    auto t = target();
     advance(0.6);
     EXPECT_EQ(r->currentOp(), "waitTap") << "its timer outlived the module";
-    auto t = target();
     tapAt(100, 100);
     EXPECT_EQ(*t.taps, 0) << "the guide's catcher is above the new module's stage";
     EXPECT_TRUE(r->ended());
@@ -154,6 +154,8 @@ TEST_F(GuideRunner, AStepThatCannotGoOnStopsTheGuideCleanly) {
         {R"([["forceWait", 0.1], ["waitButton", "mail", "bt_none"]])", "Cannot find symbols bt_none"},
         {R"([["forceWait", 0.1], ["showTouchMask", 5, 1, 2]])", "showTouchMask: argument 1 is not a text"},
         {R"([["forceWait", 0.1], ["guideMailCallback"]])", "the mailbox is empty"},
+        // An operation whose behaviour is unsettled is not offered.
+        {R"([["forceWait", 0.1], ["autoButton", "mail", "bt_mail_close"]])", "未知的功能autoButton"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

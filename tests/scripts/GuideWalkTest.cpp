@@ -8,7 +8,6 @@
 
 #include "ClubFixture.hpp"
 #include "engine/Audio.hpp"
-#include "engine/Input.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
@@ -20,6 +19,7 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/balance.hpp"
 #include "scripts/ui/mainui.hpp"
+#include "support/Taps.hpp"
 #include "support/TutorialDoubles.hpp"
 
 namespace {
@@ -107,16 +107,8 @@ protected:
             }
         }
     }
-    void tap(const engine::Node::Ptr& n) {
-        auto at = n->stage()->worldToScreen(n->localToStage({0, 0}));
-        tapAt(at.x, at.y);
-    }
-    void tapAt(double x, double y) {
-        engine::input::injectTouch(1, engine::input::TouchPhase::Began, x, y);
-        frames(1);
-        engine::input::injectTouch(1, engine::input::TouchPhase::Ended, x, y);
-        frames(1);
-    }
+    static void tap(const engine::Node::Ptr& n) { testsupport::tapNode(n); }
+    static void tapAt(double x, double y) { testsupport::tapAt(x, y); }
     std::vector<long long> marksSent() {
         std::vector<long long> out;
         for (const auto& r : server().received())
@@ -201,6 +193,72 @@ TEST_F(GuideWalk, Guide302ClaimsTheRewardMailAndMarksItself) {
     follow(r);
     EXPECT_TRUE(r->ended());
     EXPECT_TRUE(r->stopReason().empty()) << r->stopReason();
+}
+
+// The result screen: the start-of-game account, a campaign match held, a win.
+class GuideAfterMatch : public GuideWalk {
+protected:
+    void SetUp() override {
+        GuideWalk::SetUp();
+        server().loadScript(fixture("startgame.json"));
+        server().answer("user.guidedone", clubtest::json(R"({"retval": 1})"));
+        velmora::userInfo::clear();
+        bool loaded = false;
+        velmora::userInfo::updateUserInfo([&](const velmora::Error&) { loaded = true; });
+        ASSERT_TRUE(runUntil([&] { return loaded; }));
+        ASSERT_FALSE(settle([](auto cb) { velmora::cards::updateCardList(cb); }));
+        velmora::level::setChallAreaId(1);
+        velmora::level::setChallMode(1);
+        velmora::level::setChallCountryId(102);
+        velmora::level::setChallLevelId(11102003);
+        Value prep = clubtest::fixtureJson("startgame.json").get("answers").get("level.prepare").get("retval");
+        velmora::level::setPVData(
+            std::make_shared<velmora::match::MatchInput>(velmora::match::readMatchInput(prep)));
+    }
+    static Value side(int score) {
+        Value r = clubtest::json(R"({"goals": [], "shoot": 3, "steal": 0, "foul": 0, "corner": 0})");
+        r.set("score", score);
+        return r;
+    }
+    void won() {
+        velmora::director::load(Value(velmora::balance::kModule), Value::list({side(2), side(1)}),
+                                clubtest::json(R"({"exp": 0, "gold": 10, "flag": "normal"})"), Value());
+        frames(3);
+    }
+};
+
+TEST_F(GuideAfterMatch, TheResultScreenPublishesItsLayoutAndCallsTheWonMatchTriggersInOrderWithoutResuming) {
+    withMap(R"({"1": 1, "2": 1})");
+    auto before = gm::calls().size();
+    won();
+    auto* table = gm::symbols("battle_finish");
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->count("bt_balance_back") && table->count("bt_balance_continue"));
+    std::vector<std::string> triggers;
+    for (auto i = before; i < gm::calls().size(); ++i) {
+        const auto& c = gm::calls()[i];
+        EXPECT_NE(c.op, "resume");
+        if (c.op == "guideTrigger") triggers.push_back(std::to_string(c.id) + "/" + std::to_string(c.id2));
+    }
+    EXPECT_EQ(triggers, (std::vector<std::string>{"2/0", "6/5", "1003/1002", "15/13"}));
+}
+
+TEST_F(GuideAfterMatch, Guide2MarksTheFirstGuidesAndEndsOnTheHubWithItsStageOnTop) {
+    withMap("{}");
+    won();
+    auto r = runnerOf(2);
+    ASSERT_TRUE(r) << "the first won match starts guide 2";
+    follow(r, [&] { return velmora::director::currentModule() == Value("ui.mainui"); });
+    EXPECT_EQ(velmora::director::currentModule(), Value("ui.mainui")) << "its back button led to the hub";
+    ASSERT_FALSE(r->ended()) << "its last step runs after the switch";
+    EXPECT_TRUE(velmora::display_ex::isTop(r->stage)) << "on top of the hub's stages";
+    EXPECT_FALSE(runnerOf(1)) << "guide 1 is marked, so the hub does not start it again";
+    follow(r);
+    EXPECT_TRUE(r->ended());
+    EXPECT_TRUE(r->stopReason().empty()) << r->stopReason();
+    auto marks = marksSent();
+    ASSERT_GE(marks.size(), 2u);
+    EXPECT_EQ(std::vector<long long>(marks.begin(), marks.begin() + 2), (std::vector<long long>{1, 2}));
 }
 
 }  // namespace

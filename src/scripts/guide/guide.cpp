@@ -114,7 +114,7 @@ Runner::Ptr Runner::start(const engine::Agent::Ptr& caller, Script steps, std::f
         auto me = weak.lock();
         if (!me || !me->leftModule_ || !me->stage) return;
         me->leftModule_ = false;
-        display_ex::addStage(me->stage);
+        display_ex::addStage(std::static_pointer_cast<engine::Stage>(me->stage));
     });
     // 8. The resume slot holds the newest runner.
     internal::state().slot = r;
@@ -196,7 +196,7 @@ void Runner::tearDown() {
 
 void Runner::resume() {
     if (!stage) return;
-    display_ex::addStage(stage);
+    display_ex::addStage(std::static_pointer_cast<engine::Stage>(stage));
     resumed.fire();
 }
 

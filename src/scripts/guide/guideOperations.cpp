@@ -96,9 +96,10 @@ gameui::WidgetPtr layoutMember(Runner& r, const char* name) {
     return it == r.layout.symbols.end() ? nullptr : it->second;
 }
 
-// Guide-layout positions: x from the middle of the design width, y from its bottom.
+// Guide-layout positions: the bubble's members sit in a container at the
+// bottom centre of the design screen, so x counts from the middle, y from the bottom.
 void placeInLayout(const gameui::WidgetPtr& w, double x, double y) {
-    if (auto n = w ? w->getNode() : nullptr) n->setPosition(x, 640 + y);
+    if (auto n = w ? w->getNode() : nullptr) n->setPosition(x, y);
 }
 
 void store(Runner& r, const std::string& name, const engine::Node::Ptr& node) {
@@ -317,9 +318,10 @@ void waitUI(Runner& r, const Next& next, const Args& a) {
         next();
     };
     st.layoutWaits[key] = {name, done};
-    // From the next frame on.
-    *frame = agent->enterFrame.add([name, done](double, double) {
-        if (guideManager::symbols(name)) done();
+    // From the next frame on: a frame of this agent's time is past.
+    double since = agent->time();
+    *frame = agent->enterFrame.add([name, done, since](double now, double) {
+        if (now > since && guideManager::symbols(name)) done();
     });
     // Gone with the runner.
     agent->destroyed.add([key] { internal::state().layoutWaits.erase(key); });
