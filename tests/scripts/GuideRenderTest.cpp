@@ -13,7 +13,7 @@
 #include "scripts/global.hpp"
 #include "scripts/guide/guide.hpp"
 #include "scripts/guide/guideManager.hpp"
-#include "support/RenderFixture.hpp"
+#include "support/BackendRenderFixture.hpp"
 #include "support/GoldenImage.hpp"
 #include "support/Taps.hpp"
 #include "support/TutorialDoubles.hpp"

@@ -5,21 +5,19 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Display.hpp"
 #include "engine/Files.hpp"
-#include "engine/Renderer.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
 #include "kilnplugins/director.hpp"
 #include "scripts/ui/createPlayerTeam.hpp"
 #include "scripts/ui/launcher.hpp"
-#include "support/EngineFixture.hpp"
-#include "support/RenderFixture.hpp"
+#include "support/BackendRenderFixture.hpp"
 #include "support/GoldenImage.hpp"
 
 namespace {
 
+// Both backends against the same goldens.
 using testsupport::Backend;
 
 class LoginRender : public testsupport::BackendRenderFixture {
@@ -85,6 +83,6 @@ TEST_P(LoginRender, TheServerPanelWithFiveRowsMatchesGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LoginRender, ::testing::Values(Backend::GL, Backend::Software),
-                         LoginRender::backendName);
+                         testsupport::BackendRenderFixture::backendName);
 
 }  // namespace
