@@ -203,19 +203,25 @@ TEST_F(GuideRunner, AScreenThatRegistersAndResumesInOneFrameReachesTheRunnerAtWa
     EXPECT_FALSE(td::find("dealcenter")->button("bt_dealcenter_close")->enabled.value_or(true));
 }
 
-TEST_F(GuideRunner, ALogoutStopsEveryGuide) {
+TEST_F(GuideRunner, ALogoutStopsEveryGuideAndLiftsWhatItsHooksRestrict) {
+    auto d = open("mail");
     start(R"([["waitTap"]])");
     start(R"([["forceWait", 3]])");
-    ASSERT_EQ(gm::running().size(), 2u);
+    start(R"([["guideMailCallback"]])");  // restricts touches to the first mail row
+    ASSERT_EQ(gm::running().size(), 3u);
     velmora::clearLogic::clearUser();
     EXPECT_TRUE(gm::running().empty());
+    int closes = 0;
+    d->onTap("bt_mail_close", [&] { ++closes; });
+    tapMember(d, "bt_mail_close");
+    EXPECT_EQ(closes, 1) << "no restriction is left";
 }
 
 TEST_F(GuideRunner, SpotlightsReplaceEachOtherAndAFlashLeavesNothing) {
-    auto r = start(R"([["showTouchMask", "res://res/special/mask128.png", 100, 100, 0.7, 2],
+    auto r = start(R"([["clearSprites"], ["showTouchMask", "res://res/special/mask128.png", 100, 100, 0.7, 2],
                        ["showTouchMask", "res://res/special/mask64.png", 200, 200], ["waitTap"],
                        ["showTouchMask", "res://res/special/mask64.png", 200, 200], ["hideTouchMask"], ["waitTap"]])");
-    ASSERT_TRUE(r->spotlight);
+    ASSERT_TRUE(r->spotlight) << "clearSprites with nothing stored went on at once";
     EXPECT_EQ(r->stage->children().size(), 3u) << "mask, layout node and one spotlight";
     tapAt(10, 10);
     EXPECT_EQ(r->currentOp(), "waitTap");

@@ -66,6 +66,12 @@ TEST_F(GuideTrigger, AGuideStartsOnlyWhenItsPrerequisiteIsDoneAndItIsNot) {
         {"empty", {{11, 0}, {11, 0}}, {11, 11}},
         {"failing", {{1, 0}}, {}},
     };
+    // The stadium's skill options name a guide and no prerequisite: nothing starts.
+    useMap("empty");
+    auto before = sentOf("event_2").size();
+    gm::guideTrigger(12, std::nullopt);
+    frames(30);
+    EXPECT_EQ(sentOf("event_2").size(), before);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.map);
         useMap(c.map);

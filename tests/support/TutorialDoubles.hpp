@@ -171,6 +171,7 @@ inline void waitOn(const gm::Next& next, const velmora::gameui::WidgetPtr& w, co
         filter->cancel();
         next();
     });
+    next.onStop([filter] { filter->cancel(); });
 }
 
 // The n-th list entry of a double, or a failed continuation when the list is shorter.

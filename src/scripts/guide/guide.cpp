@@ -140,6 +140,7 @@ void Runner::runNext() {
     slot->runner = weak_from_this();
     slot->step = stepNo_;
     slot->op = step.op;
+    waiting_ = slot;
     guideManager::Next next(slot);
     auto keep = shared_from_this();
     try {
@@ -181,6 +182,13 @@ void Runner::stop(const std::string& reason) {
 }
 
 void Runner::tearDown() {
+    // What the waiting step's hook installed goes first.
+    if (auto slot = waiting_.lock(); slot && !slot->used) {
+        slot->used = true;
+        auto fns = std::move(slot->onStop);
+        for (auto& fn : fns)
+            if (fn) fn();
+    }
     for (auto& [k, f] : filters_) f.cancel();
     filters_.clear();
     director::leavingModule().remove(leaving_);
@@ -257,6 +265,10 @@ void Next::fail(const std::string& reason) const {
     slot_->used = true;
     if (!r || r->ended_ || r->stepNo_ != slot_->step) return;
     r->stop(slot_->op + ": " + reason);
+}
+
+void Next::onStop(std::function<void()> fn) const {
+    if (slot_ && !slot_->used) slot_->onStop.push_back(std::move(fn));
 }
 
 bool Next::pending() const {

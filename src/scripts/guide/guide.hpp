@@ -105,6 +105,7 @@ private:
     std::string currentOp_, stopReason_;
     std::uint64_t stepNo_ = 0;
     std::map<int, ui::FilterHandle> filters_;
+    std::weak_ptr<guideManager::Next::Slot> waiting_;
     int lastFilter_ = 0;
     engine::ListenerId leaving_ = 0, entered_ = 0;
 };

@@ -17,6 +17,7 @@ struct velmora::guideManager::Next::Slot {
     std::uint64_t step = 0;
     bool used = false;
     std::string op;
+    std::vector<std::function<void()>> onStop;
 };
 
 namespace velmora::guide::internal {

@@ -102,8 +102,8 @@ void resume(const engine::Agent::Ptr& agent) {
     });
 }
 
-void guideTrigger(long long guideId, long long prerequisiteId) {
-    record({"guideTrigger", "", guideId, prerequisiteId, nullptr});
+void guideTrigger(long long guideId, std::optional<long long> prerequisiteId) {
+    record({"guideTrigger", "", guideId, prerequisiteId.value_or(-1), nullptr});
     guideTriggerColl::guideTrigger(guideId, prerequisiteId);
 }
 

@@ -40,6 +40,9 @@ public:
     void fail(const std::string& reason) const;
     // Not yet called, and the guide still runs.
     bool pending() const;
+    // Runs `fn` when the guide stops while this step still waits, so that a
+    // hook lifts the touch restriction it installed.
+    void onStop(std::function<void()> fn) const;
 
 private:
     std::shared_ptr<Slot> slot_;
@@ -59,8 +62,9 @@ void registerHook(const engine::Agent::Ptr& agent, const std::string& name, std:
 // step ends; a resume nobody waits for is lost).
 void resume(const engine::Agent::Ptr& agent);
 // Starts the guide when its prerequisite (0 for none) is done and it is not
-// (ui.guide.guideTriggerColl).
-void guideTrigger(long long guideId, long long prerequisiteId = 0);
+// (ui.guide.guideTriggerColl). The stadium's skill options name a guide with
+// no prerequisite at all (std::nullopt): such a call never holds.
+void guideTrigger(long long guideId, std::optional<long long> prerequisiteId = 0);
 // Starts the guide of that id when the debug configuration's `guide` switch
 // is on: sends "event_2", reads its step script and runs its first step
 // before returning true. Off: nothing, false. A script that cannot be read is
@@ -86,7 +90,7 @@ std::function<void()> hook(const std::string& name);
 struct Call {
     std::string op;             // "registerSymbols", "register", "resume", "guideTrigger", "check"
     std::string name;           // the key or hook name; empty otherwise
-    long long id = 0, id2 = 0;  // guide and prerequisite ids, or the guide id
+    long long id = 0, id2 = 0;  // guide and prerequisite ids (-1 for none given), or the guide id
     engine::Agent* agent = nullptr;
 };
 const std::vector<Call>& calls();

@@ -21,11 +21,11 @@ std::set<long long> doneGuides(const engine::Value& map) {
     return done;
 }
 
-void guideTrigger(long long guideId, long long prerequisiteId) {
+void guideTrigger(long long guideId, std::optional<long long> prerequisiteId) {
     userInfo::getGuideInfo([guideId, prerequisiteId](const Error& err, const engine::Value& map) {
-        if (err) return;
+        if (err || !prerequisiteId) return;
         auto done = doneGuides(map);
-        if ((prerequisiteId == 0 || done.count(prerequisiteId)) && !done.count(guideId))
+        if ((*prerequisiteId == 0 || done.count(*prerequisiteId)) && !done.count(guideId))
             guideManager::check(base::rtAgent(), guideId);
     });
 }
