@@ -3,6 +3,7 @@
 // hooks installed as at start-up, the recording sound device, taps on
 // display nodes, and a tap target that counts what reaches it.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,9 +16,24 @@
 #include "scripts/global.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/LayoutFixture.hpp"
-#include "support/Taps.hpp"
 
 namespace testsupport {
+
+// The sounds a recording device has played, by file.
+inline std::vector<std::string> playedSounds(const engine::audio::NullBackend& sound) {
+    std::vector<std::string> out;
+    for (const auto& c : sound.calls())
+        if (c.rfind("sound.play ", 0) == 0) out.push_back(c.substr(11, c.rfind(' ') - 11));
+    return out;
+}
+// A down and up at the node's origin, a frame each.
+inline void tapNode(const engine::Node::Ptr& n, const std::function<void(int)>& frames) {
+    auto at = n->stage()->worldToScreen(n->localToStage({0, 0}));
+    engine::input::injectTouch(1, engine::input::TouchPhase::Began, at.x, at.y);
+    frames(1);
+    engine::input::injectTouch(1, engine::input::TouchPhase::Ended, at.x, at.y);
+    frames(1);
+}
 
 class FrameworkFixture : public EngineFixture {
 protected:
@@ -33,15 +49,17 @@ protected:
         EngineFixture::TearDown();
     }
     // The sounds played since the test began (or the last clear), by file.
-    std::vector<std::string> played() const {
-        std::vector<std::string> out;
-        for (const auto& c : sound->calls())
-            if (c.rfind("sound.play ", 0) == 0) out.push_back(c.substr(11, c.rfind(' ') - 11));
-        return out;
-    }
+    std::vector<std::string> played() const { return playedSounds(*sound); }
     // A down and up at the node's origin, a frame each.
-    void tap(const engine::Node::Ptr& n) { tapNode(n); }
-    void tapAt(double x, double y) { testsupport::tapAt(x, y); }
+    void tap(const engine::Node::Ptr& n) {
+        tapNode(n, [this](int k) { frames(k); });
+    }
+    void tapAt(double x, double y) {
+        engine::input::injectTouch(1, engine::input::TouchPhase::Began, x, y);
+        frames(1);
+        engine::input::injectTouch(1, engine::input::TouchPhase::Ended, x, y);
+        frames(1);
+    }
     // A whole-screen target on a stage of its own that counts the taps reaching it.
     struct Target {
         engine::Stage2D::Ptr stage;
