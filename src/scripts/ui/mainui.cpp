@@ -46,6 +46,8 @@ namespace {
 constexpr double kQuarterTurn = std::numbers::pi / 2;
 constexpr double kTurnSeconds = 0.3;
 constexpr const char* kSwitch = "bt_switch_mainui_ball";
+// The rest time shown at full energy and when a point has just come.
+constexpr const char* kNoRest = "0:00:00";
 
 struct State {
     std::weak_ptr<Hub> hub;
@@ -257,7 +259,7 @@ void Hub::writeEnergyPurchases() {
 
 void Hub::writeRest(long long seconds) {
     component::setSysText(layout.member("font_mainui_frame_1_2"), sysfonts::sysfont20(),
-                          "剩余时间:" + (seconds < 0 ? std::string("0:00:00") : funcs::formatTime(double(seconds))));
+                          "剩余时间:" + (seconds < 0 ? std::string(kNoRest) : funcs::formatTime(double(seconds))));
 }
 
 void Hub::fillAccount() {
@@ -299,7 +301,7 @@ void Hub::fillAccount() {
         }
     }
     writeEnergyPurchases();
-    writeRest(0);
+    writeRest(-1);
     const std::pair<const char*, const char*> captions[] = {{"font_mainui_frame_2_lv_text", "玩家等级:"},
                                                             {"font_mainui_frame_2_exp_text", "玩家经验:"},
                                                             {"font_mainui_frame_2_ability_text", "球队战力:"},
@@ -319,8 +321,9 @@ void Hub::startEnergyCountdown() {
         return;
     }
     long long seconds = static_cast<long long>(std::floor(rest.asNumber()));
-    if (userInfo::getEnergyCount() >= *max) return writeRest(0);
+    if (userInfo::getEnergyCount() >= *max) return writeRest(-1);
     energySeconds = seconds;
+    writeRest(seconds);
     std::weak_ptr<Hub> weak = self;
     energyTimer = agent->interval(1, [weak] {
         if (auto h = weak.lock()) h->energyTick();
@@ -439,7 +442,7 @@ void Hub::makeHoldArea(const char* area, const char* panel, double x, double y, 
     auto node = layout.node(area);
     auto p = layout.member(panel);
     if (!node || !p) return log(std::string("no hold area ") + area);
-    auto touch = ui::registerNode(agent, node);
+    auto touch = ui::getOrRegisterNode(agent, node);
     touch->withShape(std::make_shared<ui::Rect>(x, y, w, h));
     std::weak_ptr<gameui::UIBase> weak = p;
     auto& ev = touch->catchTouch()->events();
@@ -581,7 +584,7 @@ void run(const engine::Agent::Ptr& agent, const Value& callback) {
     hub->makeHoldArea("frame_mainui_btframe_2", "frame_mainui_frame_1", -60, -20, 120, 40);
     hub->makeHoldArea("frame_mainui_btframe_1", "frame_mainui_frame_2", -50, -40, 100, 80);
     if (auto clip = hub->layout.member("frame_mainui_news_child"); clip && clip->getNode()) {
-        ui::registerNode(agent, clip->getNode());
+        ui::getOrRegisterNode(agent, clip->getNode());
         funcs::createCut(clip->getNode(), {0, 0, 550, 36});
     }
     for (auto [member, caption] : kPlates)

@@ -30,6 +30,8 @@ public:
     void query();
     // What the gift button does.
     void claim();
+    // Counts down from the seconds left to the next step.
+    void start(long long seconds);
 
     // The seconds left, none while no countdown is set.
     std::optional<long long> secondsLeft() const { return seconds_; }
@@ -39,7 +41,6 @@ public:
     std::weak_ptr<OnlineReward> self;
 
 private:
-    void start(long long seconds);
     void tick();
     void stop();
     void show(const char* member, bool on);

@@ -1,0 +1,119 @@
+// The main screen as the player sees it, by day and at night, with its menu
+// open and its energy panel held, and the level-up popup and the settings
+// panel over it, on both backends against the same goldens.
+
+#include <gtest/gtest.h>
+
+#include "ClubFixture.hpp"
+#include "engine/Display.hpp"
+#include "engine/Input.hpp"
+#include "engine/Renderer.hpp"
+#include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/ttffont.hpp"
+#include "scripts/global.hpp"
+#include "scripts/logic/netHelper.hpp"
+#include "scripts/logic/userInfo.hpp"
+#include "scripts/ui/mainui.hpp"
+#include "scripts/uiManager.hpp"
+#include "support/EngineFixture.hpp"
+#include "support/GoldenImage.hpp"
+
+namespace {
+
+using engine::Value;
+
+enum class Backend { GL, Software };
+
+class HubRender : public testsupport::EngineFixture, public ::testing::WithParamInterface<Backend> {
+protected:
+    static void TearDownTestSuite() { closeRenderer(); }
+    static void closeRenderer() {
+        delete held();
+        held() = nullptr;
+    }
+    void SetUp() override {
+        if (!held() || heldFor() != GetParam()) {
+            closeRenderer();
+            heldFor() = GetParam();
+            held() = (GetParam() == Backend::GL ? engine::Renderer::openHeadless(960, 640)
+                                                : engine::Renderer::open(engine::openMemoryDisplay({960, 640})))
+                         .release();
+        }
+        EngineFixture::SetUp();
+        renderer = held();
+        ASSERT_NE(renderer, nullptr) << "no offscreen GL (is Mesa installed? tools/setup)";
+        velmora::sysfonts::load();
+        velmora::global::load();
+        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
+        // The hub's account and gift progress, answered without a server (the first of answers in turn).
+        Value answers = clubtest::fixtureJson("hub.json").get("answers");
+        velmora::netHelper::setTransport([answers](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
+            Value a = answers.get(Value(cmd));
+            if (a.isTable() && !a.get(1).isNil()) a = a.get(1);
+            reply(a.isNil() ? engine::json::parse(R"({"err": 21002})") : a);
+        });
+    }
+    velmora::mainui::HubPtr open() {
+        velmora::mainui::load();
+        advance(1.5);  // past the entry effects
+        return velmora::mainui::current();
+    }
+    bool matches(const char* golden) {
+        auto shot = renderer->screenshot();
+        return shot && testsupport::matchesGolden(*shot, golden);
+    }
+    engine::Renderer* renderer = nullptr;
+
+private:
+    static engine::Renderer*& held() {
+        static engine::Renderer* r = nullptr;
+        return r;
+    }
+    static Backend& heldFor() {
+        static Backend b = Backend::GL;
+        return b;
+    }
+};
+
+TEST_P(HubRender, ByDayAndAtNightMatchGoldens) {
+    auto hub = open();
+    ASSERT_TRUE(hub);
+    EXPECT_TRUE(matches("hub_day"));
+    advance(15.0);  // a hold of day and a dusk
+    ASSERT_EQ(hub->phase, velmora::mainui::Phase::HoldingNight);
+    EXPECT_TRUE(matches("hub_night"));
+}
+
+TEST_P(HubRender, TheMenuOpenAndTheEnergyPanelHeldMatchGoldens) {
+    auto hub = open();
+    ASSERT_TRUE(hub);
+    hub->press("bt_switch_mainui_ball");
+    advance(0.6);
+    EXPECT_TRUE(matches("hub_menu_open"));
+    hub->closeMenu();
+    advance(0.6);
+    engine::input::injectTouch(1, engine::input::TouchPhase::Began, 420, 30);
+    frames(2);
+    EXPECT_TRUE(matches("hub_energy_panel"));
+    engine::input::injectTouch(1, engine::input::TouchPhase::Ended, 420, 30);
+}
+
+TEST_P(HubRender, TheLevelUpPopupAndTheSettingsPanelMatchGoldens) {
+    auto hub = open();
+    ASSERT_TRUE(hub);
+    auto popup = velmora::uiManager::getUI(hub->agent, Value::table(), Value("levelUp"));
+    ASSERT_TRUE(popup);
+    popup->show({Value(10)});
+    advance(2.0);
+    EXPECT_TRUE(matches("level_up"));
+    popup->hide();
+    advance(0.2);
+    velmora::uiManager::showUI(hub->agent, Value::table(), Value("setting"));
+    advance(1.0);
+    EXPECT_TRUE(matches("setting_panel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, HubRender, ::testing::Values(Backend::GL, Backend::Software),
+                         [](const auto& info) { return info.param == Backend::GL ? "GL" : "Software"; });
+
+}  // namespace
