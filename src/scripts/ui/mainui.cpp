@@ -489,7 +489,11 @@ void run(const engine::Agent::Ptr& agent, const Value& callback) {
 
     // 3. The scenery's six plays, night faded out.
     if (auto n = hub->layout.node("frame_mainui_action_night")) n->setAlpha(0);
-    if (auto n = hub->layout.node("bg_mainui_black")) hub->darkness = n->alpha();
+    // The cycle starts by fading to day from the darkness the layout gives.
+    if (auto w = hub->layout.member("bg_mainui_black"); w && w->getNode()) {
+        hub->darkness = w->alpha.value_or(w->getNode()->alpha());
+        w->getNode()->setAlpha(hub->darkness);
+    }
     auto symbols = gameui::symbolNodes(hub->layout.symbols);
     for (const char* name : {"mainUi", "dayReplay", "day", "icon", "rechargeBt", "activityBt"})
         hub->scenery.push_back(mainUiActions::createMainUiAction(agent, symbols, name));
