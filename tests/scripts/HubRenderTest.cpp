@@ -5,46 +5,21 @@
 #include <gtest/gtest.h>
 
 #include "ClubFixture.hpp"
-#include "engine/Display.hpp"
 #include "engine/Input.hpp"
-#include "engine/Renderer.hpp"
-#include "kilnplugins/display_ex.hpp"
-#include "kilnplugins/ttffont.hpp"
-#include "scripts/global.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/mainui.hpp"
 #include "scripts/uiManager.hpp"
-#include "support/EngineFixture.hpp"
-#include "support/GoldenImage.hpp"
+#include "support/BackendRenderFixture.hpp"
 
 namespace {
 
 using engine::Value;
 
-enum class Backend { GL, Software };
-
-class HubRender : public testsupport::EngineFixture, public ::testing::WithParamInterface<Backend> {
+class HubRender : public testsupport::BackendRenderFixture {
 protected:
-    static void TearDownTestSuite() { closeRenderer(); }
-    static void closeRenderer() {
-        delete held();
-        held() = nullptr;
-    }
     void SetUp() override {
-        if (!held() || heldFor() != GetParam()) {
-            closeRenderer();
-            heldFor() = GetParam();
-            held() = (GetParam() == Backend::GL ? engine::Renderer::openHeadless(960, 640)
-                                                : engine::Renderer::open(engine::openMemoryDisplay({960, 640})))
-                         .release();
-        }
-        EngineFixture::SetUp();
-        renderer = held();
-        ASSERT_NE(renderer, nullptr) << "no offscreen GL (is Mesa installed? tools/setup)";
-        velmora::sysfonts::load();
-        velmora::global::load();
-        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
+        BackendRenderFixture::SetUp();
         // The hub's account and gift progress, answered without a server (the first of answers in turn).
         Value answers = clubtest::fixtureJson("hub.json").get("answers");
         velmora::netHelper::setTransport([answers](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
@@ -57,21 +32,6 @@ protected:
         velmora::mainui::load();
         advance(1.5);  // past the entry effects
         return velmora::mainui::current();
-    }
-    bool matches(const char* golden) {
-        auto shot = renderer->screenshot();
-        return shot && testsupport::matchesGolden(*shot, golden);
-    }
-    engine::Renderer* renderer = nullptr;
-
-private:
-    static engine::Renderer*& held() {
-        static engine::Renderer* r = nullptr;
-        return r;
-    }
-    static Backend& heldFor() {
-        static Backend b = Backend::GL;
-        return b;
     }
 };
 
@@ -113,7 +73,7 @@ TEST_P(HubRender, TheLevelUpPopupAndTheSettingsPanelMatchGoldens) {
     EXPECT_TRUE(matches("setting_panel"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, HubRender, ::testing::Values(Backend::GL, Backend::Software),
-                         [](const auto& info) { return info.param == Backend::GL ? "GL" : "Software"; });
+INSTANTIATE_TEST_SUITE_P(Backends, HubRender, ::testing::Values(testsupport::Backend::GL, testsupport::Backend::Software),
+                         testsupport::backendName);
 
 }  // namespace

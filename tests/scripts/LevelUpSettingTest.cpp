@@ -24,7 +24,7 @@
 #include "scripts/ui/mainui.hpp"
 #include "scripts/ui/setting.hpp"
 #include "scripts/uiManager.hpp"
-#include "support/NetFixture.hpp"
+#include "HubFixture.hpp"
 
 namespace {
 
@@ -33,30 +33,14 @@ namespace userInfo = velmora::userInfo;
 namespace levelUp = velmora::levelUp;
 namespace setting = velmora::setting;
 
-class OverTheHub : public testsupport::NetFixture {
+class OverTheHub : public hubtest::HubTest {
 protected:
     void SetUp() override {
-        NetFixture::SetUp();
-        server().loadScript(fixture("hub.json"));
-        sound = std::make_shared<engine::audio::NullBackend>();
-        engine::audio::useBackend(sound);
-        velmora::global::load();
-        velmora::sysfonts::load();
-        logIn();
+        HubTest::SetUp();
         velmora::mainui::load();
         ASSERT_TRUE(runUntil([] { return velmora::mainui::current() && !userInfo::record().isNil(); }));
         frames(3);
         agent = velmora::mainui::current()->agent;
-    }
-    void TearDown() override {
-        engine::audio::useBackend(nullptr);
-        NetFixture::TearDown();
-    }
-    void logIn() {
-        std::optional<velmora::Error> got;
-        velmora::base::loginChannel(true, [&](const velmora::Error& e) { got = e; });
-        ASSERT_TRUE(runUntil([&] { return got.has_value(); }));
-        ASSERT_FALSE(*got);
     }
     levelUp::LevelUpPtr openLevelUp(long long level) {
         auto s = std::dynamic_pointer_cast<levelUp::LevelUpScreen>(
@@ -71,7 +55,6 @@ protected:
         return setting::current();
     }
     engine::Agent::Ptr agent;
-    std::shared_ptr<engine::audio::NullBackend> sound;
 };
 
 TEST_F(OverTheHub, TheDeveloperPanelsLevelSixShowsItsTextsAndLeadership) {

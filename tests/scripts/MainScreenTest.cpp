@@ -27,7 +27,7 @@
 #include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/mainui.hpp"
 #include "scripts/uiManager.hpp"
-#include "support/NetFixture.hpp"
+#include "HubFixture.hpp"
 
 namespace {
 
@@ -54,26 +54,8 @@ private:
     std::string name_;
 };
 
-class MainScreen : public testsupport::NetFixture {
+class MainScreen : public hubtest::HubTest {
 protected:
-    void SetUp() override {
-        NetFixture::SetUp();
-        server().loadScript(fixture("hub.json"));
-        sound = std::make_shared<engine::audio::NullBackend>();
-        engine::audio::useBackend(sound);
-        velmora::global::load();
-        velmora::sysfonts::load();
-        velmora::autoRecSerMsg::load();
-        std::optional<velmora::Error> got;
-        velmora::base::loginChannel(true, [&](const velmora::Error& e) { got = e; });
-        ASSERT_TRUE(runUntil([&] { return got.has_value(); }));
-        ASSERT_FALSE(*got);
-    }
-    void TearDown() override {
-        engine::audio::useBackend(nullptr);
-        NetFixture::TearDown();
-    }
-
     // Every screen a route may open records its opening.
     void recordScreens() {
         for (const auto& [name, module] : uiManager::uiList())
@@ -107,7 +89,6 @@ protected:
     }
 
     std::vector<std::pair<std::string, engine::Values>> opened;
-    std::shared_ptr<engine::audio::NullBackend> sound;
 };
 
 TEST_F(MainScreen, EntryFillsTheAccountDisplayAndRegistersWithTheTutorial) {
@@ -124,11 +105,14 @@ TEST_F(MainScreen, EntryFillsTheAccountDisplayAndRegistersWithTheTutorial) {
     EXPECT_TRUE(hub->text("font_mainui_frame_1_1").starts_with("已购买体力次数:1/"));
     EXPECT_EQ(hub->scenery.size(), 6u);
     for (const auto& p : hub->scenery) EXPECT_TRUE(p && p->alive());
-    EXPECT_NE(velmora::guideManager::symbols(mainui::kGuideKey), nullptr);
-    EXPECT_TRUE(velmora::guideManager::hook(mainui::kHookMenu));
-    EXPECT_TRUE(velmora::guideManager::hook(mainui::kHookLottery));
+    EXPECT_NE(velmora::guideManager::symbols(std::string(mainui::kGuideKey)), nullptr);
+    EXPECT_TRUE(velmora::guideManager::hook(std::string(mainui::kHookMenu)));
+    EXPECT_TRUE(velmora::guideManager::hook(std::string(mainui::kHookLottery)));
     EXPECT_FALSE(hub->shown("frame_mainui_frame_1"));
     EXPECT_FALSE(hub->menuOpen()) << "the layout starts with the menu closed";
+    // Every member a guide names in the hub is in its layout.
+    for (auto [layoutName, member] : velmora::tutorial::scriptMembers)
+        if (layoutName == mainui::kGuideKey) EXPECT_TRUE(hub->layout.member(std::string(member))) << member;
 }
 
 TEST_F(MainScreen, EveryRouteOpensItsScreenAndClosesTheMenu) {
@@ -208,7 +192,7 @@ TEST_F(MainScreen, TheMenuSwitchTurnsAQuarterAndSlidesTheItems) {
     EXPECT_FALSE(hub->shown("bg_mainui_btmask"));
     EXPECT_FALSE(hub->shown("frame_mainui_gift_0"));
     // The tutorial's hook opens it again.
-    velmora::guideManager::hook(mainui::kHookMenu)();
+    velmora::guideManager::hook(std::string(mainui::kHookMenu))();
     advance(0.6);
     EXPECT_TRUE(hub->menuOpen());
 }
@@ -450,7 +434,7 @@ TEST_F(MainScreen, TheLotteryHookCallsBackBeforeTheReply) {
     server().answer("user.startDailyLottery", reply(R"({"retval": {"flag": 1}})"));
     auto before = server().count("user.startDailyLottery");
     auto triggersBefore = triggers().size();
-    velmora::guideManager::hook(mainui::kHookLottery)();
+    velmora::guideManager::hook(std::string(mainui::kHookLottery))();
     EXPECT_TRUE(opened.empty()) << "the hook returns before the reply";
     ASSERT_TRUE(runUntil([&] { return !opened.empty(); }));
     EXPECT_EQ(opened[0].first, "lottery");

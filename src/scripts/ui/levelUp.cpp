@@ -4,13 +4,11 @@
 #include "engine/Log.hpp"
 #include "engine/NumberText.hpp"
 #include "engine/Record.hpp"
-#include "engine/Sprite.hpp"
-#include "engine/Texture.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/createShowShare.hpp"
 #include "scripts/global.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/teamIcon.hpp"
+#include "scripts/ui/component/teamLogo.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
 #include "scripts/ui/soundDispose.hpp"
 
@@ -78,18 +76,7 @@ void LevelUpScreen::show(const engine::Values& args) {
     write("font_team_upgrade_r_3", "+20000", kGreen);
     write("font_team_upgrade_r_4", "+20", kGreen);
     write("font_team_upgrade_newlv", "等级提升至" + engine::numberText(std::int64_t(level)) + "级", kYellow, true);
-    if (auto logo = layout.node("frame_team_upgrade_logo")) {
-        auto id = engine::record::wholeOf(userInfo::getResId());
-        if (auto uri = id ? teamIcon::logo(*id) : std::nullopt) {
-            auto t = engine::textures::loadNow(*uri);
-            if (t && t->ready()) {
-                auto n = engine::Node::create();
-                n->setPresentation(std::make_shared<engine::ImageRect>(
-                    t, engine::Rect{0, 0, double(t->width()), double(t->height())}));
-                logo->addChild(n);
-            }
-        }
-    }
+    component::addTeamLogo(layout.node("frame_team_upgrade_logo"), userInfo::getResId());
     createShowShare::shareBt(agent, layout.node("frame_upgrade_share"), "lvup", level);
     closable_ = false;
     std::weak_ptr<LevelUpScreen> weak = self;

@@ -29,8 +29,8 @@
 #include "scripts/logic/getNewApplyMsg.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/support/functions.hpp"
-#include "scripts/teamIcon.hpp"
 #include "scripts/ui/component/notices.hpp"
+#include "scripts/ui/component/teamLogo.hpp"
 #include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/soundDispose.hpp"
 #include "scripts/ui/tipbox.hpp"
@@ -273,17 +273,7 @@ void Hub::fillAccount() {
                           textOf(userInfo::getName()) + kNewsTail);
     if (auto logoNode = layout.node("icon_mainui_logo")) {
         clearChildren(logoNode);
-        auto id = engine::record::wholeOf(userInfo::getResId());
-        if (auto uri = id ? teamIcon::logo(*id) : std::nullopt) {
-            auto t = engine::textures::loadNow(*uri);
-            if (t && t->ready()) {
-                auto n = engine::Node::create();
-                n->setPresentation(std::make_shared<engine::ImageRect>(
-                    t, engine::Rect{0, 0, double(t->width()), double(t->height())}));
-                n->setScale(0.5, 0.5);
-                logoNode->addChild(n);
-            }
-        }
+        component::addTeamLogo(logoNode, userInfo::getResId(), 0.5);
     }
     if (auto vipNode = layout.node("frame_mainui_vip")) {
         clearChildren(vipNode);
@@ -477,12 +467,12 @@ void run(const engine::Agent::Ptr& agent, const Value& callback) {
         log(e.what());
     }
     audioManager::setMusic(kMusic);
-    guideManager::registerSymbols(agent, kGuideKey, hub->layout.symbols);
+    guideManager::registerSymbols(agent, std::string(kGuideKey), hub->layout.symbols);
     tipbox::tip(agent);
 
     // 2. The lottery hook and the entry check.
     std::weak_ptr<Hub> weak = hub;
-    guideManager::registerHook(agent, kHookLottery, [weak] {
+    guideManager::registerHook(agent, std::string(kHookLottery), [weak] {
         if (auto h = weak.lock()) h->lotteryCheck();
     });
     hub->entryCheck();
@@ -539,7 +529,7 @@ void run(const engine::Agent::Ptr& agent, const Value& callback) {
     handlers.push_back({std::string(kSwitch) + "_evOff", [weak] {
                             if (auto h = weak.lock()) h->switched(false);
                         }});
-    guideManager::registerHook(agent, kHookMenu, [weak] {
+    guideManager::registerHook(agent, std::string(kHookMenu), [weak] {
         auto h = weak.lock();
         if (!h) return;
         soundDispose::mainui_bt1_n();

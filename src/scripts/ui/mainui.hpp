@@ -14,12 +14,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Agent.hpp"
 #include "engine/Stage.hpp"
 #include "engine/Value.hpp"
 #include "scripts/actions/effectPlay.hpp"
+#include "scripts/guide/tutorialContract.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/mainui_onlineReward.hpp"
 
@@ -29,9 +31,9 @@ inline constexpr const char* kModule = "ui.mainui";
 inline constexpr const char* kBackground = "res://res/ui/Resources/mainui_bg.ccb";
 inline constexpr const char* kLayout = "res://res/ui/Resources/mainui.ccb";
 inline constexpr const char* kMusic = "res://res/sound/music/music_main_mainui.ogg";
-inline constexpr const char* kGuideKey = "mainui";
-inline constexpr const char* kHookMenu = "guideMainuiballevOff";
-inline constexpr const char* kHookLottery = "guideShowLottery";
+inline constexpr std::string_view kGuideKey = tutorial::layout::mainui;
+inline constexpr std::string_view kHookMenu = tutorial::hook::mainuiBallevOff;
+inline constexpr std::string_view kHookLottery = tutorial::hook::showLottery;
 inline constexpr const char* kDeveloperPanel = "ui.ui_gm";
 inline constexpr const char* kVipSheet = "res://res/special/program.plist";
 inline constexpr const char* kExpBar = "res://res/ui/Resources/userinterface/bar_mainui_exp_M.png";
