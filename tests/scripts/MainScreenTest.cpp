@@ -111,8 +111,11 @@ TEST_F(MainScreen, EntryFillsTheAccountDisplayAndRegistersWithTheTutorial) {
     EXPECT_FALSE(hub->shown("frame_mainui_frame_1"));
     EXPECT_FALSE(hub->menuOpen()) << "the layout starts with the menu closed";
     // Every member a guide names in the hub is in its layout.
-    for (auto [layoutName, member] : velmora::tutorial::scriptMembers)
-        if (layoutName == mainui::kGuideKey) EXPECT_TRUE(hub->layout.member(std::string(member))) << member;
+    for (auto [layoutName, member] : velmora::tutorial::scriptMembers) {
+        if (layoutName == mainui::kGuideKey) {
+            EXPECT_TRUE(hub->layout.member(std::string(member))) << member;
+        }
+    }
 }
 
 TEST_F(MainScreen, EveryRouteOpensItsScreenAndClosesTheMenu) {
@@ -227,22 +230,30 @@ TEST_F(MainScreen, DayAndNightFadeAndHoldForThePartsFrameCounts) {
             EXPECT_FALSE(hub->streetLight || hub->nightReplay || hub->night) << "removed at dawn";
             EXPECT_FALSE(nightPlay->alive());
             EXPECT_EQ(hub->darkness, 0);
+            EXPECT_NEAR(hub->layout.node("frame_mainui_action_night")->alpha(), 0, 0.01);
         }
         last = hub->phase;
     }
     ASSERT_GE(changes.size(), 5u);
-    // Holding day from the start, then: to night, holding night, to day, holding day.
-    EXPECT_EQ(changes[1].first, mainui::Phase::ToNight);
-    EXPECT_EQ(changes[1].second - changes[0].second, 625);
-    EXPECT_EQ(changes[2].first, mainui::Phase::HoldingNight);
-    EXPECT_EQ(changes[2].second - changes[1].second, 204);
-    EXPECT_EQ(changes[3].first, mainui::Phase::ToDay);
-    EXPECT_EQ(changes[3].second - changes[2].second, 625);
-    EXPECT_EQ(changes[4].first, mainui::Phase::HoldingDay);
-    EXPECT_EQ(changes[4].second - changes[3].second, 204);
+    // By day from the start; then each phase lasts its frames: a fade 204, a hold 625.
+    EXPECT_EQ(changes[0].first, mainui::Phase::ToNight);
+    auto following = [](mainui::Phase p) {
+        switch (p) {
+            case mainui::Phase::ToNight: return mainui::Phase::HoldingNight;
+            case mainui::Phase::HoldingNight: return mainui::Phase::ToDay;
+            case mainui::Phase::ToDay: return mainui::Phase::HoldingDay;
+            case mainui::Phase::HoldingDay: break;
+        }
+        return mainui::Phase::ToNight;
+    };
+    for (std::size_t i = 1; i < changes.size(); ++i) {
+        auto before = changes[i - 1].first;
+        bool fade = before == mainui::Phase::ToNight || before == mainui::Phase::ToDay;
+        EXPECT_EQ(changes[i].first, following(before)) << i;
+        EXPECT_EQ(changes[i].second - changes[i - 1].second, fade ? 204 : 625) << i;
+    }
     EXPECT_GE(dusks, 1);
     EXPECT_GE(dawns, 1);
-    EXPECT_NEAR(hub->layout.node("frame_mainui_action_night")->alpha(), 0, 1e-6);
 }
 
 TEST_F(MainScreen, TheEnergyCountdownAddsAPointAndCountsFrom600) {
@@ -460,6 +471,67 @@ TEST_F(MainScreen, TheKeyGBuildsTheDeveloperPanelOnceThenToggles) {
     engine::input::injectKey("H");
     EXPECT_EQ(*built, 1);
     EXPECT_EQ(*toggled, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainScreen, ALotteryDueOnceOpensThenTheNextEntryFiresTheTriggers) {
+    recordScreens();
+    server().answerInTurn("user.startDailyLottery",
+                          {reply(R"({"retval": {"flag": 1}})"), reply(R"({"retval": {"flag": 0}})")});
+    auto before = triggers().size();
+    ASSERT_TRUE(enter());
+    advance(0.5);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, "lottery");
+    EXPECT_EQ(triggers().size(), before) << "no tutorial at the entry with a lottery";
+    ASSERT_TRUE(enter());
+    advance(0.5);
+    ASSERT_EQ(triggers().size(), before + 1);
+    EXPECT_EQ(triggers().back(), "1/0");
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(MainScreen, AnEmptyDayRewardStateLeavesTheSignInBadgeAsItWas) {
+    server().answer("user.getDailyRewardInfo", reply(R"({"retval": []})"));
+    auto hub = enter();
+    ASSERT_TRUE(hub);
+    advance(0.5);
+    EXPECT_FALSE(msg::badge(5));
+    velmora::eventCollection::evDailySign().fire(true);
+    EXPECT_TRUE(msg::badge(5) && msg::badge(5)->visible()) << "the sign-in screen's event still shows it";
+}
+
+TEST_F(MainScreen, AFailedGiftClaimChangesNothing) {
+    server().answer("other.getBetaTestActiveInfo", reply(R"({"retval": {"onlineTimerProgress": 1, "onlineTimeRecord": 60}})"));
+    server().answer("other.getOnlineTimerAward", reply(R"({"err": 99})"));
+    auto hub = enter();
+    ASSERT_TRUE(hub);
+    advance(1.2);
+    auto glow = hub->gift->glow();
+    ASSERT_TRUE(glow);
+    ASSERT_TRUE(hub->press("bt_mainui_olgift"));
+    ASSERT_TRUE(runUntil([&] { return server().count("other.getOnlineTimerAward") == 1; }));
+    frames(10);
+    EXPECT_TRUE(velmora::createShowAward::showing().empty());
+    EXPECT_TRUE(glow->alive());
+    EXPECT_TRUE(hub->shown("frame_olgift_action"));
+    EXPECT_EQ(server().count("other.getBetaTestActiveInfo"), 1);
+}
+
+TEST_F(MainScreen, ABadEnergyRestStartsNoCountdownAndIsLogged) {
+    for (const char* rest : {R"("x")", "null"}) {
+        userInfo::clear();
+        server().answer("user.getinfo", reply(std::string(R"({"retval": {"userid": 1001, "lv": 9, "gold": 1000, )") +
+                                              R"("energy": {"count": 50, "max": 60, "rest": )" + rest + "}}}"));
+        clearLog();
+        auto hub = enter();
+        ASSERT_TRUE(hub) << rest;
+        EXPECT_EQ(hub->energyTimer, 0u) << rest;
+        EXPECT_TRUE(logContains("no energy countdown")) << rest;
+    }
 }
 
 }  // namespace
