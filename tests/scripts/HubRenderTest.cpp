@@ -6,6 +6,7 @@
 
 #include "ClubFixture.hpp"
 #include "engine/Input.hpp"
+#include "kilnplugins/display_ex.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/mainui.hpp"
@@ -28,9 +29,17 @@ protected:
             reply(a.isNil() ? engine::json::parse(R"({"err": 21002})") : a);
         });
     }
+    // Runs the seconds with only their last frame drawn: the software
+    // backend takes a long while over every frame of a sanitizer build.
+    void run(double seconds) {
+        eng().setDrawHook({});
+        advance(seconds - 1.0 / 60);
+        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
+        frames(1);
+    }
     velmora::mainui::HubPtr open() {
         velmora::mainui::load();
-        advance(1.5);  // past the entry effects
+        run(1.5);  // past the entry effects
         return velmora::mainui::current();
     }
 };
@@ -39,7 +48,7 @@ TEST_P(HubRender, ByDayAndAtNightMatchGoldens) {
     auto hub = open();
     ASSERT_TRUE(hub);
     EXPECT_TRUE(matches("hub_day"));
-    advance(15.0);  // a hold of day and a dusk
+    run(15.0);  // a hold of day and a dusk
     ASSERT_EQ(hub->phase, velmora::mainui::Phase::HoldingNight);
     EXPECT_TRUE(matches("hub_night"));
 }
@@ -48,10 +57,10 @@ TEST_P(HubRender, TheMenuOpenAndTheEnergyPanelHeldMatchGoldens) {
     auto hub = open();
     ASSERT_TRUE(hub);
     hub->press("bt_switch_mainui_ball");
-    advance(0.6);
+    run(0.6);
     EXPECT_TRUE(matches("hub_menu_open"));
     hub->closeMenu();
-    advance(0.6);
+    run(0.6);
     engine::input::injectTouch(1, engine::input::TouchPhase::Began, 420, 30);
     frames(2);
     EXPECT_TRUE(matches("hub_energy_panel"));
@@ -64,12 +73,12 @@ TEST_P(HubRender, TheLevelUpPopupAndTheSettingsPanelMatchGoldens) {
     auto popup = velmora::uiManager::getUI(hub->agent, Value::table(), Value("levelUp"));
     ASSERT_TRUE(popup);
     popup->show({Value(10)});
-    advance(2.0);
+    run(2.0);
     EXPECT_TRUE(matches("level_up"));
     popup->hide();
-    advance(0.2);
+    run(0.2);
     velmora::uiManager::showUI(hub->agent, Value::table(), Value("setting"));
-    advance(1.0);
+    run(1.0);
     EXPECT_TRUE(matches("setting_panel"));
 }
 
