@@ -51,7 +51,18 @@ constexpr const char* kNoRest = "0:00:00";
 
 struct State {
     std::weak_ptr<Hub> hub;
+    // The pictures of the hub's layouts, kept for the run: the hub is
+    // entered again after every match and screen module, and would otherwise
+    // decode its town afresh each time.
+    std::vector<engine::Texture::Ptr> pictures;
 };
+
+void keepPictures(const engine::Node::Ptr& node, std::vector<engine::Texture::Ptr>& out) {
+    if (!node) return;
+    if (auto image = std::dynamic_pointer_cast<engine::ImageRect>(node->presentation()); image && image->texture())
+        out.push_back(image->texture());
+    for (const auto& child : node->children()) keepPictures(child, out);
+}
 State& state() { return engine::moduleState<State>(); }
 
 void clearChildren(const engine::Node::Ptr& n) {
@@ -278,7 +289,7 @@ void Hub::fillAccount() {
     if (auto vipNode = layout.node("frame_mainui_vip")) {
         clearChildren(vipNode);
         auto vip = engine::record::wholeOf(userInfo::getVip()).value_or(0);
-        char frame[16];
+        char frame[24];
         std::snprintf(frame, sizeof frame, "%03lld", static_cast<long long>(vip + 1));
         try {
             auto ani = aniCacher::getAni(kVipSheet, 12, 0);
@@ -466,6 +477,10 @@ void run(const engine::Agent::Ptr& agent, const Value& callback) {
     } catch (const std::exception& e) {
         log(e.what());
     }
+    std::vector<engine::Texture::Ptr> pictures;
+    for (const auto* l : {&hub->background, &hub->layout})
+        if (l->root) keepPictures(l->root->getNode(), pictures);
+    state().pictures = std::move(pictures);
     audioManager::setMusic(kMusic);
     guideManager::registerSymbols(agent, std::string(kGuideKey), hub->layout.symbols);
     tipbox::tip(agent);
