@@ -619,6 +619,7 @@ void run(const engine::Agent::Ptr& agent, const Value& callback) {
     // 10. The loader's callback, the overlay off.
     if (callback.isFunction()) callback.call({Value(agent)});
     tipbox::removetip();
+    log("the main screen is up");
 }
 
 void load(std::function<void(const engine::Agent::Ptr&)> then) {
