@@ -7,11 +7,14 @@
 #include "ClubFixture.hpp"
 #include "engine/Input.hpp"
 #include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/ttffont.hpp"
+#include "scripts/global.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/mainui.hpp"
 #include "scripts/uiManager.hpp"
 #include "support/BackendRenderFixture.hpp"
+#include "support/GoldenImage.hpp"
 
 namespace {
 
@@ -21,6 +24,9 @@ class HubRender : public testsupport::BackendRenderFixture {
 protected:
     void SetUp() override {
         BackendRenderFixture::SetUp();
+        velmora::sysfonts::load();  // as the launcher does before any screen
+        velmora::global::load();    // as the scripts' main module does
+        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
         // The hub's account and gift progress, answered without a server (the first of answers in turn).
         Value answers = clubtest::fixtureJson("hub.json").get("answers");
         velmora::netHelper::setTransport([answers](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
@@ -36,6 +42,11 @@ protected:
         advance(seconds - 1.0 / 60);
         eng().setDrawHook([] { velmora::display_ex::drawStages(); });
         frames(1);
+    }
+    ::testing::AssertionResult matches(const std::string& golden) {
+        auto shot = renderer->screenshot();
+        if (!shot) return ::testing::AssertionFailure() << "no screenshot";
+        return testsupport::matchesGolden(*shot, golden);
     }
     velmora::mainui::HubPtr open() {
         velmora::mainui::load();
@@ -83,6 +94,6 @@ TEST_P(HubRender, TheLevelUpPopupAndTheSettingsPanelMatchGoldens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HubRender, ::testing::Values(testsupport::Backend::GL, testsupport::Backend::Software),
-                         testsupport::backendName);
+                         testsupport::BackendRenderFixture::backendName);
 
 }  // namespace

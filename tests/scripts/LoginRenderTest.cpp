@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "engine/Files.hpp"
+#include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/ttffont.hpp"
+#include "scripts/global.hpp"
 #include "kilnplugins/director.hpp"
 #include "scripts/ui/createPlayerTeam.hpp"
 #include "scripts/ui/launcher.hpp"
@@ -14,8 +17,18 @@
 
 namespace {
 
+// Both backends against the same goldens.
+using testsupport::Backend;
+
 class LoginRender : public testsupport::BackendRenderFixture {
 protected:
+    void SetUp() override {
+        BackendRenderFixture::SetUp();
+        if (HasFatalFailure()) return;
+        velmora::sysfonts::load();  // as the launcher does before any screen
+        velmora::global::load();    // as the scripts' main module does
+        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
+    }
     velmora::uiLauncher::ScreenPtr open() {
         velmora::director::load(engine::Value(velmora::uiLauncher::kModule));
         advance(1.5);  // past the entrance
@@ -69,8 +82,7 @@ TEST_P(LoginRender, TheServerPanelWithFiveRowsMatchesGolden) {
     EXPECT_TRUE(testsupport::matchesGolden(*shot, "login_server_panel"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, LoginRender,
-                         ::testing::Values(testsupport::Backend::GL, testsupport::Backend::Software),
-                         testsupport::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, LoginRender, ::testing::Values(Backend::GL, Backend::Software),
+                         testsupport::BackendRenderFixture::backendName);
 
 }  // namespace
