@@ -200,7 +200,7 @@ TEST_F(MainScreen, TheMenuSwitchTurnsAQuarterAndSlidesTheItems) {
     EXPECT_TRUE(hub->menuOpen());
 }
 
-TEST_F(MainScreen, DayAndNightFadeAndHoldForThePartsFrameCounts) {
+TEST_F(MainScreen, DayAndNightFadeAndHoldForTheirFrameCounts) {
     auto hub = enter();
     ASSERT_TRUE(hub);
     // Run frame by frame and note when each phase begins.
