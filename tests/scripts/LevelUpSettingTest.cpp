@@ -138,6 +138,12 @@ TEST_F(OverTheHub, MusicAndSoundTogglesAreSavedAndSurviveARestart) {
 
 TEST_F(OverTheHub, BackToLoginClosesTheSessionEmptiesTheCachesAndRunsTheLauncher) {
     auto launched = std::make_shared<int>(0);
+    // The registry outlives the test: the launcher goes back in place at its end.
+    auto real = engine::modules::compile(setting::kLauncher);
+    struct Restore {
+        engine::modules::ModuleFn fn;
+        ~Restore() { engine::modules::add(setting::kLauncher, fn); }
+    } restore{real};
     engine::modules::add(setting::kLauncher, [launched](std::span<const Value>) {
         ++*launched;
         return Value();

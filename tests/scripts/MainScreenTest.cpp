@@ -168,10 +168,17 @@ TEST_F(MainScreen, TheGateShowsTheLevelNoticeBelowTheLevelAndOpensAtIt) {
 TEST_F(MainScreen, AScreenNotBuiltYetIsLoggedAndTheHubStaysUsable) {
     auto hub = enter();
     ASSERT_TRUE(hub);
-    ASSERT_FALSE(uiManager::hasScreenModule("ui.mail"));
-    ASSERT_TRUE(hub->press("bt_mainui_mail"));
+    // The first route whose screen has no module yet.
+    const mainui::Route* missing = nullptr;
+    for (const auto& r : mainui::routes())
+        if (*r.screen && !uiManager::hasScreenModule(*uiManager::moduleOf(r.screen)) && !r.flash) {
+            missing = &r;
+            break;
+        }
+    if (!missing) GTEST_SKIP() << "every screen the hub opens is built";
+    ASSERT_TRUE(hub->press(missing->selector));
     advance(0.5);
-    EXPECT_TRUE(logContains("uiManager: showUI mail"));
+    EXPECT_TRUE(logContains(std::string("uiManager: showUI ") + missing->screen)) << missing->screen;
     EXPECT_TRUE(hub->press("bt_switch_mainui_ball"));
     advance(0.6);
     EXPECT_TRUE(hub->menuOpen());
@@ -454,8 +461,16 @@ TEST_F(MainScreen, TheLotteryHookCallsBackBeforeTheReply) {
 }
 
 TEST_F(MainScreen, TheKeyGBuildsTheDeveloperPanelOnceThenToggles) {
-    // Counters the module keeps beyond this test (the registry outlives it).
+    // Counters the module keeps beyond this test (the registry outlives it);
+    // a panel built by then goes back in place at the end.
     auto built = std::make_shared<int>(0), toggled = std::make_shared<int>(0);
+    struct Restore {
+        engine::modules::ModuleFn fn;
+        ~Restore() {
+            if (fn) engine::modules::add(mainui::kDeveloperPanel, fn);
+        }
+    } restore{engine::modules::has(mainui::kDeveloperPanel) ? engine::modules::compile(mainui::kDeveloperPanel)
+                                                            : engine::modules::ModuleFn()};
     engine::modules::add(mainui::kDeveloperPanel, [built, toggled](std::span<const Value>) {
         ++*built;
         Value panel = Value::table();
