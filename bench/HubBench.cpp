@@ -3,11 +3,12 @@
 // afresh (cold) and from the cache (warm), goals 100 ms and one frame
 // (16 ms); and its CPU frame time during a dusk, with the scenery and the
 // three night players, the news ticker, the energy countdown and the online
-// gift counting, headless at 960 x 640, goal p99 of 4 ms or less.
+// gift counting, headless at 960 x 640, goal p99 of 4 ms or less, counted
+// in the thread's CPU time from the frame's start to the end of the stages' walk.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -27,8 +28,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using engine::Value;
+
+// This thread's CPU time in milliseconds: the frame's own work, whatever else the machine runs.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // The scripted server's hub answers, given without a socket (the first of answers in turn).
 void answerFromFixture() {
@@ -89,10 +96,10 @@ void BM_HubFrameAtDusk(benchmark::State& state) {
     if (!renderer) return;
     auto& eng = engine::Engine::get();
     std::vector<double> samples;
-    Clock::time_point drawn;
+    double drawn = 0;
     eng.setDrawHook([&drawn] {
         velmora::display_ex::drawStages();
-        drawn = Clock::now();
+        drawn = cpuMs();
     });
     for (auto _ : state) {
         enterHub();
@@ -102,9 +109,9 @@ void BM_HubFrameAtDusk(benchmark::State& state) {
         hub->gift->start(3600);
         for (int i = 0; i < 8; ++i) velmora::getNewApplyMsg::setBigNoticeInfo("本周冠军联赛开赛");
         for (int f = 0; f < 180; ++f) {
-            auto begin = Clock::now();
+            double begin = cpuMs();
             eng.frame(1.0 / 60);
-            samples.push_back(std::chrono::duration<double, std::milli>(drawn - begin).count());
+            samples.push_back(drawn - begin);
             renderer->backend().finish();
             renderer->present();
         }
