@@ -5,7 +5,10 @@
 
 #include "DailyFixture.hpp"
 #include "SDKLoginHelper.hpp"
+#include "engine/Json.hpp"
 #include "engine/Platform.hpp"
+#include "kilnplugins/ttffont.hpp"
+#include "scripts/guide/guide.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/activitycenter/activity.hpp"
@@ -154,22 +157,58 @@ TEST_F(ActivityCentreTest, LevelGiftsClaimOnceOnSuccessAndStayOfferedAfterAFailu
     EXPECT_TRUE(list[0]->shown("frame_giftlevel_1"));
 }
 
-TEST_F(ActivityCentreTest, TheGuideRestrictsTouchesToARowsClaimButton) {
+// The centre's hooks take their tab and row from the step: the row hook holds
+// its step until that row's claim tap, and a tab or row that is not there
+// stops the guide with touches left free.
+TEST_F(ActivityCentreTest, TheGuideHooksActOnTheStepsTabAndRow) {
+    velmora::sysfonts::load();
+    auto run = [&](const std::string& json) {
+        guide::checkWithData(agent, velmora::guide::readScript(engine::json::parse(json), "test"));
+        return guide::running().empty() ? nullptr : guide::running().back();
+    };
     auto s = openCentre({Value(3)});
-    bool went = false;
-    EXPECT_FALSE(s->guideLevelActivityReward([&] { went = true; }, 16)) << "past the list: the guide stops";
-    ASSERT_TRUE(s->guideLevelActivityReward([&] { went = true; }, 1));
+    auto r = run(R"([["guideLevelActivityReward", 1]])");
+    ASSERT_TRUE(r);
     touch(s->member("bt_activity_close")->getNode());
+    advance(1);
     EXPECT_TRUE(s->shownNow()) << "the close button is refused";
-    EXPECT_FALSE(went);
+    EXPECT_EQ(r->currentOp(), "guideLevelActivityReward") << "it waits for the claim tap";
+    velmora::component::fireTap(s->levelReward->lvRewardList[1]->selectors, "bt_activityselect_get");
+    EXPECT_FALSE(r->ended()) << "another row's claim is not the one asked for";
     velmora::component::fireTap(s->levelReward->lvRewardList[0]->selectors, "bt_activityselect_get");
-    EXPECT_TRUE(went);
+    EXPECT_TRUE(r->ended() && r->stopReason().empty()) << r->stopReason();
     settleReplies();
-    EXPECT_EQ(server().count("user.levelreward"), 1) << "the tap claims as usual";
+    bool claimed = false;
+    for (const auto& q : server().received())
+        claimed = claimed || (q.body.get("cmd") == Value("user.levelreward") && q.body.get("lv") == Value(2));
+    EXPECT_TRUE(claimed) << "the tap claims the row as usual";
+    for (int i = 0; i < 3 && lastAward(); ++i) closeAward();
 
-    s->guideSwitchSelect(nullptr, 4);
+    r = run(R"([["guideSwitchSelect", 4]])");
+    EXPECT_TRUE(r->ended() && r->stopReason().empty()) << "a tab is selected at once";
     EXPECT_EQ(s->currentTab, 4);
-    EXPECT_TRUE(s->panelShown(4));
+    EXPECT_TRUE(s->panelShown(4) && !s->panelShown(3));
+
+    struct Case {
+        const char* script;
+        const char* reason;
+    } cases[] = {
+        {R"([["guideLevelActivityReward", 16]])", "no level row 16"},
+        {R"([["guideLevelActivityReward"]])", "no level row"},
+        {R"([["guideLevelActivityReward", 1.5]])", "no level row"},
+        {R"([["guideSwitchSelect", 5]])", "no tab 5"},
+        {R"([["guideSwitchSelect", "3"]])", "no tab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        r = run(c.script);
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->ended());
+        EXPECT_NE(r->stopReason().find(c.reason), std::string::npos) << r->stopReason();
+        EXPECT_EQ(s->currentTab, 4) << "nothing is selected";
+    }
+    touch(s->member("bt_activity_close")->getNode());
+    EXPECT_FALSE(s->shownNow()) << "no restriction is left behind";
 }
 
 TEST(FreeEnergyText, CountsDownToTheNextWindowWithTheTrueTimeLeft) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "ClubFixture.hpp"
@@ -68,8 +69,7 @@ protected:
         return nullptr;
     }
     // The widget a waiting hook restricts touches to, in the doubles.
-    static engine::Node::Ptr hookTarget(const guide::Step& s) {
-        auto arg = [&](std::size_t i) { return i < s.args.size() ? s.args[i].asInt() : 0; };
+    static const std::map<std::string, std::pair<std::string, std::string>>& listTargets() {
         static const std::map<std::string, std::pair<std::string, std::string>> targets = {
             {"guidewaitButton", {"team", "bt_people_2_role_5"}},
             {"guideAddTapCallback", {"team", "bt_role_button_1"}},
@@ -80,6 +80,14 @@ protected:
             {"guideMailCallback", {"mail", "bt_framemail_bg_1"}},
             {"guidestadiumCallback", {"stadium", "bt_role_button_1"}},
         };
+        return targets;
+    }
+    static bool waits(const std::string& op) {
+        return listTargets().count(op) || op == "guidTrainCenter" || op == "guideDeal";
+    }
+    static engine::Node::Ptr hookTarget(const guide::Step& s) {
+        auto arg = [&](std::size_t i) { return i < s.args.size() ? s.args[i].asInt() : 0; };
+        const auto& targets = listTargets();
         if (s.op == "guidTrainCenter")
             return td::find("train") ? td::find("train")->node("bt_frametrain_button_" + std::to_string(arg(0))) : nullptr;
         if (s.op == "guideDeal")
@@ -91,16 +99,20 @@ protected:
         return d ? d->node(it->second.second) : nullptr;
     }
     // Follows the guide: taps where its step waits, lets time pass otherwise,
-    // until `done` holds or the guide ends or stops.
+    // until `done` holds or the guide ends or stops. A guide that runs out of
+    // steps must have held at every waiting hook of its script: one that went
+    // on before its tap would have been passed unseen.
     void follow(const guide::Runner::Ptr& r, const std::function<bool()>& done = [] { return false; },
                 int limit = 4000) {
         ASSERT_TRUE(r);
+        std::set<std::string> heldAt;
         for (int i = 0; i < limit && !r->ended() && !done(); ++i) {
             const guide::Step* s = r->currentStep();
             if (!s) {
                 frames(1);
                 continue;
             }
+            if (waits(s->op)) heldAt.insert(s->op);
             if (s->op == "showText" || s->op == "waitTap") {
                 tapAt(5, 5);
             } else if (s->op == "waitButton") {
@@ -113,6 +125,9 @@ protected:
                 frames(1);
             }
         }
+        if (!r->ended() || !r->stopReason().empty() || r->guideId() <= 0) return;
+        for (const auto& step : guide::loadScript(r->guideId()))
+            if (waits(step.op)) EXPECT_TRUE(heldAt.count(step.op)) << "guide " << r->guideId() << " went past " << step.op;
     }
     static void tap(const engine::Node::Ptr& n) { testsupport::tapNode(n); }
     static void tapAt(double x, double y) { testsupport::tapAt(x, y); }

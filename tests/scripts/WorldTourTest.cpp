@@ -6,7 +6,11 @@
 
 #include <algorithm>
 
+#include "engine/Json.hpp"
 #include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/ttffont.hpp"
+#include "scripts/guide/guide.hpp"
+#include "scripts/guide/guideManager.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/eventCollection.hpp"
@@ -194,18 +198,59 @@ TEST_F(WorldTour, TheTutorialFindsItsNamesAndItsThreeHooks) {
     EXPECT_FALSE(s->dragEnabled());
     velmora::guideManager::hook("guideAddListenersUinode")();
     EXPECT_TRUE(s->dragEnabled());
+}
 
-    // Only continent 1's normal button gets through until its tap.
-    velmora::guideManager::hook("countinentsSelector")();
+// The continent hook holds its step until continent 1's normal button is
+// tapped, and leaves touches free however the wait ends.
+TEST_F(WorldTour, TheContinentHookHoldsTheGuideUntilContinent1sNormalButtonIsTapped) {
+    namespace gm = velmora::guideManager;
+    velmora::sysfonts::load();
+    progress(1);
+    auto startHook = [&] {
+        gm::checkWithData(host, velmora::guide::readScript(engine::json::parse(R"([["countinentsSelector"]])"), "test"));
+        return gm::running().empty() ? nullptr : gm::running().back();
+    };
+
+    auto s = open();
+    advance(0.5);
+    auto r = startHook();
+    ASSERT_TRUE(r);
     auto close = s->layout().node("bt_continents_close");
     tap(close);
+    advance(1);
     EXPECT_TRUE(s->layout().stage->visible()) << "the close button is filtered out";
+    EXPECT_EQ(r->currentOp(), "countinentsSelector") << "neither time nor another tap lets it go on";
     tap(s->tiles()[0]->member("bt_main_normal")->getNode());
-    ASSERT_TRUE(runUntil([&] { return velmora::matchLevel::current() != nullptr; }));
+    EXPECT_TRUE(r->ended() && r->stopReason().empty()) << r->stopReason();
+    ASSERT_TRUE(runUntil([&] { return velmora::matchLevel::current() != nullptr; })) << "the button's own tap acts";
     frames(40);
     velmora::matchLevel::current()->hide();
     tap(close);
     EXPECT_FALSE(s->layout().stage->visible()) << "the filter is lifted";
+
+    // A guide stopped while it waits (a logout) lifts the filter.
+    s = open();
+    advance(0.5);
+    r = startHook();
+    gm::stopAll();
+    tap(s->layout().node("bt_continents_close"));
+    EXPECT_FALSE(s->layout().stage->visible());
+
+    // The screen's agent ending while the guide waits stops the guide cleanly.
+    auto owner = host->newAgent();
+    auto t = std::dynamic_pointer_cast<wt::TourScreen>(velmora::uiManager::newUI(owner, Value(), Value(wt::kName)));
+    ASSERT_TRUE(t);
+    t->show({});
+    advance(0.5);
+    r = startHook();
+    ASSERT_TRUE(r && !r->ended());
+    owner->remove();
+    EXPECT_TRUE(r->ended());
+    EXPECT_NE(r->stopReason().find("countinentsSelector"), std::string::npos) << r->stopReason();
+    s = open();
+    advance(0.5);
+    tap(s->layout().node("bt_continents_close"));
+    EXPECT_FALSE(s->layout().stage->visible()) << "no filter is left behind";
 }
 
 TEST_F(WorldTour, FromTheWorldTourThroughTheStageMapAndTheVersusScreenToTheMatchScene) {

@@ -166,12 +166,8 @@ inline void waitOn(const gm::Next& next, const velmora::gameui::WidgetPtr& w, co
     auto b = std::dynamic_pointer_cast<velmora::gameui::Button3State>(w);
     if (!b || !b->uiNode) return next.fail("no widget to wait on");
     world().log.push_back("hook " + hook);
-    auto filter = std::make_shared<velmora::ui::FilterHandle>(velmora::ui::filter({b->uiNode.get()}));
-    b->evTapped->addOnce([filter, next](auto&&...) {
-        filter->cancel();
-        next();
-    });
-    next.onStop([filter] { filter->cancel(); });
+    // The doubles' screens outlive the waits the walks make.
+    gm::waitForTap(next, w, engine::Engine::get().root(), hook);
 }
 
 // The n-th list entry of a double, or a failed continuation when the list is shorter.

@@ -5,6 +5,8 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "engine/Modules.hpp"
+#include "kilnplugins/gameui/Button3State.hpp"
+#include "kilnplugins/ui/ui.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "scripts/analysismanager.hpp"
 #include "scripts/debugcfg.hpp"
@@ -89,6 +91,39 @@ void registerHook(const engine::Agent::Ptr& agent, const std::string& name, std:
                      if (hook) hook();
                      next();
                  }));
+}
+
+void waitForTap(const Next& next, const gameui::WidgetPtr& widget, const engine::Agent::Ptr& screenAgent,
+                const std::string& what) {
+    auto button = std::dynamic_pointer_cast<gameui::Button3State>(widget);
+    if (!button || !button->uiNode || !button->evTapped) return next.fail("无法找到相应的ui:" + what);
+    if (!screenAgent || screenAgent->removed()) return next.fail(what + ": the screen is gone");
+    struct Wait {
+        std::optional<ui::FilterHandle> filter;
+        std::weak_ptr<gameui::WidgetEvent> tapped;
+        std::weak_ptr<engine::Agent> agent;
+        engine::ListenerId tap = 0, gone = 0;
+        void lift() {
+            if (filter) filter->cancel();
+            filter.reset();
+            if (auto t = tapped.lock()) t->remove(tap);
+            if (auto a = agent.lock()) a->destroyed.remove(gone);
+            tap = gone = 0;
+        }
+    };
+    auto wait = std::make_shared<Wait>();
+    wait->filter = ui::filter({button->uiNode.get()});
+    wait->tapped = button->evTapped;
+    wait->agent = screenAgent;
+    wait->tap = button->evTapped->add([wait, next](auto&&...) {
+        wait->lift();
+        next();
+    });
+    wait->gone = screenAgent->destroyed.add([wait, next, what] {
+        wait->lift();
+        if (next.pending()) next.fail(what + ": the screen went while the guide waited");
+    });
+    next.onStop([wait] { wait->lift(); });
 }
 
 void resume(const engine::Agent::Ptr& agent) {

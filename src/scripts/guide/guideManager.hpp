@@ -58,6 +58,13 @@ void registerSymbols(const engine::Agent::Ptr& agent, const std::string& key, co
 void registerHook(const engine::Agent::Ptr& agent, const std::string& name, Hook hook);
 // A hook that acts at once: it runs and the guide goes on.
 void registerHook(const engine::Agent::Ptr& agent, const std::string& name, std::function<void()> hook);
+// What a waiting hook does with its widget: only the widget's touches pass
+// (its own action runs as for any tap), and its next tap lifts that and goes
+// on. The guide stopping lifts it too; the screen's agent ending first lifts
+// it and fails the step, as nothing could go on then. A widget that cannot
+// be tapped fails the step at once, naming `what`.
+void waitForTap(const Next& next, const gameui::WidgetPtr& widget, const engine::Agent::Ptr& screenAgent,
+                const std::string& what);
 // On the agent's next frame the newest guide is resumed (its waitForResume
 // step ends; a resume nobody waits for is lost).
 void resume(const engine::Agent::Ptr& agent);

@@ -1,5 +1,7 @@
 #include "scripts/ui/activitycenter/activity.hpp"
 
+#include <cmath>
+
 #include "SDKLoginHelper.hpp"
 #include "engine/DataTables.hpp"
 #include "engine/Engine.hpp"
@@ -24,6 +26,15 @@ auto reg = component::registerScreen<ActivityScreen>(kModule);
 ClassModule tabClass(kTabClass, "", [] { return component::rowSpec<CreateOneActButtom>(); });
 
 std::string hookName(std::string_view v) { return std::string(v); }
+
+// A step's first argument as a position 1 to `count`, nothing when it is not one.
+std::optional<int> position(const guideManager::Args& args, int count) {
+    if (args.empty() || !args[0].isNumber()) return std::nullopt;
+    double v = args[0].asNumber();
+    if (v != std::floor(v) || v < 1 || v > count) return std::nullopt;
+    return static_cast<int>(v);
+}
+std::string plainArg(const guideManager::Args& args) { return args.empty() ? "(none)" : args[0].toString(); }
 
 }  // namespace
 
@@ -102,26 +113,26 @@ std::shared_ptr<ActivityScreen> ActivityScreen::make(const engine::Agent::Ptr& a
     s->buildLayout(agent, kLayout, {"frame_activity_leftside"});
     guideManager::registerSymbols(agent, std::string(tutorial::layout::activity), s->layout.symbols);
     std::weak_ptr<ActivityScreen> weak = s;
-    // Called by no guide yet: the hooks' own arguments come with the tutorial's call.
-    guideManager::registerHook(agent, hookName(tutorial::hook::switchSelect), [weak] {
-        if (auto p = weak.lock()) p->guideSwitchSelect(nop, p->currentTab.value_or(1));
-    });
+    guideManager::registerHook(agent, hookName(tutorial::hook::switchSelect),
+                               [weak](const guideManager::Next& next, const guideManager::Args& args) {
+                                   if (auto p = weak.lock()) p->guideSwitchSelect(next, args);
+                                   else next.fail("the activity centre is gone");
+                               });
     PageContext ctx{agent, &s->layout.symbols, &s->layout.selectors, s->hideEvent};
     s->notices = NoticesPage::run(ctx);
     s->levelReward = LevelRewardPage::run(ctx);
     s->freePower = FreePowerPage::run(ctx);
     s->goldExchange = GoldExchangePage::run(ctx);
-    guideManager::registerHook(agent, hookName(tutorial::hook::levelActivityReward), [weak] {
-        if (auto p = weak.lock()) p->guideLevelActivityReward(nop, 1);
-    });
+    guideManager::registerHook(agent, hookName(tutorial::hook::levelActivityReward),
+                               [weak](const guideManager::Next& next, const guideManager::Args& args) {
+                                   if (auto p = weak.lock()) p->guideLevelActivityReward(next, args);
+                                   else next.fail("the activity centre is gone");
+                               });
     registerSelectors(s->layout.selectors, {});
     debugSelectors(s->layout.selectors);
     component::attachDirectly(s->layout.selectors, {{"bt_activity_close", [weak] {
                                                          if (auto p = weak.lock()) p->hide();
                                                      }}});
-    agent->destroyed.add([weak] {
-        if (auto p = weak.lock(); p && p->guideFilter_) p->guideFilter_->cancel(), p->guideFilter_.reset();
-    });
     return s;
 }
 
@@ -195,29 +206,20 @@ void ActivityScreen::tapTab(int tab) {
     (sw->state ? sw->evOn : sw->evOff)->fire(nullptr, nullptr, sw);
 }
 
-void ActivityScreen::guideSwitchSelect(std::function<void()> next, int tab) {
-    if (group) group->select(Value(tab));
-    showTab(tab);
-    if (next) next();
+void ActivityScreen::guideSwitchSelect(const guideManager::Next& next, const guideManager::Args& args) {
+    auto tab = position(args, kTabs);
+    if (!tab) return next.fail("no tab " + plainArg(args));
+    if (group) group->select(Value(*tab));
+    showTab(*tab);
+    next();
 }
 
-bool ActivityScreen::guideLevelActivityReward(std::function<void()> next, int row) {
-    if (!levelReward || row < 1 || row > static_cast<int>(levelReward->lvRewardList.size())) {
-        engine::log::print("guideLevelActivityReward: no level row " + std::to_string(row));
-        return false;
-    }
-    auto button = std::dynamic_pointer_cast<gameui::Button3State>(levelReward->lvRewardList[row - 1]->claimButton());
-    if (!button || !button->uiNode) return false;
-    if (guideFilter_) guideFilter_->cancel();
-    guideFilter_ = ui::filter({button->uiNode.get()});
-    std::weak_ptr<ActivityScreen> weak = self_;
-    auto once = std::make_shared<engine::ListenerId>(0);
-    *once = button->evTapped->add([weak, next, once, w = std::weak_ptr(button)](auto&&...) {
-        if (auto b = w.lock()) b->evTapped->remove(*once);
-        if (auto p = weak.lock(); p && p->guideFilter_) p->guideFilter_->cancel(), p->guideFilter_.reset();
-        if (next) next();
-    });
-    return true;
+void ActivityScreen::guideLevelActivityReward(const guideManager::Next& next, const guideManager::Args& args) {
+    auto rows = levelReward ? static_cast<int>(levelReward->lvRewardList.size()) : 0;
+    auto row = position(args, rows);
+    if (!row) return next.fail("no level row " + plainArg(args));
+    guideManager::waitForTap(next, levelReward->lvRewardList[static_cast<std::size_t>(*row - 1)]->claimButton(), agent,
+                             "bt_activityselect_get");
 }
 
 }  // namespace velmora::activity

@@ -20,6 +20,7 @@
 #include "kilnplugins/gameui/Group.hpp"
 #include "kilnplugins/gameui/ScrollView.hpp"
 #include "kilnplugins/ui/ui.hpp"
+#include "scripts/guide/guideManager.hpp"
 #include "scripts/ui/component/activityRows.hpp"
 #include "scripts/ui/component/dailyWidgets.hpp"
 
@@ -113,11 +114,11 @@ public:
     static std::shared_ptr<ActivityScreen> make(const engine::Agent::Ptr& agent);
     void showTab(int tab);
     bool panelShown(int tab) const;
-    // Tutorial hooks: select a tab as a tap would; restrict touches to the
-    // claim button of a level row until its next tap (a row past the list
-    // stops the guide instead).
-    void guideSwitchSelect(std::function<void()> next, int tab);
-    bool guideLevelActivityReward(std::function<void()> next, int row);
+    // Tutorial hooks, with the step's tab or row: select the tab as a tap
+    // would and go on; restrict touches to the claim button of the level row
+    // and go on at its next tap. A tab or row that is not there stops the guide.
+    void guideSwitchSelect(const guideManager::Next& next, const guideManager::Args& args);
+    void guideLevelActivityReward(const guideManager::Next& next, const guideManager::Args& args);
     void tapTab(int tab);
 
 protected:
@@ -127,7 +128,6 @@ protected:
 private:
     void buildTabs(int selected);
     std::weak_ptr<ActivityScreen> self_;
-    std::optional<ui::FilterHandle> guideFilter_;
 };
 
 std::shared_ptr<ActivityScreen> current();

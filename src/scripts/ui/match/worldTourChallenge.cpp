@@ -155,25 +155,15 @@ void TourScreen::build(const engine::Agent::Ptr& agent) {
     carousel_ = nodes_turn_x::Nodes_turn::create(point, agent, roots, carouselSettings());
     carousel_->changeSelectPos(static_cast<int>(reached));
 
-    auto guideFilter = guideFilter_;
-    guideManager::registerHook(agent, std::string(tutorial::hook::continentsSelector), [weak, guideFilter] {
-        auto s = weak.lock();
-        if (!s || s->tiles_.empty()) return;
-        auto button = s->tiles_.front()->member(std::string(tutorial::member::continentNormal));
-        if (!button || !button->getNode()) return;
-        auto touch = ui::getOrRegisterNode(s->agent_, button->getNode());
-        *guideFilter = ui::filter({touch.get()});
-        // Its next tap lifts the filter; the button's own handler runs as well.
-        auto it = s->tiles_.front()->selectors.find(std::string(tutorial::member::continentNormal));
-        if (it == s->tiles_.front()->selectors.end()) return;
-        auto id = std::make_shared<engine::ListenerId>(0);
-        gameui::Selector sel = it->second;
-        *id = sel.add([guideFilter, id, sel] {
-            if (*guideFilter) (*guideFilter)->cancel();
-            guideFilter->reset();
-            sel.remove(*id);
-        });
-    });
+    // Waits for continent 1's normal button; its own handler opens the stage map.
+    guideManager::registerHook(agent, std::string(tutorial::hook::continentsSelector),
+                               [weak](const guideManager::Next& next, const guideManager::Args&) {
+                                   auto s = weak.lock();
+                                   if (!s || s->tiles_.empty()) return next.fail("no continent tile");
+                                   auto button = s->tiles_.front()->member(std::string(tutorial::member::continentNormal));
+                                   guideManager::waitForTap(next, button, s->agent_,
+                                                            std::string(tutorial::member::continentNormal));
+                               });
     guideManager::registerHook(agent, std::string(tutorial::hook::removeCountryUinode), [weak] {
         if (auto s = weak.lock(); s && s->dragNode_)
             if (auto t = ui::getOrRegisterNode(s->agent_, s->dragNode_)) t->disable();

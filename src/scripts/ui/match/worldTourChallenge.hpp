@@ -85,7 +85,6 @@ private:
     double dragStart_ = 0;
     engine::Value close_;
     bool shownNow_ = false;
-    std::shared_ptr<std::optional<ui::FilterHandle>> guideFilter_ = std::make_shared<std::optional<ui::FilterHandle>>();
 };
 using TourScreenPtr = std::shared_ptr<TourScreen>;
 
