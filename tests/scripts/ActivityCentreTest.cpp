@@ -163,8 +163,7 @@ TEST_F(ActivityCentreTest, LevelGiftsClaimOnceOnSuccessAndStayOfferedAfterAFailu
 TEST_F(ActivityCentreTest, TheGuideHooksActOnTheStepsTabAndRow) {
     velmora::sysfonts::load();
     auto run = [&](const std::string& json) {
-        guide::checkWithData(agent, velmora::guide::readScript(engine::json::parse(json), "test"));
-        return guide::running().empty() ? nullptr : guide::running().back();
+        return velmora::guide::Runner::start(agent, velmora::guide::readScript(engine::json::parse(json), "test"), {}, 0);
     };
     auto s = openCentre({Value(3)});
     auto r = run(R"([["guideLevelActivityReward", 1]])");

@@ -100,12 +100,12 @@ protected:
     }
     // Follows the guide: taps where its step waits, lets time pass otherwise,
     // until `done` holds or the guide ends or stops. A guide that runs out of
-    // steps must have held at every waiting hook of its script: one that went
-    // on before its tap would have been passed unseen.
+    // steps must have held at every waiting hook of its script (over all the
+    // follows of it): one that went on before its tap would have passed unseen.
     void follow(const guide::Runner::Ptr& r, const std::function<bool()>& done = [] { return false; },
                 int limit = 4000) {
         ASSERT_TRUE(r);
-        std::set<std::string> heldAt;
+        auto& heldAt = heldAt_[r.get()];
         for (int i = 0; i < limit && !r->ended() && !done(); ++i) {
             const guide::Step* s = r->currentStep();
             if (!s) {
@@ -127,7 +127,9 @@ protected:
         }
         if (!r->ended() || !r->stopReason().empty() || r->guideId() <= 0) return;
         for (const auto& step : guide::loadScript(r->guideId()))
-            if (waits(step.op)) EXPECT_TRUE(heldAt.count(step.op)) << "guide " << r->guideId() << " went past " << step.op;
+            if (waits(step.op)) {
+                EXPECT_TRUE(heldAt.count(step.op)) << "guide " << r->guideId() << " went past " << step.op;
+            }
     }
     static void tap(const engine::Node::Ptr& n) { testsupport::tapNode(n); }
     static void tapAt(double x, double y) { testsupport::tapAt(x, y); }
@@ -138,6 +140,7 @@ protected:
         return out;
     }
     std::shared_ptr<engine::audio::NullBackend> sound;
+    std::map<const guide::Runner*, std::set<std::string>> heldAt_;  // the waiting hooks each guide was seen at
 };
 
 TEST_F(GuideWalk, Guide1LeadsANewAccountFromTheHubToTheVersusScreensStartButton) {

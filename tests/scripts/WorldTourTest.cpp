@@ -207,8 +207,8 @@ TEST_F(WorldTour, TheContinentHookHoldsTheGuideUntilContinent1sNormalButtonIsTap
     velmora::sysfonts::load();
     progress(1);
     auto startHook = [&] {
-        gm::checkWithData(host, velmora::guide::readScript(engine::json::parse(R"([["countinentsSelector"]])"), "test"));
-        return gm::running().empty() ? nullptr : gm::running().back();
+        return velmora::guide::Runner::start(
+            host, velmora::guide::readScript(engine::json::parse(R"([["countinentsSelector"]])"), "test"), {}, 0);
     };
 
     auto s = open();
