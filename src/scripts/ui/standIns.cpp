@@ -23,8 +23,6 @@ struct Entry {
 // Module names as the screen manager's table gives them.
 const Entry kEntries[] = {
     {"levelUp", "ui.levelUp", -1},
-    {"friends", "ui.friends", -1},
-    {"dealcenter", "ui.dealcenter", 0},
     {"choice", "ui.match.choice", 0},
     {"worldTourChallenge", "ui.match.worldTourChallenge", 0},
     {"arena", "ui.match.arena", 0},
