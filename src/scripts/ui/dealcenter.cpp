@@ -16,6 +16,7 @@
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
 #include "scripts/guide/guideManager.hpp"
+#include "scripts/guide/tutorialContract.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/item.hpp"
 #include "scripts/logic/netHelper.hpp"
@@ -258,7 +259,7 @@ std::shared_ptr<DealCenterScreen> DealCenterScreen::make(const engine::Agent::Pt
     });
     s->presenter = dealcenteraction::create(a);
 
-    guideManager::registerSymbols(a, kGuideKey, s->layout.symbols);
+    guideManager::registerSymbols(a, std::string(tutorial::layout::dealcenter), s->layout.symbols);
     guideManager::resume(a);
     for (int k = 1; k <= 4; ++k)
         item::getContractNum(k, [weak, k](double n) {
@@ -278,10 +279,10 @@ std::shared_ptr<DealCenterScreen> DealCenterScreen::make(const engine::Agent::Pt
     }
     // No script passes the kind through the manager's plain hooks yet: the
     // kinds the guides use first are 3 (single) and 4 (ten cards).
-    guideManager::registerHook(a, "guideDeal", [weak] {
+    guideManager::registerHook(a, std::string(tutorial::hook::deal), [weak] {
         if (auto p = weak.lock()) p->guideDeal([a = p->agent] { guideManager::resume(a); }, 3);
     });
-    guideManager::registerHook(a, "guideUnLockButton", [weak] {
+    guideManager::registerHook(a, std::string(tutorial::hook::unlockDeal), [weak] {
         if (auto p = weak.lock()) p->guideUnLockButton([] {}, 3);
     });
     s->showCrystal();

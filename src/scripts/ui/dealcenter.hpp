@@ -22,6 +22,7 @@
 #include "engine/Value.hpp"
 #include "kilnplugins/ui/ui.hpp"
 #include "scripts/actions/dealcenteraction.hpp"
+#include "scripts/guide/tutorialContract.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/uiManager.hpp"
 
@@ -33,7 +34,6 @@ inline constexpr const char* kTileLayout = "res://res/ui/Resources/dealcenter_se
 inline constexpr const char* kTileClass = "gameui.CreateDealSelector";
 inline constexpr const char* kBallSheet = "res://res/effect/effect_dealcenter.plist";
 inline constexpr const char* kIconSheet = "res://res/icon/icon_dealcenter.plist";
-inline constexpr const char* kGuideKey = "dealcenter";
 inline constexpr const char* kBagFullText = "卡牌数量已达上限，请消耗卡牌！";
 inline constexpr const char* kTenLevelText = "等级5级开启";
 inline constexpr long long kBagFullCode = 203011;
@@ -76,7 +76,7 @@ public:
     void setTimes(const engine::Value& list, int k);
     // The draw button's tap: the tap sequence of the screen that wired it.
     void spin();
-    gameui::WidgetPtr drawButton() const { return member("bt_dealcenter_start_" + std::to_string(k)); }
+    gameui::WidgetPtr drawButton() const { return member(std::string(tutorial::member::dealcenterStartPrefix) + std::to_string(k)); }
     double left() const { return left_; }
     bool counting() const { return timer_ != 0; }
     bool spinning() const { return spinning_; }

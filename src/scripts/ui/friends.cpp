@@ -12,6 +12,7 @@
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
 #include "scripts/guide/guideManager.hpp"
+#include "scripts/guide/tutorialContract.hpp"
 #include "scripts/logic/friends.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/scene/scene.hpp"
@@ -185,7 +186,7 @@ std::shared_ptr<FriendsScreen> FriendsScreen::make(const engine::Agent::Ptr& ope
     opener->destroyed.add([weak] {
         if (auto p = weak.lock()) p->layout.remove();
     });
-    guideManager::registerSymbols(opener, kGuideKey, s->layout.symbols);
+    guideManager::registerSymbols(opener, std::string(tutorial::layout::friends), s->layout.symbols);
     auto at = [weak](void (FriendsScreen::*fn)()) {
         return [weak, fn] {
             if (auto p = weak.lock()) ((*p).*fn)();

@@ -29,7 +29,6 @@ inline constexpr const char* kModule = "ui.friends";
 inline constexpr const char* kLayout = "res://res/ui/Resources/friend.ccb";
 inline constexpr const char* kRowLayout = "res://res/ui/Resources/friend_selection.ccb";
 inline constexpr const char* kRowClass = "gameui.createOneFriendCard";
-inline constexpr const char* kGuideKey = "friend";
 inline constexpr const char* kGiveQuestion = "确定要赠送好友体力吗？";
 inline constexpr const char* kDeleteQuestion = "确定要删除好友吗？";
 inline constexpr const char* kBadId = "您输入的ID格式不正确，\nID格式应该为数字！";

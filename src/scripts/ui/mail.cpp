@@ -12,6 +12,7 @@
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
 #include "scripts/guide/guideManager.hpp"
+#include "scripts/guide/tutorialContract.hpp"
 #include "scripts/logic/mail.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/createConfirm.hpp"
@@ -162,8 +163,8 @@ std::shared_ptr<MailScreen> MailScreen::make(const engine::Agent::Ptr& opener) {
             p->chooseTab(key.asString() == "bt_mail_read" ? 2 : 1);
         });
     }
-    guideManager::registerSymbols(opener, kGuideKey, s->layout.symbols);
-    guideManager::registerHook(opener, "guideMailCallback", [weak] {
+    guideManager::registerSymbols(opener, std::string(tutorial::layout::mail), s->layout.symbols);
+    guideManager::registerHook(opener, std::string(tutorial::hook::mailCallback), [weak] {
         if (auto p = weak.lock()) p->guideMailCallback([a = p->agent] { guideManager::resume(a); });
     });
     registerSelectors(s->layout.selectors,
@@ -430,7 +431,7 @@ void MailScreen::deleteSelected() {
 
 void MailScreen::guideMailCallback(std::function<void()> next, std::function<void()> stop) {
     auto row = builtSinceOpen.empty() ? nullptr : builtSinceOpen.front();
-    auto button = std::dynamic_pointer_cast<gameui::Button3State>(row ? row->member("bt_framemail_bg") : nullptr);
+    auto button = std::dynamic_pointer_cast<gameui::Button3State>(row ? row->member(std::string(tutorial::member::framemailBg)) : nullptr);
     if (!button || !button->uiNode) {
         engine::log::print("mail: guideMailCallback without a first row; the guide stops");
         if (stop) stop();

@@ -31,7 +31,6 @@ inline constexpr const char* kModule = "ui.mail";
 inline constexpr const char* kLayout = "res://res/ui/Resources/mail.ccb";
 inline constexpr const char* kRowLayout = "res://res/ui/Resources/mail_selection.ccb";
 inline constexpr const char* kRowClass = "gameui.CreateOneMail";
-inline constexpr const char* kGuideKey = "mail";
 inline constexpr const char* kDeleteQuestion = "     邮件有附件，\n确定要删除邮件吗？";
 inline constexpr double kRowHeight = 85, kListWidth = 462, kListHeight = 480;
 inline constexpr double kSlideAfter = 0.5, kHideAfter = 0.4;
