@@ -33,6 +33,7 @@ protected:
         velmora::uiManager::showUI(agent, Value(), Value("books"));
         frames(3);
         auto s = books::current();
+        if (!s) dumpLog();
         EXPECT_TRUE(s);
         advance(1);
         return s;
@@ -56,7 +57,9 @@ TEST(AlbumLists, ByTabQualityFirstWithoutTrainingCards) {
         auto p = velmora::initCardPrototype::find(all[i]);
         EXPECT_GE(p->quality, 4);
         EXPECT_FALSE(velmora::isTrainingCard(p->roleId));
-        if (i) EXPECT_GE(velmora::initCardPrototype::find(all[i - 1])->quality, p->quality);
+        if (i) {
+            EXPECT_GE(velmora::initCardPrototype::find(all[i - 1])->quality, p->quality);
+        }
     }
     auto mf = books::tabCards(2, {});
     EXPECT_GE(mf.size(), 19u) << "two pages in the midfield tab";
@@ -137,12 +140,12 @@ TEST_F(AlbumDetail, TheDetailSlidesInThenFillsItsBarsAndHidesOnce) {
     EXPECT_TRUE(s->shown("bg_teamrole_star_2"));
     EXPECT_FALSE(s->shown("bg_teamrole_star_3"));
     EXPECT_FALSE(s->arrived());
+    double x0 = s->layout.node("bg_roledesc_explight_2")->position().x;
+    double x1 = s->layout.node("bg_roledesc_explight_1")->position().x;
     advance(0.8);
     ASSERT_TRUE(s->arrived());
     EXPECT_EQ(s->layout.node("frame_teamrole_role")->position().x, 240);
     EXPECT_EQ(s->layout.node("frame_teamrole_R")->position().x, 460);
-    double x0 = s->layout.node("bg_roledesc_explight_2")->position().x;
-    double x1 = s->layout.node("bg_roledesc_explight_1")->position().x;
     advance(1.1);
     EXPECT_DOUBLE_EQ(s->barValue(1), 1) << "400 fills the bar, no further";
     EXPECT_DOUBLE_EQ(s->barValue(2), 0.5);

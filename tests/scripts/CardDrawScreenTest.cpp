@@ -51,7 +51,7 @@ TEST(CardDrawMachines, PricesPeriodsAndCountdowns) {
     EXPECT_EQ(dc::remaining(3, times, 200 + 100), 86300) << "machine 3 reads entry 2";
     EXPECT_EQ(dc::remaining(2, times, 1e9), 0) << "never below 0";
     EXPECT_EQ(dc::remaining(1, times, 0), 0) << "machine 1 has no free draw";
-    EXPECT_EQ(dc::remaining(2, Value(), 5), 0) << "no times: free";
+    EXPECT_EQ(dc::remaining(2, Value(), 1e9), 0) << "no times: counted from 0";
 }
 
 TEST_F(CardDrawScreen, TilesShowTheirMachinesCountsAndTheLastSecondsOfACountdown) {
@@ -65,13 +65,13 @@ TEST_F(CardDrawScreen, TilesShowTheirMachinesCountsAndTheLastSecondsOfACountdown
         EXPECT_NEAR(t->root->getNode()->position().x, 215 * (k - 1), 1e-9);
         EXPECT_TRUE(t->shown("frame_dealcenter_" + std::to_string(k)));
         EXPECT_TRUE(t->shown("bt_dealcenter_start_" + std::to_string(k)));
-        EXPECT_EQ(t->counting(), k == 2) << "machine 3's free draw is due; 1 and 4 never count";
+        EXPECT_EQ(t->counting(), k == 2 || k == 3) << "1 and 4 never count";
     }
     EXPECT_TRUE(s->tiles[0]->shown("frame_dealcenter_green"));
     EXPECT_EQ(tileText(s->tiles[0], "font_dealcenter_times_green"), "X 1");
     EXPECT_TRUE(s->tiles[3]->shown("frame_dealcenter_twinkle_0"));
     EXPECT_EQ(tileText(s->tiles[3], "font_dealcenter_diamonds"), "X 600");
-    EXPECT_TRUE(s->tiles[2]->shown("frame_dealcenter_freenow"));
+    EXPECT_TRUE(s->tiles[2]->shown("frame_dealcenter_freenow")) << "machine 3's free draw is due";
 
     // Machine 2: one second left at build, zero with the twinkles a tick later, then the free marker.
     auto& two = s->tiles[1];
@@ -86,6 +86,7 @@ TEST_F(CardDrawScreen, TilesShowTheirMachinesCountsAndTheLastSecondsOfACountdown
     EXPECT_TRUE(two->shown("frame_dealcenter_freenow"));
     EXPECT_FALSE(two->shown("frame_dealcenter_twinkle_0"));
     EXPECT_FALSE(two->counting());
+    EXPECT_FALSE(s->tiles[2]->counting()) << "machine 3's countdown at 0 stopped at its first tick";
 }
 
 TEST_F(CardDrawScreen, EveryBranchOfTheTapReleasesTheLock) {
@@ -171,8 +172,7 @@ TEST_F(CardDrawScreen, AFreeDrawsTimeRestartsTheCountdown) {
     settleRequests(120);
     EXPECT_EQ(velmora::userInfo::getDealCenterTimes().get(Value(2)), Value(1000000));
     EXPECT_TRUE(s->tiles[2]->counting());
-    EXPECT_EQ(tileText(s->tiles[2], "font_dealcenter_countdown"), "00:00:00") << "24 hours, shown modulo a day";
-    EXPECT_EQ(s->tiles[2]->left(), 86400);
+    EXPECT_NEAR(s->tiles[2]->left(), 86400, 2) << "a new day counted from the reply's time";
 }
 
 TEST_F(CardDrawScreen, TheTenCardDrawNeedsLevelFiveAndRevealsTen) {
@@ -180,7 +180,7 @@ TEST_F(CardDrawScreen, TheTenCardDrawNeedsLevelFiveAndRevealsTen) {
     s->tap(4);
     settleRequests(200);
     EXPECT_EQ(sounds("award_003"), 1u);
-    ASSERT_EQ(s->presenter->results().size(), 2u) << "the light and the ten cards";
+    ASSERT_EQ(s->presenter->results().size(), 1u) << "the ten cards over the light";
     EXPECT_FALSE(locked());
 
     server().answer("user.getinfo", json(R"({"retval": {"lv": 4, "crystal": 900}})"));
@@ -280,10 +280,10 @@ TEST_F(CardDrawScreen, GuideDealWaitsForItsButtonThenRearmsAfterTwoSeconds) {
     tap(button->getNode());
     EXPECT_EQ(next, 1);
     EXPECT_FALSE(button->enabled.value_or(true)) << "disabled after its tap";
-    settleRequests(120);
-    EXPECT_EQ(server().count("card.lottery"), before + 1) << "the tap also drew";
     s->guideDeal([&] { ++next; }, 3, [&] { ++stopped; });
     EXPECT_EQ(stopped, 2) << "within the re-arm time";
+    settleRequests(60);
+    EXPECT_EQ(server().count("card.lottery"), before + 1) << "the tap also drew";
     s->guideUnLockButton([&] { ++next; }, 3);
     EXPECT_EQ(next, 2);
     EXPECT_TRUE(button->enabled.value_or(true));

@@ -5,6 +5,7 @@
 // draw, friends and a mailbox), sounds recorded, the device clock fixed, the
 // friends' records answered per user id.
 
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ protected:
         agent = eng().root()->newAgent();
     }
     void TearDown() override {
+        if (HasFailure())
+            for (const auto& l : logLines()) std::cerr << "log: " << l << "\n";
         velmora::tipbox::unlockUI();
         engine::audio::useBackend(nullptr);
         ClubTest::TearDown();
@@ -54,7 +57,7 @@ protected:
     // The tutorial's marks fetched: with 502 a draw asks first.
     void markGuides() {
         bool got = false;
-        velmora::userInfo::getGuideInfo([&](const velmora::Error&) { got = true; });
+        velmora::userInfo::getGuideInfo([&](const velmora::Error&, const engine::Value&) { got = true; });
         ASSERT_TRUE(runUntil([&] { return got; }));
     }
     std::size_t sounds(const std::string& part) const {
@@ -68,6 +71,9 @@ protected:
         frames(1);
         engine::input::injectTouch(1, engine::input::TouchPhase::Ended, at.x, at.y);
         frames(1);
+    }
+    void dumpLog() const {
+        for (const auto& l : logLines()) std::cerr << "log: " << l << "\n";
     }
     // Frames until the server has answered what is in flight.
     void settleRequests(int frameCount = 30) { runUntil([] { return false; }, frameCount); }

@@ -8,6 +8,7 @@
 #include "scripts/logic/getNewApplyMsg.hpp"
 #include "scripts/ui/friends.hpp"
 #include "scripts/ui/friendsInfo.hpp"
+#include "scripts/ui/socialCommon.hpp"
 #include "scripts/ui/standIns.hpp"
 #include "scripts/uiManager.hpp"
 

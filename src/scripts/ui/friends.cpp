@@ -105,20 +105,11 @@ void createOneFriendCard::init(const engine::Agent::Ptr& agent, int pos, const V
     }
     Value r = info(entry);
     auto f18 = sysfonts::sysfont18();
-    component::setSysText(member("font_socialselect_teamname"), f18, r.get("teamname").asString(""));
+    component::setSysText(member("font_socialselect_teamname"), f18, r.get("teamname").asString());
     component::setSysText(member("font_socialselect_lv"), f18,
                           r.get("lv").isNumber() ? "Lv." + engine::numberText(r.get("lv").asNumber()) : "");
     if (auto holder = member("frame_socialselect_teamlogo"); holder && holder->getNode())
-        if (auto uri = teamIcon::logo(r.get("resId").asInt(0))) {
-            auto t = engine::textures::loadNow(*uri);
-            if (t && t->ready()) {
-                auto n = engine::Node::create();
-                n->setPresentation(std::make_shared<engine::ImageRect>(
-                    t, engine::Rect{0, 0, double(t->width()), double(t->height())}));
-                n->setScale(0.5, 0.5);
-                holder->getNode()->addChild(n);
-            }
-        }
+        social::addLogo(holder->getNode(), r.get("resId").asInt(0), 0.5);
     std::weak_ptr<createOneFriendCard> weak = std::static_pointer_cast<createOneFriendCard>(shared_from_this());
     auto on = [weak](auto fn) {
         return [weak, fn] {
@@ -206,7 +197,7 @@ std::shared_ptr<FriendsScreen> FriendsScreen::make(const engine::Agent::Ptr& ope
                                             {"bt_addsocial_addfriend", [weak] {
                                                  auto p = weak.lock();
                                                  if (!p) return;
-                                                 auto popup = createTextView::newAddFriend(
+                                                 auto popup = newAddFriend(
                                                      p->agent, [weak](std::optional<long long> id) {
                                                          if (auto q = weak.lock()) q->addById(id);
                                                      });

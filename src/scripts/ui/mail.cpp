@@ -85,13 +85,13 @@ void CreateOneMail::init(const engine::Agent::Ptr& agent, int pos, const engine:
 void CreateOneMail::initMailInfo(const Value& entry) {
     data = entry;
     auto f18 = sysfonts::sysfont18();
-    component::setSysText(member("font_framemail_mailtittle"), f18, entry.get("name").asString(""));
+    component::setSysText(member("font_framemail_mailtittle"), f18, entry.get("name").asString());
     if (entry.get("type").asInt(0) == 1)
         if (auto w = member("font_framemail_mailtittle"); w && w->getNode()) w->getNode()->setMaskColor(kRed);
-    component::setSysText(member("font_framemail_mailcontent"), f18, entry.get("title").asString(""));
+    component::setSysText(member("font_framemail_mailcontent"), f18, entry.get("title").asString());
     component::setSysText(member("font_framemail_date"), f18, "");
     component::setSysText(member("font_framemail_time"), f18, "");
-    showBadge(badgeOf(entry.get("read").asInt(0), entry.get("done").asBool(false)));
+    showBadge(badgeOf(entry.get("read").asInt(0), entry.get("done").asBool()));
 }
 
 void CreateOneMail::showBadge(const char* badge) {
@@ -273,7 +273,7 @@ void MailScreen::openMail(const Value& entry) {
     if (!id || (lastPicked && *lastPicked == *id)) return;
     lastPicked = *id;
     open = entry;
-    if (entry.get("read").asInt(0) == 0 && entry.get("done").asBool(false))
+    if (entry.get("read").asInt(0) == 0 && entry.get("done").asBool())
         if (auto it = rows.find(*id); it != rows.end()) it->second->showBadge("bg_framemail_read");
     std::weak_ptr<MailScreen> weak = shared_from_this();
     auto arrived = [weak, entry] {
@@ -281,7 +281,7 @@ void MailScreen::openMail(const Value& entry) {
         if (!p || !p->open.isTable() || idOf(p->open) != idOf(entry)) return;
         if (auto w = p->layout.member("frame_mailright_receive")) w->show();
         component::setSysText(p->layout.member("font_mailright_theme"), sysfonts::sysfont18(),
-                              entry.get("title").asString(""));
+                              entry.get("title").asString());
         redText(p->layout.member("font_mailright_name"), mail::kSender);
         if (!entry.get("content").isNil()) return p->fillDetail(entry);
         mail::getMailContent(entry.get("id"), [weak](const Error& err, const Value& got) {
@@ -303,13 +303,13 @@ void MailScreen::openMail(const Value& entry) {
 
 void MailScreen::fillDetail(const Value& entry) {
     component::setSysText(layout.member("font_mailright_content"), sysfonts::sysfont18(),
-                          entry.get("content").asString(""));
+                          entry.get("content").asString());
     if (auto t = component::textOf(layout.member("font_mailright_content"))) t->setMaxWidth(380);
-    if (entry.get("done").asBool(false)) return;
+    if (entry.get("done").asBool()) return;
     Value reward = entry.get("reward");
     if (!reward.isTable()) return;
     int n = 0;
-    reward.forEach([&](const Value& kind, const Value& value) {
+    reward.asTable()->forEach([&](const Value& kind, const Value& value) {
         auto holder = layout.member("frame_mailright_equip_" + std::to_string(++n));
         if (!holder) return;
         auto gift = component::createOneGift(agent, holder, value, -43, -43, kind);
@@ -319,7 +319,7 @@ void MailScreen::fillDetail(const Value& entry) {
 }
 
 void MailScreen::removeIcons() {
-    for (auto& g : icons) g->remove();
+    for (auto& g : icons) g->remvoe();
     icons.clear();
 }
 
@@ -355,7 +355,7 @@ void MailScreen::removeFromList(const std::set<long long>& ids) {
 }
 
 void MailScreen::claim() {
-    if (claiming_ || !open.isTable() || open.get("done").asBool(false)) return;
+    if (claiming_ || !open.isTable() || open.get("done").asBool()) return;
     auto id = idOf(open);
     if (!id) return;
     claiming_ = true;
@@ -405,7 +405,7 @@ void MailScreen::deleteSelected() {
     for (std::size_t i = 1; list.isTable() && i <= list.length(); ++i) {
         Value e = list.get(Value(static_cast<double>(i)));
         auto id = idOf(e);
-        if (id && selection.count(*id) && !e.get("done").asBool(false)) attached = true;
+        if (id && selection.count(*id) && !e.get("done").asBool()) attached = true;
     }
     std::weak_ptr<MailScreen> weak = shared_from_this();
     auto send = [weak] {

@@ -134,18 +134,7 @@ void RoleDetailScreen::fill() {
     auto f16 = sysfonts::sysfont16();
     auto put = [&](const char* member, const std::string& text) { component::setSysText(layout.member(member), f16, text); };
     if (auto holder = layout.member("frame_teamrole_role")) bigCard = component::createBigRole(agent, holder, card, false);
-    if (auto logo = layout.node("frame_teamrole_teamlogo")) {
-        if (auto uri = teamIcon::logo(c.quality())) {
-            auto t = engine::textures::loadNow(*uri);
-            if (t && t->ready()) {
-                auto n = engine::Node::create();
-                n->setPresentation(std::make_shared<engine::ImageRect>(
-                    t, engine::Rect{0, 0, double(t->width()), double(t->height())}));
-                n->setScale(0.5, 0.5);
-                logo->addChild(n);
-            }
-        }
-    }
+    social::addLogo(layout.node("frame_teamrole_teamlogo"), c.quality(), 0.5);
     put("font_teamrole_name", component::cardName(c));
     put("font_teamrole_leadership", plain(c.get("leadernum")));
     for (int i = 1; i <= 5; ++i)

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/Sprite.hpp"
+#include "engine/Texture.hpp"
 #include "kilnplugins/gameui/Button3State.hpp"
 #include "kilnplugins/gameui/ButtonSwitch.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
+#include "scripts/teamIcon.hpp"
 #include "scripts/uiEffect/tweenTables.hpp"
 
 namespace velmora::social {
@@ -49,6 +52,19 @@ bool isEnabled(const gameui::WidgetPtr& w) {
     if (auto b = std::dynamic_pointer_cast<gameui::Button3State>(w)) return b->enabled.value_or(true);
     if (auto s = std::dynamic_pointer_cast<gameui::ButtonSwitch>(w)) return s->enabled;
     return false;
+}
+
+engine::Node::Ptr addLogo(const engine::Node::Ptr& parent, long long index, double scale) {
+    auto uri = parent ? teamIcon::logo(index) : std::nullopt;
+    if (!uri) return nullptr;
+    auto t = engine::textures::loadNow(*uri);
+    if (!t || !t->ready()) return nullptr;
+    auto n = engine::Node::create();
+    n->setPresentation(
+        std::make_shared<engine::ImageRect>(t, engine::Rect{0, 0, double(t->width()), double(t->height())}));
+    n->setScale(scale, scale);
+    parent->addChild(n);
+    return n;
 }
 
 std::string textOf(const gameui::WidgetPtr& w) {

@@ -23,6 +23,8 @@ void slide(const engine::Agent::Ptr& agent, const engine::Node::Ptr& node, const
 // Enables or disables a button (or a switch) of a layout; false when the member is neither.
 bool setEnabled(const gameui::WidgetPtr& w, bool on);
 bool isEnabled(const gameui::WidgetPtr& w);
+// The team logo of that number at the scale, added under the parent; none outside the logo table.
+engine::Node::Ptr addLogo(const engine::Node::Ptr& parent, long long index, double scale);
 // The text a member shows through its text presentation ("" for none).
 std::string textOf(const gameui::WidgetPtr& w);
 
