@@ -128,7 +128,7 @@ void CreateDealSelector::init(const engine::Agent::Ptr& agent, int machineNo, co
     const Machine& m = machine(k);
     if (auto tint = member("frame_dealcenter_color"); tint && tint->getNode()) {
         auto c = parseColor(m.colour);
-        tint->getNode()->setMaskColor(engine::Color{float(c[0]), float(c[1]), float(c[2]), 1});
+        tint->getNode()->setMaskColor(engine::Color{float(c[1]), float(c[2]), float(c[3]), 1});
     }
     for (int i = 1; i <= 4; ++i) {
         showMember("frame_dealcenter_" + std::to_string(i), i == k);
@@ -162,13 +162,13 @@ void CreateDealSelector::init(const engine::Agent::Ptr& agent, int machineNo, co
         component::setSysText(member("font_dealcenter_free"), font, "后免费");
         startCountdown();
     }
-    // The capsule turning in the globe, still until the machine is cranked.
+    // The capsule in the globe: a still frame while the machine stands, the
+    // turning animation while it is cranked.
     ballAgent_ = rtAgent->newAgent();
-    ballAgent_->pause();
     if (auto holder = member("frame_dealcenter_ball"); holder && holder->getNode()) {
         try {
-            auto ani = Animation::newWithPlist(Value(kBallSheet), Value(8.0), 1);
-            animation::newSpriteWith(holder->getNode(), ballAgent_, ani, SpriteAction{std::string("ball")});
+            ball_ = Animation::newWithPlist(Value(kBallSheet), Value(8.0), 1);
+            still_ = animation::newImageRectWithAni(holder->getNode(), ball_, "ball_01.png");
         } catch (const std::exception& e) {
             engine::log::print(std::string("dealcenter: ") + kBallSheet + ": " + e.what());
         }
@@ -228,7 +228,10 @@ void CreateDealSelector::spin() {
     auto knob = member("frame_dealcenter_start_" + std::to_string(k));
     if (!knob || !knob->getNode()) return;
     spinning_ = true;
-    ballAgent_->resume();
+    if (auto holder = member("frame_dealcenter_ball"); ball_ && holder && holder->getNode()) {
+        if (still_) still_->setVisible(false);
+        turning_ = animation::newSpriteWith(holder->getNode(), ballAgent_, ball_, SpriteAction{std::string("ball")});
+    }
     std::weak_ptr<engine::Node> node = knob->getNode();
     std::weak_ptr<CreateDealSelector> weak = std::static_pointer_cast<CreateDealSelector>(shared_from_this());
     social::animate(rtAgent, kSpinSeconds, [node, weak](double f) {
@@ -238,7 +241,9 @@ void CreateDealSelector::spin() {
         if (f < 1) return;
         if (auto t = weak.lock()) {
             t->spinning_ = false;
-            t->ballAgent_->pause();
+            if (t->turning_) t->turning_->remove();
+            t->turning_ = nullptr;
+            if (t->still_) t->still_->setVisible(true);
         }
     });
 }

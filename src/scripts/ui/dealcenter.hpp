@@ -20,6 +20,7 @@
 
 #include "engine/Agent.hpp"
 #include "engine/Value.hpp"
+#include "kilnplugins/animation.hpp"
 #include "kilnplugins/ui/ui.hpp"
 #include "scripts/actions/dealcenteraction.hpp"
 #include "scripts/guide/tutorialContract.hpp"
@@ -85,7 +86,9 @@ private:
     void startCountdown();
     void tick();
     void showLeft();
-    engine::Agent::Ptr ballAgent_;  // the capsule's animation, paused while the machine stands
+    engine::Agent::Ptr ballAgent_;
+    std::shared_ptr<Animation> ball_;
+    engine::Node::Ptr still_, turning_;
     engine::TimerId timer_ = 0;
     double left_ = 0;
     bool spinning_ = false;
