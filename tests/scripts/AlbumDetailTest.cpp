@@ -50,7 +50,7 @@ protected:
     }
 };
 
-TEST(AlbumLists, ByTabQualityFirstWithoutTrainingCards) {
+TEST_F(AlbumDetail, AlbumListsGoByTabQualityFirstWithoutTrainingCards) {
     auto all = books::tabCards(books::kAllTab, {});
     ASSERT_FALSE(all.empty());
     for (std::size_t i = 0; i < all.size(); ++i) {
