@@ -356,7 +356,8 @@ void FriendsScreen::removeFriend(int k) {
         friends::removeFriend([weak, id](const Error& err, const Value&) {
             auto p = weak.lock();
             if (!p || err) return;
-            dropFrom(p->friendList, id);
+            friends::removeHeld(Value(id));
+            p->friendList = friends::heldList();
             p->buildList(kFriend, p->friendList);
             p->refreshCounter();
         }, Value(id));
@@ -472,7 +473,8 @@ void FriendsScreen::agree(int k) {
     friends::ensureFriend([weak, entry, id](const Error& err, const Value&) {
         auto p = weak.lock();
         if (!p || err) return;
-        if (p->friendList.isTable()) p->friendList.push(entry);
+        friends::addHeld(entry);
+        p->friendList = friends::heldList();
         p->removeApplicant(id);
         p->refreshCounter();
     }, Value(id));
