@@ -149,10 +149,6 @@ void BM_TenCardRevealOverTheDrawScreen(benchmark::State& state) {
     });
     auto& eng = engine::Engine::get();
     Clock::time_point drawn;
-    eng.setDrawHook([&drawn] {
-        velmora::display_ex::drawStages();
-        drawn = Clock::now();
-    });
     std::vector<double> samples;
     for (auto _ : state) {
         auto agent = eng.root()->newAgent();
@@ -171,6 +167,11 @@ void BM_TenCardRevealOverTheDrawScreen(benchmark::State& state) {
         eng.frames(2);
         s->presenter->tendealLightResult();
         s->presenter->tendealcardResult(records);
+        // After the stages exist, whose first use installs the stage list's own hook.
+        eng.setDrawHook([&drawn] {
+            velmora::display_ex::drawStages();
+            drawn = Clock::now();
+        });
         for (double t = 0; t < 4; t += 1.0 / 60) {
             auto begin = Clock::now();
             eng.frame(1.0 / 60);

@@ -167,3 +167,13 @@ TEST_F(AlbumDetail, ADetailWithoutStarsOrWithAnAlbumCard) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(AlbumDetail, TheFirstTwoPagesBuildTileByTile) {
+    auto s = openAlbum();
+    frames(120);
+    EXPECT_EQ(s->tiles.size(), 36u);
+    EXPECT_TRUE(velmora::component::FootballerCardPage::built(1));
+    EXPECT_TRUE(velmora::component::FootballerCardPage::built(2));
+}
+}  // namespace

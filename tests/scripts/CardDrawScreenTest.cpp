@@ -293,3 +293,27 @@ TEST_F(CardDrawScreen, GuideDealWaitsForItsButtonThenRearmsAfterTwoSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CardDrawScreen, TheRegisteredHooksReachTheScreenAndResumeOnTheirTap) {
+    auto s = open();
+    auto hook = velmora::guideManager::hook("guideDeal");
+    ASSERT_TRUE(hook);
+    auto resumes = [] {
+        int n = 0;
+        for (const auto& c : velmora::guideManager::calls()) n += c.op == "resume";
+        return n;
+    };
+    int before = resumes();
+    hook();
+    tap(s->tiles[2]->drawButton()->getNode());
+    EXPECT_EQ(resumes(), before + 1) << "the continuation resumes the tutorial";
+    settleRequests(120);
+    EXPECT_EQ(server().count("card.lottery"), 1);
+    velmora::guideManager::hook("guideUnLockButton")();
+    EXPECT_TRUE(std::dynamic_pointer_cast<velmora::gameui::Button3State>(s->tiles[2]->drawButton())
+                    ->enabled.value_or(true));
+}
+
+}  // namespace

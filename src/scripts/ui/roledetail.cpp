@@ -136,7 +136,8 @@ void RoleDetailScreen::fill() {
     if (auto holder = layout.member("frame_teamrole_role")) bigCard = component::createBigRole(agent, holder, card, false);
     social::addLogo(layout.node("frame_teamrole_teamlogo"), c.quality(), 0.5);
     put("font_teamrole_name", component::cardName(c));
-    put("font_teamrole_leadership", plain(c.get("leadernum")));
+    Value leader = c.get("leadernum");
+    put("font_teamrole_leadership", plain(leader.isNil() ? c.get("leaderPower") : leader));
     for (int i = 1; i <= 5; ++i)
         if (auto w = layout.member("bg_teamrole_star_" + std::to_string(i))) {
             bool on = !c.record().get("intsylv").isNil() && i <= c.intsylv();
