@@ -5,43 +5,26 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Display.hpp"
 #include "engine/Files.hpp"
-#include "engine/Renderer.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
 #include "kilnplugins/director.hpp"
 #include "scripts/ui/createPlayerTeam.hpp"
 #include "scripts/ui/launcher.hpp"
-#include "support/EngineFixture.hpp"
+#include "support/BackendRenderFixture.hpp"
 #include "support/GoldenImage.hpp"
 
 namespace {
 
-// Both backends against the same goldens: one renderer at a time, kept
-// while the cases of its backend run (opening a GL context is slow).
-enum class Backend { GL, Software };
+// Both backends against the same goldens.
+using testsupport::Backend;
 
-class LoginRender : public testsupport::EngineFixture, public ::testing::WithParamInterface<Backend> {
+class LoginRender : public testsupport::BackendRenderFixture {
 protected:
-    static void TearDownTestSuite() { closeRenderer(); }
-    static void closeRenderer() {
-        delete held();
-        held() = nullptr;
-    }
     void SetUp() override {
-        if (!held() || heldFor() != GetParam()) {
-            closeRenderer();
-            heldFor() = GetParam();
-            held() = (GetParam() == Backend::GL ? engine::Renderer::openHeadless(960, 640)
-                                                : engine::Renderer::open(engine::openMemoryDisplay({960, 640})))
-                         .release();
-        }
-        EngineFixture::SetUp();
-        renderer = held();
-        ASSERT_NE(renderer, nullptr) << "no offscreen GL (is Mesa installed? tools/setup)";
-        ASSERT_STREQ(renderer->backend().name(), GetParam() == Backend::GL ? "GL" : "software");
+        BackendRenderFixture::SetUp();
+        if (HasFatalFailure()) return;
         velmora::sysfonts::load();  // as the launcher does before any screen
         velmora::global::load();    // as the scripts' main module does
         eng().setDrawHook([] { velmora::display_ex::drawStages(); });
@@ -50,17 +33,6 @@ protected:
         velmora::director::load(engine::Value(velmora::uiLauncher::kModule));
         advance(1.5);  // past the entrance
         return velmora::uiLauncher::current();
-    }
-    engine::Renderer* renderer = nullptr;
-
-private:
-    static engine::Renderer*& held() {
-        static engine::Renderer* r = nullptr;
-        return r;
-    }
-    static Backend& heldFor() {
-        static Backend b = Backend::GL;
-        return b;
     }
 };
 
@@ -111,6 +83,6 @@ TEST_P(LoginRender, TheServerPanelWithFiveRowsMatchesGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LoginRender, ::testing::Values(Backend::GL, Backend::Software),
-                         [](const auto& info) { return info.param == Backend::GL ? "GL" : "Software"; });
+                         testsupport::BackendRenderFixture::backendName);
 
 }  // namespace
