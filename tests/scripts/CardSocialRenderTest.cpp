@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "CardSocialFixture.hpp"
-#include "engine/Display.hpp"
-#include "engine/Renderer.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "options.hpp"
 #include "scripts/ui/books.hpp"
@@ -14,33 +12,21 @@
 #include "scripts/ui/mail.hpp"
 #include "scripts/ui/roledetail.hpp"
 #include "scripts/uiManager.hpp"
+#include "support/BackendRenderFixture.hpp"
 #include "support/GoldenImage.hpp"
 
 namespace {
 
 using engine::Value;
 
-enum class Backend { GL, Software };
+using testsupport::Backend;
 
-// One renderer at a time, kept while the cases of its backend run.
-class CardSocialRender : public cardsocial::CardSocialTest, public ::testing::WithParamInterface<Backend> {
+// The screens against the scripted server, drawn by either backend.
+class CardSocialRender : public testsupport::BackendRenderOver<cardsocial::CardSocialTest> {
 protected:
-    static void TearDownTestSuite() { closeRenderer(); }
-    static void closeRenderer() {
-        delete held();
-        held() = nullptr;
-    }
     void SetUp() override {
-        if (!held() || heldFor() != GetParam()) {
-            closeRenderer();
-            heldFor() = GetParam();
-            held() = (GetParam() == Backend::GL ? engine::Renderer::openHeadless(960, 640)
-                                                : engine::Renderer::open(engine::openMemoryDisplay({960, 640})))
-                         .release();
-        }
-        CardSocialTest::SetUp();
-        renderer = held();
-        ASSERT_NE(renderer, nullptr) << "no offscreen GL (is Mesa installed? tools/setup)";
+        BackendRenderOver::SetUp();
+        if (HasFatalFailure()) return;
         eng().setDrawHook([] { velmora::display_ex::drawStages(); });
     }
     void expectGolden(const char* name) {
@@ -49,38 +35,25 @@ protected:
         ASSERT_TRUE(shot);
         EXPECT_TRUE(testsupport::matchesGolden(*shot, name));
     }
-    template <class S>
-    std::shared_ptr<S> show(const char* name, engine::Values args = {}) {
+    void show(const char* name, engine::Values args = {}) {
         velmora::uiManager::showUI(agent, Value::table(), Value(name), args);
         frames(3);
         advance(0.8);
         settleRequests(60);
         advance(1.5);
-        return nullptr;
-    }
-    engine::Renderer* renderer = nullptr;
-
-private:
-    static engine::Renderer*& held() {
-        static engine::Renderer* r = nullptr;
-        return r;
-    }
-    static Backend& heldFor() {
-        static Backend b = Backend::GL;
-        return b;
     }
 };
 
 TEST_P(CardSocialRender, TheCardDrawWithItsTilesAndACountdown) {
     velmora::uiDealcenter::setDeviceClock([] { return cardsocial::kNow - 43200 + 3600 + 1; });
-    show<void>("dealcenter");
+    show("dealcenter");
     expectGolden("card_draw");
 }
 
 TEST_P(CardSocialRender, TheFootballerDetailWithItsBars) {
     auto record = clubtest::json(R"({"id": 5120002, "uuid": 7101, "intsylv": 3})");
     velmora::cards::insertMyCard(record);
-    show<void>("roledetail", {record});
+    show("roledetail", {record});
     expectGolden("footballer_detail");
 }
 
@@ -88,13 +61,13 @@ TEST_P(CardSocialRender, AnAlbumPageWithCurtainsAndANewCard) {
     Value cards = velmora::options::cards();
     cards.set("havedCards", clubtest::json("[6120002, 5120002, 4120002]"));
     cards.set("newCards", clubtest::json("[5120002]"));
-    show<void>("books");
+    show("books");
     frames(60);
     expectGolden("album_page");
 }
 
 TEST_P(CardSocialRender, TheFriendsListAndAFriendsTeam) {
-    show<void>("friends");
+    show("friends");
     expectGolden("friends_list");
     auto s = velmora::uiFriends::current();
     ASSERT_TRUE(s);
@@ -105,7 +78,7 @@ TEST_P(CardSocialRender, TheFriendsListAndAFriendsTeam) {
 }
 
 TEST_P(CardSocialRender, TheMailboxWithAMailOpen) {
-    show<void>("mail");
+    show("mail");
     auto s = velmora::uiMail::current();
     ASSERT_TRUE(s);
     s->openMail(s->rows.at(12)->data);
@@ -116,6 +89,6 @@ TEST_P(CardSocialRender, TheMailboxWithAMailOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CardSocialRender, ::testing::Values(Backend::GL, Backend::Software),
-                         [](const auto& info) { return info.param == Backend::GL ? "GL" : "Software"; });
+                         testsupport::BackendRenderFixture::backendName);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "scripts/logic/getNewApplyMsg.hpp"
 #include "scripts/ui/friends.hpp"
 #include "scripts/ui/friendsInfo.hpp"
+#include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/socialCommon.hpp"
 #include "scripts/ui/standIns.hpp"
 #include "scripts/uiManager.hpp"
@@ -203,6 +204,45 @@ TEST(FriendTeamValues, DivisorsAndMissingValues) {
     EXPECT_EQ(v[4], 6);
     auto none = velmora::friendsInfo::teamValues(Value());
     EXPECT_EQ(none, (std::array<long long, 5>{0, 0, 0, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FriendsScreen, TheTeamPanelPutsElevenHeadsOnItsPitchAndRemovesItOnHide) {
+    Value record = clubtest::fixtureJson("cardsocial.json").get("answers").get("user.gettarforminfo").get("retval");
+    auto panel = std::dynamic_pointer_cast<velmora::friendsInfo::FriendInfoScreen>(
+        velmora::uiManager::newUI(agent, Value(), Value("friendsInfo")));
+    ASSERT_TRUE(panel);
+    panel->show({record});
+    EXPECT_FALSE(panel->filled()) << "filled when the slide-in ends";
+    advance(0.5);
+    ASSERT_TRUE(panel->filled());
+    ASSERT_TRUE(panel->pitch);
+    EXPECT_EQ(panel->pitch->headCount(), 11u);
+    EXPECT_EQ(panel->pitch->flag, 3);
+    EXPECT_EQ(panel->textOf("font_social_attck"), "50") << "(60+40)/2 × 10 / 10";
+    EXPECT_EQ(panel->textOf("font_social_def"), "29") << "(25 × 10 + 77) / 11, down";
+    EXPECT_EQ(panel->textOf("font_social_teamlv"), "12");
+    auto keeper = panel->pitch->head(11);
+    ASSERT_TRUE(keeper);
+    EXPECT_FALSE(velmora::component::cardName(*keeper->data).empty()) << "a footballer without a name takes the prototype's";
+    panel->hide();
+    advance(1);
+    EXPECT_FALSE(panel->pitch);
+    EXPECT_FALSE(panel->shownNow());
+}
+
+TEST_F(FriendsScreen, ATeamRecordOfFewFootballersOrAnUnknownFormationStillFills) {
+    Value record = clubtest::json(R"({"tname": "少人队", "lv": 3, "formId": 999, "roles": [{"id": 1110001, "sho": 10}]})");
+    auto panel = std::dynamic_pointer_cast<velmora::friendsInfo::FriendInfoScreen>(
+        velmora::uiManager::newUI(agent, Value(), Value("friendsInfo")));
+    panel->show({record});
+    advance(0.5);
+    EXPECT_TRUE(panel->filled());
+    EXPECT_FALSE(panel->pitch) << "no formation, no pitch";
+    EXPECT_EQ(panel->textOf("font_social_attck"), "0");
 }
 
 }  // namespace

@@ -99,11 +99,35 @@ void FriendInfoScreen::fill() {
     const char* labels[5] = {"font_social_attck", "font_social_def", "font_social_speed", "font_social_tec",
                              "font_social_cooperate"};
     for (int i = 0; i < 5; ++i) put(labels[i], std::to_string(values[static_cast<std::size_t>(i)]));
-    if (!pitchHolder) {
-        pitchHolder = engine::Node::create();
-        layout.node("frame_friendinfo_content")->addChild(pitchHolder);
-    }
+    placeHeads();
     filled_ = true;
+}
+
+void FriendInfoScreen::placeHeads() {
+    match::TeamInput team;
+    Value fid = record.get("formId").isNil() ? record.get("formationID") : record.get("formId");
+    team.formationID = static_cast<int>(fid.asInt(0));
+    team.roles = footballers(record.get("roles"));
+    component::formationPosComp::SmallMap entries;
+    try {
+        entries = formation::createSmallMapData(team);
+    } catch (const std::exception& e) {
+        engine::log::print(std::string("friendsInfo: no pitch for the team: ") + e.what());
+        return;
+    }
+    try {
+        if (!pitch) {
+            pitchHolder = engine::Node::create();
+            layout.node("frame_friendinfo_content")->addChild(pitchHolder);
+            pitch = component::createFormationPosComp(agent, pitchHolder, entries, {}, 3);
+        } else {
+            pitch->data = entries;
+        }
+        pitch->createTeamHeadModelTwo();
+        pitch->startAni();
+    } catch (const std::exception& e) {
+        engine::log::print(std::string("friendsInfo: ") + e.what());
+    }
 }
 
 void FriendInfoScreen::tryShow() {
@@ -122,6 +146,8 @@ void FriendInfoScreen::onHide(const engine::Values&) {
         p->agent->timeout(kHideAfter, [weak] {
             auto q = weak.lock();
             if (!q) return;
+            if (q->pitch) q->pitch->remove();
+            q->pitch = nullptr;
             if (q->pitchHolder) q->pitchHolder->remove();
             q->pitchHolder = nullptr;
             q->layout.root->hide();

@@ -1,7 +1,8 @@
 #pragma once
 // The friend's team panel "ui.friendsInfo" (screen "friendsInfo"), beside the
 // friends screen: the team's name and level, five team values worked out
-// from its eleven footballers, and its footballers on a small pitch.
+// from its eleven footballers, and its footballers on the small pitch
+// (formationPosComp in its other teams' mode) at their formation's places.
 
 #include <array>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "engine/Agent.hpp"
 #include "engine/Value.hpp"
+#include "scripts/ui/component/formationPosComp.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/uiManager.hpp"
 
@@ -29,6 +31,7 @@ public:
     component::PopupLayout layout;
     engine::Value record;
     engine::Node::Ptr pitchHolder;  // the small pitch's node, made at the first fill
+    component::PitchPtr pitch;
 
     static std::shared_ptr<FriendInfoScreen> make(const engine::Agent::Ptr& opener);
     // (the reply's retval)
@@ -44,6 +47,7 @@ protected:
 
 private:
     void fill();
+    void placeHeads();
     bool shown_ = false, everShown_ = false, filled_ = false;
 };
 
