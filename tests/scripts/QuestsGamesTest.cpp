@@ -32,12 +32,13 @@ protected:
 
 TEST_F(QuestsGamesTest, QuestsAreOrderedByTheirFlagsAndTheDefinitionsStayAsRead) {
     auto before = dailyQuest::getQuestInitInfo();
-    ASSERT_EQ(before.size(), 6u);
+    ASSERT_EQ(before.size(), 10u);
     for (const auto& q : before) EXPECT_EQ(q.flag, -1) << "no progress yet";
     ASSERT_FALSE(settle([](auto cb) {
         dailyQuest::dailyQuestProgress([cb](const Error& e, const dailyQuest::Progress&) { cb(e); });
     }));
-    // questAward [1, -1, 0, -1, 1, 0]: claimable 1 and 5, unfinished 2 and 4, claimed 3 and 6.
+    // questAward [1, -1, 0, -1, 1, 0]: claimable 1 and 5, unfinished 2 and 4, claimed 3 and 6;
+    // quests 7 to 10 have no entry yet and count as unfinished.
     for (int round = 0; round < 2; ++round) {
         auto list = dailyQuest::getQuestInitInfo();
         std::vector<int> order, flags;
@@ -46,8 +47,8 @@ TEST_F(QuestsGamesTest, QuestsAreOrderedByTheirFlagsAndTheDefinitionsStayAsRead)
             flags.push_back(q.flag);
             EXPECT_EQ(q.quest, dailyQuest::quests()[static_cast<std::size_t>(q.uiIndex - 1)]) << "paired by uiIndex";
         }
-        EXPECT_EQ(order, (std::vector<int>{1, 5, 2, 4, 3, 6})) << round;
-        EXPECT_EQ(flags, (std::vector<int>{1, 1, -1, -1, 0, 0})) << round;
+        EXPECT_EQ(order, (std::vector<int>{1, 5, 2, 4, 7, 8, 9, 10, 3, 6})) << round;
+        EXPECT_EQ(flags, (std::vector<int>{1, 1, -1, -1, -1, -1, -1, -1, 0, 0})) << round;
         EXPECT_EQ(list[0].progress, 3);
         EXPECT_EQ(list[0].quest->name, "完成3场联赛");
     }
