@@ -183,20 +183,20 @@ TEST_F(CampaignTest, TheChosenStageStaysOnlyFromTwoPlacesBehind) {
     } cases[] = {
         {1, 11101003, 11101004, false}, {1, 11101003, 11101005, true},  {1, 11101003, 11101003, false},
         {1, 11101005, 11101003, false}, {1, 11101009, 11102001, true},  {1, 11101011, 11102001, false},
-        {1, std::nullopt, 11101005, false}, {2, 11101003, 11101005, false}, {1, 11101003, 11107001, false},
+        {1, std::nullopt, 11101005, false}, {2, 11101003, 11101005, false}, {1, 11101003, 11101012, false},
         {1, 21101001, 11101005, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(level::isChangeLevel(c.degree, c.chosen, c.id), c.keep)
             << c.chosen.value_or(0) << " -> " << c.id << " in degree " << c.degree;
-    EXPECT_EQ(level::campaignOrder(1).size(), 20u);
+    EXPECT_EQ(level::campaignOrder(1).size(), 350u) << "ten club stages of each of the 35 countries";
     EXPECT_EQ(level::getCountryLevelIds(1, 102, 3).front(), 13102001);
     EXPECT_EQ(level::getCountryLevelId(1, 101, 2, 10), 12101010);
     EXPECT_EQ(level::getCountryLevelId(1, 101, 2, 11), std::nullopt);
-    EXPECT_TRUE(level::getCountryLevelIds(2, 208, 1).empty());
+    EXPECT_TRUE(level::getCountryLevelIds(1, 208, 1).empty()) << "208 is no country of continent 1";
     EXPECT_EQ(level::getLevelData(11101011).get("name"), Value("绿野国家队"));
-    EXPECT_TRUE(level::getLevelData(11107001).isNil());
-    EXPECT_TRUE(logContains("res://settings/stage/stage_11107001.json"));
+    EXPECT_TRUE(level::getLevelData(11101012).isNil());
+    EXPECT_TRUE(logContains("res://settings/stage/stage_11101012.json"));
     EXPECT_EQ(level::getboxInfo().length(), 3u);
 }
 
@@ -288,7 +288,7 @@ TEST_F(CampaignTest, TheSecondModuleAddressesStagesByPosition) {
         std::optional<long long> position;
     } cases[] = {
         {1, 11101001, 1}, {1, 11102010, 20}, {2, 12102001, 11}, {1, 11101011, 1001}, {3, 13102011, 1002},
-        {1, 12101001, std::nullopt}, {1, 11107011, std::nullopt},
+        {1, 12101001, std::nullopt}, {1, 11101012, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(level1::positionOf(c.degree, c.id), c.position) << c.id;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DailyFixture.hpp"
+#include "MatchRoadStandIns.hpp"
 #include "scripts/actions/hubActions.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/dailyQuest.hpp"
@@ -121,6 +122,7 @@ TEST_F(DailyScreensTest, AQuestClaimIsClaimedAtTheTapAndClaimableAgainWhenItFail
 }
 
 TEST_F(DailyScreensTest, GoButtonsOpenTheirScreensAndOnlyThoseThatReportReloadTheList) {
+    matchroad::useStandIns();  // the world tour and the stage map record what they are opened with
     auto s = open<quests::DailyQuestScreen>("dailyQuest");
     settleReplies();
     auto rowOf = [&](int uiIndex) {

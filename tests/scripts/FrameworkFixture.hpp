@@ -3,6 +3,7 @@
 // hooks installed as at start-up, the recording sound device, taps on
 // display nodes, and a tap target that counts what reaches it.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,22 @@
 
 namespace testsupport {
 
+// The sounds a recording device has played, by file.
+inline std::vector<std::string> playedSounds(const engine::audio::NullBackend& sound) {
+    std::vector<std::string> out;
+    for (const auto& c : sound.calls())
+        if (c.rfind("sound.play ", 0) == 0) out.push_back(c.substr(11, c.rfind(' ') - 11));
+    return out;
+}
+// A down and up at the node's origin, a frame each.
+inline void tapNode(const engine::Node::Ptr& n, const std::function<void(int)>& frames) {
+    auto at = n->stage()->worldToScreen(n->localToStage({0, 0}));
+    engine::input::injectTouch(1, engine::input::TouchPhase::Began, at.x, at.y);
+    frames(1);
+    engine::input::injectTouch(1, engine::input::TouchPhase::Ended, at.x, at.y);
+    frames(1);
+}
+
 class FrameworkFixture : public EngineFixture {
 protected:
     void SetUp() override {
@@ -32,16 +49,10 @@ protected:
         EngineFixture::TearDown();
     }
     // The sounds played since the test began (or the last clear), by file.
-    std::vector<std::string> played() const {
-        std::vector<std::string> out;
-        for (const auto& c : sound->calls())
-            if (c.rfind("sound.play ", 0) == 0) out.push_back(c.substr(11, c.rfind(' ') - 11));
-        return out;
-    }
+    std::vector<std::string> played() const { return playedSounds(*sound); }
     // A down and up at the node's origin, a frame each.
     void tap(const engine::Node::Ptr& n) {
-        auto at = n->stage()->worldToScreen(n->localToStage({0, 0}));
-        tapAt(at.x, at.y);
+        tapNode(n, [this](int k) { frames(k); });
     }
     void tapAt(double x, double y) {
         engine::input::injectTouch(1, engine::input::TouchPhase::Began, x, y);

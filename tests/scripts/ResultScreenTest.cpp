@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ClubFixture.hpp"
+#include "MatchRoadStandIns.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Json.hpp"
 #include "kilnplugins/cacheManager.hpp"
@@ -53,6 +54,8 @@ protected:
         level::setChallCountryId(102);
         level::setChallLevelId(11102003);
         hold(campaignRecord());
+        // The match road's screens as recording stand-ins: what the result screen hands them is the question here.
+        matchroad::useStandIns();
     }
     void TearDown() override {
         engine::audio::useBackend(nullptr);

@@ -166,10 +166,10 @@ const std::array<std::string, 5>& continentsInfo() {
 
 bool isContinentLocked(int continent) { return continent > getAreaId(1).value_or(1); }
 
-std::optional<Refusal> openContinent(int continent, int degree) {
+std::optional<Refusal> openContinent(int continent, int degree, std::optional<StageId> progress) {
     auto start = continentsLevelStart(continent, degree);
     if (!start) return Refusal{Refusal::Locked, kLockedText};
-    if (start->firstStage > getLevelId(degree).value_or(0)) return Refusal{Refusal::Locked, kLockedText};
+    if (start->firstStage > progress.value_or(getLevelId(degree).value_or(0))) return Refusal{Refusal::Locked, kLockedText};
     if (userInfo::getLV() < start->openLv)
         return Refusal{Refusal::LevelTooLow, std::to_string(start->openLv) + kOpensAtText};
     if (getChallAreaId() != continent) clearChallLevel();
@@ -281,6 +281,13 @@ void clearChallLevel() {
     state().choice.country.reset();
     state().choice.stage.reset();
 }
+void forgetChallLevel() { state().choice = Choice{}; }
+
+std::optional<StageId> getPresentId(int degree) { return getLevelId(degree); }
+void evCountryChange(StageId id, StageId normalId, int degree) {
+    engine::log::print("level: evCountryChange " + std::to_string(id) + " " + std::to_string(normalId) + " " +
+                       std::to_string(degree));
+}
 
 // ---- activity stages ----
 
@@ -319,9 +326,16 @@ Boxes readBoxes(const Field& retval) {
     retval.each([&](const Value& key, const Field& f) {
         auto country = numericKey(key, "country");
         if (!country) return;
+        // An entry that is not three whole numbers keeps its country with no state at all, which
+        // shows nothing; the other countries of the reply stand.
         std::array<std::optional<int>, 3> states;
-        auto got = f.list([](const Field& s) { return static_cast<int>(s.whole(-1, 1)); });
-        for (std::size_t d = 0; d < 3 && d < got.size(); ++d) states[d] = got[d];
+        try {
+            auto got = f.list([](const Field& s) { return static_cast<int>(s.whole(-1000000, 1000000)); });
+            if (got.size() != 3) f.fail("expected three states, got " + std::to_string(got.size()));
+            for (std::size_t d = 0; d < 3; ++d) states[d] = got[d];
+        } catch (const engine::record::Error& e) {
+            engine::log::print(std::string("level: a box state is unreadable: ") + e.what());
+        }
         out[*country] = states;
     });
     return out;

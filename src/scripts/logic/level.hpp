@@ -87,7 +87,9 @@ struct Refusal {
 bool isContinentLocked(int continent);
 // Checks the rule; when it lets the continent open and the chosen area is
 // another, forgets the chosen country and stage. The world tour shows a refusal.
-std::optional<Refusal> openContinent(int continent, int degree);
+// `progress` stands for the degree's progress stage when the caller has one of
+// its own (the screens' stand-in before "level.getprogress" has answered).
+std::optional<Refusal> openContinent(int continent, int degree, std::optional<StageId> progress = std::nullopt);
 
 // ---- progress ----
 
@@ -145,6 +147,11 @@ struct Choice {
 };
 Choice getChallLevel();
 void clearChallLevel();  // forgets country and stage
+void forgetChallLevel();  // forgets all four
+// For the older country map: the stage up to which its buttons show (the
+// degree's progress stage), and its stage-change report, which only logs.
+std::optional<StageId> getPresentId(int degree);
+void evCountryChange(StageId id, StageId normalId, int degree);
 
 // ---- activity stages ----
 

@@ -1,5 +1,6 @@
 #include "scripts/logic/userInfo.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -344,7 +345,9 @@ void addEnergyCount(double amount) {
 
 void costEnergyCount(double amount) {
     if (!loaded()) return;
-    add(sub("energy"), "count", -amount);
+    // The local mirror never shows less than nothing, whatever a stage costs.
+    Value energy = sub("energy");
+    energy.set("count", num(std::max(0.0, energy.get("count").asNumber() - amount)));
     evChangeEnergy()(getEnergyCount());
 }
 

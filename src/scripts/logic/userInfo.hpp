@@ -74,6 +74,7 @@ engine::Value getVipExp();
 engine::Value getEnergyMax();
 long long getEnergyCount();
 void addEnergyCount(double amount);
+// Lowers the local energy by the amount, to 0 at the least, and fires evChangeEnergy.
 void costEnergyCount(double amount);
 engine::Value getEnergyRest();
 // The regeneration countdown starts again at 600 seconds.

@@ -9,6 +9,7 @@
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
+#include "scripts/ui/match/battleFormLoading.hpp"
 
 namespace velmora::loadingDisplay {
 
@@ -64,17 +65,29 @@ void LoadingDisplay::stepDots() {
         if (auto w = layout_.member(kDots[i])) i < dotCount_ ? w->show() : w->hide();
 }
 
-void LoadingDisplay::setBarLength(double ratio) {
+void drawBar(const component::PopupLayout& layout, presentations::ProgressBar* bar, const BarMembers& members,
+             double ratio) {
     if (ratio > 1) {
         warning(kTooLong);
         ratio = 1;
     }
-    if (bar_) bar_->setValue(ratio);
-    if (auto w = layout_.member("font_loading_percent"))
+    if (bar) bar->setValue(ratio);
+    if (auto w = layout.member(members.percent))
         component::setSysText(w, sysfonts::sysfont18(),
                               engine::numberText(static_cast<std::int64_t>(std::floor(ratio * 100))) + "%");
-    if (auto ball = layout_.member("bg_loading_ball")) ball->setRotation(ratio * 100);
-    if (auto frame = layout_.member("frame_loading_ball")) frame->setPosition((ratio - 0.5) * kBarLength);
+    if (auto ball = layout.member(members.ball)) ball->setRotation(ratio * 100);
+    if (auto frame = layout.member(members.ballFrame)) frame->setPosition((ratio - 0.5) * kBarLength);
+}
+
+int shownCount(const component::PopupLayout& layout, const char* const* members, int n) {
+    int shown = 0;
+    for (int i = 0; i < n; ++i)
+        if (component::shownIn(layout, members[i])) ++shown;
+    return shown;
+}
+
+void LoadingDisplay::setBarLength(double ratio) {
+    drawBar(layout_, bar_.get(), {"font_loading_percent", "bg_loading_ball", "frame_loading_ball"}, ratio);
 }
 
 void LoadingDisplay::removeLoadingDisplay() {
@@ -84,23 +97,15 @@ void LoadingDisplay::removeLoadingDisplay() {
 
 double LoadingDisplay::bar() const { return bar_ ? bar_->getValue() : 0; }
 
-std::string LoadingDisplay::percent() const {
-    auto t = component::textOf(layout_.member("font_loading_percent"));
-    return t ? t->text() : std::string();
-}
+std::string LoadingDisplay::percent() const { return component::textIn(layout_, "font_loading_percent"); }
 
-int LoadingDisplay::dots() const {
-    int n = 0;
-    for (const char* dot : kDots)
-        if (auto w = layout_.member(dot); w && w->getNode() && w->getNode()->visible()) ++n;
-    return n;
-}
+int LoadingDisplay::dots() const { return shownCount(layout_, kDots, 3); }
 
 DisplayPtr loadingDisplay(const engine::Agent::Ptr& agent) { return LoadingDisplay::run(agent); }
 
-DisplayPtr battleFormLoading(const engine::Agent::Ptr& agent, std::optional<int>, const engine::Value&,
-                             std::optional<int>) {
-    return LoadingDisplay::run(agent, kBattleBar);
+DisplayPtr battleFormLoading(const engine::Agent::Ptr& agent, std::optional<int> flag, const engine::Value& input,
+                             std::optional<int> degree) {
+    return battleFormLoading::Display::run(agent, flag, input, degree);
 }
 
 }  // namespace velmora::loadingDisplay

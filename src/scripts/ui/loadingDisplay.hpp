@@ -1,11 +1,11 @@
 #pragma once
 // The loading displays the preloader puts up: the general one ("ui.loadingDisplay":
 // blinking dots, a tip, the bar with its percentage and a ball rolling
-// along it) and, for now, the least of the pre-match one (`battleFormLoading`:
-// the same bar on its own image; the line-ups come with the match road).
-// Both offer `setBarLength` and `removeLoadingDisplay`; after the latter the
-// layout stays on its stage and the bar still moves until the director
-// switches modules (the start-up moves it for its queries).
+// along it) and the pre-match one (`battleFormLoading`, ui/match: the bar,
+// the dots and both line-ups sliding in). Both offer `setBarLength` and
+// `removeLoadingDisplay`; after the latter the general one's layout stays on
+// its stage and the bar still moves until the director switches modules (the
+// start-up moves it for its queries).
 //
 // Its tip is one of the shared loading notices, changed every 5 s and at a tap.
 
@@ -72,10 +72,22 @@ private:
     int dotCount_ = 0;
 };
 
+// What both displays do with a ratio: above 1 it is 1, with the warning
+// kTooLong; the percentage (floored) in the 18-pixel font, the bar, the ball
+// turned by ratio × 100 and its frame rolled along the bar's length.
+struct BarMembers {
+    const char* percent;
+    const char* ball;
+    const char* ballFrame;
+};
+void drawBar(const component::PopupLayout& layout, presentations::ProgressBar* bar, const BarMembers& members,
+             double ratio);
+// How many of the members show.
+int shownCount(const component::PopupLayout& layout, const char* const* members, int n);
+
 // The general display.
 DisplayPtr loadingDisplay(const engine::Agent::Ptr& agent);
-// The pre-match display, at its least: the bar on the match's bar image.
-// The match flag, the input record and the degree wait for its line-ups.
+// The pre-match display with the line-ups of the input record; flag and degree are handed on unused.
 DisplayPtr battleFormLoading(const engine::Agent::Ptr& agent, std::optional<int> flag, const engine::Value& input,
                              std::optional<int> degree);
 

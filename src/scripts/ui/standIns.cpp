@@ -24,12 +24,9 @@ struct Entry {
 const Entry kEntries[] = {
     {"levelUp", "ui.levelUp", -1},
     {"choice", "ui.match.choice", 0},
-    {"worldTourChallenge", "ui.match.worldTourChallenge", 0},
     {"arena", "ui.match.arena", 0},
     {"club", "ui.match.club", 0},
     {"countryChallenge", "ui.match.countryChallenge", 0},
-    {"matchLevel", "ui.match.matchLevel", 2},
-    {"garenaVs", "ui.match.garenaVs", 4},
     {"traincenter", "ui.traincenter.traincenter", -1},
     {"managecenter", "ui.managecenter.managecenter", -1},
     {"teamMembers", "ui.managecenter.teamMember", -1},

@@ -143,4 +143,14 @@ void MemberWidget::onTap(const char* selector, const engine::Agent::Ptr& agent, 
     bindToModule(it->second, agent, std::move(fn));
 }
 
+std::string textIn(const PopupLayout& layout, const std::string& member) {
+    auto t = textOf(layout.member(member));
+    return t ? t->text() : std::string();
+}
+
+bool shownIn(const PopupLayout& layout, const std::string& member) {
+    auto w = layout.member(member);
+    return w && w->getNode() && w->getNode()->visible();
+}
+
 }  // namespace velmora::component

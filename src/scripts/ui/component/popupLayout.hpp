@@ -87,4 +87,8 @@ void attachDirectly(const gameui::Selectors& selectors,
 // The text presentation the member shows, if any.
 std::shared_ptr<Text> textOf(const gameui::WidgetPtr& member);
 
+// A layout member's text ("" for none), and whether it is shown (false for a member the layout lacks).
+std::string textIn(const PopupLayout& layout, const std::string& member);
+bool shownIn(const PopupLayout& layout, const std::string& member);
+
 }  // namespace velmora::component

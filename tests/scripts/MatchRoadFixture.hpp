@@ -1,0 +1,83 @@
+#pragma once
+// The match road's screens against the scripted server: logged in with the
+// club fixture and tests/fixtures/matchroad.json, the owned cards and the
+// account loaded, the screens built on a module agent of their own, and the
+// match scene replaced by a recorder of what the director was asked for.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.hpp"
+#include "engine/Modules.hpp"
+#include "kilnplugins/director.hpp"
+#include "kilnplugins/ttffont.hpp"
+#include "scripts/global.hpp"
+#include "scripts/guide/guideManager.hpp"
+#include "scripts/logic/cards.hpp"
+#include "scripts/logic/level.hpp"
+#include "scripts/scene/scene.hpp"
+#include "ClubFixture.hpp"
+#include "FrameworkFixture.hpp"
+
+namespace matchroad {
+
+using engine::Value;
+
+class MatchRoadTest : public clubtest::ClubTest {
+protected:
+    void SetUp() override {
+        ClubTest::SetUp();
+        server().loadScript(fixture("matchroad.json"));
+        sound = std::make_shared<engine::audio::NullBackend>();
+        engine::audio::useBackend(sound);
+        velmora::global::load();
+        velmora::sysfonts::load();
+        ASSERT_FALSE(settle([](auto cb) { velmora::cards::updateCardList(cb); }));
+        realScene = engine::modules::compile(velmora::scene::kModule);
+        engine::modules::add(velmora::scene::kModule, [this](std::span<const Value> args) {
+            sceneArgs.assign(args.begin(), args.end());
+            ++sceneLoads;
+            return Value();
+        });
+        hostModule();
+    }
+    void TearDown() override {
+        engine::modules::add(velmora::scene::kModule, realScene);
+        engine::audio::useBackend(nullptr);
+        ClubTest::TearDown();
+    }
+    // A full-screen module of our own, whose agent the screens are built with.
+    void hostModule() {
+        velmora::director::loadWith(Value::function([this](std::span<const Value> args) {
+                                        host = args.empty() ? nullptr : args[0].as<engine::Agent>();
+                                        return Value();
+                                    }),
+                                    {});
+    }
+    // "level.getprogress" answered with the fixture's reply number n (from 1).
+    void progress(int n) {
+        Value reply = clubtest::fixtureJson("matchroad.json").get("answers").get("level.getprogress").get(
+            static_cast<long long>(n));
+        server().answer("level.getprogress", reply);
+        ASSERT_FALSE(settle([](auto cb) { velmora::level::reqProgress(cb); }));
+    }
+    std::vector<std::string> played() const { return testsupport::playedSounds(*sound); }
+    void tap(const engine::Node::Ptr& n) {
+        testsupport::tapNode(n, [this](int k) { frames(k); });
+    }
+    static std::vector<std::string> guideCalls(const std::string& op) {
+        std::vector<std::string> out;
+        for (const auto& c : velmora::guideManager::calls())
+            if (c.op == op)
+                out.push_back(op == "guideTrigger" ? std::to_string(c.id) + "/" + std::to_string(c.id2) : c.name);
+        return out;
+    }
+    std::shared_ptr<engine::audio::NullBackend> sound;
+    engine::Agent::Ptr host;
+    engine::modules::ModuleFn realScene;
+    std::vector<Value> sceneArgs;
+    int sceneLoads = 0;
+};
+
+}  // namespace matchroad
