@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CardSocialFixture.hpp"
+#include "MatchRoadStandIns.hpp"
 #include "scripts/logic/friends.hpp"
 #include "scripts/logic/getNewApplyMsg.hpp"
 #include "scripts/ui/friends.hpp"
@@ -182,6 +183,7 @@ TEST_F(FriendsScreen, ACollectionOfNothingShowsNoNoticeButMarksTheGifts) {
 }
 
 TEST_F(FriendsScreen, AFriendlyMatchOpensTheVersusScreenThatStartsByItself) {
+    matchroad::useStandIns();
     auto s = open();
     s->battle(s->rows.at(1)->data);
     settleRequests(40);
