@@ -161,10 +161,12 @@ void BM_TenCardRevealOverTheDrawScreen(benchmark::State& state) {
         for (int k = 0; k < 10; ++k) {
             Value r = engine::json::parse(R"({"id": )" + std::to_string(ids[k]) + R"(, "uuid": )" +
                                           std::to_string(5000 + k) + "}");
-            velmora::cards::insertMyCard(r);
+            auto card = velmora::cards::insertMyCard(r);
             records.push(r);
+            // As the draw screen does: the pictures loaded before the reveal starts.
+            velmora::cards::addCardsRes(velmora::cards::lookOf(*card));
         }
-        eng.frames(2);
+        eng.frames(30);
         s->presenter->tendealLightResult();
         s->presenter->tendealcardResult(records);
         // After the stages exist, whose first use installs the stage list's own hook.
