@@ -123,14 +123,20 @@ public:
     static constexpr std::size_t kSlots = 256;
     static constexpr std::size_t kMostKeys = 32;
 
+    // A key with its text at hand, which spares reaching the text through the value.
+    struct Key {
+        Value key;
+        std::string_view text;
+    };
+
     // The slot that would hold the keys of an object with `count` keys, the first of them `first`.
-    std::vector<Value>& slot(std::string_view first, std::size_t count) { return slots_[slotOf(first, count)]; }
+    std::vector<Key>& slot(std::string_view first, std::size_t count) { return slots_[slotOf(first, count)]; }
 
 private:
     static std::size_t slotOf(std::string_view first, std::size_t count) {
         return (shortHash(first) ^ (count * 0x9e3779b97f4a7c15ull)) % kSlots;
     }
-    std::vector<Value> slots_[kSlots];
+    std::vector<Key> slots_[kSlots];
 };
 
 // Walks simdjson's tape: one 64-bit word an element (the type in the top
@@ -220,7 +226,7 @@ private:
         }
     }
 
-    static TablePtr newTable() { return std::allocate_shared<Table>(pool::Allocator<Table>()); }
+    static TablePtr newTable() { return std::allocate_shared<Table>(detail::Prefetching<Table>()); }
 
     [[gnu::noinline]] TablePtr object(std::size_t& i, std::size_t depth) {
         if (depth > kMaxDepth) throw Refused{};
@@ -230,10 +236,11 @@ private:
         TablePtr table = newTable();
         auto& slots = InPlace::slots(*table);
         slots.reserve(count);
+        detail::prefetchNext(count * sizeof(slots[0]));
         if (count > 0 && count <= Shapes::kMostKeys) {
             std::string_view first = text(tape_[i + 1]);
-            std::vector<Value>& shape = shapes_.slot(first, count);
-            if (shape.size() == count && sameShortText(shape.front().asString(), first))
+            std::vector<Shapes::Key>& shape = shapes_.slot(first, count);
+            if (shape.size() == count && sameShortText(shape.front().text, first))
                 return objectOfShape(std::move(table), shape, i, depth);
         }
         // The keys first, so that a duplicate is known before any value is stored.
@@ -243,9 +250,9 @@ private:
             slots.emplace_back(keys_.take(text(tape_[k]), id, duplicate, unsure), Value());
         if (duplicate || unsure) return objectByKeys(std::move(table), i, depth);
         if (count == slots.size() && count > 0 && count <= Shapes::kMostKeys) {
-            std::vector<Value>& shape = shapes_.slot(slots.front().first.asString(), count);
+            std::vector<Shapes::Key>& shape = shapes_.slot(slots.front().first.asString(), count);
             shape.clear();
-            for (const auto& s : slots) shape.push_back(s.first);
+            for (const auto& s : slots) shape.push_back({s.first, s.first.asString()});
         }
         std::size_t n = 0, nulls = 0;
         for (++i; i < end; ++n) {  // i on a key
@@ -264,20 +271,20 @@ private:
     // they are. Building a value may change the shape; it is read afresh for
     // every key, and from the first key that differs on, keys are set one by
     // one as they may repeat.
-    TablePtr objectOfShape(TablePtr table, const std::vector<Value>& shape, std::size_t& i, std::size_t depth) {
+    TablePtr objectOfShape(TablePtr table, const std::vector<Shapes::Key>& shape, std::size_t& i, std::size_t depth) {
         std::size_t end = static_cast<std::uint32_t>(tape_[i]) - 1;
         auto& slots = InPlace::slots(*table);
         std::size_t j = 0;
         for (++i; i < end; ++j) {  // i on a key
             std::string_view key = text(tape_[i]);
-            if (j >= shape.size() || !sameShortText(shape[j].asString(), key))
+            if (j >= shape.size() || !sameShortText(shape[j].text, key))
                 return objectFrom(std::move(table), i, end, depth);
             ++i;
             if (typeOf(tape_[i]) == tape_type::NULL_VALUE) {  // null is an absent field
                 ++i;
                 continue;
             }
-            slots.emplace_back(shape[j], Value());
+            slots.emplace_back(shape[j].key, Value());
             build(slots.back().second, i, depth);
         }
         i = end + 1;
@@ -325,6 +332,7 @@ private:
         TablePtr table = newTable();
         auto& list = InPlace::list(*table);
         list.reserve(countOf(w));
+        detail::prefetchNext(countOf(w) * sizeof(Value));
         long long index = 0;
         for (++i; i < end;) {
             ++index;

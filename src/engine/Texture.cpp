@@ -17,6 +17,7 @@ struct State {
     Dispatcher<const textures::ResourceEvent&> loaded, unloaded;
     std::unordered_map<std::string, std::weak_ptr<Texture>> byUri;
     std::vector<std::weak_ptr<Texture>> pending;
+    std::size_t sweepAt = 64;  // pending's size at which textures dropped before their load are swept out
     bool scheduled = false;
 };
 bool exiting = false;  // textures destroyed at exit fire nothing: their listeners may be gone
@@ -50,6 +51,7 @@ void loadPending() {
     s.scheduled = false;
     auto list = std::move(s.pending);
     s.pending.clear();
+    s.sweepAt = 64;
     for (auto& w : list) {
         auto t = w.lock();
         if (!t || t->state() != Texture::State::Loading) continue;
@@ -163,6 +165,13 @@ Texture::Ptr load(const std::string& uri) {
     auto t = std::make_shared<Texture>(uri);
     auto& s = mod();
     s.byUri[uri] = t;
+    // A texture dropped before its load still holds its block through the
+    // entry: while no frame runs (one long build after another), sweep them
+    // out whenever the list has doubled, so it stays about the size of what is alive.
+    if (s.pending.size() >= s.sweepAt) {
+        std::erase_if(s.pending, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
+        s.sweepAt = std::max<std::size_t>(64, s.pending.size() * 2);
+    }
     s.pending.push_back(t);
     if (!s.scheduled) {
         s.scheduled = true;

@@ -9,6 +9,24 @@
 
 namespace engine::detail {
 
+// A reader takes pool blocks one after another, and the next free block of a
+// size is cold by then: it is fetched while this one is filled.
+inline void prefetchNext(std::size_t bytes) {
+    if (bytes == 0 || bytes > pool::kLargest) return;
+    if (auto* f = pool::detail::cache().heads[pool::detail::classOf(bytes)]) __builtin_prefetch(f, 1);
+}
+template <class T>
+struct Prefetching : pool::Allocator<T> {
+    Prefetching() = default;
+    template <class U>
+    Prefetching(const Prefetching<U>&) {}
+    T* allocate(std::size_t n) {
+        T* p = pool::Allocator<T>::allocate(n);
+        prefetchNext(n * sizeof(T));
+        return p;
+    }
+};
+
 // What the fast readers write directly: the parts of a table they have just
 // made, values they know to be nil, and strings that live for ever.
 struct InPlace {
@@ -18,7 +36,11 @@ struct InPlace {
     static void setInteger(Value& v, std::int64_t i) { std::construct_at(&v, static_cast<long long>(i)); }
     static void setReal(Value& v, double d) { std::construct_at(&v, d); }
     static void setBoolean(Value& v, bool b) { std::construct_at(&v, b); }
-    static void setString(Value& v, std::string_view s) { std::construct_at(&v, s); }
+    static void setString(Value& v, std::string_view s) {
+        std::construct_at(&v);
+        v.type_ = Value::Type::String;
+        std::construct_at(&v.ptr_, std::allocate_shared<std::string>(pool::Allocator<std::string>(), s));
+    }
     static void setTable(Value& v, std::shared_ptr<Table>&& t) {
         std::construct_at(&v);
         v.type_ = Value::Type::Table;

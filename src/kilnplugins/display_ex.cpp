@@ -115,6 +115,12 @@ std::size_t stageCount() {
     return state().stages.size();
 }
 
+bool isTop(const DrawablePtr& stage) {
+    dropRemoved();
+    auto& list = state().stages;
+    return stage && !list.empty() && list.back().index() == 0 && std::get<0>(list.back()) == stage;
+}
+
 void drawStages() {
     dropRemoved();
     auto snapshot = state().stages;  // a stage may add or remove stages while drawing

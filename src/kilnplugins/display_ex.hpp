@@ -41,6 +41,9 @@ void removeAllStages();
 inline void clearStages() { removeAllStages(); }
 
 std::size_t stageCount();
+// Whether the stage is the last one listed, drawn above all others.
+bool isTop(const DrawablePtr& stage);
+bool isTop(const engine::Stage::Ptr& stage);
 
 // An engine 2D stage, appended to the list; removing the stage takes it out.
 engine::Stage2D::Ptr newStage2D();

@@ -66,6 +66,11 @@ void removeStage(const engine::Stage::Ptr& stage) {
     if (auto d = it->second.entry.lock()) removeStage(d);
 }
 
+bool isTop(const engine::Stage::Ptr& stage) {
+    auto it = entries().find(stage.get());
+    return it != entries().end() && it->second.stage.lock() == stage && isTop(it->second.entry.lock());
+}
+
 engine::Stage2D::Ptr newStage2D() {
     auto s = engine::Stage2D::create();
     addStage(s);

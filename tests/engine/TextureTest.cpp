@@ -57,6 +57,28 @@ TEST_F(TextureTest, AsyncLoadReadsSizeZeroUntilALaterFrameThenFiresLoad) {
     EXPECT_NE(textures::load("data://pic.png"), t);  // an unloaded texture is loaded afresh
 }
 
+// Loads dropped before any frame runs are swept from the waiting list as it
+// grows; the ones still held are loaded all the same.
+TEST_F(TextureTest, TexturesKeptAmongManyDroppedBeforeAFrameStillLoad) {
+    ASSERT_TRUE(engine::files::write("data://pic.png", testsupport::pngBytes(testsupport::quadrantImage(16, 8))));
+    std::vector<Texture::Ptr> kept;
+    for (int round = 0; round < 300; ++round) {
+        for (int i = 0; i < 5; ++i) textures::load("data://pic.png?dropped" + std::to_string(i));  // dropped at once
+        if (round % 50 == 0) kept.push_back(textures::load("data://pic.png"));
+        if (round % 60 == 0) kept.push_back(textures::load("data://kept" + std::to_string(round) + ".png"));
+    }
+    frames(1);
+    for (const auto& t : kept) {
+        if (t->uri() == "data://pic.png") {
+            EXPECT_EQ(t, kept.front());
+            EXPECT_EQ(t->width(), 16);
+        } else {
+            EXPECT_EQ(t->state(), Texture::State::Failed) << t->uri();  // looked for, not forgotten
+        }
+    }
+    EXPECT_EQ(loads.size(), 1u);
+}
+
 TEST_F(TextureTest, LoadsGoThroughTheResourcePathHook) {
     ASSERT_TRUE(
         engine::files::write("data://cache/pic.jpg", testsupport::jpegBytes(testsupport::quadrantImage(16, 16))));

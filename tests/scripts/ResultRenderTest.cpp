@@ -10,6 +10,7 @@
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/core/headlessMatch.hpp"
+#include "scripts/debugcfg.hpp"
 #include "scripts/global.hpp"
 #include "scripts/logic/level.hpp"
 #include "scripts/logic/netHelper.hpp"
@@ -30,6 +31,8 @@ class ResultRender : public testsupport::RenderFixture {};
 TEST_F(ResultRender, AfterTheCampaignSampleMatchesGolden) {
     velmora::sysfonts::load();
     velmora::global::load();
+    // The screen alone: the fixture's tutorial map would start guide 6 over it.
+    velmora::debugcfg::current().guide = false;
     // The account of the start-of-game fixture, answered without a server.
     Value answers = clubtest::fixtureJson("startgame.json").get("answers");
     velmora::netHelper::setTransport([answers](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {

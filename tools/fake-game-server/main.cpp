@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -20,6 +23,32 @@
 namespace {
 volatile std::sig_atomic_t quit = 0;
 void onSignal(int) { quit = 1; }
+// The tutorial's marks last for the rest of the run: "user.guidedone" adds
+// its id to the map "user.guideinfo" answers, so a manual run goes on where it stopped.
+void keepGuideMarks(testsupport::FakeGameServer& server, const std::string& script) {
+    auto map = std::make_shared<engine::Value>(engine::Value::table());
+    try {
+        std::ifstream in(script);
+        std::stringstream text;
+        text << in.rdbuf();
+        engine::Value answer = engine::json::parse(text.str()).get("answers").get("user.guideinfo");
+        if (answer.isTable() && answer.length() > 0) answer = answer.get(engine::Value(1));
+        if (answer.get("retval").isTable()) *map = answer.get("retval");
+    } catch (const std::exception&) {
+    }
+    server.answer("user.guideinfo", [map](const testsupport::FakeGameServer::Request&) {
+        engine::Value r = engine::Value::table();
+        r.set("retval", *map);
+        return r;
+    });
+    server.answer("user.guidedone", [map](const testsupport::FakeGameServer::Request& req) {
+        engine::Value idx = req.body.get("idx");
+        map->set(engine::Value(idx.isNumber() ? std::to_string(idx.asInt()) : idx.toString()), engine::Value(1));
+        engine::Value r = engine::Value::table();
+        r.set("retval", engine::Value(1));
+        return r;
+    });
+}
 }  // namespace
 
 namespace {
@@ -98,6 +127,7 @@ int main(int argc, char** argv) {
     try {
         testsupport::FakeGameServer server(port);
         server.loadScript(script);
+        keepGuideMarks(server, script);
         std::cout << "fake game server on " << server.address() << " with " << script << std::endl;
         keepMailboxAndDraws(server, script);
         auto& eng = engine::Engine::get();

@@ -1,79 +1,173 @@
 #include "scripts/guide/guideManager.hpp"
 
-#include <map>
+#include <exception>
 
 #include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "engine/Modules.hpp"
+#include "kilnplugins/kiln_error.hpp"
+#include "scripts/analysismanager.hpp"
+#include "scripts/debugcfg.hpp"
+#include "scripts/guide/guideInternal.hpp"
+#include "scripts/guide/guideTriggerColl.hpp"
+
+namespace velmora::guide::internal {
+
+State& state() { return engine::moduleState<State>(); }
+
+void settleLayoutWaits() {
+    auto& waits = state().layoutWaits;
+    for (std::uint64_t key = 0;;) {
+        auto it = waits.upper_bound(key);
+        if (it == waits.end()) return;
+        key = it->first;
+        if (!guideManager::symbols(it->second.name)) continue;
+        auto done = it->second.done;
+        done();  // removes its entry, may add new ones
+    }
+}
+
+}  // namespace velmora::guide::internal
 
 namespace velmora::guideManager {
 
 namespace {
-template <class T>
-struct Published {
-    T value;
-    std::weak_ptr<engine::Agent> agent;
-};
-struct State {
-    std::map<std::string, Published<gameui::Symbols>> symbols;
-    std::map<std::string, Published<std::function<void()>>> hooks;
-    std::vector<Call> calls;
-};
-State& state() { return engine::moduleState<State>(); }
-
-// Published entries go with their agent.
-template <class T>
-void publish(std::map<std::string, Published<T>> State::*table, const engine::Agent::Ptr& agent, const std::string& key,
-             T value) {
-    (state().*table)[key] = Published<T>{std::move(value), agent};
-    if (!agent) return;
-    std::weak_ptr<engine::Agent> weak = agent;
-    agent->destroyed.add([table, key, weak] {
-        auto& t = state().*table;
-        auto it = t.find(key);
-        if (it != t.end() && !it->second.agent.owner_before(weak) && !weak.owner_before(it->second.agent)) t.erase(it);
-    });
-}
-
-template <class T>
-const Published<T>* live(const std::map<std::string, Published<T>>& table, const std::string& key) {
-    auto it = table.find(key);
-    if (it == table.end()) return nullptr;
-    auto a = it->second.agent.lock();
-    return a && !a->removed() ? &it->second : nullptr;
-}
+using guide::internal::state;
 
 void record(Call c) { state().calls.push_back(std::move(c)); }
+
+bool alive(const std::weak_ptr<engine::Agent>& a) {
+    auto p = a.lock();
+    return p && !p->removed();
+}
+
+// The top of the widget tree a symbol belongs to.
+gameui::WidgetPtr rootOf(const gameui::Symbols& symbols) {
+    for (const auto& [name, w] : symbols) {
+        if (!w) continue;
+        gameui::WidgetPtr top = w;
+        while (auto f = top->father.lock()) top = f;
+        return top;
+    }
+    return nullptr;
+}
 }  // namespace
 
-void registerSymbols(const engine::Agent::Ptr& agent, const std::string& key, const gameui::Symbols& symbols) {
+void registerSymbols(const engine::Agent::Ptr& agent, const std::string& key, const gameui::Symbols& table) {
     record({"registerSymbols", key, 0, 0, agent.get()});
-    if (live(state().symbols, key)) return;
-    publish(&State::symbols, agent, key, symbols);
+    auto& s = state();
+    auto it = s.symbols.find(key);
+    if (it != s.symbols.end() && alive(it->second.agent)) {
+        engine::log::print("已经注册了此界面,请检查名称:" + key);
+        return;
+    }
+    std::uint64_t serial = ++s.serial;
+    s.symbols[key] = {table, agent, serial};
+    auto drop = [key, serial] {
+        auto& t = state().symbols;
+        auto e = t.find(key);
+        if (e != t.end() && e->second.serial == serial) t.erase(e);
+    };
+    if (agent) agent->destroyed.add(drop);
+    // A screen reopened within one module publishes its new instance: the old
+    // entry goes with its root widget.
+    if (auto root = rootOf(table)) root->evRemoved->add(drop);
+}
+
+void registerHook(const engine::Agent::Ptr& agent, const std::string& name, Hook hook) {
+    record({"register", name, 0, 0, agent.get()});
+    auto& s = state();
+    std::uint64_t serial = ++s.serial;
+    s.hooks[name] = {std::move(hook), agent, serial};
+    if (!agent) return;
+    // The name goes with either agent that registered it, whichever hook it holds then.
+    agent->destroyed.add([name] { state().hooks.erase(name); });
 }
 
 void registerHook(const engine::Agent::Ptr& agent, const std::string& name, std::function<void()> hook) {
-    record({"register", name, 0, 0, agent.get()});
-    publish(&State::hooks, agent, name, std::move(hook));
+    registerHook(agent, name, Hook([hook = std::move(hook)](const Next& next, const Args&) {
+                     if (hook) hook();
+                     next();
+                 }));
 }
 
-void resume(const engine::Agent::Ptr& agent) { record({"resume", "", 0, 0, agent.get()}); }
-
-void guideTrigger(long long guideId, long long prerequisiteId) {
-    record({"guideTrigger", "", guideId, prerequisiteId, nullptr});
+void resume(const engine::Agent::Ptr& agent) {
+    record({"resume", "", 0, 0, agent.get()});
+    engine::Agent::Ptr on = agent && !agent->removed() ? agent : engine::Engine::get().root();
+    on->timeout(0, [] {
+        // A screen that registered its layout in this frame reaches the
+        // runner waiting for it: the steps up to its waitForResume run first.
+        guide::internal::settleLayoutWaits();
+        if (auto r = state().slot.lock()) r->resume();
+    });
 }
 
-bool check(const engine::Agent::Ptr& agent, long long stepId, std::function<void()>) {
-    record({"check", "", stepId, 0, agent.get()});
-    return false;
+void guideTrigger(long long guideId, std::optional<long long> prerequisiteId) {
+    record({"guideTrigger", "", guideId, prerequisiteId.value_or(-1), nullptr});
+    guideTriggerColl::guideTrigger(guideId, prerequisiteId);
 }
+
+bool check(const engine::Agent::Ptr& agent, long long guideId, std::function<void()> callback) {
+    record({"check", "", guideId, 0, agent.get()});
+    if (!debugcfg::current().guide.value_or(false)) return false;
+    engine::log::print("check guide " + std::to_string(guideId));
+    state().lastCheck = agent;
+    std::string id = std::to_string(guideId);
+    engine::Value data = engine::Value::table();
+    data.set("key", engine::Value(id));
+    data.set("value", engine::Value("开启引导第" + id + "步"));
+    analysismanager::onCustomEvent("event_2", "开启新手引导", data);
+    const guide::Script* steps = nullptr;
+    try {
+        steps = &guide::loadScript(guideId);
+    } catch (const std::exception& e) {
+        engine::log::print(std::string("guide: ") + e.what());
+        return false;
+    }
+    guide::Runner::start(agent, *steps, std::move(callback), guideId);
+    return true;
+}
+
+bool checkWithData(const engine::Agent::Ptr& agent, const guide::Script& steps, std::function<void()> callback) {
+    guide::Runner::start(agent, steps, std::move(callback), 0);
+    return true;
+}
+
+Hook getFunc(const std::string& name) {
+    auto& t = state().hooks;
+    auto it = t.find(name);
+    if (it == t.end() || !alive(it->second.agent)) return nullptr;
+    return it->second.hook;
+}
+
+void registerCond(const engine::Agent::Ptr& agent, const std::string& name, std::function<bool()> test) {
+    state().conds[name] = std::move(test);
+    if (agent) agent->destroyed.add([name] { state().conds.erase(name); });
+}
+
+void clear() {
+    if (auto a = state().lastCheck.lock()) a->remove();
+    state().lastCheck.reset();
+}
+
+void stopAll() {
+    auto list = state().runners;
+    for (auto& r : list) r->stop("the club data was cleared");
+}
+
+std::vector<std::shared_ptr<guide::Runner>> running() { return state().runners; }
 
 const gameui::Symbols* symbols(const std::string& key) {
-    auto* p = live(state().symbols, key);
-    return p ? &p->value : nullptr;
+    auto& t = state().symbols;
+    auto it = t.find(key);
+    if (it == t.end() || !alive(it->second.agent)) return nullptr;
+    return &it->second.symbols;
 }
 
 std::function<void()> hook(const std::string& name) {
-    auto* p = live(state().hooks, name);
-    return p ? p->value : nullptr;
+    Hook h = getFunc(name);
+    if (!h) return nullptr;
+    return [h] { h(Next(), {}); };
 }
 
 const std::vector<Call>& calls() { return state().calls; }

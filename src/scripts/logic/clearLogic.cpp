@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/arena.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/dailyQuest.hpp"
@@ -37,6 +38,8 @@ const std::vector<std::pair<const char*, void (*)()>>& clears() {
 
 void clearUser() {
     for (const auto& [name, clear] : clears()) clear();
+    // A guide of the account that left must not go on, nor mark, after the next login.
+    guideManager::stopAll();
 }
 
 }  // namespace velmora::clearLogic

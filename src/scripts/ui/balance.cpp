@@ -258,7 +258,7 @@ void BalanceScreen::build(const Value& records, const Value& reward) {
     // 1. The layout, the presenter and the tutorial's view of the members.
     layout_ = component::buildOnOwnStage(agent_, kLayout, {});
     presenter_ = balanceaction::create(agent_);
-    guideManager::registerSymbols(agent_, kGuideKey, layout_.symbols);
+    guideManager::registerSymbols(agent_, std::string(kGuideKey), layout_.symbols);
 
     level::MatchRecord input = level::getSerLeveData();
     if (input) flag_ = input->flag;

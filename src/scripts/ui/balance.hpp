@@ -19,13 +19,14 @@
 #include "engine/Value.hpp"
 #include "kilnplugins/barProgress.hpp"
 #include "scripts/actions/balanceaction.hpp"
+#include "scripts/guide/tutorialContract.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 
 namespace velmora::balance {
 
 inline constexpr const char* kModule = "ui.balance";
 inline constexpr const char* kLayout = "res://res/ui/Resources/battle_finish.ccb";
-inline constexpr const char* kGuideKey = "battle_finish";
+inline constexpr std::string_view kGuideKey = tutorial::layout::battleFinish;
 inline constexpr const char* kExpBar = "res://res/ui/Resources/userinterface/bar_mainui_exp_M.png";
 inline constexpr const char* kRedBar = "res://res/ui/Resources/battle/bg_balance_red.png";
 inline constexpr const char* kBlueBar = "res://res/ui/Resources/battle/bg_balance_blue.png";
