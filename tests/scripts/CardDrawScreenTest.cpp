@@ -296,24 +296,22 @@ TEST_F(CardDrawScreen, GuideDealWaitsForItsButtonThenRearmsAfterTwoSeconds) {
 
 namespace {
 
-TEST_F(CardDrawScreen, TheRegisteredHooksReachTheScreenAndResumeOnTheirTap) {
+TEST_F(CardDrawScreen, TheRegisteredHooksTakeTheMachineFromTheirArguments) {
     auto s = open();
-    auto hook = velmora::guideManager::hook("guideDeal");
-    ASSERT_TRUE(hook);
-    auto resumes = [] {
-        int n = 0;
-        for (const auto& c : velmora::guideManager::calls()) n += c.op == "resume";
-        return n;
-    };
-    int before = resumes();
-    hook();
-    tap(s->tiles[2]->drawButton()->getNode());
-    EXPECT_EQ(resumes(), before + 1) << "the continuation resumes the tutorial";
+    auto deal = velmora::guideManager::getFunc("guideDeal");
+    auto unlock = velmora::guideManager::getFunc("guideUnLockButton");
+    ASSERT_TRUE(deal && unlock);
+    deal(velmora::guideManager::Next(), {Value(3)});
+    auto button = std::dynamic_pointer_cast<velmora::gameui::Button3State>(s->tiles[2]->drawButton());
+    tap(s->tiles[0]->drawButton()->getNode());
+    settleRequests(30);
+    EXPECT_EQ(server().count("card.lottery"), 0) << "touches go only to machine 3";
+    tap(button->getNode());
+    EXPECT_FALSE(button->enabled.value_or(true));
     settleRequests(120);
-    EXPECT_EQ(server().count("card.lottery"), 1);
-    velmora::guideManager::hook("guideUnLockButton")();
-    EXPECT_TRUE(std::dynamic_pointer_cast<velmora::gameui::Button3State>(s->tiles[2]->drawButton())
-                    ->enabled.value_or(true));
+    EXPECT_EQ(server().last("card.lottery")->body.get("flag"), Value(3));
+    unlock(velmora::guideManager::Next(), {Value(3)});
+    EXPECT_TRUE(button->enabled.value_or(true));
 }
 
 }  // namespace

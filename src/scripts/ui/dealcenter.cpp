@@ -282,14 +282,24 @@ std::shared_ptr<DealCenterScreen> DealCenterScreen::make(const engine::Agent::Pt
                                                      if (auto p = weak.lock()) p->tap(k);
                                                  }}});
     }
-    // No script passes the kind through the manager's plain hooks yet: the
-    // kinds the guides use first are 3 (single) and 4 (ten cards).
-    guideManager::registerHook(a, std::string(tutorial::hook::deal), [weak] {
-        if (auto p = weak.lock()) p->guideDeal([a = p->agent] { guideManager::resume(a); }, 3);
-    });
-    guideManager::registerHook(a, std::string(tutorial::hook::unlockDeal), [weak] {
-        if (auto p = weak.lock()) p->guideUnLockButton([] {}, 3);
-    });
+    // The guides' hooks take the machine as their argument (3 and 4 in the scripts).
+    auto kindOf = [](const guideManager::Args& args) { return args.empty() ? 0 : static_cast<int>(args[0].asInt(0)); };
+    guideManager::registerHook(a, std::string(tutorial::hook::deal),
+                               guideManager::Hook([weak, kindOf](const guideManager::Next& next,
+                                                                 const guideManager::Args& args) {
+                                   auto p = weak.lock();
+                                   if (!p) return next.fail("the card draw has closed");
+                                   next.onStop([weak] {
+                                       if (auto q = weak.lock()) q->liftGuideFilter();
+                                   });
+                                   p->guideDeal([next] { next(); }, kindOf(args),
+                                                [next] { next.fail("asked again while it waits"); });
+                               }));
+    guideManager::registerHook(a, std::string(tutorial::hook::unlockDeal),
+                               guideManager::Hook([weak, kindOf](const guideManager::Next& next,
+                                                                 const guideManager::Args& args) {
+                                   if (auto p = weak.lock()) p->guideUnLockButton([next] { next(); }, kindOf(args));
+                               }));
     s->showCrystal();
     auto crystals = userInfo::evChangeCrystal().add([weak] {
         if (auto p = weak.lock()) p->showCrystal();
@@ -477,7 +487,7 @@ void DealCenterScreen::tenDraw() {
 }
 
 void DealCenterScreen::guideDeal(std::function<void()> next, int k, std::function<void()> stop) {
-    auto& tile = tiles[static_cast<std::size_t>(std::clamp(k, 1, 4) - 1)];
+    auto tile = k >= 1 && k <= 4 ? tiles[static_cast<std::size_t>(k - 1)] : nullptr;
     auto button = std::dynamic_pointer_cast<gameui::Button3State>(tile ? tile->drawButton() : nullptr);
     if (guideWaiting_ || guideCooling_ || !button || !button->uiNode) {
         engine::log::print("dealcenter: guideDeal asked again while it waits; the guide stops");
@@ -502,6 +512,12 @@ void DealCenterScreen::guideDeal(std::function<void()> next, int k, std::functio
         });
         if (next) next();
     });
+}
+
+void DealCenterScreen::liftGuideFilter() {
+    if (guideFilter_) guideFilter_->cancel();
+    guideFilter_.reset();
+    guideWaiting_ = false;
 }
 
 void DealCenterScreen::guideUnLockButton(std::function<void()> next, int k) {

@@ -123,6 +123,8 @@ public:
     // cleanly (`stop`) instead of hanging it.
     void guideDeal(std::function<void()> next, int k, std::function<void()> stop = {});
     void guideUnLockButton(std::function<void()> next, int k);
+    // Lifts the touch restriction of a waiting guideDeal (the guide stopped).
+    void liftGuideFilter();
 
     bool press(const std::string& selector) const;
     bool shownNow() const { return shown_; }

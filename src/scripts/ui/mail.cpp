@@ -164,9 +164,19 @@ std::shared_ptr<MailScreen> MailScreen::make(const engine::Agent::Ptr& opener) {
         });
     }
     guideManager::registerSymbols(opener, std::string(tutorial::layout::mail), s->layout.symbols);
-    guideManager::registerHook(opener, std::string(tutorial::hook::mailCallback), [weak] {
-        if (auto p = weak.lock()) p->guideMailCallback([a = p->agent] { guideManager::resume(a); });
-    });
+    guideManager::registerHook(opener, std::string(tutorial::hook::mailCallback),
+                               guideManager::Hook([weak](const guideManager::Next& next, const guideManager::Args&) {
+                                   auto p = weak.lock();
+                                   if (!p) return next.fail("the mailbox has closed");
+                                   next.onStop([weak] {
+                                       if (auto q = weak.lock(); q && q->guideFilter_) {
+                                           q->guideFilter_->cancel();
+                                           q->guideFilter_.reset();
+                                       }
+                                   });
+                                   p->guideMailCallback([next] { next(); },
+                                                        [next] { next.fail("the mailbox is empty"); });
+                               }));
     registerSelectors(s->layout.selectors,
                       {{"bt_mail_all_evOn", [weak] { if (auto p = weak.lock()) p->selectAll(true); }},
                        {"bt_mail_all_evOff", [weak] { if (auto p = weak.lock()) p->selectAll(false); }},
