@@ -116,6 +116,8 @@ const std::vector<Flag> kFlags = {
          o.seed = seed;
          return std::nullopt;
      }},
+    {"--enter-game", "", "press \"enter the game\" once the login screen is up (tools/run's way to the hub)",
+     on<&Options::enterGame>},
     {"--help", "", "print this help and stop", on<&Options::help>},
 };
 

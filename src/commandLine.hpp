@@ -23,6 +23,7 @@ struct Options {
     std::optional<std::string> font, updateUrl, serverList;
     std::optional<std::string> mode;    // the debug start mode
     std::optional<std::uint64_t> seed;  // every match's seed
+    bool enterGame = false;             // press "enter the game" on the login screen
     bool help = false;
 };
 

@@ -20,9 +20,12 @@
 #include "engine/Modules.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/Screen.hpp"
+#include "scripts/ui/launcher.hpp"
 
 namespace {
 volatile std::sig_atomic_t quitRequested = 0;
+// Seconds of the login screen before --enter-game presses its button: past its entrance.
+constexpr double kEnterAfter = 1.0;
 void onSignal(int) { quitRequested = 1; }
 
 std::filesystem::path defaultDataDir() {
@@ -92,6 +95,14 @@ int main(int argc, char** argv) {
         if (engine::modules::has(module)) engine::modules::run(module);
 
     auto& eng = engine::Engine::get();
+    // The login screen's "enter the game", pressed once past its entrance.
+    bool entered = !flags.enterGame;
+    auto enterGame = [&entered] {
+        auto login = velmora::uiLauncher::current();
+        if (entered || !login || !login->agent || login->agent->time() < kEnterAfter) return;
+        entered = true;
+        login->press("bt_launcher_entergame");
+    };
     engine::RealClock clock;
     const auto frameTime = std::chrono::microseconds(1000000 / 60);
     for (long n = 0; !quitRequested && (flags.frames < 0 || n < flags.frames); ++n) {
@@ -100,6 +111,7 @@ int main(int argc, char** argv) {
         double dt = clock.tick();
         if (flags.headless) dt = 1.0 / 60;
         eng.frame(dt > 0.25 ? 0.25 : dt);  // a stall must not become one huge step
+        enterGame();
         bool last = (flags.frames >= 0 && n + 1 == flags.frames) || velmora::desktopRun::endRequested();
         if (last && renderer && !flags.screenshot.empty() && !renderer->saveScreenshot(flags.screenshot))
             engine::log::print("velmora: cannot write the screenshot " + flags.screenshot);

@@ -38,6 +38,7 @@ protected:
         velmora::global::load();
         velmora::sysfonts::load();
         server().answer("user.guidedone", clubtest::json(R"({"retval": 1})"));
+        server().answer("user.startDailyLottery", clubtest::json(R"({"retval": {"flag": 0}})"));
     }
     void TearDown() override {
         engine::audio::useBackend(nullptr);
@@ -51,9 +52,15 @@ protected:
         ASSERT_TRUE(runUntil([&] { return got; }));
         td::install(o);
     }
+    // The hub asks for the day's lottery before it fires its triggers.
     void enterHub() {
         velmora::mainui::load();
-        frames(2);
+        ASSERT_TRUE(runUntil([&] {
+            for (const auto& r : server().received())
+                if (r.body.get("cmd") == Value("user.startDailyLottery")) return true;
+            return false;
+        }));
+        frames(5);
     }
     guide::Runner::Ptr runnerOf(long long id) {
         for (auto& r : gm::running())

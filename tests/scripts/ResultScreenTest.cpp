@@ -24,6 +24,7 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/balance.hpp"
 #include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/levelUp.hpp"
 #include "scripts/ui/standIns.hpp"
 #include "scripts/uiManager.hpp"
 
@@ -176,10 +177,10 @@ TEST_F(ResultScreen, ExperienceLevelsUpToAGuideOrThePopupAndTheBarFollows) {
                 started.push_back(std::to_string(velmora::guideManager::calls()[i].id) + "/0");
         EXPECT_EQ(started, c.guide ? std::vector<std::string>{*c.guide} : std::vector<std::string>{});
         advance(0.1);
-        auto popup = standIn("levelUp");
-        EXPECT_EQ(popup != nullptr && popup->shown, c.popup);
+        auto popup = std::dynamic_pointer_cast<velmora::levelUp::LevelUpScreen>(velmora::uiManager::registered("levelUp"));
+        EXPECT_EQ(popup != nullptr && popup->shown(), c.popup);
         if (c.popup) {
-            EXPECT_EQ(popup->shownWith, (engine::Values{Value(c.lvAfter)}));
+            EXPECT_EQ(popup->level, c.lvAfter);
         }
         advance(1.0);
         EXPECT_NEAR(s->expBar()->getValue(), c.barTo, 1e-9);

@@ -170,7 +170,7 @@ TEST_F(StartGameTest, StartUpPrintsInOrderRegistersPushesOnceAndReportsTheAccoun
         ASSERT_TRUE(runUntil([&] { return velmora::director::currentModule() == Value("ui.mainui"); }, 900));
         std::vector<std::string> lines;
         for (const auto& l : logLines())
-            if (l.rfind("index\t", 0) == 0 || l == velmora::startGame::kLoaded || l.find("ui.mainui:") == 0)
+            if (l.rfind("index\t", 0) == 0 || l == velmora::startGame::kLoaded || l == "ui.mainui: the main screen is up")
                 lines.push_back(l);
         ASSERT_EQ(lines.size(), 13u) << run;
         EXPECT_EQ(lines[11], velmora::startGame::kLoaded);

@@ -22,7 +22,6 @@ struct Entry {
 
 // Module names as the screen manager's table gives them.
 const Entry kEntries[] = {
-    {"levelUp", "ui.levelUp", -1},
     {"choice", "ui.match.choice", 0},
     {"arena", "ui.match.arena", 0},
     {"club", "ui.match.club", 0},

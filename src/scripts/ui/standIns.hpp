@@ -1,6 +1,6 @@
 #pragma once
 // The screens the result screen and the start of a game lead to, for now
-// the least of each: "levelUp", the match menus
+// the least of each: the match menus
 // ("choice", "worldTourChallenge", "arena", "club", "countryChallenge",
 // "matchLevel"), the versus screen "garenaVs" and the club screens
 // ("traincenter", "managecenter", "teamMembers"). Each keeps the arguments
