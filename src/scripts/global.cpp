@@ -16,7 +16,7 @@ namespace velmora {
 void registerSelectors(const gameui::Selectors& selectors, const SelectorHandlers& handlers) {
     for (const auto& [name, handler] : handlers) {
         if (!handler) continue;
-        buttonOnSelector::btOnSelector(selectors, name, [name, handler] {
+        buttonOnSelector::btOnSelector(selectors, name, [name = name, handler = handler] {
             try {
                 handler();
             } catch (const std::exception& e) {
@@ -29,7 +29,7 @@ void registerSelectors(const gameui::Selectors& selectors, const SelectorHandler
 void debugSelectors(const gameui::Selectors& selectors) {
     for (const auto& [name, sel] : selectors) {
         if (!sel) continue;
-        sel.add([name] {
+        sel.add([name = name] {
             engine::log::print("selectors:\t" + name);
             soundDispose::close(name);
         });

@@ -45,7 +45,10 @@ ScreenModule moduleFor(const std::string& name) {
     auto module = moduleOf(name);
     if (module) {
         auto& o = state().overrides;
-        if (auto it = o.find(*module); it != o.end() && it->second) return it->second;
+        if (auto it = o.find(*module); it != o.end()) {
+            if (it->second) return it->second;
+            fail(kMissing + name);
+        }
         auto& r = registeredModules();
         if (auto it = r.find(*module); it != r.end() && it->second) return it->second;
     }
@@ -101,7 +104,7 @@ void setScreenModule(const std::string& module, ScreenModule fn) { state().overr
 
 bool hasScreenModule(const std::string& module) {
     auto& o = state().overrides;
-    if (auto it = o.find(module); it != o.end() && it->second) return true;
+    if (auto it = o.find(module); it != o.end()) return bool(it->second);
     auto& r = registeredModules();
     auto it = r.find(module);
     return it != r.end() && it->second;

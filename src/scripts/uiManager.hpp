@@ -51,7 +51,8 @@ using ScreenModule =
 struct ScreenRegistrar {
     ScreenRegistrar(const char* module, ScreenModule fn);
 };
-// Puts a module in place of a registered one (or of none) until the engine's next reset.
+// Puts a module in place of a registered one (or of none) until the engine's
+// next reset; an empty function hides the module as if it were not built.
 void setScreenModule(const std::string& module, ScreenModule fn);
 bool hasScreenModule(const std::string& module);
 

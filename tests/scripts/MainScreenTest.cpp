@@ -168,14 +168,16 @@ TEST_F(MainScreen, TheGateShowsTheLevelNoticeBelowTheLevelAndOpensAtIt) {
 TEST_F(MainScreen, AScreenNotBuiltYetIsLoggedAndTheHubStaysUsable) {
     auto hub = enter();
     ASSERT_TRUE(hub);
-    // The first route whose screen has no module yet.
+    // The first route that opens a screen, with its module taken away.
     const mainui::Route* missing = nullptr;
     for (const auto& r : mainui::routes())
-        if (*r.screen && !uiManager::hasScreenModule(*uiManager::moduleOf(r.screen)) && !r.flash) {
+        if (*r.screen && !r.flash) {
             missing = &r;
             break;
         }
-    if (!missing) GTEST_SKIP() << "every screen the hub opens is built";
+    ASSERT_TRUE(missing);
+    uiManager::setScreenModule(*uiManager::moduleOf(missing->screen), {});
+    ASSERT_FALSE(uiManager::hasScreenModule(*uiManager::moduleOf(missing->screen)));
     ASSERT_TRUE(hub->press(missing->selector));
     advance(0.5);
     EXPECT_TRUE(logContains(std::string("uiManager: showUI ") + missing->screen)) << missing->screen;

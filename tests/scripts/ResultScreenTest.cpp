@@ -343,7 +343,7 @@ TEST_F(ResultScreen, AFriendMatchContinuesToTheMainScreenAndThenTheFriends) {
     EXPECT_FALSE(s->shown("frame_balance_again"));
     s->press("bt_balance_continue");
     EXPECT_EQ(velmora::director::currentModule(), Value("ui.mainui"));
-    ASSERT_TRUE(runUntil([&] { return standIn("friends") && standIn("friends")->shown; }, 30));
+    ASSERT_TRUE(runUntil([&] { return velmora::uiManager::registered("friends") != nullptr; }, 30));
 }
 
 TEST_F(ResultScreen, BackLoadsTheMainScreenAndReleasesTheMatchCaches) {

@@ -2,7 +2,8 @@
 // One offscreen renderer for a suite that runs on both backends against the
 // same goldens: the renderer of one backend is kept while the cases of that
 // backend run (opening a GL context is slow), over the usual fresh engine of
-// each test.
+// each test. BackendRenderOver puts the same over another fixture of the
+// engine's (the scripted server's, for screens that need one).
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,8 @@ namespace testsupport {
 
 enum class Backend { GL, Software };
 
-class BackendRenderFixture : public EngineFixture, public ::testing::WithParamInterface<Backend> {
+template <class Base>
+class BackendRenderOver : public Base, public ::testing::WithParamInterface<Backend> {
 public:
     static std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
         return info.param == Backend::GL ? "GL" : "Software";
@@ -25,17 +27,17 @@ public:
 protected:
     static void TearDownTestSuite() { closeRenderer(); }
     void SetUp() override {
-        if (!held() || heldFor() != GetParam()) {
+        if (!held() || heldFor() != this->GetParam()) {
             closeRenderer();
-            heldFor() = GetParam();
-            held() = (GetParam() == Backend::GL ? engine::Renderer::openHeadless(960, 640)
+            heldFor() = this->GetParam();
+            held() = (this->GetParam() == Backend::GL ? engine::Renderer::openHeadless(960, 640)
                                                 : engine::Renderer::open(engine::openMemoryDisplay({960, 640})))
                          .release();
         }
-        EngineFixture::SetUp();
+        Base::SetUp();
         renderer = held();
         ASSERT_NE(renderer, nullptr) << "no offscreen GL (is Mesa installed? tools/setup)";
-        ASSERT_STREQ(renderer->backend().name(), GetParam() == Backend::GL ? "GL" : "software");
+        ASSERT_STREQ(renderer->backend().name(), this->GetParam() == Backend::GL ? "GL" : "software");
     }
     engine::Renderer* renderer = nullptr;
 
@@ -53,5 +55,7 @@ private:
         return b;
     }
 };
+
+class BackendRenderFixture : public BackendRenderOver<EngineFixture> {};
 
 }  // namespace testsupport

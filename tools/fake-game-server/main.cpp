@@ -8,7 +8,10 @@
 #include <memory>
 #include <sstream>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -48,6 +51,67 @@ void keepGuideMarks(testsupport::FakeGameServer& server, const std::string& scri
 }
 }  // namespace
 
+namespace {
+// The script's first answer to a command (a list of replies answers in turn; its first counts here).
+engine::Value firstAnswer(const engine::Value& script, const char* cmd) {
+    engine::Value a = script.get("answers").get(cmd);
+    if (a.isTable() && a.length() > 0 && !a.get(engine::Value(1LL)).isNil()) a = a.get(engine::Value(1LL));
+    return a;
+}
+
+// Mails and cards last for the rest of the run: a claim or a delete takes
+// mails out of the mailbox "mail.getmails" answers, and the cards of every
+// draw join the list "card.getlist" answers.
+void keepMailboxAndDraws(testsupport::FakeGameServer& server, const std::string& path) {
+    engine::Value script;
+    try {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        script = engine::json::parse(text.str());
+    } catch (const std::exception&) {
+        return;
+    }
+    auto mails = std::make_shared<engine::Value>(firstAnswer(script, "mail.getmails").get("retval"));
+    auto cards = std::make_shared<engine::Value>(firstAnswer(script, "card.getlist").get("retval"));
+    if (!mails->isTable() || !cards->isTable()) return;
+    auto take = [mails](const engine::Value& id) {
+        mails->set(engine::Value(id.isNumber() ? std::to_string(id.asInt()) : id.toString()), engine::Value());
+    };
+    auto withRetval = [](const engine::Value& v) {
+        engine::Value r = engine::Value::table();
+        r.set("retval", v);
+        return r;
+    };
+    server.answer("mail.getmails", [mails, withRetval](const testsupport::FakeGameServer::Request&) {
+        return withRetval(*mails);
+    });
+    engine::Value processed = firstAnswer(script, "mail.process"), deleted = firstAnswer(script, "mail.delete");
+    server.answer("mail.process", [take, processed](const testsupport::FakeGameServer::Request& req) {
+        take(req.body.get("id"));
+        return processed;
+    });
+    server.answer("mail.delete", [take, deleted](const testsupport::FakeGameServer::Request& req) {
+        engine::Value ids = req.body.get("ids");
+        for (std::size_t i = 1; ids.isTable() && i <= ids.length(); ++i) take(ids.get(engine::Value(static_cast<long long>(i))));
+        return deleted;
+    });
+    server.answer("card.getlist", [cards, withRetval](const testsupport::FakeGameServer::Request&) {
+        return withRetval(*cards);
+    });
+    for (const char* cmd : {"card.lottery", "card.batchLottery"}) {
+        engine::Value reply = firstAnswer(script, cmd);
+        if (reply.isNil()) continue;
+        server.answer(cmd, [cards, reply](const testsupport::FakeGameServer::Request&) {
+            engine::Value drawn = reply.get("retval").get("cards");
+            for (std::size_t i = 1; drawn.isTable() && i <= drawn.length(); ++i)
+                cards->push(drawn.get(engine::Value(static_cast<long long>(i))));
+            return reply;
+        });
+    }
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     std::uint16_t port = 9100;
     std::string script = std::string(VELMORA_SOURCE_DIR) + "/tests/fixtures/desktop.json";
@@ -65,6 +129,7 @@ int main(int argc, char** argv) {
         server.loadScript(script);
         keepGuideMarks(server, script);
         std::cout << "fake game server on " << server.address() << " with " << script << std::endl;
+        keepMailboxAndDraws(server, script);
         auto& eng = engine::Engine::get();
         std::size_t shown = 0;
         while (!quit) {

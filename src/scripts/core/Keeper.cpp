@@ -124,7 +124,7 @@ void Keeper::saveSucceed(double, double) {
 
 void Keeper::saveFailed(double x, double y) {
     auto [dx, dy] = geomatry2d::normalize(x - posX, y - posY);
-    startMove([this, dx, dy](double, double dt) { keeperStep(dx, dy, dt); });
+    startMove([this, dx = dx, dy = dy](double, double dt) { keeperStep(dx, dy, dt); });
     std::weak_ptr<Role> weak = weak_from_this();
     playAction("Catching", [weak] {
         auto self = std::static_pointer_cast<Keeper>(weak.lock());

@@ -32,7 +32,7 @@ void Camera::moveTo(Point target, std::function<void()> arrived) {
     if (!root) return;
     auto [dx, dy] = geomatry2d::normalize(target.x - position.x, target.y - position.y);
     arrived_ = arrived ? std::move(arrived) : [] {};
-    move_ = root->enterFrame.add([this, target, dx, dy](double, double) {
+    move_ = root->enterFrame.add([this, target, dx = dx, dy = dy](double, double) {
         if (geomatry2d::distance2(position.x, position.y, target.x, target.y) < kStep * kStep) return endMove();
         position.x += kStep * dx;
         position.y += kStep * dy;

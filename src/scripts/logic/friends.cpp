@@ -175,6 +175,22 @@ void battle(std::function<void(const Error&, const level::MatchRecord&)> cb, con
 
 Value heldList() { return state().list; }
 
+void removeHeld(const Value& userid) {
+    Value& list = state().list;
+    if (!list.isTable()) return;
+    std::vector<Value> kept;
+    for (const Value& e : list.asTable()->listPart())
+        if (!(retvalOf(e).get("userid") == userid)) kept.push_back(e);
+    // The held list object itself, so what screens hold of it follows.
+    for (std::size_t i = list.length(); i >= 1; --i) list.set(Value(static_cast<long long>(i)), Value());
+    for (auto& e : kept) list.push(e);
+}
+
+void addHeld(const Value& entry) {
+    if (!state().list.isTable()) state().list = Value::table();
+    state().list.push(entry);
+}
+
 long long getEnergyTotalTimes() {
     return std::min(static_cast<long long>(state().list.length()), kDailyGifts);
 }

@@ -52,6 +52,10 @@ void battle(std::function<void(const Error&, const level::MatchRecord&)> callbac
 
 // The held friend list (an empty list before the first gathering).
 engine::Value heldList();
+// The held list without the friend of that user id (a friend removed), and
+// with an entry appended (an applicant accepted); the list object stays the same.
+void removeHeld(const engine::Value& userid);
+void addHeld(const engine::Value& entry);
 // Gifts that can be collected a day: the held friends, at most kDailyGifts.
 long long getEnergyTotalTimes();
 // Held friends whose gift was collected today.

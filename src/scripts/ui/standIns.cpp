@@ -22,8 +22,6 @@ struct Entry {
 
 // Module names as the screen manager's table gives them.
 const Entry kEntries[] = {
-    {"friends", "ui.friends", -1},
-    {"dealcenter", "ui.dealcenter", 0},
     {"choice", "ui.match.choice", 0},
     {"arena", "ui.match.arena", 0},
     {"club", "ui.match.club", 0},

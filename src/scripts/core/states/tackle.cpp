@@ -54,7 +54,7 @@ void Role::tackling(Role* rival) {
         geomatry2d::normalize(rival->posX + kSlideAhead * f.x - posX, rival->posY + kSlideAhead * f.y - posY);
     std::uint64_t slide = stateEntries_;
     auto contact = std::make_shared<std::uint64_t>(0);  // the state entry the contact made, if any
-    startMove([this, rival, vx, vy, contact](double, double dt) {
+    startMove([this, rival, vx = vx, vy = vy, contact](double, double dt) {
         runAlong(vx, vy, dt);
         if (*contact) return;
         Ball& ball = *scene_.ball;

@@ -21,7 +21,7 @@ using engine::Value;
 namespace {
 
 std::string twoDigits(long long n) {
-    char buf[8];
+    char buf[24];  // room for any long long, so nothing is cut
     std::snprintf(buf, sizeof buf, "%02lld", n);
     return buf;
 }
