@@ -5,10 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "BenchFixtures.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
 #include "engine/Json.hpp"
@@ -22,13 +21,12 @@
 namespace {
 
 namespace formation = velmora::formation;
-const std::filesystem::path kRoot = std::filesystem::path(__FILE__).parent_path().parent_path();
 
 struct Setup {
     Setup() {
         engine::Engine::get();
         engine::log::setSink([](std::string_view) {});
-        engine::files::setResRoot(kRoot / "res");
+        engine::files::setResRoot(benchsupport::sourceRoot() / "res");
         engine::files::setDataRoot(std::filesystem::temp_directory_path() / "velmora-lineup-bench");
         // Eleven cards of the sample types, the forwards wearing an item each.
         const long long types[] = {5110003, 4110001, 3110016, 5120001, 4120001, 3120001,
@@ -51,10 +49,7 @@ struct Setup {
             });
         formation::getFormationInfo();
         velmora::netHelper::setTransport(nullptr);
-        std::ifstream in(kRoot / "tests" / "fixtures" / "match" / "input.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        record = engine::json::parse(text.str());
+        record = benchsupport::fixtureJson("match/input.json");
     }
     engine::Value record;
 };

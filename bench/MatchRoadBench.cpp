@@ -4,11 +4,9 @@
 // Goal: under one frame (16 ms) each.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "BenchFixtures.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
 #include "engine/Json.hpp"
@@ -27,19 +25,14 @@ namespace {
 
 using engine::Value;
 
-std::filesystem::path source() { return std::filesystem::path(__FILE__).parent_path().parent_path(); }
-
 struct Setup {
     Setup() {
         engine::Engine::get();
         engine::log::setSink([](std::string_view) {});
-        engine::files::setResRoot(source() / "res");
+        engine::files::setResRoot(benchsupport::sourceRoot() / "res");
         velmora::global::load();
         velmora::sysfonts::load();
-        std::ifstream in(source() / "tests" / "fixtures" / "matchroad.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        answers = engine::json::parse(text.str()).get("answers");
+        answers = benchsupport::fixtureJson("matchroad.json").get("answers");
         // The second progress reply: the normal degree at the fifth stage of 102, so 101 shows all ten.
         answers.set("level.getprogress", answers.get("level.getprogress").get(2LL));
         answers.set("level.getLvProgressState", answers.get("level.getLvProgressState").get(1LL));

@@ -7,11 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "BenchFixtures.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
 #include "engine/Json.hpp"
@@ -32,19 +30,14 @@ namespace {
 
 using engine::Value;
 
-std::filesystem::path source() { return std::filesystem::path(__FILE__).parent_path().parent_path(); }
-
 struct Setup {
     Setup() {
         engine::Engine::get();
         engine::log::setSink([](std::string_view) {});
-        engine::files::setResRoot(source() / "res");
+        engine::files::setResRoot(benchsupport::sourceRoot() / "res");
         velmora::global::load();
         velmora::sysfonts::load();
-        std::ifstream in(source() / "tests" / "fixtures" / "startgame.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        Value answers = engine::json::parse(text.str()).get("answers");
+        Value answers = benchsupport::fixtureJson("startgame.json").get("answers");
         // Each reply as the connection hands it over: JSON text, decoded per request.
         answers.asTable()->forEach([this](const Value& k, const Value& v) { replies[k.asString()] = engine::json::stringify(v); });
         velmora::netHelper::setTransport([this](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {

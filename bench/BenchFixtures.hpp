@@ -1,0 +1,25 @@
+#pragma once
+// The source tree's folders as benchmarks read them: the packaged res folder
+// and the tests' JSON fixtures, so a benchmark runs on the data the tests use.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/Json.hpp"
+#include "engine/Value.hpp"
+
+namespace benchsupport {
+
+inline std::filesystem::path sourceRoot() { return std::filesystem::path(__FILE__).parent_path().parent_path(); }
+
+// A JSON file under tests/fixtures, e.g. "matchroad.json" or "match/input.json".
+inline engine::Value fixtureJson(const std::string& relative) {
+    std::ifstream in(sourceRoot() / "tests" / "fixtures" / relative);
+    std::stringstream text;
+    text << in.rdbuf();
+    return engine::json::parse(text.str());
+}
+
+}  // namespace benchsupport
