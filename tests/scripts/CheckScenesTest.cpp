@@ -25,7 +25,7 @@
 
 namespace {
 
-namespace check = velmora::check;
+namespace check = velmora::checkScenes;
 using engine::Value;
 
 // A text compared with tests/golden/<name>.txt; VELMORA_UPDATE_GOLDEN=1 writes it.

@@ -45,7 +45,8 @@ protected:
     }
     ui_gm::PanelPtr open() {
         agent = engine::Engine::get().root()->newAgent();
-        engine::modules::run(ui_gm::kModule, std::vector<Value>{Value(agent), Value::table()});
+        // The main screen holds what the module gives; so does the test.
+        panel = engine::modules::run(ui_gm::kModule, std::vector<Value>{Value(agent), Value::table()});
         auto p = ui_gm::current();
         EXPECT_TRUE(p);
         return p;
@@ -58,6 +59,7 @@ protected:
         return 1;
     }
     engine::Agent::Ptr agent;
+    Value panel;
 };
 
 TEST_F(DeveloperPanel, GOnTheMainScreenTogglesTheGridAtItsPositions) {
@@ -158,7 +160,24 @@ TEST_F(DeveloperPanel, EveryDirectRowSendsItsCommandAndCloses) {
     ASSERT_EQ(second, 30);
     p->tap(second);
     ASSERT_TRUE(runUntil([&] { return server().count("test.costTwoEnergy") == 1; }));
-    EXPECT_TRUE(logContains("[\"cost\"]") || logContains("energy")) << "the first reply was printed";
+}
+
+TEST_F(DeveloperPanel, RepliesArePrintedToTheirDepths) {
+    auto p = open();
+    ASSERT_TRUE(p);
+    // Depth 5 reaches the energy record's fields; depth 1 only the reply's own.
+    p->tap(16);
+    ASSERT_TRUE(runUntil([&] { return logContains("\tcount\t=\t0"); }));
+    clearLog();
+    p->tap(14);
+    ASSERT_TRUE(runUntil([&] { return logContains("\tretval\t=\t"); }));
+    EXPECT_FALSE(logContains("\tmaxlv\t=\t60"));
+    // Rows that print nothing of their reply.
+    clearLog();
+    p->tap(13);
+    ASSERT_TRUE(runUntil([&] { return server().count("card.awake") == 1; }));
+    frames(10);
+    EXPECT_FALSE(logContains("\tawakeLevel\t=\t1"));
 }
 
 TEST_F(DeveloperPanel, RowsThatReadTheirReplyOrDraw) {

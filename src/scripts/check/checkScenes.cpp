@@ -23,7 +23,7 @@
 #include "scripts/matchLinks.hpp"
 #include "scripts/scene/scene.hpp"
 
-namespace velmora::check {
+namespace velmora::checkScenes {
 
 using engine::Value;
 
@@ -344,4 +344,4 @@ std::shared_ptr<PitchScene> current() {
     return s && !s->agent->removed() ? s : nullptr;
 }
 
-}  // namespace velmora::check
+}  // namespace velmora::checkScenes

@@ -25,7 +25,7 @@
 #include "scripts/scene/matchView.hpp"
 #include "scripts/scene/stages.hpp"
 
-namespace velmora::check {
+namespace velmora::checkScenes {
 
 inline constexpr const char* kTestArea = "check.testArea";
 inline constexpr const char* kTestField = "check.testField";
@@ -101,4 +101,4 @@ private:
 // The scene the director entered last, while its agent lives (tests).
 std::shared_ptr<PitchScene> current();
 
-}  // namespace velmora::check
+}  // namespace velmora::checkScenes

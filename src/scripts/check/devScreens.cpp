@@ -18,7 +18,7 @@
 #include "scripts/scene/footballerNode.hpp"
 #include "scripts/scene/stages.hpp"
 
-namespace velmora::check {
+namespace velmora::checkScenes {
 
 using engine::Value;
 
@@ -170,4 +170,4 @@ void RoleViewer::next() {
 
 std::shared_ptr<RoleViewer> currentRoleViewer() { return state().viewer.lock(); }
 
-}  // namespace velmora::check
+}  // namespace velmora::checkScenes

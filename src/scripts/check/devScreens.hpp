@@ -13,7 +13,7 @@
 #include "engine/Stage.hpp"
 #include "kilnplugins/sprite_ex.hpp"
 
-namespace velmora::check {
+namespace velmora::checkScenes {
 
 inline constexpr const char* kLayoutBrowser = "testui";
 inline constexpr const char* kRoleAnimation = "testRoleAnimation";
@@ -45,4 +45,4 @@ struct RoleViewer {
 };
 std::shared_ptr<RoleViewer> currentRoleViewer();
 
-}  // namespace velmora::check
+}  // namespace velmora::checkScenes

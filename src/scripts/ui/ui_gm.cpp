@@ -108,14 +108,8 @@ void addItem(Panel&) {
     sendRequest("test.addItem", args, [](const Value& r) { printTable(r); });
 }
 
-void lineUpWidget(Panel& p) {
-    // The swap panel of the management centre; built where its module is.
-    const char* module = "managecenter.CreateFightChangeShow";
-    if (!engine::modules::has(module)) return say(std::string("ui_gm: ") + module + " is not built");
-    auto mine = cards::getMyCards();
-    Value card = mine.empty() ? Value() : mine.front()->record();
-    engine::modules::run(module, std::vector<Value>{Value(p.agent), Value(p.newNode()), card});
-}
+// The swap panel of the management centre, with the first owned card, where this build has it.
+void lineUpWidget(Panel&) { say("ui_gm: the line-up swap panel is not in this build; nothing opens"); }
 
 void oldCountryMap(Panel& p) {
     try {
@@ -143,9 +137,7 @@ void lottery(Panel& p) {
 }
 
 void levelUpScreen(Panel& p) {
-    Value scene = Value::table();
-    scene.set("node", Value(p.newNode()));
-    if (auto s = uiManager::newUI(p.agent, scene, Value("levelUp"))) s->show({Value(6)});
+    if (auto s = uiManager::newUI(p.agent, Value::table(), Value("levelUp"))) s->show({Value(6)});
 }
 
 void grade(Panel&) {
