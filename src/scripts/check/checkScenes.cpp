@@ -66,8 +66,7 @@ std::vector<Zone> readZones() {
 engine::Node::Ptr textAt(const engine::Stage2D::Ptr& stage, double x, double y, const std::string& text) {
     auto node = newText(stage, sysfonts::sysfont14(), text);
     node->setPosition(x, y);
-    node->setScale(kTextScale);
-    if (auto t = std::dynamic_pointer_cast<Text>(node->presentation())) t->setAnchor(0.5, 0.5);
+    node->setScale(kTextScale);  // centred: a text's own anchor is its middle
     return node;
 }
 
@@ -209,8 +208,8 @@ void PitchScene::build() {
                              first + "\n小键盘+-切换显示球员进攻区域.\n目前无法显示防守区域");
         frame.info->setPosition(20, 20);
         if (auto t = std::dynamic_pointer_cast<Text>(frame.info->presentation())) {
-            t->setAnchor(0, 0);
             t->setMaxWidth(120);
+            t->setAnchor(-0.5, -0.5);  // its top-left corner at the point
         }
     }
     switch (kind) {

@@ -293,7 +293,6 @@ void Panel::show() {
         button->setMaskColor(engine::Color{kButtonGrey, kButtonGrey, kButtonGrey, 1});
         auto label = newText(grid, sysfonts::sysfont18(), row.label);
         label->setPosition(at.x, at.y);
-        if (auto t = std::dynamic_pointer_cast<Text>(label->presentation())) t->setAnchor(0.5, 0.5);
         auto touch = ui::registerNode(agent, button);
         touch->withShape(ui::Rect::newWithSize(kButtonW, kButtonH));
         touch->catchTap();
