@@ -21,6 +21,7 @@
 #include "scripts/core/Role.hpp"
 #include "scripts/core/Team.hpp"
 #include "scripts/debugcfg.hpp"
+#include "scripts/scene/stages.hpp"
 #include "FrameworkFixture.hpp"
 
 namespace {
@@ -242,6 +243,12 @@ TEST_F(CheckScenes, TheSpriteViewerWalksItsActionsAndWraps) {
     EXPECT_EQ(v->action, "Bicycle") << "after the 22nd, the first";
     engine::input::injectKey("right", false);
     EXPECT_EQ(v->action, "Bicycle") << "key-up does nothing";
+    // The sheet carries every action it walks, in all five drawn facings.
+    auto sheet = velmora::scene::sheetOrNone("test", check::kMemberSheet, 8);
+    ASSERT_TRUE(sheet);
+    for (const auto& action : check::roleActions())
+        for (const char* facing : {"_DD", "_LD", "_LL", "_LU", "_UU"})
+            EXPECT_TRUE(sheet->checkAction(action + facing)) << action << facing;
 }
 
 }  // namespace
