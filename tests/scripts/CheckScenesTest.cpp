@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.hpp"
 #include "engine/Input.hpp"
 #include "engine/Modules.hpp"
 #include "engine/NumberText.hpp"
@@ -22,6 +23,8 @@
 #include "scripts/core/Team.hpp"
 #include "scripts/debugcfg.hpp"
 #include "scripts/scene/stages.hpp"
+#include "scripts/ui/component/popupLayout.hpp"
+#include "scripts/ui/prototypes.hpp"
 #include "FrameworkFixture.hpp"
 
 namespace {
@@ -249,6 +252,45 @@ TEST_F(CheckScenes, TheSpriteViewerWalksItsActionsAndWraps) {
     for (const auto& action : check::roleActions())
         for (const char* facing : {"_DD", "_LD", "_LL", "_LU", "_UU"})
             EXPECT_TRUE(sheet->checkAction(action + facing)) << action << facing;
+}
+
+}  // namespace
+
+namespace {
+
+namespace proto = velmora::prototypes;
+
+using Prototypes = CheckScenes;
+
+TEST_F(Prototypes, TheSkeletonShowsHidesAndToggles) {
+    auto agent = engine::Engine::get().root()->newAgent();
+    Value screen = engine::modules::run(proto::kTemplete, std::vector<Value>{Value(agent)});
+    ASSERT_TRUE(screen.get("show").isFunction() && screen.get("hide").isFunction() &&
+                screen.get("tryShow").isFunction());
+    auto s = proto::newTemplete(agent);
+    ASSERT_TRUE(s->rootNode) << "account.ccb builds";
+    s->show({});
+    EXPECT_TRUE(s->shown());
+    s->tryShow();
+    EXPECT_FALSE(s->shown());
+    s->tryShow();
+    EXPECT_TRUE(s->shown());
+}
+
+TEST_F(Prototypes, TheEventTestPrintsKForEveryTappedButton) {
+    auto agent = engine::Engine::get().root()->newAgent();
+    EXPECT_TRUE(engine::modules::run(proto::kTest, std::vector<Value>{Value(agent)}).isNil());
+    const auto* l = proto::testLayout();
+    ASSERT_TRUE(l);
+    int buttons = 0;
+    for (const auto& [name, sel] : l->selectors) {
+        if (!sel.uiNode) continue;
+        ++buttons;
+        clearLog();
+        ASSERT_TRUE(velmora::component::fireTap(l->selectors, name)) << name;
+        EXPECT_TRUE(logContains("K " + name)) << name;
+    }
+    EXPECT_GT(buttons, 10) << "the main screen's buttons";
 }
 
 }  // namespace
