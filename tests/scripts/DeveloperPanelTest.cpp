@@ -12,6 +12,8 @@
 #include "engine/Input.hpp"
 #include "engine/Json.hpp"
 #include "engine/Modules.hpp"
+#include "kilnplugins/director.hpp"
+#include "kilnplugins/display_ex.hpp"
 #include "launcher/base.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/mainui.hpp"
@@ -92,6 +94,23 @@ TEST_F(DeveloperPanel, GOnTheMainScreenTogglesTheGridAtItsPositions) {
     EXPECT_TRUE(p->shown);
     p->tap(57);
     EXPECT_FALSE(p->shown) << "the close row only closes";
+}
+
+TEST_F(DeveloperPanel, TheActionPreviewPlaysOverTheHubAndRGoesToTheLogin) {
+    velmora::mainui::load();
+    ASSERT_TRUE(runUntil([] { return velmora::mainui::current() != nullptr; }));
+    frames(5);
+    engine::input::injectKey("G");
+    auto p = ui_gm::current();
+    ASSERT_TRUE(p);
+    auto stages = velmora::display_ex::stageCount();
+    p->tap(56);
+    EXPECT_FALSE(p->shown);
+    EXPECT_EQ(velmora::display_ex::stageCount(), stages + 2) << "the pitch layer and the end panel's";
+    frames(30);
+    EXPECT_TRUE(velmora::director::currentModule() == Value(velmora::mainui::kModule));
+    engine::input::injectKey("R");
+    ASSERT_TRUE(runUntil([] { return velmora::director::currentModule() == Value("ui.launcher"); }));
 }
 
 TEST_F(DeveloperPanel, EveryDirectRowSendsItsCommandAndCloses) {
@@ -247,7 +266,7 @@ TEST_F(DeveloperPanel, NoRequestWithoutASession) {
     frames(30);
     EXPECT_EQ(server().count("test.addGold"), 0);
     EXPECT_EQ(int(server().received().size()), before);
-    EXPECT_FALSE(logLines().empty()) << "the request path warns";
+    EXPECT_TRUE(logContains("try to recovery when not ready")) << "the request path warns";
 }
 
 }  // namespace
