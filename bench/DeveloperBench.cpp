@@ -4,6 +4,7 @@
 // a step, headless at 960 x 640; time per layout.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -45,6 +46,7 @@ void walk(benchmark::State& state, bool cold) {
     auto steps = shipped();
     // Once outside the loop: every picture and sheet loaded.
     for (int k : steps) browser->show(k);
+    auto begin = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int k : steps) {
             if (cold) velmora::gameui::loadCCBFile(check::kLayoutFolder + check::layoutNames()[k - 1] + ".ccb");
@@ -53,10 +55,10 @@ void walk(benchmark::State& state, bool cold) {
             renderer->backend().finish();
         }
     }
+    std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - begin;
     state.counters["layouts"] = double(steps.size());
-    state.counters["ms per layout"] =
-        benchmark::Counter(double(steps.size()) / 1000.0, benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
+    // Wall time, the drawn frame included.
+    state.counters["ms per layout"] = spent.count() / double(state.iterations() * steps.size());
     engine::log::setSink(sink);
 }
 
