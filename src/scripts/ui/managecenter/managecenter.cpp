@@ -330,12 +330,16 @@ void ManageCenter::makeStrip(const cards::CardPtr& footballer, int slot) {
     ui::registerNode(agent_, stripTouch_);
     stripMoved_ = engine::Node::create();
     stripTouch_->addChild(stripMoved_);
+    // A card tile stands round its point; the cells give top-left corners.
+    auto cells = engine::Node::create();
+    cells->setPosition(kCellWidth / 2, kCellHeight / 2);
+    stripMoved_->addChild(cells);
     std::weak_ptr<ManageCenter> weak = shared_from_this();
     std::vector<double> pins;
     for (std::size_t k = 0; k < list.size(); ++k) {
         Cell c = cellOf(int(k) + 1);
         if (pins.size() < std::size_t(c.page)) pins.push_back((c.page - 1) * kPageWidth);
-        auto tile = component::createFootballerCard(agent_, stripMoved_, list[k], c.x, c.y, c.page, int(k) + 1);
+        auto tile = component::createFootballerCard(agent_, cells, list[k], c.x, c.y, c.page, int(k) + 1);
         tile->addTapListener([weak, k](const cards::CardPtr& card) {
             if (auto p = weak.lock()) p->candidateTapped(k, card);
         });
