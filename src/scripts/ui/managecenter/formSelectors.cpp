@@ -190,10 +190,14 @@ void CreateFormSelector::AddSelection(SetCallback callback) {
     int inUse = args.formInfo ? args.formInfo->fid : formation::getFid();
     bool current = formationId() == inUse;
     if (current) showMember("frame_frameformation_current", true);
-    testFormFilter::changeForm(formationId(), [this](bool p, const testFormFilter::Result& r) {
+    auto keep = [this](bool p, const testFormFilter::Result& r) {
         possible = p;
         kept = r;
-    });
+    };
+    if (group->owned)
+        testFormFilter::changeForm(formationId(), *group->owned, keep);
+    else
+        testFormFilter::changeForm(formationId(), keep);
     choosable = possible || current;
     ccb->getNode()->setBrightness(choosable ? 1 : kDimmed);
     std::weak_ptr<CreateFormSelector> weak = std::static_pointer_cast<CreateFormSelector>(shared_from_this());

@@ -327,7 +327,7 @@ void ManageCenter::makeStrip(const cards::CardPtr& footballer, int slot) {
     auto host = layout_.member("frame_lineup_content");
     stripTouch_ = engine::Node::create();
     host->getNode()->addChild(stripTouch_);
-    ui::registerNode(agent_, stripTouch_);
+    ui::registerNode(agent_, stripTouch_);  // before the tiles, so that their touches are clipped with it
     stripMoved_ = engine::Node::create();
     stripTouch_->addChild(stripMoved_);
     // A card tile stands round its point; the cells give top-left corners.
@@ -347,33 +347,12 @@ void ManageCenter::makeStrip(const cards::CardPtr& footballer, int slot) {
     }
     pages_ = int(pins.size());
     funcs::CutRect rect{0, 0, kPageWidth, kStripHeight};
-    auto touchRoot = engine::Node::create();
-    stripTouch_->addChild(touchRoot);
-    stripScroll_ = ui::registerNode(agent_, touchRoot)->withShape(std::make_shared<ui::Rect>(0, 0, kPageWidth,
-                                                                                            kStripHeight));
-    std::weak_ptr<engine::Node> moved = stripMoved_;
-    ui::ScrollArgs a;
-    a.axis = "x";
-    a.rtAgent = agent_;
-    a.friction = 2000;
-    a.pinGravity = 10000;
-    a.pinFriction = 1500;
-    a.pinlist = pins;
-    a.minValue = -20;
-    a.maxValue = pins.back() + 20;
-    a.maxVelocity = 2000;
-    a.getPosition = [moved] {
-        auto n = moved.lock();
-        return n ? -n->position().x : 0.0;
-    };
-    a.setPosition = [moved](double v) {
-        if (auto n = moved.lock()) n->setPosition(-v, n->position().y);
-    };
-    stripScroll_->catchScroll(a);
-    stripScroll_->events().evScrollEnd.add([weak](const engine::Node::Ptr&, std::optional<int> page) {
-        if (auto p = weak.lock(); p && page) p->pageReached(*page);
-    });
-    funcs::createCut(stripTouch_, rect);
+    stripScroll_ = funcs::createScrollPage(
+        agent_, stripMoved_, stripTouch_, pins, rect,
+        [weak](std::optional<int> page) {
+            if (auto p = weak.lock(); p && page) p->pageReached(*page);
+        },
+        {.friction = 2000, .pinFriction = 1500, .maxValue = std::nullopt});
     pageReached(1);
 }
 
