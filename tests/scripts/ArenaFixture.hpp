@@ -38,6 +38,7 @@ protected:
         r.set("arenaTimes", times);
         r.set("lv", lv);
         r.set("resId", 3);
+        r.set("teamname", "测试队");
     }
     // The arena built on the host's agent and shown; its two first replies waited for.
     std::shared_ptr<velmora::arenaScreen::ArenaScreen> openArena(Value close = Value(), bool settled = true) {
@@ -46,7 +47,9 @@ protected:
         EXPECT_TRUE(s);
         if (!s) return s;
         s->show({close});
-        if (settled) EXPECT_TRUE(runUntil([&] { return s->rank && !s->cards.empty(); }));
+        if (settled) {
+            EXPECT_TRUE(runUntil([&] { return s->rank && !s->cards.empty(); }));
+        }
         return s;
     }
     // The reply number n (from 1) of a command in the arena script.

@@ -126,7 +126,11 @@ TEST_F(ArenaScreen, AChallengeReplyOpensTheVersusScreenAndSettlesTheTryAtOnce) {
         int sent = requests("arena.challenge");
         tapCard(s->cards[0]);
         ASSERT_TRUE(runUntil([&] { return server().count("arena.challenge") > sent; }));
-        frames(10);
+        if (c.opens) {
+            ASSERT_TRUE(runUntil([&] { return versusShows() > shown; }));
+        } else {
+            frames(30);
+        }
         EXPECT_EQ(versusShows(), shown + (c.opens ? 1 : 0));
         EXPECT_EQ(velmora::component::textIn(s->layout, "font_arena_rank"), c.rank);
         EXPECT_EQ(velmora::component::textIn(s->layout, "font_arena_remainder"), c.tries);
@@ -168,37 +172,46 @@ TEST_F(ArenaScreen, TheCoolDownResumesAcrossAReopeningAndHoldsTheRefreshButton) 
     EXPECT_EQ(requests("arena.getrank"), ranks + 1);
     s->press("bt_arena_close");
 
-    // Reopened 100 s later: 500 s left, the first text one second on.
-    clock = 5100;
-    s = openArena();
+    // Seconds after the opening, on the virtual clock.
+    double opened = 0;
+    auto reopen = [&](long long at) {
+        clock = at;
+        opened = eng().time();
+        s = openArena(Value(), false);
+    };
+    auto until = [&](double t) { advance(opened + t - eng().time()); };
+
+    // Reopened 100 s later: 500 s left, the first text one second on showing 499.
+    reopen(5100);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->left, 500);
     EXPECT_FALSE(s->updateEnabled());
     auto moved = s->layout.node("bt_arena_update_move");
     double rest = s->layout.node("bt_arena_update")->position().y;
-    advance(0.25);
+    until(0.25);
     EXPECT_DOUBLE_EQ(moved->position().y, rest - 30);
     EXPECT_TRUE(velmora::component::shownIn(s->layout, "font_arena_update_time"));
-    advance(0.8);
+    EXPECT_EQ(velmora::component::textIn(s->layout, "font_arena_update_time"), "");
+    until(1.05);
     EXPECT_EQ(velmora::component::textIn(s->layout, "font_arena_update_time"),
               "剩余时间\n" + velmora::funcs::formatTime(499));
 
     // Two seconds left: the end comes a second after reaching 0, then the 0.2 s tween.
-    clock = 5000 + 598;
-    s = openArena();
+    reopen(5000 + 598);
     EXPECT_EQ(s->left, 2);
-    advance(2.9);
+    moved = s->layout.node("bt_arena_update_move");
+    until(2.95);
     EXPECT_FALSE(s->updateEnabled());
-    advance(0.2);
+    EXPECT_TRUE(velmora::component::shownIn(s->layout, "font_arena_update_time"));
+    until(3.1);
     EXPECT_FALSE(velmora::component::shownIn(s->layout, "font_arena_update_time"));
     EXPECT_FALSE(s->updateEnabled()) << "still going back down";
-    advance(0.2);
+    until(3.3);
     EXPECT_TRUE(s->updateEnabled());
     EXPECT_DOUBLE_EQ(moved->position().y, rest);
 
     // More than 600 s on: no countdown at all.
-    clock = 5000 + 601;
-    s = openArena();
+    reopen(5000 + 601);
     EXPECT_TRUE(s->updateEnabled());
     EXPECT_EQ(s->countdown, 0u);
 }

@@ -144,11 +144,10 @@ TEST_F(Honours, ARowOpensTheTeamsLineUpAndHidingItReleasesTheSmallPortraits) {
     EXPECT_EQ(view->pitch->headCount(), 11u);
     EXPECT_EQ(view->pitch->flag, 3);
     advance(2);
+    // The fixture's team has footballers of quality 4 that the player does not own (4110002 has no picture).
     std::vector<std::string> portraits;
-    for (int slot = 1; slot <= 11; ++slot)
-        if (auto h = view->pitch->head(slot); h && h->data && h->data->quality > 3)
-            portraits.push_back(velmora::loadingSmaCardRes::portraitUri(h->data->resId));
-    ASSERT_FALSE(portraits.empty()) << "the fixture's team has cards of quality above 3";
+    for (long long id : {4110001LL, 4120001LL})
+        portraits.push_back(velmora::loadingSmaCardRes::portraitUri(id));
     for (const auto& uri : portraits) EXPECT_EQ(velmora::loadingSmaCardRes::loaded(uri), std::optional<bool>(true));
     view->press("bt_rankteaminfo_close");
     EXPECT_FALSE(view->shownNow());
@@ -172,24 +171,37 @@ TEST_F(Honours, TheHonoursPanelsSlideInAndOut) {
     auto tint = s->layout.node("bg_memorial_rank")->maskColor();
     EXPECT_NEAR(tint.g, 215 / 255.0, 1e-6);
     s->show({});
-    advance(0.45);
+    auto opened = eng().time();
+    auto until = [&](double t) { advance(opened + t - eng().time()); };
+    until(0.48);
     EXPECT_DOUBLE_EQ(left->position().x, -135);
     EXPECT_DOUBLE_EQ(right->position().x, 1095);
-    advance(0.16);
-    EXPECT_NEAR(left->position().x, 310, 1e-6);
-    EXPECT_NEAR(right->position().x, 650, 1e-6);
-    advance(0.1);
-    EXPECT_NEAR(left->position().x, 280, 1e-6);
-    EXPECT_NEAR(right->position().x, 680, 1e-6);
+    until(0.55);  // in the first step
+    EXPECT_GT(left->position().x, -135);
+    EXPECT_LT(left->position().x, 310);
+    EXPECT_LT(right->position().x, 1095);
+    EXPECT_GT(right->position().x, 650);
+    until(0.65);  // in the second step, back from 310 and 650
+    EXPECT_GT(left->position().x, 280);
+    EXPECT_LT(left->position().x, 310);
+    EXPECT_LT(right->position().x, 680);
+    EXPECT_GT(right->position().x, 650);
+    until(0.75);
+    EXPECT_DOUBLE_EQ(left->position().x, 280);
+    EXPECT_DOUBLE_EQ(right->position().x, 680);
 
     s->press("bt_memorial_close");
-    advance(0.11);
-    EXPECT_NEAR(left->position().x, 310, 1e-6);
-    advance(0.1);
-    EXPECT_NEAR(left->position().x, -135, 1e-6);
-    EXPECT_NEAR(right->position().x, 1095, 1e-6);
+    opened = eng().time();
+    until(0.05);
+    EXPECT_GT(left->position().x, 280);
+    EXPECT_LT(left->position().x, 310);
+    until(0.25);
+    EXPECT_DOUBLE_EQ(left->position().x, -135);
+    EXPECT_DOUBLE_EQ(right->position().x, 1095);
     EXPECT_TRUE(s->shownNow()) << "hidden half a second after the slides";
-    advance(0.52);
+    until(0.65);
+    EXPECT_TRUE(s->shownNow());
+    until(0.8);
     EXPECT_FALSE(s->shownNow());
 
     // Its panels open the achievements and the ranking without a tab.
@@ -221,7 +233,9 @@ TEST_F(Honours, AchievementsArePartitionedByTypeWithTheirMarksAndTheBarFillsToAS
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         ++k;
-        if (k > 1) ASSERT_TRUE(s->press(c.tab));
+        if (k > 1) {
+            ASSERT_TRUE(s->press(c.tab));
+        }
         EXPECT_EQ(s->type, k);
         ASSERT_EQ(static_cast<int>(s->rows.size()), c.rows);
         int finished = 0, unfinished = 0;

@@ -103,7 +103,7 @@ void ArenaScreen::fillOwn() {
                             static_cast<long long>(userInfo::getResId().asInt(0)), "arena");
     component::setSysText(member("font_arena_lv"), sysfonts::sysfont18(), std::to_string(userInfo::getLV()));
     component::setSysText(member("font_arena_fightpower"), sysfonts::sysfont18(),
-                          engine::numberText(formation::getFightAndLeader().power));
+                          std::to_string(formation::getFightAndLeader().power));
     component::setSysText(member("font_arena_teamname"), sysfonts::sysfont20(), shown(userInfo::getName()));
     // Written once: a purchase made here does not redraw it.
     component::setSysText(member("font_arena_physical"), sysfonts::sysfont18(),

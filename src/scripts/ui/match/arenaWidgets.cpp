@@ -25,7 +25,7 @@ ClassModule cardClass(kCardClass, "", [] {
 });
 ClassModule newsClass(kNewsClass, "", [] { return component::rowSpec<CreateArenaNewsSelection>(); });
 
-std::string shown(const Value& v) {
+std::string plain(const Value& v) {
     if (v.isString()) return v.asString();
     return v.isNumber() ? engine::numberText(v.asNumber()) : std::string();
 }
@@ -53,10 +53,10 @@ void CreateArenaTeamSelection::init(const engine::Agent::Ptr& agent, const engin
 }
 
 void CreateArenaTeamSelection::initTeamInfo() {
-    component::setSysText(member("font_arenasel_name"), sysfonts::sysfont20(), shown(entry.get("nick")));
-    component::setSysText(member("font_arenasel_rank"), sysfonts::sysfont18(), shown(entry.get("rank")));
-    component::setSysText(member("font_arenasel_lv"), sysfonts::sysfont18(), shown(entry.get("lv")));
-    component::setSysText(member("font_arenasel_ability"), sysfonts::sysfont18(), shown(entry.get("power")));
+    component::setSysText(member("font_arenasel_name"), sysfonts::sysfont20(), plain(entry.get("nick")));
+    component::setSysText(member("font_arenasel_rank"), sysfonts::sysfont18(), plain(entry.get("rank")));
+    component::setSysText(member("font_arenasel_lv"), sysfonts::sysfont18(), plain(entry.get("lv")));
+    component::setSysText(member("font_arenasel_ability"), sysfonts::sysfont18(), plain(entry.get("power")));
     if (auto holder = member("frame_arenasel_logo"))
         matchPictures::teamLogo(rtAgent, holder->getNode(), static_cast<long long>(entry.get("resId").asInt(0)),
                                 "arena");
@@ -79,7 +79,7 @@ void CreateArenaTeamSelection::addTeamListener(std::function<void(const Value&, 
 
 void CreateArenaTeamSelection::setRank(const Value& rank) {
     entry.set("rank", rank);
-    component::setSysText(member("font_arenasel_rank"), sysfonts::sysfont18(), shown(rank));
+    component::setSysText(member("font_arenasel_rank"), sysfonts::sysfont18(), plain(rank));
 }
 
 CardPtr createArenaTeamSelection(const engine::Agent::Ptr& agent, const engine::Node::Ptr& parent, const Value& entry) {
@@ -90,9 +90,9 @@ CardPtr createArenaTeamSelection(const engine::Agent::Ptr& agent, const engine::
 // ---- the news row ----
 
 std::string newsText(const Value& r) {
-    std::string nick = shown(r.get("nick"));
+    std::string nick = plain(r.get("nick"));
     if (r.get("win") == Value(1)) return nick + "向你发起了挑战，你胜利了，排名不变";
-    return nick + "向你发起了挑战，你战败了，排名降至" + shown(r.get("rank")) + "位";
+    return nick + "向你发起了挑战，你战败了，排名降至" + plain(r.get("rank")) + "位";
 }
 
 void CreateArenaNewsSelection::init(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent, Value r) {

@@ -77,7 +77,7 @@ void MemorialScreen::onHide(const engine::Values&) {
             if (!p) return;
             p->agent->timeout(kPanelDelay, [weak] {
                 auto q = weak.lock();
-                if (!q) return;
+                if (!q || !q->closing_) return;  // shown again meanwhile
                 if (q->effect) q->effect->remove();
                 q->effect = nullptr;
                 if (q->layout.stage) q->layout.stage->hide();

@@ -135,7 +135,7 @@ void RankScreen::fillOwn() {
     component::setSysText(member("font_rank_myteamname"), sysfonts::sysfont20(), name.isString() ? name.asString() : "");
     component::setSysText(member("font_rank_mylv"), sysfonts::sysfont18(), std::to_string(userInfo::getLV()));
     component::setSysText(member("font_rank_myteamfight"), sysfonts::sysfont18(),
-                          engine::numberText(formation::getFightAndLeader().power));
+                          std::to_string(formation::getFightAndLeader().power));
     component::setSysText(member("font_rank_tips"), sysfonts::sysfont14(), std::string("|cffff0000") + kTip);
 }
 
