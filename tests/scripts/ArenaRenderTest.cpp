@@ -7,62 +7,21 @@
 
 #include <gtest/gtest.h>
 
-#include "ClubFixture.hpp"
-#include "engine/Json.hpp"
-#include "kilnplugins/director.hpp"
-#include "kilnplugins/display_ex.hpp"
-#include "kilnplugins/ttffont.hpp"
-#include "scripts/global.hpp"
-#include "scripts/logic/cards.hpp"
-#include "scripts/logic/netHelper.hpp"
-#include "scripts/logic/userInfo.hpp"
 #include "scripts/uiManager.hpp"
-#include "support/BackendRenderFixture.hpp"
-#include "support/GoldenImage.hpp"
+#include "ScriptedRenderFixture.hpp"
 
 namespace {
 
 using engine::Value;
 
-class ArenaRender : public testsupport::BackendRenderFixture {
+class ArenaRender : public testsupport::ScriptedRender {
 protected:
     void SetUp() override {
-        BackendRenderFixture::SetUp();
-        velmora::sysfonts::load();
-        velmora::global::load();
-        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
+        ScriptedRender::SetUp();
         eng().random().setSeed(11);
         eng().setDeviceClock([] { return 100000; });
-        Value road = clubtest::fixtureJson("matchroad.json").get("answers");
-        Value arena = clubtest::fixtureJson("arena.json").get("answers");
-        velmora::netHelper::setTransport([road, arena](const std::string& cmd, const Value&,
-                                                       velmora::netHelper::ReplyFn reply) {
-            Value a = arena.get(Value(cmd));
-            if (a.isNil()) a = road.get(Value(cmd));
-            if (a.isTable() && !a.get(Value(1LL)).isNil()) a = a.get(Value(1LL));  // the first of a list
-            reply(a.isNil() ? engine::json::parse(R"({"err": 21002})") : a);
-        });
-        bool loaded = false;
-        velmora::userInfo::updateUserInfo([&](const velmora::Error&) { loaded = true; });
-        velmora::cards::updateCardList();
-        frames(2);
-        ASSERT_TRUE(loaded);
-        velmora::director::loadWith(Value::function([this](std::span<const Value> args) {
-                                        host = args[0].as<engine::Agent>();
-                                        return Value();
-                                    }),
-                                    {});
+        startWith({"matchroad.json", "arena.json"});
     }
-    void TearDown() override {
-        velmora::netHelper::setTransport(nullptr);
-        BackendRenderFixture::TearDown();
-    }
-    void shot(const char* golden) {
-        auto image = renderer->screenshot();
-        ASSERT_TRUE(image);
-        EXPECT_TRUE(testsupport::matchesGolden(*image, golden));
-    }
-    engine::Agent::Ptr host;
 };
 
 TEST_P(ArenaRender, TheArenaWithFiveOpponentsAndItsNewsMatchesGolden) {

@@ -147,27 +147,20 @@ void RankScreen::fillTab(std::optional<int> t) {
         if (auto w = member("icon_rank_" + std::to_string(k))) w->hide();
     component::setSysText(member("font_rank_myrank"), sysfonts::sysfont20(), "");
     if (t != kArenaTab) return;
+    obtain(lists_, arena::gettop5, &RankScreen::buildRows);
+    obtain(ranks_, arena::getRank, &RankScreen::showOwnRank);
+}
+
+void RankScreen::obtain(std::map<int, Value>& store, const Ask& ask, void (RankScreen::*use)(const Value&)) {
+    if (auto it = store.find(kArenaTab); it != store.end()) return (this->*use)(it->second);
     std::weak_ptr<RankScreen> weak = self_;
-    if (auto it = lists_.find(kArenaTab); it != lists_.end()) {
-        buildRows(it->second);
-    } else {
-        arena::gettop5([weak](const Error& err, const Value& list) {
-            auto p = weak.lock();
-            if (err || !p || !p->live()) return;
-            p->lists_[kArenaTab] = list;
-            if (p->tab == kArenaTab) p->buildRows(list);
-        });
-    }
-    if (auto it = ranks_.find(kArenaTab); it != ranks_.end()) {
-        showOwnRank(it->second);
-    } else {
-        arena::getRank([weak](const Error& err, const Value& rank) {
-            auto p = weak.lock();
-            if (err || !p || !p->live()) return;
-            p->ranks_[kArenaTab] = rank;
-            if (p->tab == kArenaTab) p->showOwnRank(rank);
-        });
-    }
+    auto* held = &store;  // a member of this screen, which the reply finds through `weak`
+    ask([weak, held, use](const Error& err, const Value& v) {
+        auto p = weak.lock();
+        if (err || !p || !p->live()) return;
+        (*held)[kArenaTab] = v;
+        if (p->tab == kArenaTab) ((*p).*use)(v);
+    });
 }
 
 void RankScreen::showOwnRank(const Value& rank) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/Value.hpp"
+#include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/gameui/Group.hpp"
 #include "kilnplugins/gameui/ScrollView.hpp"
 #include "scripts/ui/component/dailyWidgets.hpp"
@@ -77,6 +78,9 @@ private:
     void fillOwn();
     void buildRows(const engine::Value& list);
     void showOwnRank(const engine::Value& rank);
+    // The arena tab's entry of the store at once, else asked for once and kept.
+    using Ask = std::function<void(std::function<void(const Error&, const engine::Value&)>)>;
+    void obtain(std::map<int, engine::Value>& store, const Ask& ask, void (RankScreen::*use)(const engine::Value&));
     bool live() const;
     std::weak_ptr<RankScreen> self_;
     std::map<int, engine::Value> lists_, ranks_;
