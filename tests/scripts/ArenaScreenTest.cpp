@@ -219,12 +219,30 @@ TEST_F(ArenaScreen, TheCoolDownResumesAcrossAReopeningAndHoldsTheRefreshButton) 
 TEST_F(ArenaScreen, PurchasesOfTriesRefuseOrAskAndShowTheNewCount) {
     auto s = openArena();
     ASSERT_TRUE(s);
-    s->press("bt_arena_remainder_add");
-    EXPECT_EQ(lastNotice(), "您的挑战次数还没消耗完，无法购买！");
-    closeNotices();
-    advance(0.5);
+    struct Refusal {
+        double rest;
+        long long bought, crystals;
+        const char* text;
+    };
+    // Four purchases a day without VIP, the first for 20 crystals.
+    const Refusal refusals[] = {{5, 0, 100, "您的挑战次数还没消耗完，无法购买！"},
+                                {0, 4, 100, "您的购买次数已用完，无法继续购买！"},
+                                {0, 0, 19, "您的钻石不足，无法继续购买！"}};
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.text);
+        account(r.rest, 15, r.bought);
+        Value acc = velmora::userInfo::record();
+        acc.set("crystal", r.crystals);
+        s->press("bt_arena_remainder_add");
+        EXPECT_EQ(lastNotice(), r.text);
+        closeNotices();
+        advance(0.5);
+    }
+    EXPECT_EQ(requests("arena.buy"), 0);
 
     account(0, 15);
+    Value acc = velmora::userInfo::record();
+    acc.set("crystal", 100);
     s->press("bt_arena_remainder_add");
     auto shown = createConfirm::showing();
     ASSERT_EQ(shown.size(), 1u);
