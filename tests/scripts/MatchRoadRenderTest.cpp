@@ -8,67 +8,25 @@
 
 #include <map>
 
-#include "ClubFixture.hpp"
-#include "engine/Json.hpp"
-#include "kilnplugins/director.hpp"
-#include "kilnplugins/display_ex.hpp"
-#include "kilnplugins/ttffont.hpp"
-#include "scripts/global.hpp"
-#include "scripts/logic/cards.hpp"
 #include "scripts/logic/level.hpp"
-#include "scripts/logic/netHelper.hpp"
-#include "scripts/logic/userInfo.hpp"
 #include "scripts/uiManager.hpp"
-#include "support/GoldenImage.hpp"
-#include "support/BackendRenderFixture.hpp"
+#include "ScriptedRenderFixture.hpp"
 
 namespace {
 
 using engine::Value;
 
-class MatchRoadRender : public testsupport::BackendRenderFixture {
+class MatchRoadRender : public testsupport::ScriptedRender {
 protected:
     void SetUp() override {
-        BackendRenderFixture::SetUp();
-        velmora::sysfonts::load();
-        velmora::global::load();
-        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
-        Value answers = clubtest::fixtureJson("matchroad.json").get("answers");
-        auto overrides = overrides_;
-        velmora::netHelper::setTransport(
-            [answers, overrides](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
-                if (auto it = overrides->find(cmd); it != overrides->end()) return reply(it->second);
-                Value a = answers.get(Value(cmd));
-                if (a.isTable() && !a.get(Value(1LL)).isNil()) a = a.get(Value(1LL));  // the first of a list
-                reply(a.isNil() ? engine::json::parse(R"({"err": 21002})") : a);
-            });
-        bool loaded = false;
-        velmora::userInfo::updateUserInfo([&](const velmora::Error&) { loaded = true; });
-        velmora::cards::updateCardList();
-        frames(2);
-        ASSERT_TRUE(loaded);
-        velmora::director::loadWith(Value::function([this](std::span<const Value> args) {
-                                        host = args[0].as<engine::Agent>();
-                                        return Value();
-                                    }),
-                                    {});
-    }
-    void TearDown() override {
-        velmora::netHelper::setTransport(nullptr);
-        BackendRenderFixture::TearDown();
+        ScriptedRender::SetUp();
+        startWith({"matchroad.json"});
     }
     void progress(const std::string& normal) {
         (*overrides_)["level.getprogress"] = engine::json::parse(R"({"retval": {"normal": )" + normal + "}}");
         velmora::level::reqProgress();
         frames(2);
     }
-    void shot(const char* golden) {
-        auto image = renderer->screenshot();
-        ASSERT_TRUE(image);
-        EXPECT_TRUE(testsupport::matchesGolden(*image, golden));
-    }
-    std::shared_ptr<std::map<std::string, Value>> overrides_ = std::make_shared<std::map<std::string, Value>>();
-    engine::Agent::Ptr host;
 };
 
 TEST_P(MatchRoadRender, TheVersusScreenAfterBothEntriesMatchesGolden) {

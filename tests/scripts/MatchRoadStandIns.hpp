@@ -1,6 +1,6 @@
 #pragma once
 // For tests of the screens that open the match road: the versus screen, the
-// stage map and the world tour as recording stand-ins (what their openers
+// stage map, the world tour and the arena as recording stand-ins (what their openers
 // hand them lands in standIns::shows()), until the engine's next reset.
 
 #include <string>
@@ -14,7 +14,8 @@ namespace matchroad {
 inline void useStandIns() {
     for (auto [name, module, closeAt] : {std::tuple{"garenaVs", "ui.match.garenaVs", 4},
                                          std::tuple{"matchLevel", "ui.match.matchLevel", 2},
-                                         std::tuple{"worldTourChallenge", "ui.match.worldTourChallenge", 0}})
+                                         std::tuple{"worldTourChallenge", "ui.match.worldTourChallenge", 0},
+                                         std::tuple{"arena", "ui.match.arena", 0}})
         velmora::uiManager::setScreenModule(
             module, [n = std::string(name), c = closeAt](const engine::Agent::Ptr&, const engine::Value&,
                                                           const engine::Values&) {
