@@ -25,7 +25,8 @@ Nodes_turn_y::Ptr Nodes_turn_y::create(const engine::Node::Ptr& frame, const eng
     t->dim_ = s.difBrightness;
     t->y_ = s.y;
     frame->addScissor({s.scissorX, s.scissorY, s.scissorW, s.scissorH});
-    if (auto touch = ui::getOrRegisterNode(agent, frame)) {
+    t->touch_ = ui::getOrRegisterNode(agent, frame);
+    if (auto& touch = t->touch_) {
         touch->withShape(std::make_shared<ui::ScreenMask>());
         touch->catchDrag();
         touch->withScissor(std::make_shared<ui::Rect>(s.scissorX, s.scissorY, s.scissorW, s.scissorH));
@@ -73,7 +74,7 @@ void Nodes_turn_y::removeDragListeners() {
 
 void Nodes_turn_y::removeTurn() {
     removeDragListeners();
-    if (auto touch = ui::getOrRegisterNode(agent_, frame_)) touch->remove();
+    if (touch_) touch_->remove();
 }
 
 void Nodes_turn_y::dragBegin(double y) {

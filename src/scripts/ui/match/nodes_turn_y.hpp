@@ -18,6 +18,7 @@
 #include "engine/Agent.hpp"
 #include "engine/Node.hpp"
 #include "kilnplugins/transition.hpp"
+#include "kilnplugins/ui/ui.hpp"
 
 namespace velmora::nodes_turn_y {
 
@@ -48,7 +49,8 @@ public:
     double restY() const { return restY_; }
     int upz() const { return upz_; }
     int downz() const { return downz_; }
-    const engine::Node::Ptr& touchArea() const { return frame_; }
+    // The frame's touch node is out of dispatch (removeTurn).
+    bool touchRemoved() const { return !touch_ || touch_->removed(); }
 
     // Listens to drags on the frame's touch node.
     void createTurn();
@@ -71,6 +73,7 @@ private:
 
     engine::Agent::Ptr agent_;
     engine::Node::Ptr frame_;
+    ui::NodePtr touch_;
     engine::Node::Weak holder_;
     std::vector<engine::Node::Weak> nodes_;
     ShowStart showStart_;
