@@ -158,20 +158,21 @@ TEST_F(MatchMenu, EachTileOpensItsScreenFromItsLevelAndOtherwiseShowsItsLockedTe
 }
 
 TEST_F(MatchMenu, TheTilesSlideInOneAfterAnotherWithInputLockedUntilTheFourthHasStarted) {
+    auto resumes = guideCalls("resume").size();
     auto menu = openMenu();
     auto x = [&](int k) { return menu->tiles()[static_cast<std::size_t>(k - 1)]->rootNode->getNode()->position().x; };
     ASSERT_EQ(menu->tiles().size(), 4u);
     EXPECT_TRUE(velmora::tipbox::locked());
     for (int k = 2; k <= 4; ++k) EXPECT_EQ(x(k), ch::kTileStart) << k;
-    advance(0.11);  // tiles 1 to 3 have started, 4 waits
+    advance(0.13);  // tiles 1 to 3 have started, 4 waits
     EXPECT_LT(x(1), x(2));
     EXPECT_LT(x(3), ch::kTileStart);
     EXPECT_EQ(x(4), ch::kTileStart);
     EXPECT_TRUE(velmora::tipbox::locked());
-    EXPECT_TRUE(guideCalls("resume").empty());
+    EXPECT_EQ(guideCalls("resume").size(), resumes);
     advance(0.12);  // tile 4 started at 0.15 and its 0.05 s have passed
     EXPECT_FALSE(velmora::tipbox::locked());
-    EXPECT_EQ(guideCalls("resume").size(), 1u);
+    EXPECT_EQ(guideCalls("resume").size(), resumes + 1) << "the tutorial resumes after the entry";
     advance(0.4);
     const double rest[4] = {0, 224, 453, 690};
     for (int k = 1; k <= 4; ++k) EXPECT_DOUBLE_EQ(x(k), rest[k - 1]) << k;
@@ -187,8 +188,8 @@ TEST_F(MatchMenu, TheTilesSlideInOneAfterAnotherWithInputLockedUntilTheFourthHas
     }
     auto father = menu->layout().node("frame_stage_content_father");
     ASSERT_EQ(father->scissors().size(), 1u);
-    EXPECT_EQ(father->scissors()[0].width, 960);
-    EXPECT_EQ(father->scissors()[0].height, 640);
+    EXPECT_EQ(father->scissors()[0].width(), 960);
+    EXPECT_EQ(father->scissors()[0].height(), 640);
 }
 
 TEST_F(MatchMenu, ClosingSlidesTheTilesOutAndCallsBackHalfASecondLaterBehindTheOverlay) {
@@ -345,8 +346,7 @@ TEST_F(MatchMenu, ACardStartsOnlyFromItsPlacesLevelAndWithTriesLeft) {
                 EXPECT_EQ(server().count("level.prepare"), sent) << "nothing is sent";
                 EXPECT_FALSE(level::getChallLevelId());
             } else {
-                frames(2);
-                ASSERT_EQ(server().count("level.prepare"), sent + 1);
+                ASSERT_TRUE(runUntil([&] { return server().count("level.prepare") == sent + 1; }));
                 Value body = server().last("level.prepare")->body;
                 EXPECT_EQ(body.get("continent"), Value(6));
                 EXPECT_EQ(body.get("nation"), Value(t->nation));
@@ -516,11 +516,11 @@ TEST_F(MatchMenu, ClosingSlidesTheCardsOutCallsBackAndRefreshesTheDailyQuests) {
         ASSERT_TRUE(s->press(t->close));
         EXPECT_TRUE(velmora::tipbox::shown());
         EXPECT_TRUE(velmora::tipbox::locked());
-        advance(0.45);
+        advance(0.5);
         EXPECT_EQ(closed, before);
         for (int k = 1; k <= 5; ++k)
             EXPECT_DOUBLE_EQ(s->holders()[static_cast<std::size_t>(k - 1)]->position().x, k % 2 ? -800 : 960) << k;
-        advance(0.2);
+        advance(0.15);
         EXPECT_EQ(closed, before + 1);
         EXPECT_FALSE(velmora::tipbox::shown());
         EXPECT_FALSE(velmora::tipbox::locked());

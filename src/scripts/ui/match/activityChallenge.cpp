@@ -143,7 +143,7 @@ void ChallengeScreen::build(const engine::Agent::Ptr& agent) {
 void ChallengeScreen::showEnergy() {
     Value max = userInfo::getEnergyMax();
     component::setSysText(layout_.member(twin_->energy), sysfonts::sysfont18(),
-                          engine::numberText(userInfo::getEnergyCount()) + "/" + engine::numberText(max));
+                          engine::numberText(static_cast<std::int64_t>(userInfo::getEnergyCount())) + "/" + engine::numberText(max));
 }
 
 void ChallengeScreen::buildCards() {

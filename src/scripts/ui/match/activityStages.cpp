@@ -52,7 +52,7 @@ Stage readStage(const engine::record::Field& f) {
     s.formation = f["formation"].whole(100, 999);
     s.gs = f["gs"].whole(0, engine::record::kMaxWhole);
     for (int i = 1; i <= 11; ++i) {
-        char key[16];
+        char key[24];
         std::snprintf(key, sizeof key, "enemy_%02d", i);
         auto e = f[key];
         e.table();

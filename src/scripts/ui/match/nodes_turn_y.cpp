@@ -3,11 +3,60 @@
 #include <algorithm>
 
 #include "kilnplugins/kiln_error.hpp"
+#include "kilnplugins/kiln_ex.hpp"
 #include "kilnplugins/ui/gestures.hpp"
 #include "kilnplugins/ui/ui.hpp"
+#include "scripts/ui/component/FootballerCard.hpp"
+#include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/soundDispose.hpp"
 
 namespace velmora::nodes_turn_y {
+
+using engine::Value;
+
+namespace {
+
+// The registry's form: (frame node, agent, card nodes, card objects, settings table); the card objects'
+// start buttons are their "bt_frameclub_button".
+struct Held : KilnObject {
+    Nodes_turn_y::Ptr carousel;
+};
+ClassModule carouselClass(kClassName, "", [] {
+    return ClassSpec{.make = makeObject<Held>,
+                     .initialisers = {{"", initialiser<Held>([](Held& self, std::span<const Value> a) {
+                         auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                         std::vector<engine::Node::Ptr> nodes;
+                         std::vector<std::shared_ptr<component::MemberWidget>> cards;
+                         for (std::size_t i = 1; at(2).isTable() && i <= at(2).length(); ++i)
+                             nodes.push_back(component::nodeIn(at(2).get(static_cast<long long>(i))));
+                         for (std::size_t i = 1; at(3).isTable() && i <= at(3).length(); ++i)
+                             cards.push_back(at(3).get(static_cast<long long>(i)).as<component::MemberWidget>());
+                         Value s = at(4);
+                         auto num = [&](const char* k, double d) { return s.isTable() ? s.get(k).asNumber(d) : d; };
+                         Settings st;
+                         st.disX = num("disX", st.disX);
+                         st.disY = num("disY", st.disY);
+                         st.time = num("time", st.time);
+                         st.difBrightness = num("difBrightness", st.difBrightness);
+                         st.x = num("x", 0);
+                         st.y = num("y", 0);
+                         st.scissorX = num("scissorX", 0);
+                         st.scissorY = num("scissorY", 0);
+                         st.scissorW = num("scissorW", 0);
+                         st.scissorH = num("scissorH", 0);
+                         auto show = [cards](int k, bool on) {
+                             if (k < 1 || k > static_cast<int>(cards.size()) || !cards[static_cast<std::size_t>(k - 1)])
+                                 return;
+                             if (auto b = cards[static_cast<std::size_t>(k - 1)]->member("bt_frameclub_button"))
+                                 on ? b->show() : b->hide();
+                         };
+                         self.carousel = Nodes_turn_y::create(component::nodeIn(at(0)), at(1).as<engine::Agent>(),
+                                                              nodes, show, st);
+                         return Value();
+                     })}}};
+});
+
+}  // namespace
 
 Nodes_turn_y::Ptr Nodes_turn_y::create(const engine::Node::Ptr& frame, const engine::Agent::Ptr& agent,
                                        const std::vector<engine::Node::Ptr>& nodes, ShowStart showStart,
@@ -24,7 +73,7 @@ Nodes_turn_y::Ptr Nodes_turn_y::create(const engine::Node::Ptr& frame, const eng
     t->time_ = s.time;
     t->dim_ = s.difBrightness;
     t->y_ = s.y;
-    frame->addScissor({s.scissorX, s.scissorY, s.scissorW, s.scissorH});
+    frame->addScissor({s.scissorX, s.scissorY, s.scissorX + s.scissorW, s.scissorY + s.scissorH});
     t->touch_ = ui::getOrRegisterNode(agent, frame);
     if (auto& touch = t->touch_) {
         touch->withShape(std::make_shared<ui::ScreenMask>());
@@ -87,11 +136,10 @@ void Nodes_turn_y::dragging(double y) {
     if (!h || !idle_) return;
     int n = static_cast<int>(nodes_.size());
     double d = y - beginY_;
-    // Only the ends of the stack follow the finger, and at most kMaxPull past where it began.
-    double pull = 0;
-    if (current_ == n && d <= 0) pull = std::max(d, -kMaxPull);
-    else if (current_ == 1 && d >= 0) pull = std::min(d, kMaxPull);
-    else return;
+    // Only the ends of the stack follow the finger: the last card upward, the first downward, at most
+    // kMaxPull past where the drag began and never the other way.
+    if (current_ != 1 && current_ != n) return;
+    double pull = std::clamp(d, current_ == n ? -kMaxPull : 0.0, current_ == 1 ? kMaxPull : 0.0);
     if (spring_) transition::cancelTransition(spring_), spring_ = nullptr;
     h->setPosition(h->position().x, beginY_ + offset_ + pull);
 }
