@@ -139,8 +139,9 @@ TEST_F(MatchMenu, EachTileOpensItsScreenFromItsLevelAndOtherwiseShowsItsLockedTe
             auto tile = menu->tiles()[static_cast<std::size_t>(k - 1)];
             ASSERT_TRUE(velmora::component::fireTap(tile->selectors, "bt_framestage_button"));
             EXPECT_TRUE(velmora::tipbox::locked()) << "the press effect holds input";
+            frames(3);
             EXPECT_GT(tile->rootNode->getNode()->maskColor().r, 1.0f) << "the tile brightens";
-            advance(0.3);
+            advance(0.25);
             EXPECT_EQ(tile->rootNode->getNode()->maskColor().r, 1.0f);
             std::string want = c.expect[k - 1];
             if (want.find("级开启") != std::string::npos) {
