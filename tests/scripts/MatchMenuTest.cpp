@@ -275,6 +275,9 @@ TEST_F(MatchMenu, TheFiveCardsRestOnTheStackWithEvenCardsMirrored) {
         EXPECT_EQ(startsShown(s), (std::vector<bool>{true, false, false, false, false}));
         EXPECT_EQ(s->layout().node(t->content)->scissors().size(), 1u);
         EXPECT_EQ(velmora::component::textIn(s->layout(), t->energy), "50/60");
+        velmora::userInfo::costEnergyCount(5);
+        EXPECT_EQ(velmora::component::textIn(s->layout(), t->energy), "45/60") << "each energy change shows";
+        velmora::userInfo::addEnergyCount(5);
         s->hide();
         advance(1);
     }
