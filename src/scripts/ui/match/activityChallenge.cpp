@@ -14,6 +14,7 @@
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/match/choice.hpp"
 #include "scripts/ui/tipbox.hpp"
 #include "scripts/uiEffect/tweenTables.hpp"
 
@@ -236,13 +237,10 @@ void ChallengeScreen::onHide(const engine::Values&) {
     auto done = [weak] {
         auto s = weak.lock();
         if (!s) return;
-        s->agent_->timeout(kCloseDelay, [weak] {
+        choice::endClosing(s->agent_, s->layout_, s->effect_, [weak] {
             auto s = weak.lock();
             if (!s) return;
-            tipbox::removetip();
-            if (s->layout_.stage) s->layout_.stage->hide();
             s->shownNow_ = false;
-            if (s->effect_) s->effect_->remove();
             if (s->carousel_) s->carousel_->removeTurn();
             if (s->close_.isFunction()) s->close_.call();
             eventCollection::evRefreshDailyQuest()();

@@ -25,7 +25,6 @@
 namespace velmora::activityChallenge {
 
 inline constexpr int kContinent = 6;   // the activity stages' continent in "level.prepare"
-inline constexpr double kCloseDelay = 0.5;
 
 struct Twin {
     const char* name;

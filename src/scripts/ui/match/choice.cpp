@@ -170,17 +170,26 @@ void ChoiceScreen::close() {
     agent_->nextTick([weak] {
         auto s = weak.lock();
         if (!s) return;
-        s->agent_->timeout(kCloseDelay, [weak] {
+        endClosing(s->agent_, s->layout_, s->effect_, [weak] {
             auto s = weak.lock();
             if (!s) return;
-            tipbox::removetip();
-            if (s->layout_.stage) s->layout_.stage->hide();
             s->shownNow_ = false;
-            s->effect_->remove();
             for (const auto& t : s->tiles_) t->remove();
             s->tiles_.clear();
             if (s->close_.isFunction()) s->close_.call();
         });
+    });
+}
+
+void endClosing(const engine::Agent::Ptr& agent, const component::PopupLayout& layout, const UIChangeEffectPtr& effect,
+                std::function<void()> finish) {
+    std::weak_ptr<engine::Stage2D> stage = layout.stage;
+    std::weak_ptr<UIChangeEffect> weakEffect = effect;
+    agent->timeout(kCloseDelay, [stage, weakEffect, finish] {
+        tipbox::removetip();
+        if (auto st = stage.lock()) st->hide();
+        if (auto e = weakEffect.lock()) e->remove();
+        if (finish) finish();
     });
 }
 

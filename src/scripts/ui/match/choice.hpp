@@ -83,4 +83,9 @@ using ChoiceScreenPtr = std::shared_ptr<ChoiceScreen>;
 
 ChoiceScreenPtr current();
 
+// The end of a match screen's closing, kCloseDelay from now on the agent: the busy overlay goes, the
+// stage hides, the slide's effect ends, then `finish` (the screen's own rest and its callback).
+void endClosing(const engine::Agent::Ptr& agent, const component::PopupLayout& layout, const UIChangeEffectPtr& effect,
+                std::function<void()> finish);
+
 }  // namespace velmora::choice
