@@ -16,6 +16,11 @@ struct State {
 };
 State& state() { return engine::moduleState<State>(); }
 
+const Stages& readOnce(std::optional<Stages>& held, const std::array<std::int64_t, kCount>& ids) {
+    if (!held) held = readStages(ids);
+    return *held;
+}
+
 std::string stageUri(std::int64_t id) { return "res://settings/stage/stage_" + std::to_string(id) + ".json"; }
 
 }  // namespace
@@ -79,16 +84,12 @@ Stages readStages(const std::array<std::int64_t, kCount>& ids) {
 
 namespace velmora::theTrebleData {
 const activityStages::Stages& stages() {
-    auto& held = activityStages::state().treble;
-    if (!held) held = activityStages::readStages(activityStages::kTrebleIds);
-    return *held;
+    return activityStages::readOnce(activityStages::state().treble, activityStages::kTrebleIds);
 }
 }  // namespace velmora::theTrebleData
 
 namespace velmora::theWorldChampionData {
 const activityStages::Stages& stages() {
-    auto& held = activityStages::state().worldChampion;
-    if (!held) held = activityStages::readStages(activityStages::kWorldChampionIds);
-    return *held;
+    return activityStages::readOnce(activityStages::state().worldChampion, activityStages::kWorldChampionIds);
 }
 }  // namespace velmora::theWorldChampionData
