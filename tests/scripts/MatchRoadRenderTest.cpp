@@ -1,7 +1,8 @@
 // The match road as the player sees it: the versus screen with the two
 // sample teams after their entry, the world tour with continent 1 in the
-// centre, and the stage map of country 101 with the progress at its fifth
-// stage, on both backends against the same goldens. Replies come from
+// centre, the stage map of country 101 with the progress at its fifth
+// stage, the match menu after its entry and the club challenge with its first
+// card in front, on both backends against the same goldens. Replies come from
 // tests/fixtures/matchroad.json without a server.
 
 #include <gtest/gtest.h>
@@ -52,6 +53,22 @@ TEST_P(MatchRoadRender, TheStageMapOfTheFirstCountryAtItsFifthStageMatchesGolden
     map->show({Value(1), Value(1)});
     advance(3);  // past the fifth button's unlock
     shot("match_stage_map");
+}
+
+TEST_P(MatchRoadRender, TheMatchMenuAfterItsEntryMatchesGolden) {
+    auto menu = velmora::uiManager::newUI(host, Value(), Value("choice"));
+    menu->show({});
+    advance(1);
+    shot("match_menu");
+}
+
+TEST_P(MatchRoadRender, TheClubChallengeWithItsFirstCardInFrontMatchesGolden) {
+    (*overrides_)["level.getAllActLevelInfo"] =
+        clubtest::fixtureJson("matchmenu.json").get("answers").get("level.getAllActLevelInfo");
+    auto club = velmora::uiManager::newUI(host, Value(), Value("club"));
+    club->show({});
+    advance(1.5);
+    shot("match_club");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MatchRoadRender,
