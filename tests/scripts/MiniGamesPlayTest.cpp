@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "MiniGamesFixture.hpp"
 #include "engine/Random.hpp"
 #include "scripts/ui/clubGames/gamesResult.hpp"
 #include "scripts/ui/clubGames/shotGame.hpp"
+#include "scripts/ui/clubGames/roulettetrain.hpp"
 #include "scripts/ui/clubGames/speedtrain.hpp"
+#include "scripts/ui/clubGames/stealtrain.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/uiManager.hpp"
@@ -21,6 +24,8 @@ using engine::Value;
 using minigames::MiniGamesTest;
 namespace shot = velmora::clubGames::shotGame;
 namespace sprint = velmora::clubGames::speedtrain;
+namespace dribble = velmora::clubGames::roulettetrain;
+namespace tackle = velmora::clubGames::stealtrain;
 using Phase = velmora::gamesActionEnd::GameEnd::Phase;
 
 TEST(ShotZones, BoundariesOfTheCursor) {
@@ -259,6 +264,136 @@ TEST_F(SprintTest, AReportWithoutAResultClosesTheSprint) {
     ASSERT_TRUE(runUntil([&] { return g->closed(); }));
     EXPECT_FALSE(g->panel);
     EXPECT_NE(lastMusic().find("music_main_mainui"), std::string::npos);
+}
+
+TEST(DribbleWindow, EdgesAndTheEvenBand) {
+    struct Case {
+        double p;
+        int draw;
+        dribble::Tap tap;
+    } cases[] = {{375, 0, dribble::Tap::Beaten},  {404.9, 0, dribble::Tap::Beaten}, {360, 1, dribble::Tap::Beaten},
+                 {360, 0, dribble::Tap::Failed},  {350.1, 0, dribble::Tap::Failed}, {350, 1, dribble::Tap::Missed},
+                 {405, 1, dribble::Tap::Missed},  {0, 1, dribble::Tap::Missed}};
+    for (const Case& c : cases) EXPECT_EQ(dribble::tapOutcome(c.p, c.draw), c.tap) << c.p << " " << c.draw;
+    EXPECT_EQ(dribble::defenders()[5].triggerX, 2000) << "nobody reaches the sixth row";
+}
+
+TEST(TackleWindow, EdgesAndMarkerSpeed) {
+    EXPECT_TRUE(tackle::wins(350));
+    EXPECT_FALSE(tackle::wins(349));
+    EXPECT_TRUE(tackle::wins(434.9));
+    EXPECT_FALSE(tackle::wins(435));
+    EXPECT_NEAR(tackle::markerSpeed(357), 420 * 357 / 716.16, 1e-9);
+}
+
+class TimingGameTest : public MiniGamesTest {
+protected:
+    template <class Game>
+    std::shared_ptr<Game> open(const char* name, std::shared_ptr<Game> (*current)()) {
+        auto s = velmora::uiManager::newUI(agent, Value(), Value(name));
+        s->show({Value(std::make_shared<velmora::component::CardValue>(card))});
+        return current();
+    }
+    std::string label(const velmora::component::PopupLayout& l) {
+        return velmora::component::textIn(l, "font_games_3_time");
+    }
+    // Taps when the marker is between `from` and `to`, `times` times, within `seconds`.
+    template <class Game>
+    int tapInWindow(const std::shared_ptr<Game>& g, double from, double to, int times, double seconds) {
+        int tapped = 0;
+        double armedAt = -1;
+        for (double t = 0; t < seconds && tapped < times; t += 1.0 / 60) {
+            double x = g->bar->getBallPos().x;
+            if (g->bar->rateX && x >= from && x < to && armedAt < 0) {
+                armedAt = x;
+                if constexpr (std::is_same_v<Game, dribble::DribbleGame>)
+                    g->isSuccess(x);
+                else
+                    g->intercept(x);
+                ++tapped;
+            }
+            if (x < from) armedAt = -1;
+            advance(1.0 / 60);
+        }
+        return tapped;
+    }
+};
+
+TEST_F(TimingGameTest, DribblingWithoutATapScoresZero) {
+    auto g = open<dribble::DribbleGame>("roulettetrain", dribble::current);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(label(g->layout), "00") << "the layout's own text until a defender is beaten";
+    advance(2.75 + 2.1);
+    EXPECT_TRUE(g->over);
+    EXPECT_TRUE(g->failed);
+    ASSERT_TRUE(runUntil([&] { return g->panel != nullptr; }));
+    EXPECT_EQ(sent("train.minigame", "id"), Value(10006));
+    EXPECT_EQ(sent("train.minigame", "result"), Value(1));
+    EXPECT_EQ(g->score(), 0);
+}
+
+TEST_F(TimingGameTest, DribblingPastFiveReadsZeroFive) {
+    auto g = open<dribble::DribbleGame>("roulettetrain", dribble::current);
+    advance(2.8);
+    EXPECT_EQ(tapInWindow(g, 380, 400, 5, 20), 5);
+    EXPECT_EQ(label(g->layout), "05");
+    EXPECT_FALSE(g->bar->button().made());
+    ASSERT_TRUE(runUntil([&] { return g->panel != nullptr; }, 1200));
+    EXPECT_EQ(g->scene->getPosition(g->dribbler).x, dribble::kEndX);
+    EXPECT_EQ(sent("train.minigame", "result"), Value(4));
+}
+
+TEST_F(TimingGameTest, DribblingMissFadesTheMarkerAndTheBarEndsTheRun) {
+    auto g = open<dribble::DribbleGame>("roulettetrain", dribble::current);
+    advance(2.8);
+    g->isSuccess(100);
+    EXPECT_FALSE(g->bar->button().made()) << "after a miss further taps do nothing";
+    EXPECT_FALSE(g->over);
+    advance(2.1);
+    EXPECT_TRUE(g->over);
+    ASSERT_TRUE(runUntil([&] { return server().count("train.minigame") >= 1; }));
+    EXPECT_EQ(sent("train.minigame", "result"), Value(1));
+}
+
+TEST_F(TimingGameTest, TacklingEndsAtTheBarAndCapsAtSixteen) {
+    auto g = open<tackle::TackleGame>("stealtrain", tackle::current);
+    ASSERT_TRUE(g);
+    advance(2.8);
+    EXPECT_EQ(tapInWindow(g, 360, 400, 16, 60), 16);
+    EXPECT_EQ(g->score, 16);
+    EXPECT_EQ(g->runs, 17) << "the seventeenth attacker set off and was stopped";
+    EXPECT_TRUE(g->over);
+    EXPECT_NEAR(g->roleSpeed, 350 * std::pow(1.02, 17), 1e-6);
+    ASSERT_TRUE(runUntil([&] { return g->panel != nullptr; }));
+    EXPECT_EQ(sent("train.minigame", "id"), Value(10007));
+    EXPECT_EQ(sent("train.minigame", "result"), Value(4));
+    EXPECT_EQ(label(g->layout), "16");
+    // Once more replays in place: the same screen, from 00, with a new countdown.
+    advance(1.2);
+    g->panel->press("bt_gamessecond_once");
+    advance(1);
+    EXPECT_EQ(tackle::current(), g);
+    EXPECT_EQ(g->score, 0);
+    EXPECT_EQ(label(g->layout), "00");
+    EXPECT_FALSE(g->bar->button().made());
+    advance(2.8);
+    EXPECT_TRUE(g->bar->button().made());
+    // No tap: the bar's end stops the attacker short of the defender and 0 is reported.
+    advance(2);
+    EXPECT_TRUE(g->over);
+    EXPECT_LT(g->scene->getPosition(g->attackers[0]).x, 0.5 * g->width());
+    ASSERT_TRUE(runUntil([&] { return server().count("train.minigame") >= 2; }));
+    EXPECT_EQ(sent("train.minigame", "result"), Value(1));
+}
+
+TEST_F(TimingGameTest, TacklingLowerEdgeEndsPlay) {
+    auto g = open<tackle::TackleGame>("stealtrain", tackle::current);
+    advance(2.8);
+    g->intercept(349);
+    EXPECT_TRUE(g->over);
+    EXPECT_EQ(g->score, 0);
+    g->hide();
+    EXPECT_TRUE(g->closed());
 }
 
 }  // namespace
