@@ -59,12 +59,13 @@ Tap tapOutcome(double p, int draw) {
 }
 
 DribbleGame::DribbleGame(const engine::Agent::Ptr& parent) : parentAgent(parent) {
+    bgStage = display_ex::newStage2D();
+    sceneStage = display_ex::newStage2D();
+    // The panel's stage comes after the scene's, so that it is drawn over it.
     layout = component::buildOnOwnStage(parent, kLayout, {"frame_games_3_content", "font_games_3_time"});
     rootNode = layout.root;
     if (rootNode) rootNode->getNode()->hide();
     debugSelectors(layout.selectors);
-    bgStage = display_ex::newStage2D();
-    sceneStage = display_ex::newStage2D();
     sceneAgent = parent->newAgent();
     scene = SceneManager::newWithRta(sceneAgent, sceneStage->newNode());
     scene->getCamera()->attach(bgStage);
