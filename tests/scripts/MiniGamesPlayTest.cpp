@@ -231,9 +231,9 @@ TEST_F(SprintTest, HoldingPushesTheBarOverTheTop) {
 
 TEST_F(SprintTest, TheScoreIsTheWholeSecondsFromTheCountdownsEnd) {
     auto g = open();
-    advance(2.75);
+    double opened = g->sceneAgent->time();
     while (!g->startTime) advance(1.0 / 60);
-    double start = g->sceneAgent->time();
+    EXPECT_NEAR(*g->startTime - opened, 2.75, 0.05) << "the clock starts when the countdown ends";
     // Holding while the bar is below 300 keeps him running near top speed.
     double t = 0;
     while (!g->score && t < 20) {
@@ -244,7 +244,7 @@ TEST_F(SprintTest, TheScoreIsTheWholeSecondsFromTheCountdownsEnd) {
     ASSERT_TRUE(g->score);
     EXPECT_FALSE(g->fell);
     EXPECT_GE(t, 4) << "the bar cannot stay at 400, so the run takes at least 4 s";
-    EXPECT_NEAR(*g->score, std::floor(t), 1) << start;
+    EXPECT_EQ(*g->score, std::floor(g->sceneAgent->time() - *g->startTime));
     EXPECT_EQ(g->runner->position().x, sprint::kEndX);
     ASSERT_TRUE(runUntil([&] { return g->panel != nullptr; }));
     EXPECT_EQ(sent("train.minigame", "result"), Value(*velmora::gamesResult::conversionResult(10008, *g->score)));

@@ -3,28 +3,19 @@
 #include "engine/Engine.hpp"
 #include "engine/Screen.hpp"
 #include "kilnplugins/animation.hpp"
-#include "kilnplugins/audioManager.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/presentations.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
 #include "scripts/scene/stages.hpp"
-#include "scripts/ui/clubGames/gameScreen.hpp"
 
 namespace velmora::clubGames::roulettetrain {
 
 using engine::Value;
 
 namespace {
-struct State {
-    std::weak_ptr<DribbleGame> last;
-};
-State& state() { return engine::moduleState<State>(); }
-
 uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, const Value&, const engine::Values&) {
-    auto g = std::make_shared<DribbleGame>(agent);
-    g->self = g;
-    state().last = g;
+    auto g = makeGame<DribbleGame>(agent);
     std::weak_ptr<DribbleGame> w = g;
     registerSelectors(g->layout.selectors, {{"bt_games_3_close", [w] {
                                                  if (auto s = w.lock()) s->hide();
@@ -32,13 +23,9 @@ uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, cons
     return g;
 });
 
-SpriteAction act(const char* name) { return SpriteAction{std::string(name)}; }
 }  // namespace
 
-std::shared_ptr<DribbleGame> current() {
-    auto g = state().last.lock();
-    return g && !g->closed() ? g : nullptr;
-}
+std::shared_ptr<DribbleGame> current() { return currentOf<DribbleGame>(); }
 
 const std::array<Defender, 6>& defenders() {
     static const std::array<Defender, 6> kRows{{
@@ -58,7 +45,7 @@ Tap tapOutcome(double p, int draw) {
     return draw == 1 ? Tap::Beaten : Tap::Failed;
 }
 
-DribbleGame::DribbleGame(const engine::Agent::Ptr& parent) : parentAgent(parent) {
+DribbleGame::DribbleGame(const engine::Agent::Ptr& parent) : GameScreen(parent) {
     bgStage = display_ex::newStage2D();
     sceneStage = display_ex::newStage2D();
     // The panel's stage comes after the scene's, so that it is drawn over it.
@@ -91,26 +78,17 @@ DribbleGame::DribbleGame(const engine::Agent::Ptr& parent) : parentAgent(parent)
     start = gamesActionStart::run(parent);
 }
 
-void DribbleGame::show(const engine::Values& args) {
-    if (!args.empty()) card = cardFrom(args[0]);
-    shown_ = true;
-    std::weak_ptr<DribbleGame> w = self;
+void DribbleGame::onShow() {
+    auto w = weakAs<DribbleGame>();
     start->onGameStartAni([w] {
         if (auto s = w.lock()) s->startCallback();
     });
     if (rootNode) rootNode->getNode()->show();
 }
 
-void DribbleGame::tryShow() {
-    if (shown_)
-        hide();
-    else
-        show({});
-}
-
 void DribbleGame::startCallback() {
-    if (closed_) return;
-    std::weak_ptr<DribbleGame> w = self;
+    if (closed()) return;
+    auto w = weakAs<DribbleGame>();
     scene->setRoleMoveSpeed(kRunSpeed);
     SceneManager::changeAction(dribbler, act("Run_LL"), true);
     scene->resumeBall(ball);
@@ -172,7 +150,7 @@ void DribbleGame::successDribbling() {
         bar->removeOneButtom();
     }
     // The dribble: the two effect halves around the ball, the feint aside and back.
-    std::weak_ptr<DribbleGame> w = self;
+    auto w = weakAs<DribbleGame>();
     if (auto effect = scene::sheetOrNone("roulettetrain", kDribbleEffect, 12)) {
         for (const char* half : {"Front", "Back"}) {
             if (!effect->checkAction(half)) continue;
@@ -273,30 +251,10 @@ void DribbleGame::gameOver() {
     stopListeners();
     bar->stopRate();
     bar->removeOneButtom();
-    std::weak_ptr<DribbleGame> w = self;
-    report({.parentAgent = parentAgent,
-            .card = card,
-            .gameId = kGameId,
-            .score = static_cast<double>(score()),
-            .screen = "roulettetrain",
-            .hide = [w] {
-                if (auto s = w.lock()) s->hide();
-            },
-            .alive = [w] {
-                auto s = w.lock();
-                return s && !s->closed_;
-            },
-            .failed = {},
-            .again = {},
-            .opened = [w](const gamesActionEnd::GameEndPtr& p) {
-                if (auto s = w.lock()) s->panel = p;
-            }});
+    reportScore(kGameId, score(), "roulettetrain");
 }
 
-void DribbleGame::onHide(const engine::Values&) {
-    shown_ = false;
-    if (closed_) return;
-    closed_ = true;
+void DribbleGame::close() {
     if (auto c = start->countdownAgent()) c->remove();
     bar->removeOneButtom();
     bar->stopRate();
@@ -306,7 +264,6 @@ void DribbleGame::onHide(const engine::Values&) {
     bgStage->remove();
     sceneStage->remove();
     layout.remove();
-    audioManager::setMusic(kMainMusic);
 }
 
 }  // namespace velmora::clubGames::roulettetrain

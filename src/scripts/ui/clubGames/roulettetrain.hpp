@@ -17,9 +17,9 @@
 #include "scripts/actions/games/gamesActionStart.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/ui/clubGames/TouchBall.hpp"
+#include "scripts/ui/clubGames/gameScreen.hpp"
 #include "scripts/ui/clubGames/sceneManager.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
-#include "scripts/uiManager.hpp"
 
 namespace velmora::clubGames::roulettetrain {
 
@@ -47,33 +47,28 @@ enum class Tap { Beaten, Failed, Missed };
 // early part draws (`draw` 1 beats him); outside it misses.
 Tap tapOutcome(double p, int draw);
 
-class DribbleGame : public uiManager::Screen {
+class DribbleGame : public GameScreen {
 public:
     explicit DribbleGame(const engine::Agent::Ptr& parent);
-    void show(const engine::Values& args) override;
-    void tryShow() override;
     void startCallback();
     void isSuccess(double p);
 
-    engine::Agent::Ptr parentAgent, sceneAgent;
+    engine::Agent::Ptr sceneAgent;
     engine::Stage2D::Ptr bgStage, sceneStage;
     SceneManager::Ptr scene;
     component::PopupLayout layout;
     TouchBall::Ptr bar;
     gamesActionStart::GameStartPtr start;
-    cards::CardPtr card;
     engine::Node::Ptr dribbler, ring, ball;
     std::vector<engine::Node::Ptr> blue;
     int flagfootball = 1;
     std::array<bool, 7> started{};
     bool over = false, failed = false;
-    gamesActionEnd::GameEndPtr panel;
-    std::weak_ptr<DribbleGame> self;
-    bool closed() const { return closed_; }
     int score() const { return flagfootball - 1; }
 
 protected:
-    void onHide(const engine::Values& args) override;
+    void onShow() override;
+    void close() override;
 
 private:
     void successDribbling();
@@ -83,7 +78,6 @@ private:
     void gameOver();
     void stopListeners();
     std::vector<engine::ListenerId> listeners_;  // camera, defender watch, effect followers
-    bool shown_ = false, closed_ = false;
 };
 
 std::shared_ptr<DribbleGame> current();

@@ -5,7 +5,6 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
-#include "kilnplugins/audioManager.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
@@ -17,17 +16,7 @@ using engine::Value;
 
 namespace shotGame {
 
-namespace {
-struct State {
-    std::weak_ptr<ShotGame> last;
-};
-State& state() { return engine::moduleState<State>(); }
-}  // namespace
-
-std::shared_ptr<ShotGame> current() {
-    auto g = state().last.lock();
-    return g && !g->closed() ? g : nullptr;
-}
+std::shared_ptr<ShotGame> current() { return currentOf<ShotGame>(); }
 
 Zone zoneOf(double x) {
     double d = std::abs(x);
@@ -51,7 +40,7 @@ engine::Vec2 missTarget(int draw, double y) {
     return {t.x, y + t.y};
 }
 
-ShotGame::ShotGame(const engine::Agent::Ptr& parent, Rules r) : rules(r), parentAgent(parent) {
+ShotGame::ShotGame(const engine::Agent::Ptr& parent, Rules r) : GameScreen(parent), rules(r) {
     widgetAgent = parent->newAgent();
     sceneAgent = parent->newAgent();
     layer = display_ex::newStage2D();
@@ -94,7 +83,7 @@ void ShotGame::clearShot() {
 }
 
 void ShotGame::tap(double x) {
-    if (!playing || !shotAllowed || ended || closed_) return;
+    if (!playing || !shotAllowed || ended || closed()) return;
     Zone z = zoneOf(x);
     bool success = z == Zone::Sure || (z == Zone::Even && engine::Engine::get().random().range(0, 1) == 1);
     shotAllowed = false;
@@ -160,56 +149,24 @@ void ShotGame::afterSuccess() {
 void ShotGame::endPlay() {
     ended = true;
     cursor->stopRotate();
-    auto w = weak();
-    report({.parentAgent = parentAgent,
-            .card = card,
-            .gameId = rules.gameId,
-            .score = static_cast<double>(score),
-            .screen = rules.screen,
-            .hide = [w] {
-                if (auto g = w.lock()) g->hide();
-            },
-            .alive = [w] {
-                auto g = w.lock();
-                return g && !g->closed_;
-            },
-            .failed = {},
-            .again = {},
-            .opened = [w](const gamesActionEnd::GameEndPtr& p) {
-                if (auto g = w.lock()) g->panel = p;
-            }});
+    reportScore(rules.gameId, score, rules.screen);
 }
 
-void ShotGame::show(const engine::Values& args) {
-    if (!args.empty()) card = cardFrom(args[0]);
-    shown_ = true;
+void ShotGame::onShow() {
     if (cursor->layout.root) cursor->layout.root->getNode()->show();
 }
 
-void ShotGame::tryShow() {
-    if (shown_)
-        hide();
-    else
-        show({});
-}
-
-void ShotGame::onHide(const engine::Values&) {
-    shown_ = false;
-    if (closed_) return;
-    closed_ = true;
+void ShotGame::close() {
     if (cursor->layout.root) cursor->layout.root->getNode()->hide();
     cursor->removeOneButtom();
     widgetAgent->remove();
     sceneAgent->remove();
     cursor->layout.remove();
     layer->remove();
-    audioManager::setMusic(kMainMusic);
 }
 
 uiManager::ScreenPtr build(const engine::Agent::Ptr& parent, Rules rules) {
-    auto g = std::make_shared<ShotGame>(parent, rules);
-    g->self_ = g;
-    state().last = g;
+    auto g = makeGame<ShotGame>(parent, rules);
     std::weak_ptr<ShotGame> w = g;
     registerSelectors(g->cursor->layout.selectors, {{"bt_games_1_close", [w] {
                                                           if (auto s = w.lock()) s->hide();

@@ -19,7 +19,6 @@
 #include "scripts/ui/clubGames/createCorsor.hpp"
 #include "scripts/ui/clubGames/gameScreen.hpp"
 #include "scripts/ui/clubGames/sceneManager.hpp"
-#include "scripts/uiManager.hpp"
 
 namespace velmora::clubGames {
 
@@ -48,37 +47,31 @@ struct Rules {
     bool keeperTrained;  // the goalkeeping game: the keeper is team 1 and a success is a save
 };
 
-class ShotGame : public uiManager::Screen {
+class ShotGame : public GameScreen {
 public:
     ShotGame(const engine::Agent::Ptr& parent, Rules rules);
-    // show(card)
-    void show(const engine::Values& args) override;
-    void tryShow() override;
 
     // What a tap on the button does, with the cursor's x.
     void tap(double x);
 
     Rules rules;
-    engine::Agent::Ptr parentAgent, widgetAgent, sceneAgent;
+    engine::Agent::Ptr widgetAgent, sceneAgent;
     engine::Stage2D::Ptr layer;
     engine::Node::Ptr pitch, footballers;
     SceneManager::Ptr scene;
     CreateCorsor::Ptr cursor;
-    cards::CardPtr card;
     int score = 0;
     bool shotAllowed = true;
     bool playing = false;  // from the countdown's end
-    bool ended = false;   // play over: reporting or the end panel
-    int lastDraw = 0;     // the dive of the last shot
+    bool ended = false;    // play over: reporting or the end panel
+    int lastDraw = 0;      // the dive of the last shot
     engine::Vec2 lastTarget;
     engine::Node::Ptr keeper, shooter, ring, ball;
-    gamesActionEnd::GameEndPtr panel;
-    bool shown() const { return shown_; }
-    bool closed() const { return closed_; }
     std::string scoreText() const;
 
 protected:
-    void onHide(const engine::Values& args) override;
+    void onShow() override;
+    void close() override;
 
 private:
     void placeShot();
@@ -87,14 +80,7 @@ private:
     void kick(bool success);
     void afterSuccess();
     void endPlay();
-    std::weak_ptr<ShotGame> weak() { return std::static_pointer_cast<ShotGame>(self_.lock()); }
-
-public:
-    std::weak_ptr<uiManager::Screen> self_;
-
-private:
-    bool shown_ = false;
-    bool closed_ = false;
+    std::weak_ptr<ShotGame> weak() const { return weakAs<ShotGame>(); }
 };
 
 // The screen module of a game of these rules.

@@ -3,32 +3,23 @@
 #include <cmath>
 
 #include "engine/Engine.hpp"
-#include "kilnplugins/audioManager.hpp"
 #include "kilnplugins/barProgress.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "scripts/actions/games/gamesActionStart.hpp"
 #include "scripts/global.hpp"
 #include "scripts/support/functions.hpp"
-#include "scripts/ui/clubGames/gameScreen.hpp"
 
 namespace velmora::clubGames::speedtrain {
 
 using engine::Value;
 
 namespace {
-struct State {
-    std::weak_ptr<SprintGame> last;
-};
-State& state() { return engine::moduleState<State>(); }
-
 BarProgress* barOf(const engine::Node::Ptr& n) {
     return n ? dynamic_cast<BarProgress*>(n->presentation().get()) : nullptr;
 }
 
 uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, const Value&, const engine::Values&) {
-    auto g = std::make_shared<SprintGame>(agent);
-    g->self = g;
-    state().last = g;
+    auto g = makeGame<SprintGame>(agent);
     std::weak_ptr<SprintGame> w = g;
     gamesActionStart::run(g->sceneAgent)->onGameStartAni([w] {
         if (auto s = w.lock()) s->startRun();
@@ -37,12 +28,9 @@ uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, cons
 });
 }  // namespace
 
-std::shared_ptr<SprintGame> current() {
-    auto g = state().last.lock();
-    return g && !g->closed() ? g : nullptr;
-}
+std::shared_ptr<SprintGame> current() { return currentOf<SprintGame>(); }
 
-SprintGame::SprintGame(const engine::Agent::Ptr& parent) : parentAgent(parent) {
+SprintGame::SprintGame(const engine::Agent::Ptr& parent) : GameScreen(parent) {
     sceneAgent = parent->newAgent();
     pitchLayer = display_ex::newStage2D();
     roleLayer = display_ex::newStage2D();
@@ -68,7 +56,7 @@ SprintGame::SprintGame(const engine::Agent::Ptr& parent) : parentAgent(parent) {
 }
 
 void SprintGame::startRun() {
-    std::weak_ptr<SprintGame> w = self;
+    auto w = weakAs<SprintGame>();
     button_.make(sceneAgent, layout.node("frame_games_2_football"), nullptr,
                  [w] { if (auto s = w.lock()) s->press(true); },
                  [w] { if (auto s = w.lock()) s->press(false); });
@@ -118,7 +106,7 @@ void SprintGame::fall() {
     step_.reset();
     fell = true;
     scene->roleStopMove(runner);
-    std::weak_ptr<SprintGame> w = self;
+    auto w = weakAs<SprintGame>();
     SceneManager::playAction(runner, SpriteAction{std::string("Fall_LL")}, true, [w] {
         auto s = w.lock();
         if (!s || s->score) return;
@@ -129,53 +117,24 @@ void SprintGame::fall() {
 
 void SprintGame::endPlay(double result) {
     score = result;
-    std::weak_ptr<SprintGame> w = self;
-    report({.parentAgent = parentAgent,
-            .card = card,
-            .gameId = kGameId,
-            .score = result,
-            .screen = "speedtrain",
-            .hide = [w] {
-                if (auto s = w.lock()) s->hide();
-            },
-            .alive = [w] {
-                auto s = w.lock();
-                return s && !s->closed_;
-            },
-            // No close button: without a result the game leaves by itself.
-            .failed = [w] {
-                if (auto s = w.lock()) s->hide();
-            },
-            .again = {},
-            .opened = [w](const gamesActionEnd::GameEndPtr& p) {
-                if (auto s = w.lock()) s->panel = p;
-            }});
+    auto w = weakAs<SprintGame>();
+    // No close button: without a result the game leaves by itself.
+    reportScore(kGameId, result, "speedtrain", [w] {
+        if (auto s = w.lock()) s->hide();
+    });
 }
 
-void SprintGame::show(const engine::Values& args) {
-    if (!args.empty()) card = cardFrom(args[0]);
-    shown_ = true;
+void SprintGame::onShow() {
     if (rootNode) rootNode->getNode()->show();
 }
 
-void SprintGame::tryShow() {
-    if (shown_)
-        hide();
-    else
-        show({});
-}
-
-void SprintGame::onHide(const engine::Values&) {
-    shown_ = false;
-    if (closed_) return;
-    closed_ = true;
+void SprintGame::close() {
     if (rootNode) rootNode->getNode()->hide();
     button_.remove();
     sceneAgent->remove();
     layout.remove();
     pitchLayer->remove();
     roleLayer->remove();
-    audioManager::setMusic(kMainMusic);
 }
 
 }  // namespace velmora::clubGames::speedtrain

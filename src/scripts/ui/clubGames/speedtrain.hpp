@@ -15,9 +15,9 @@
 #include "scripts/actions/games/gamesActionEnd.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/ui/clubGames/gameButton.hpp"
+#include "scripts/ui/clubGames/gameScreen.hpp"
 #include "scripts/ui/clubGames/sceneManager.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
-#include "scripts/uiManager.hpp"
 
 namespace velmora::clubGames::speedtrain {
 
@@ -32,32 +32,26 @@ class SprintGame;
 // The instance built last, while it is open.
 std::shared_ptr<SprintGame> current();
 
-class SprintGame : public uiManager::Screen {
+class SprintGame : public GameScreen {
 public:
     explicit SprintGame(const engine::Agent::Ptr& parent);
-    void show(const engine::Values& args) override;
-    void tryShow() override;
     void press(bool down);
+    void startRun();
 
-    engine::Agent::Ptr parentAgent, sceneAgent;
+    engine::Agent::Ptr sceneAgent;
     engine::Stage2D::Ptr pitchLayer, roleLayer;
     SceneManager::Ptr scene;
     component::PopupLayout layout;
     engine::Node::Ptr runner, bar;
-    cards::CardPtr card;
     double value = kStartValue;
     bool held = false;
     std::optional<double> startTime;
     std::optional<double> score;  // once the run has ended
     bool fell = false;
-    gamesActionEnd::GameEndPtr panel;
-    bool shown() const { return shown_; }
-    bool closed() const { return closed_; }
-    std::weak_ptr<SprintGame> self;
-    void startRun();
 
 protected:
-    void onHide(const engine::Values& args) override;
+    void onShow() override;
+    void close() override;
 
 private:
     void step(double dt);
@@ -66,7 +60,6 @@ private:
     void endPlay(double score);
     GameButton button_;
     std::optional<engine::ListenerId> step_;
-    bool shown_ = false, closed_ = false;
 };
 
 }  // namespace velmora::clubGames::speedtrain

@@ -1,11 +1,9 @@
 #include "scripts/ui/clubGames/stealtrain.hpp"
 
 #include "engine/Screen.hpp"
-#include "kilnplugins/audioManager.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
-#include "scripts/ui/clubGames/gameScreen.hpp"
 
 namespace velmora::clubGames::stealtrain {
 
@@ -14,15 +12,8 @@ using engine::Value;
 namespace {
 constexpr double kAttackerStart = -0.246, kDefenderAt = 0.5;
 
-struct State {
-    std::weak_ptr<TackleGame> last;
-};
-State& state() { return engine::moduleState<State>(); }
-
 uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, const Value&, const engine::Values&) {
-    auto g = std::make_shared<TackleGame>(agent);
-    g->self = g;
-    state().last = g;
+    auto g = makeGame<TackleGame>(agent);
     std::weak_ptr<TackleGame> w = g;
     registerSelectors(g->layout.selectors, {{"bt_games_3_close", [w] {
                                                  if (auto s = w.lock()) s->hide();
@@ -30,20 +21,16 @@ uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, cons
     return g;
 });
 
-SpriteAction act(const char* name) { return SpriteAction{std::string(name)}; }
 }  // namespace
 
-std::shared_ptr<TackleGame> current() {
-    auto g = state().last.lock();
-    return g && !g->closed() ? g : nullptr;
-}
+std::shared_ptr<TackleGame> current() { return currentOf<TackleGame>(); }
 
 double markerSpeed(double runSpeed) {
     double w = engine::screen::contentSize().width;
     return kMarkerRun * runSpeed / ((kDefenderAt - kAttackerStart) * w);
 }
 
-TackleGame::TackleGame(const engine::Agent::Ptr& parent) : agent(parent) {
+TackleGame::TackleGame(const engine::Agent::Ptr& parent) : GameScreen(parent) {
     auto content = engine::screen::contentSize();
     w_ = content.width, h_ = content.height;
     stage = display_ex::newStage2D();
@@ -78,27 +65,18 @@ void TackleGame::initRole() {
     }
 }
 
-void TackleGame::show(const engine::Values& args) {
-    if (!args.empty()) card = cardFrom(args[0]);
-    shown_ = true;
+void TackleGame::onShow() {
     if (rootNode) rootNode->getNode()->show();
-    std::weak_ptr<TackleGame> w = self;
+    auto w = weakAs<TackleGame>();
     start->onGameStartAni([w] {
         if (auto s = w.lock()) s->startCallback();
     });
 }
 
-void TackleGame::tryShow() {
-    if (shown_)
-        hide();
-    else
-        show({});
-}
-
 void TackleGame::startCallback() {
-    if (closed_) return;
+    if (closed()) return;
     over = false;
-    std::weak_ptr<TackleGame> w = self;
+    auto w = weakAs<TackleGame>();
     runWithBall();
     bar->startRateX([w] {
         if (auto s = w.lock(); s && !s->over) s->gameOver(s->runningIndex);
@@ -122,7 +100,7 @@ void TackleGame::runWithBall() {
     roleSpeed *= kSpeedRise;
     ++runs;
     bar->setBallSpeed(markerSpeed(roleSpeed));
-    std::weak_ptr<TackleGame> w = self;
+    auto w = weakAs<TackleGame>();
     run_ = agent->enterFrame.add([w, i](double, double dt) {
         auto s = w.lock();
         if (!s) return;
@@ -139,7 +117,7 @@ void TackleGame::intercept(double p) {
     ++score;
     component::setSysText(layout.member("font_games_3_time"), sysfonts::sysfont20(), twoDigits(score));
     auto i = static_cast<std::size_t>(runningIndex);
-    std::weak_ptr<TackleGame> w = self;
+    auto w = weakAs<TackleGame>();
     // The beaten attacker runs off without the ball and comes back to the start.
     auto off = std::make_shared<engine::ListenerId>(0);
     double speed = roleSpeed;
@@ -181,32 +159,16 @@ void TackleGame::gameOver(int index) {
     auto i = static_cast<std::size_t>(index);
     SceneManager::changeAction(attackers[i], act("Wait_LL"), true);
     scene->pauseBall(balls[i]);
-    std::weak_ptr<TackleGame> w = self;
-    report({.parentAgent = agent,
-            .card = card,
-            .gameId = kGameId,
-            .score = static_cast<double>(score),
-            .screen = "stealtrain",
-            .hide = [w] {
-                if (auto s = w.lock()) s->hide();
-            },
-            .alive = [w] {
-                auto s = w.lock();
-                return s && !s->closed_;
-            },
-            .failed = {},
-            // Once more plays again in this screen.
-            .again = [w] {
-                auto s = w.lock();
-                if (!s || s->closed_) return;
-                s->resetGame();
-                s->start->onGameStartAni([w] {
-                    if (auto g = w.lock()) g->startCallback();
-                });
-            },
-            .opened = [w](const gamesActionEnd::GameEndPtr& p) {
-                if (auto s = w.lock()) s->panel = p;
-            }});
+    auto w = weakAs<TackleGame>();
+    // Once more plays again in this screen.
+    reportScore(kGameId, score, "stealtrain", {}, [w] {
+        auto s = w.lock();
+        if (!s || s->closed()) return;
+        s->resetGame();
+        s->start->onGameStartAni([w] {
+            if (auto g = w.lock()) g->startCallback();
+        });
+    });
 }
 
 void TackleGame::stopAll() {
@@ -231,10 +193,7 @@ void TackleGame::resetGame() {
     initRole();
 }
 
-void TackleGame::onHide(const engine::Values&) {
-    shown_ = false;
-    if (closed_) return;
-    closed_ = true;
+void TackleGame::close() {
     if (auto c = start->countdownAgent()) c->remove();
     if (rootNode) rootNode->getNode()->hide();
     bar->stopRate();
@@ -242,7 +201,6 @@ void TackleGame::onHide(const engine::Values&) {
     stopAll();
     stage->remove();
     layout.remove();
-    audioManager::setMusic(kMainMusic);
 }
 
 }  // namespace velmora::clubGames::stealtrain

@@ -17,9 +17,9 @@
 #include "scripts/actions/games/gamesActionStart.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/ui/clubGames/TouchBall.hpp"
+#include "scripts/ui/clubGames/gameScreen.hpp"
 #include "scripts/ui/clubGames/sceneManager.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
-#include "scripts/uiManager.hpp"
 
 namespace velmora::clubGames::stealtrain {
 
@@ -35,23 +35,20 @@ inline bool wins(double p) { return p >= kWindowFrom && p < kWindowTo; }
 // The marker's speed for a run speed: 420 units in the time an attacker needs to reach the defender.
 double markerSpeed(double runSpeed);
 
-class TackleGame : public uiManager::Screen {
+class TackleGame : public GameScreen {
 public:
     explicit TackleGame(const engine::Agent::Ptr& parent);
-    void show(const engine::Values& args) override;
-    void tryShow() override;
     void startCallback();
     void intercept(double p);
     void resetGame();
 
-    engine::Agent::Ptr agent;  // the opener's
+    engine::Agent::Ptr& agent = parentAgent;  // the opener's: the game runs on it
     engine::Stage2D::Ptr stage;
     engine::Node::Ptr pitch, footballers;
     SceneManager::Ptr scene;
     component::PopupLayout layout;
     TouchBall::Ptr bar;
     gamesActionStart::GameStartPtr start;
-    cards::CardPtr card;
     engine::Node::Ptr defender, ring;
     std::array<engine::Node::Ptr, 2> attackers, balls;
     int runningIndex = 0;  // 0 or 1
@@ -59,13 +56,11 @@ public:
     int runs = 0;  // attackers set off in this play
     double roleSpeed = kStartSpeed;
     bool over = false;
-    gamesActionEnd::GameEndPtr panel;
-    std::weak_ptr<TackleGame> self;
-    bool closed() const { return closed_; }
     double width() const { return w_; }
 
 protected:
-    void onHide(const engine::Values& args) override;
+    void onShow() override;
+    void close() override;
 
 private:
     void initRole();
@@ -75,7 +70,6 @@ private:
     void stopAll();
     std::optional<engine::ListenerId> run_;
     std::vector<engine::ListenerId> flights_;
-    bool shown_ = false, closed_ = false;
     double w_ = 960, h_ = 640;
 };
 
