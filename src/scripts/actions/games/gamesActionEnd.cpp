@@ -93,6 +93,7 @@ void GameEnd::showEffect(const Value& result, Done exit, Done onceMore) {
     auto share = [this](double exp) { return need > 0 ? std::clamp(exp / need, 0.0, 1.0) : 1.0; };
     barFrom = oldLevel < newLevel ? 0 : share(oldExp);
     barTo = share(newExp);
+    if (auto track = nodeOf(layout, "bg_gamessecond_exp")) track->show();
     if (auto holder = nodeOf(layout, "frame_gamessecond_exp")) {
         expBar = barProgress::newBarProgress(holder, kExpBar, kBarWidth, kBarHeight, "right", barFrom);
         std::weak_ptr<engine::Node> bar = expBar;

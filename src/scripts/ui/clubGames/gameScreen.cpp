@@ -1,6 +1,8 @@
 #include "scripts/ui/clubGames/gameScreen.hpp"
 
 #include "engine/Record.hpp"
+#include "kilnplugins/audioManager.hpp"
+#include "scripts/ui/clubGames/sceneManager.hpp"
 #include "scripts/logic/train.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/uiManager.hpp"
@@ -48,6 +50,49 @@ void report(Report r) {
             if (r.opened) r.opened(panel);
         },
         id, score, uuid);
+}
+
+void GameScreen::show(const engine::Values& args) {
+    if (!args.empty()) card = cardFrom(args[0]);
+    shown_ = true;
+    onShow();
+}
+
+void GameScreen::tryShow() {
+    if (shown_)
+        hide();
+    else
+        show({});
+}
+
+void GameScreen::onHide(const engine::Values&) {
+    shown_ = false;
+    if (closed_) return;
+    closed_ = true;
+    close();
+    audioManager::setMusic(kMainMusic);
+}
+
+void GameScreen::reportScore(int gameId, double score, const std::string& screen, std::function<void()> failed,
+                             std::function<void()> again) {
+    std::weak_ptr<GameScreen> w = self_;
+    report({.parentAgent = parentAgent,
+            .card = card,
+            .gameId = gameId,
+            .score = score,
+            .screen = screen,
+            .hide = [w] {
+                if (auto g = w.lock()) g->hide();
+            },
+            .alive = [w] {
+                auto g = w.lock();
+                return g && !g->closed_;
+            },
+            .failed = std::move(failed),
+            .again = std::move(again),
+            .opened = [w](const gamesActionEnd::GameEndPtr& p) {
+                if (auto g = w.lock()) g->panel = p;
+            }});
 }
 
 }  // namespace velmora::clubGames

@@ -9,8 +9,10 @@
 
 #include "engine/Agent.hpp"
 #include "engine/Value.hpp"
+#include "engine/Engine.hpp"
 #include "scripts/actions/games/gamesActionEnd.hpp"
 #include "scripts/logic/cards.hpp"
+#include "scripts/uiManager.hpp"
 
 namespace velmora::clubGames {
 
@@ -37,5 +39,63 @@ struct Report {
     std::function<void(const gamesActionEnd::GameEndPtr&)> opened;
 };
 void report(Report r);
+
+// A game screen: show keeps the card and shows the game, try-show toggles,
+// the first hide stops everything the game runs and switches the music back
+// to the main screen's; later hides do nothing.
+class GameScreen : public uiManager::Screen {
+public:
+    explicit GameScreen(engine::Agent::Ptr parent) : parentAgent(std::move(parent)) {}
+    // show(card)
+    void show(const engine::Values& args) final;
+    void tryShow() final;
+    bool shown() const { return shown_; }
+    bool closed() const { return closed_; }
+
+    engine::Agent::Ptr parentAgent;
+    cards::CardPtr card;
+    gamesActionEnd::GameEndPtr panel;  // once a report has brought its result
+
+protected:
+    virtual void onShow() = 0;
+    // Stops and clears what the game runs; called once.
+    virtual void close() = 0;
+    void onHide(const engine::Values& args) final;
+    // Reports the score (see Report); `failed` for a report without a
+    // result, `again` in place of opening a fresh instance.
+    void reportScore(int gameId, double score, const std::string& screen, std::function<void()> failed = {},
+                     std::function<void()> again = {});
+    template <class G>
+    std::weak_ptr<G> weakAs() const {
+        return std::static_pointer_cast<G>(self_.lock());
+    }
+
+private:
+    template <class G, class... A>
+    friend std::shared_ptr<G> makeGame(A&&... args);
+    std::weak_ptr<GameScreen> self_;
+    bool shown_ = false, closed_ = false;
+};
+
+// The game built last of a kind, while it is open (for tests and the benchmark).
+template <class G>
+std::weak_ptr<G>& lastOf() {
+    struct Last {
+        std::weak_ptr<G> game;
+    };
+    return engine::moduleState<Last>().game;
+}
+template <class G>
+std::shared_ptr<G> currentOf() {
+    auto g = lastOf<G>().lock();
+    return g && !g->closed() ? g : nullptr;
+}
+template <class G, class... A>
+std::shared_ptr<G> makeGame(A&&... args) {
+    auto g = std::make_shared<G>(std::forward<A>(args)...);
+    g->self_ = g;
+    lastOf<G>() = g;
+    return g;
+}
 
 }  // namespace velmora::clubGames

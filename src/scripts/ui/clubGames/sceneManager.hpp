@@ -30,6 +30,9 @@ inline constexpr const char* kSceneClass = "sceneManager";
 inline constexpr const char* kGamesMusic = "res://res/sound/music/music_stadium_games.ogg";
 inline constexpr const char* kMainMusic = "res://res/sound/music/music_main_mainui.ogg";
 
+// An action by its name.
+inline SpriteAction act(const char* name) { return SpriteAction{std::string(name)}; }
+
 // The ball's place, one for the whole program: every scene manager shares
 // it, each new one puts it back to (0, 0, 0), and so does an engine reset.
 struct BallRecord {
