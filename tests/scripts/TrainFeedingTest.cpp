@@ -6,6 +6,8 @@
 
 #include "TrainingFixture.hpp"
 #include "launcher/base.hpp"
+#include "scripts/guide/guide.hpp"
+#include "scripts/guide/guideManager.hpp"
 #include "scripts/ui/traincenter/successBack.hpp"
 #include "scripts/ui/traincenter/teamertrain.hpp"
 
@@ -218,6 +220,31 @@ TEST_F(Feeding, AFeedRunsUnderTheLockThroughTheResultScreenAndLowersTheGoldAfter
     for (std::int64_t uuid : {3401, 3421}) EXPECT_EQ(std::find(ids.begin(), ids.end(), uuid), ids.end()) << uuid;
     EXPECT_EQ(s->textOf("font_trainremove_card"), "19/80");
     EXPECT_FALSE(s->startEnabled());
+}
+
+TEST_F(Feeding, TheTutorialsHooksChooseTheFirstTileAndSelectTheHeadOfTheMaterials) {
+    velmora::cards::replaceAll(engine::record::Field(clubtest::json(
+        R"([{"id": 2110001, "uuid": 3403, "lv": 1}, {"id": 1110001, "uuid": 3401, "lv": 1},
+            {"id": 7000001, "uuid": 3421, "lv": 1}])")));
+    auto s = openFeeding();
+    velmora::guideManager::checkWithData(
+        agent, velmora::guide::readScript(clubtest::json(R"([["guideSelectCards"], ["selectCards"]])"), "test"));
+    frames(3);
+    ASSERT_TRUE(s->target);
+    EXPECT_EQ(s->target->uuid(), 3403) << "the card of the first tile built";
+    EXPECT_EQ(s->selection(), (Ids{3421})) << "the head of the material list";
+    EXPECT_EQ(s->textOf("font_trainremove_getexp"), "1500");
+    EXPECT_TRUE(s->startEnabled());
+}
+
+TEST_F(Feeding, AnEmptyListShowsItsNotice) {
+    velmora::cards::replaceAll(engine::record::Field(clubtest::json(R"([{"id": 2110001, "uuid": 3403, "lv": 1}])")));
+    auto s = openFeeding();
+    EXPECT_FALSE(s->shown("frame_trainremove_nocard"));
+    tapCard(s, 3403);
+    EXPECT_TRUE(s->shownIds().empty());
+    EXPECT_TRUE(s->shown("frame_trainremove_nocard"));
+    for (int q = 1; q <= 3; ++q) EXPECT_FALSE(s->switchEnabled(q)) << q;
 }
 
 TEST_F(Feeding, TheLockLiftsHoweverTheFeedEndsWithoutSuccess) {
