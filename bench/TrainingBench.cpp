@@ -1,9 +1,11 @@
-// The feeding screen with 301 owned cards (291 footballers, 10 experience
-// cards): opening it up to its first target list (every footballer's tile
-// built), and a quality switch over the 300-card material list, where the
-// tiles are reused and only moved, shown and hidden. Goal: a switch within
-// one frame (16 ms).
+// The feeding screen with 303 owned cards (293 footballers, two of them in
+// the line-up, and 10 experience cards): opening it up to its first target
+// list (every footballer's tile built), and a quality switch over the
+// 300-card material list, where the tiles are reused and only moved, shown
+// and hidden. Goal: a switch within one frame (16 ms).
 #include <benchmark/benchmark.h>
+
+#include "ScreenBench.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +19,7 @@
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
 #include "scripts/logic/cards.hpp"
+#include "scripts/logic/formation.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/tipbox.hpp"
@@ -39,16 +42,16 @@ double median(std::vector<double> v) {
 const long long kTypes[] = {1110001, 1110002, 1120001, 2110001, 2120001, 3110001, 3120001, 4110001, 5110003, 6110001};
 
 void setUp(engine::log::Sink& oldSink) {
-    engine::resetAll();
-    engine::files::setResRoot(std::string(VELMORA_SOURCE_DIR) + "/res");
-    oldSink = engine::log::setSink([](std::string_view) {});
-    velmora::sysfonts::load();
-    velmora::global::load();
-    velmora::netHelper::setTransport([](const std::string&, const Value&, velmora::netHelper::ReplyFn reply) {
-        reply(engine::json::parse(R"({"retval": {}})"));
+    benchsupport::screenSetUp(oldSink);
+    // The line-up: two footballers, so that the material list leaves them out as the screen does.
+    velmora::netHelper::setTransport([](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
+        reply(engine::json::parse(cmd == "form.getformroles"
+                                      ? R"({"retval": {"fid": 433, "Ids": [50290, 50289, 0, 0, 0, 0, 0, 0, 0, 0, 0]}})"
+                                      : R"({"retval": {}})"));
     });
+    velmora::formation::getFormationInfo();
     std::string list = "[";
-    for (int i = 0; i < 291; ++i)
+    for (int i = 0; i < 293; ++i)
         list += R"({"id": )" + std::to_string(kTypes[i % 10]) + R"(, "uuid": )" + std::to_string(50000 + i) +
                 R"(, "lv": )" + std::to_string(1 + i % 30) + "},";
     for (int i = 0; i < 10; ++i)
@@ -56,13 +59,6 @@ void setUp(engine::log::Sink& oldSink) {
                 R"(, "lv": 1})" + (i < 9 ? "," : "");
     list += "]";
     velmora::cards::replaceAll(engine::record::Field(engine::json::parse(list), "retval"));
-}
-
-void tearDown(engine::log::Sink& oldSink) {
-    velmora::netHelper::setTransport(nullptr);
-    velmora::tipbox::unlockUI();
-    engine::log::setSink(oldSink);
-    engine::resetAll();
 }
 
 std::shared_ptr<tt::TeamerTrainScreen> openFeeding(const engine::Agent::Ptr& agent) {
@@ -93,7 +89,7 @@ void BM_FeedingFirstTargetList(benchmark::State& state) {
     state.counters["tiles"] = static_cast<double>(shown);
     state.counters["cold ms"] = cold;
     state.counters["warm median ms"] = median(warm);
-    tearDown(oldSink);
+    benchsupport::screenTearDown(oldSink);
 }
 BENCHMARK(BM_FeedingFirstTargetList)->Iterations(6)->Unit(benchmark::kMillisecond);
 
@@ -119,7 +115,7 @@ void BM_FeedingQualitySwitch(benchmark::State& state) {
     state.counters["worst ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
     s->hide();
     agent->remove();
-    tearDown(oldSink);
+    benchsupport::screenTearDown(oldSink);
 }
 BENCHMARK(BM_FeedingQualitySwitch)->Iterations(40)->Unit(benchmark::kMillisecond);
 

@@ -11,7 +11,6 @@
 
 #include "ClubFixture.hpp"
 #include "engine/Audio.hpp"
-#include "engine/Input.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
 #include "scripts/logic/cards.hpp"
@@ -21,6 +20,7 @@
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/tipbox.hpp"
 #include "scripts/uiManager.hpp"
+#include "support/Taps.hpp"
 
 namespace training {
 
@@ -66,14 +66,7 @@ protected:
         auto all = velmora::createConfirm::showing();
         return all.empty() ? nullptr : all.back();
     }
-    // A finger down and up at the node's origin, a frame each.
-    void tap(const engine::Node::Ptr& n) {
-        auto at = n->stage()->worldToScreen(n->localToStage({0, 0}));
-        engine::input::injectTouch(1, engine::input::TouchPhase::Began, at.x, at.y);
-        frames(1);
-        engine::input::injectTouch(1, engine::input::TouchPhase::Ended, at.x, at.y);
-        frames(1);
-    }
+    void tap(const engine::Node::Ptr& n) { testsupport::tapNode(n); }
     void settleRequests(int frameCount = 40) { runUntil([] { return false; }, frameCount); }
     std::shared_ptr<engine::audio::NullBackend> sound;
     engine::Agent::Ptr agent;

@@ -251,13 +251,7 @@ std::string SuccessBackScreen::textOf(const std::string& member) const {
     return social::textOf(layout.member(member));
 }
 
-bool SuccessBackScreen::shown(const std::string& member) const {
-    auto w = layout.member(member);
-    if (!w || !w->getNode()) return false;
-    for (auto n = w->getNode(); n; n = n->parent())
-        if (!n->visible()) return false;
-    return true;
-}
+bool SuccessBackScreen::shown(const std::string& member) const { return component::shownOnScreen(layout, member); }
 
 double SuccessBackScreen::barValue(int i) const {
     auto b = i >= 1 && i <= 9 ? bars[static_cast<std::size_t>(i - 1)] : nullptr;

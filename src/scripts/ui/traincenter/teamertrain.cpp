@@ -542,13 +542,7 @@ void TeamerTrainScreen::refreshStep() {
 
 std::string TeamerTrainScreen::textOf(const std::string& member) const { return social::textOf(layout.member(member)); }
 
-bool TeamerTrainScreen::shown(const std::string& member) const {
-    auto w = layout.member(member);
-    if (!w || !w->getNode()) return false;
-    for (auto n = w->getNode(); n; n = n->parent())
-        if (!n->visible()) return false;
-    return true;
-}
+bool TeamerTrainScreen::shown(const std::string& member) const { return component::shownOnScreen(layout, member); }
 
 void TeamerTrainScreen::onHide(const engine::Values&) {
     if (hidden_) return;
