@@ -26,7 +26,6 @@ const Entry kEntries[] = {
     {"arena", "ui.match.arena", 0},
     {"club", "ui.match.club", 0},
     {"countryChallenge", "ui.match.countryChallenge", 0},
-    {"managecenter", "ui.managecenter.managecenter", -1},
     {"teamMembers", "ui.managecenter.teamMember", -1},
 };
 
