@@ -6,6 +6,7 @@
 // Goals: each opening within 100 ms cold and one frame (16.7 ms) warm; the
 // reveal's p99 frame within 4 ms.
 #include "HeadlessBench.hpp"
+#include "ScreenBench.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -39,31 +40,15 @@ double percentile(std::vector<double> v, std::size_t per100) {
     return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * per100 / 100)];
 }
 
-void setUp(engine::log::Sink& oldSink) {
-    engine::resetAll();
-    engine::files::setResRoot(std::string(VELMORA_SOURCE_DIR) + "/res");
-    oldSink = engine::log::setSink([](std::string_view) {});
-    velmora::sysfonts::load();
-    velmora::global::load();
-    // Every request answered at once, as the scripted server would.
-    velmora::netHelper::setTransport([](const std::string&, const Value&, velmora::netHelper::ReplyFn reply) {
-        reply(engine::json::parse(R"({"retval": {}})"));
-    });
-}
-
-void tearDown(engine::log::Sink& oldSink) {
-    velmora::netHelper::setTransport(nullptr);
-    velmora::tipbox::unlockUI();
-    engine::log::setSink(oldSink);
-    engine::resetAll();
-}
+using benchsupport::screenSetUp;
+using benchsupport::screenTearDown;
 
 // Times `open` and then the frames until `ready` holds (work only, the
 // frame steps themselves are free), once cold and then warm, repeatedly.
 void openings(benchmark::State& state, const std::function<void(const engine::Agent::Ptr&)>& open,
               const std::function<bool()>& ready) {
     engine::log::Sink oldSink;
-    setUp(oldSink);
+    screenSetUp(oldSink);
     auto& eng = engine::Engine::get();
     std::vector<double> warm;
     double cold = -1;
@@ -84,7 +69,7 @@ void openings(benchmark::State& state, const std::function<void(const engine::Ag
     }
     state.counters["cold ms"] = cold;
     state.counters["warm median ms"] = percentile(warm, 50);
-    tearDown(oldSink);
+    screenTearDown(oldSink);
 }
 
 void BM_AlbumFirstTwoPages(benchmark::State& state) {

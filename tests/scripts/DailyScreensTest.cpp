@@ -154,10 +154,15 @@ TEST_F(DailyScreensTest, GoButtonsOpenTheirScreensAndOnlyThoseThatReportReloadTh
     ASSERT_EQ(velmora::standIns::shows().back().args.size(), 2u);
     EXPECT_EQ(velmora::standIns::shows().back().args[1], Value(1));
 
-    // A screen not built yet: the manager's error, and the quest screen stays usable.
+    // The feeding screen opens by its name.
     component::fireTap(rowOf(4)->selectors, "bt_daily_selection_go");
     frames(5);
-    EXPECT_TRUE(logContains("uiManager:无法找到对应的模块名称:teamertrain"));
+    EXPECT_NE(velmora::uiManager::registered("teamertrain"), nullptr);
+    // A screen not built yet: the manager's error, and the quest screen stays usable.
+    ASSERT_TRUE(rowOf(10));
+    component::fireTap(rowOf(10)->selectors, "bt_daily_selection_go");
+    frames(5);
+    EXPECT_TRUE(logContains("uiManager:无法找到对应的模块名称:teamerscoop"));
     EXPECT_TRUE(s->shownNow());
     component::fireTap(s->rows[0]->selectors, "bt_daily_selection_receive");
     settleReplies();

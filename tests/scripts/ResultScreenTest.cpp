@@ -350,7 +350,7 @@ TEST_F(ResultScreen, AFriendMatchContinuesToTheMainScreenAndThenTheFriends) {
 TEST_F(ResultScreen, BackLoadsTheMainScreenAndReleasesTheMatchCaches) {
     auto s = openWithReward(R"({"exp": 0, "flag": "normal"})");
     s->press("bt_battle_finish_train");
-    ASSERT_TRUE(runUntil([&] { return standIn("traincenter") != nullptr; }, 30));
+    ASSERT_TRUE(runUntil([&] { return velmora::uiManager::registered("traincenter") != nullptr; }, 30));
     EXPECT_TRUE(s->presenter()->starsRunning()) << "the training centre leaves the stars on";
     velmora::loading::startLoad({"res://res/ui/Resources/battle/bg_balance_red.png"});
     s->press("bt_balance_back");

@@ -22,7 +22,6 @@ struct Entry {
 
 // Module names as the screen manager's table gives them.
 const Entry kEntries[] = {
-    {"traincenter", "ui.traincenter.traincenter", -1},
     {"teamMembers", "ui.managecenter.teamMember", -1},
 };
 

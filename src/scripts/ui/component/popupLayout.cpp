@@ -153,4 +153,12 @@ bool shownIn(const PopupLayout& layout, const std::string& member) {
     return w && w->getNode() && w->getNode()->visible();
 }
 
+bool shownOnScreen(const PopupLayout& layout, const std::string& member) {
+    auto w = layout.member(member);
+    if (!w || !w->getNode()) return false;
+    for (auto n = w->getNode(); n; n = n->parent())
+        if (!n->visible()) return false;
+    return true;
+}
+
 }  // namespace velmora::component

@@ -90,5 +90,7 @@ std::shared_ptr<Text> textOf(const gameui::WidgetPtr& member);
 // A layout member's text ("" for none), and whether it is shown (false for a member the layout lacks).
 std::string textIn(const PopupLayout& layout, const std::string& member);
 bool shownIn(const PopupLayout& layout, const std::string& member);
+// Whether the member and every node above it are shown (false for a member the layout lacks).
+bool shownOnScreen(const PopupLayout& layout, const std::string& member);
 
 }  // namespace velmora::component

@@ -1,0 +1,38 @@
+#pragma once
+// The start and end of a screen benchmark: a fresh engine over the packaged
+// res folder, a quiet log, the fonts and app-wide hooks as at start-up, and
+// every request answered at once with an empty record, as the scripted
+// server would.
+
+#include <string>
+
+#include "engine/Engine.hpp"
+#include "engine/Files.hpp"
+#include "engine/Json.hpp"
+#include "engine/Log.hpp"
+#include "kilnplugins/ttffont.hpp"
+#include "scripts/global.hpp"
+#include "scripts/logic/netHelper.hpp"
+#include "scripts/ui/tipbox.hpp"
+
+namespace benchsupport {
+
+inline void screenSetUp(engine::log::Sink& oldSink) {
+    engine::resetAll();
+    engine::files::setResRoot(std::string(VELMORA_SOURCE_DIR) + "/res");
+    oldSink = engine::log::setSink([](std::string_view) {});
+    velmora::sysfonts::load();
+    velmora::global::load();
+    velmora::netHelper::setTransport([](const std::string&, const engine::Value&, velmora::netHelper::ReplyFn reply) {
+        reply(engine::json::parse(R"({"retval": {}})"));
+    });
+}
+
+inline void screenTearDown(engine::log::Sink& oldSink) {
+    velmora::netHelper::setTransport(nullptr);
+    velmora::tipbox::unlockUI();
+    engine::log::setSink(oldSink);
+    engine::resetAll();
+}
+
+}  // namespace benchsupport

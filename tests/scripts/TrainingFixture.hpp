@@ -1,0 +1,75 @@
+#pragma once
+// The training screens against the scripted server: logged in with
+// tests/fixtures/club.json and training.json over it (an account of level 10
+// with 50000 gold, capped and free footballers of every quality, line-up and
+// locked copies, experience cards of qualities 1 to 3), the cards and the
+// line-up loaded, sounds recorded.
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "ClubFixture.hpp"
+#include "engine/Audio.hpp"
+#include "kilnplugins/ttffont.hpp"
+#include "scripts/global.hpp"
+#include "scripts/logic/cards.hpp"
+#include "scripts/logic/formation.hpp"
+#include "scripts/logic/userInfo.hpp"
+#include "scripts/ui/component/popupLayout.hpp"
+#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/tipbox.hpp"
+#include "scripts/uiManager.hpp"
+#include "support/Taps.hpp"
+
+namespace training {
+
+class TrainingTest : public clubtest::ClubTest {
+protected:
+    void SetUp() override {
+        ClubTest::SetUp();
+        server().loadScript(fixture("training.json"));
+        sound = std::make_shared<engine::audio::NullBackend>();
+        engine::audio::useBackend(sound);
+        velmora::global::load();
+        velmora::sysfonts::load();
+        velmora::userInfo::clear();
+        bool loaded = false;
+        velmora::userInfo::updateUserInfo([&](const velmora::Error&) { loaded = true; });
+        ASSERT_TRUE(runUntil([&] { return loaded; }));
+        ASSERT_FALSE(settle([](auto done) { velmora::cards::updateCardList(done); }));
+        bool lineUp = false;
+        velmora::formation::getFormationInfo([&](const velmora::Error&, const auto&) { lineUp = true; });
+        ASSERT_TRUE(runUntil([&] { return lineUp; }));
+        agent = eng().root()->newAgent();
+    }
+    void TearDown() override {
+        if (HasFailure())
+            for (const auto& l : logLines()) std::cerr << "log: " << l << "\n";
+        velmora::tipbox::unlockUI();
+        engine::audio::useBackend(nullptr);
+        ClubTest::TearDown();
+    }
+    // A reply of the fixture's "cases".
+    static engine::Value reply(const std::string& name) {
+        return clubtest::fixtureJson("training.json").get("cases").get(name);
+    }
+    template <class S>
+    std::shared_ptr<S> open(const std::string& name) {
+        auto s = std::dynamic_pointer_cast<S>(velmora::uiManager::newUI(agent, engine::Value::table(), name));
+        EXPECT_TRUE(s) << name;
+        if (s) s->show({});
+        return s;
+    }
+    // The dialog on top, if any.
+    std::shared_ptr<velmora::createConfirm::ConfirmDialog> dialog() const {
+        auto all = velmora::createConfirm::showing();
+        return all.empty() ? nullptr : all.back();
+    }
+    void tap(const engine::Node::Ptr& n) { testsupport::tapNode(n); }
+    void settleRequests(int frameCount = 40) { runUntil([] { return false; }, frameCount); }
+    std::shared_ptr<engine::audio::NullBackend> sound;
+    engine::Agent::Ptr agent;
+};
+
+}  // namespace training
