@@ -61,14 +61,14 @@ void CopyTrainScreen::rebuildStrip() {
     if (holder_) holder_->remove();
     tiles.clear();
     auto content = layout.node(name("frame", "role_content"));
-    holder_ = engine::Node::create();
-    content->addChild(holder_);
+    auto strip = newStripHolder(content);
+    holder_ = strip.moved;
     candidates.clear();
     for (const auto& c : ordered)
         if (candidate(*c)) candidates.push_back(c);
     std::weak_ptr<CopyTrainScreen> weak = shared_from_this();
     for (const auto& card : candidates) {
-        auto tile = component::createFootballerCard(agent, holder_, card, tileX(tiles.size() + 1), 0);
+        auto tile = component::createFootballerCard(agent, strip.tiles, card, tileX(tiles.size() + 1), 0);
         tile->showInField(formation::checkCardInFormation(card->uuid()));
         tile->addTapListener([weak](const cards::CardPtr& picked) {
             if (auto p = weak.lock(); p && !p->closed_) p->choose(picked);

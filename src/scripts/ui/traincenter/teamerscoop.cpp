@@ -97,12 +97,12 @@ void ScoopScreen::onShow(const engine::Values&) {
 void ScoopScreen::buildTiles() {
     built_ = true;
     auto content = layout.node("frame_trainscoop_target_content");
-    holder_ = engine::Node::create();
-    content->addChild(holder_);
+    auto strip = traincenter::newStripHolder(content);
+    holder_ = strip.moved;
     std::weak_ptr<ScoopScreen> weak = shared_from_this();
     for (const auto& card : ordered) {
         if (!trainRules::scoopTarget(*card)) continue;
-        auto tile = traincenter::createScoopCard(agent, holder_, card, 0, 0);
+        auto tile = traincenter::createScoopCard(agent, strip.tiles, card, 0, 0);
         tile->showInField(formation::checkCardInFormation(card->uuid()));
         tile->addTapListener([weak](const cards::CardPtr& picked) {
             auto p = weak.lock();

@@ -46,6 +46,14 @@ void StripScroll::remove() {
     count_ = 0;
 }
 
+StripNodes newStripHolder(const engine::Node::Ptr& content) {
+    StripNodes s{engine::Node::create(), engine::Node::create()};
+    content->addChild(s.moved);
+    s.moved->addChild(s.tiles);
+    s.tiles->setPosition(70, 100);
+    return s;
+}
+
 void showIn(const component::PopupLayout& layout, const std::string& member, bool on) {
     if (auto w = layout.member(member)) on ? w->show() : w->hide();
 }

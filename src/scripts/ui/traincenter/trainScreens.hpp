@@ -78,6 +78,14 @@ private:
     std::size_t count_ = 0;
 };
 
+// A fresh moved holder under the strip's content member, and the node in it
+// that the tiles hang from: the clip starts at the holder's top-left corner
+// and a tile is drawn around its own point.
+struct StripNodes {
+    engine::Node::Ptr moved, tiles;
+};
+StripNodes newStripHolder(const engine::Node::Ptr& content);
+
 // Tile k of a strip stands at x = (k − 1) × 138.
 inline double tileX(std::size_t k) { return static_cast<double>(k - 1) * kTileStep; }
 
