@@ -76,7 +76,9 @@ TEST_F(CopyScreens, BreakThroughCandidatesAndTheirCopies) {
         EXPECT_EQ(s->memberShown("frame_trainbreak_role_L"), !has) << "the placeholders";
         EXPECT_EQ(s->left != nullptr, has);
         EXPECT_EQ(s->tileOf(c.uuid)->selectState, has) << "a choice without a copy is cleared";
-        if (has) EXPECT_EQ(s->materials, c.materials);
+        if (has) {
+            EXPECT_EQ(s->materials, c.materials);
+        }
         EXPECT_EQ(bool(s->chosen), has);
     }
 }

@@ -145,7 +145,7 @@ TEST_F(StarTraining, WarningsAskFirstAndNoLeavesEverythingAsItWas) {
     auto s = open();
     struct Case {
         long long target;
-        std::vector<long long> materials;
+        std::vector<std::int64_t> materials;
         const char* question;
     } cases[] = {
         {3412, {3407}, "您选择的卡牌有A级以上卡牌,\n是否确定特训？"},   // a quality-4 target's materials are too

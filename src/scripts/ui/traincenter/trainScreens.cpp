@@ -41,6 +41,12 @@ void Pulse::stop() {
     child_.reset();
 }
 
+void StripScroll::bind(const engine::Agent::Ptr&, const engine::Node::Ptr&, const engine::Node::Ptr&,
+                       std::size_t count) {
+    // The paged scroller is wired here once it is on main; until then the strip only counts its tiles.
+    count_ = count;
+}
+
 void StripScroll::remove() {
     scroll_.reset();
     count_ = 0;
