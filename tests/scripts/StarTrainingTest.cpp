@@ -211,6 +211,16 @@ TEST_F(StarTraining, AnAttemptDisablesStartAtTheSendShowsTheResultAndRefreshesWi
     EXPECT_EQ(s->tileOf(3403)->rateText(), "成功率:25%") << "the chance of three stars";
     EXPECT_TRUE(s->memberShown("bg_trainscoop_star3"));
     EXPECT_FALSE(startOn(*s));
+
+    // A second attempt gains nothing: the material and the gold are spent all the same.
+    s->tapTile(3403);
+    s->start();
+    ASSERT_TRUE(runUntil([&] { return results.size() == 2; }, 600));
+    frames(2);
+    EXPECT_EQ(results.back()[0].get("intsylv").asInt(), 3);
+    EXPECT_EQ(results.back()[1].get("intsylv").asInt(), 3);
+    EXPECT_FALSE(velmora::cards::getCards(3403));
+    EXPECT_EQ(velmora::userInfo::getGold(), gold - 33000 - 44000) << "never checked against the gold held";
 }
 
 TEST_F(StarTraining, ErrorsLeaveTheScreenAndStartWaitsForTheNextMaterialTap) {
