@@ -13,7 +13,15 @@ std::string cardCountText(long long owned) {
 
 void TrainHeader::build(const engine::Agent::Ptr& agent, const component::PopupLayout& layout,
                         const std::string& goldHolder, const std::string& countLabel) {
-    (void)goldHolder;
+    if (auto holder = layout.member(goldHolder)) {
+        gold_ = component::createGoldShow(agent, holder);
+        gold_->setGold(static_cast<double>(userInfo::getGold()));
+        gold_->addListener();
+        std::weak_ptr<component::goldShow> weakGold = gold_;
+        bindUntil(agent, userInfo::evChangeGold(), [weakGold] {
+            if (auto g = weakGold.lock()) g->setGold(static_cast<double>(userInfo::getGold()));
+        });
+    }
     auto label = layout.member(countLabel);
     component::setSysText(label, sysfonts::sysfont14(),
                           cardCountText(static_cast<long long>(cards::getMyCardsNum() + cards::getMyExpCardsNum())));
@@ -25,7 +33,11 @@ void TrainHeader::build(const engine::Agent::Ptr& agent, const component::PopupL
     });
 }
 
-void TrainHeader::remove() { alive_ = std::make_shared<bool>(true); }
+void TrainHeader::remove() {
+    alive_ = std::make_shared<bool>(true);
+    if (gold_) gold_->remove();
+    gold_.reset();
+}
 
 void Pulse::start() {
     if (running_ || !agent_ || agent_->removed() || !member_ || !member_->getNode()) return;
@@ -41,13 +53,19 @@ void Pulse::stop() {
     child_.reset();
 }
 
-void StripScroll::bind(const engine::Agent::Ptr&, const engine::Node::Ptr&, const engine::Node::Ptr&,
+void StripScroll::bind(const engine::Agent::Ptr& agent, const engine::Node::Ptr& parent, const engine::Node::Ptr& moved,
                        std::size_t count) {
-    // The paged scroller is wired here once it is on main; until then the strip only counts its tiles.
+    if (!agent || agent->removed() || !parent || !moved) return;
+    // A strip rebuilt in a fresh holder gets a scroller of its own; the same holder is bound again.
+    if (!scroll_ || scroll_->moved != moved || scroll_->parent != parent)
+        scroll_ = component::createHorizontalScroll(agent, parent, kTileStep, kTouchWidth, kTouchHeight, kVisibleWidth,
+                                                    {kFriction, kPinGravity, kPinFriction, kMaxVelocity}, moved);
+    scroll_->bindScollNode(static_cast<int>(count));
     count_ = count;
 }
 
 void StripScroll::remove() {
+    if (scroll_ && scroll_->touchNode()) scroll_->touchNode()->remove();
     scroll_.reset();
     count_ = 0;
 }

@@ -14,6 +14,8 @@
 #include "kilnplugins/gameui/trailer.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
+#include "scripts/ui/component/HorizontalScroll.hpp"
+#include "scripts/ui/component/goldShow.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 
 namespace velmora::traincenter {
@@ -42,9 +44,11 @@ public:
     void build(const engine::Agent::Ptr& agent, const component::PopupLayout& layout, const std::string& goldHolder,
                const std::string& countLabel);
     void remove();
+    const component::GoldShowPtr& gold() const { return gold_; }
 
 private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    component::GoldShowPtr gold_;
 };
 
 // A breathing scale on a member (period 0.5 s, amplitude 0.1) that can be
@@ -72,9 +76,10 @@ public:
               std::size_t count);
     void remove();
     std::size_t boundFor() const { return count_; }
+    const component::HorizontalScrollPtr& scroller() const { return scroll_; }
 
 private:
-    std::shared_ptr<void> scroll_;
+    component::HorizontalScrollPtr scroll_;
     std::size_t count_ = 0;
 };
 
