@@ -87,6 +87,7 @@ TEST_F(CopyScreens, BreakThroughSendsTheCopyAndTheResultShowsTheCapsAndRefreshes
     answerRefreshed();
     auto s = open<brk::BreakScreen>("teamerbreak");
     auto panel = s->layout.node("frame_trainbreak_up");
+    EXPECT_EQ(velmora::component::textIn(s->layout, "font_trainbreak_card"), "45/80");
     s->tapTile(3420);
     ASSERT_TRUE(s->startEnabled());
     advance(0.2);
@@ -114,6 +115,7 @@ TEST_F(CopyScreens, BreakThroughSendsTheCopyAndTheResultShowsTheCapsAndRefreshes
     EXPECT_EQ(shown[2].asString(), "teamerbreak");
     ASSERT_TRUE(shown[3].isFunction()) << "the refresh step, called when the result's effect ends";
     EXPECT_FALSE(velmora::cards::getCards(3414)) << "the copy is consumed";
+    EXPECT_EQ(velmora::component::textIn(s->layout, "font_trainbreak_card"), "44/80");
     auto before = uuids(s->candidates);
     EXPECT_EQ(std::count(before.begin(), before.end(), 3420), 1) << "not before the callback";
 

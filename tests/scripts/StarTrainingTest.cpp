@@ -67,11 +67,18 @@ TEST_F(StarTraining, TargetsAreFreeOrFieldedCardsOfGradeBAndUpBelowFiveStarsAndM
     EXPECT_FALSE(startOn(*s));
     EXPECT_TRUE(s->promptPulsing());
     EXPECT_EQ(velmora::component::textIn(s->layout, "font_trainscoop_warn"), scoop::kHintChoose);
+    ASSERT_TRUE(s->strip().scroller());
+    EXPECT_DOUBLE_EQ(s->strip().scroller()->pins().back(), 29 * 138.0 - 947) << "the strip scrolls over its tiles";
+    EXPECT_DOUBLE_EQ(s->listed[1]->ccb->getNode()->position().x, 138);
+    ASSERT_TRUE(s->header().gold());
+    EXPECT_EQ(s->header().gold()->gold(), "1000");
 
     s->tapTile(3406);
     EXPECT_EQ(asSet(listed(*s)), (std::set<long long>{3407, 3408, 3409, 3410, 3411, 3412, 3425, 3426, 3427}))
         << "the target's quality 4, the target itself left out";
     EXPECT_FALSE(s->promptPulsing());
+    EXPECT_DOUBLE_EQ(s->strip().scroller()->pins().back(), 9 * 138.0 - 947 > 0 ? 9 * 138.0 - 947 : 0)
+        << "bound again for the material list";
     EXPECT_TRUE(s->memberShown("frame_trainscoop_yellowfont"));
     EXPECT_EQ(velmora::component::textIn(s->layout, "font_trainscoop_warn"), scoop::kHintTarget);
     for (int i = 1; i <= 5; ++i)
@@ -199,6 +206,7 @@ TEST_F(StarTraining, AnAttemptDisablesStartAtTheSendShowsTheResultAndRefreshesWi
     // The refresh came at once: the material is gone, the target has three stars.
     frames(2);
     EXPECT_EQ(velmora::userInfo::getGold(), gold - 33000);
+    EXPECT_EQ(s->header().gold()->gold(), std::to_string(gold - 33000)) << "the counter follows the gold";
     auto spent = sentOf("event_11");
     ASSERT_FALSE(spent.empty());
     EXPECT_EQ(spent.back().label, "球员特训");

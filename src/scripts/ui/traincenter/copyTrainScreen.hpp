@@ -40,6 +40,8 @@ public:
     void tapTile(std::int64_t uuid);
     bool startEnabled() const;
     std::string name(const std::string& kind, const std::string& part) const;
+    const StripScroll& strip() const { return scroll_; }
+    const TrainHeader& header() const { return header_; }
 
 protected:
     void build(const engine::Agent::Ptr& opener, const std::string& layoutUri, Names names);

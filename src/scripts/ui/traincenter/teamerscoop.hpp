@@ -52,6 +52,8 @@ public:
     void clearTarget();
     void start();
     bool promptPulsing() const { return prompt_.running(); }
+    const traincenter::StripScroll& strip() const { return scroll_; }
+    const traincenter::TrainHeader& header() const { return header_; }
     // The rate label's colour is red.
     bool rateRed() const;
 
