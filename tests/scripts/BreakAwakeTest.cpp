@@ -202,8 +202,10 @@ TEST_F(CopyScreens, AwakeningConsumesThreeCopiesShowsThePanelAndNeverListsTheAwa
     auto s = open<awk::AwakeScreen>("teamerawake");
     s->tapTile(3440);
     velmora::component::fireTap(s->layout.selectors, "bt_trainawake_start");
+    velmora::component::fireTap(s->layout.selectors, "bt_trainawake_start");
     EXPECT_FALSE(s->startEnabled());
     ASSERT_TRUE(runUntil([&] { return s->presenter->panel() != nullptr; }, 600));
+    EXPECT_EQ(server().count("card.awake"), 1) << "two quick taps, one awakening";
     Value body = lastSent("card.awake");
     EXPECT_EQ(body.get("idx1").asInt(), 3440);
     EXPECT_EQ(body.get("idx2s").length(), 3u);

@@ -281,7 +281,8 @@ TEST_F(StarTraining, TheTutorialHookAndClosing) {
     velmora::guideManager::hook("guideScoopSelectCards")();
     ASSERT_TRUE(s->target);
     EXPECT_EQ(s->target->uuid(), 3401) << "the first tile built";
-    EXPECT_TRUE(s->tileOf(3401)->selectState);
+    EXPECT_FALSE(s->tileOf(3401)->isVisible()) << "as a tap would: the target leaves the list";
+    EXPECT_TRUE(s->memberShown("frame_trainscoop_yellowfont"));
     int refreshed = 0;
     velmora::eventCollection::evRefreshDailyQuest().add([&] { ++refreshed; });
     auto tile = s->tileOf(3402);

@@ -81,6 +81,7 @@ void AwakeScreen::startPressed() {
         engine::log::print(kNoneChosen);
         return;
     }
+    if (!startEnabled()) return;
     enableIn(layout, kStart, false);
     materials = trainRules::freeCopies(ordered, *chosen, trainRules::kAwakeCopies);
     if (materials.size() < trainRules::kAwakeCopies) return;

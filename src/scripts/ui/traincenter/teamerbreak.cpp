@@ -71,7 +71,8 @@ void BreakScreen::withCopies() {
 void BreakScreen::promptOn(bool on) { showIn(layout, "bg_trainbreak_rolefont", on); }
 
 void BreakScreen::startPressed() {
-    if (!left || !chosen || materials.empty()) return;
+    // A disabled button still hears taps: a second tap while one is out sends nothing.
+    if (!left || !chosen || materials.empty() || !startEnabled()) return;
     enableIn(layout, "bt_trainbreak_start", false);
     snapshot = trainRules::snapshot(*chosen, false);
     std::weak_ptr<BreakScreen> weak = std::static_pointer_cast<BreakScreen>(shared_from_this());
