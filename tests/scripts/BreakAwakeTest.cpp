@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "TrainingScreensFixture.hpp"
-#include "engine/Input.hpp"
+#include "FrameworkFixture.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/ui/traincenter/teamerawake.hpp"
 #include "scripts/ui/traincenter/teamerbreak.hpp"
@@ -39,11 +39,7 @@ protected:
         return body;
     }
     void tap(const engine::Node::Ptr& n) {
-        auto at = n->stage()->worldToScreen(n->localToStage({0, 0}));
-        engine::input::injectTouch(1, engine::input::TouchPhase::Began, at.x, at.y);
-        frames(1);
-        engine::input::injectTouch(1, engine::input::TouchPhase::Ended, at.x, at.y);
-        frames(1);
+        testsupport::tapNode(n, [this](int k) { frames(k); });
     }
 };
 

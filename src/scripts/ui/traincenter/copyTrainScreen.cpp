@@ -2,6 +2,7 @@
 
 #include "kilnplugins/transition.hpp"
 #include "scripts/global.hpp"
+#include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/traincenter/trainRules.hpp"
@@ -143,6 +144,21 @@ void CopyTrainScreen::refreshStep() {
     rebuildStrip();
     removePictures();
     showPlaceholders(true);
+}
+
+cards::TargetCallback CopyTrainScreen::onTrained(
+    std::function<void(CopyTrainScreen& self, const cards::CardPtr& refreshed)> then) {
+    std::weak_ptr<CopyTrainScreen> weak = shared_from_this();
+    return [weak, then = std::move(then)](const Error& err, std::int64_t uuid) {
+        auto p = weak.lock();
+        if (!p || p->closed_ || netHelper::alreadyShown(err)) return;
+        if (err) {
+            warning("--error->" + err.text());
+            return;
+        }
+        showIn(p->layout, p->name("frame", "changerole"), false);
+        if (auto refreshed = cards::getCards(uuid)) then(*p, refreshed);
+    };
 }
 
 void CopyTrainScreen::closeStrip() {

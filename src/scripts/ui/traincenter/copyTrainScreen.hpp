@@ -52,6 +52,10 @@ protected:
     void choose(const cards::CardPtr& card);
     void refreshStep();
     void closeStrip();
+    // The training reply as both screens take it: an error already shown
+    // ends it, another is written as a warning and start stays off; on
+    // success the change hint hides and `then` gets the refreshed card.
+    cards::TargetCallback onTrained(std::function<void(CopyTrainScreen& self, const cards::CardPtr& refreshed)> then);
 
     virtual bool candidate(const Card& card) const = 0;
     virtual std::size_t copiesNeeded() const = 0;

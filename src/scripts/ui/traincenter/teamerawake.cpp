@@ -2,7 +2,6 @@
 
 #include "engine/Log.hpp"
 #include "kilnplugins/ttffont.hpp"
-#include "scripts/logic/netHelper.hpp"
 #include "scripts/ui/traincenter/trainRules.hpp"
 
 namespace velmora::teamerawake {
@@ -85,23 +84,15 @@ void AwakeScreen::startPressed() {
     enableIn(layout, kStart, false);
     materials = trainRules::freeCopies(ordered, *chosen, trainRules::kAwakeCopies);
     if (materials.size() < trainRules::kAwakeCopies) return;
-    auto before = chosen;
-    std::weak_ptr<AwakeScreen> weak = std::static_pointer_cast<AwakeScreen>(shared_from_this());
-    cards::awake(chosen->uuid(), materials, [weak, before](const Error& err, std::int64_t uuid) {
-        auto p = weak.lock();
-        if (!p || p->closed_ || netHelper::alreadyShown(err)) return;
-        if (err) {
-            warning("--error->" + err.text());
-            return;
-        }
-        showIn(p->layout, "frame_trainawake_changerole", false);
-        auto refreshed = cards::getCards(uuid);
-        if (!refreshed) return;
-        // The chosen card keeps the values from before: the store swapped in the refreshed one.
-        p->presenter->showEffect(trainRules::snapshot(*before, true), trainRules::afterRecord(*refreshed), [weak] {
-            if (auto q = weak.lock(); q && !q->closed_) q->refreshStep();
+    // The chosen card keeps the values from before: the store swaps in the refreshed one.
+    engine::Value before = trainRules::snapshot(*chosen, true);
+    cards::awake(chosen->uuid(), materials, onTrained([before](CopyTrainScreen& self, const cards::CardPtr& after) {
+        auto& me = static_cast<AwakeScreen&>(self);
+        std::weak_ptr<CopyTrainScreen> weak = me.shared_from_this();
+        me.presenter->showEffect(before, trainRules::afterRecord(*after), [weak] {
+            if (auto q = std::static_pointer_cast<AwakeScreen>(weak.lock()); q && !q->closed_) q->refreshStep();
         });
-    });
+    }));
 }
 
 void AwakeScreen::onClose() {

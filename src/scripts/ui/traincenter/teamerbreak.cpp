@@ -2,7 +2,6 @@
 
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/guide/guideManager.hpp"
-#include "scripts/logic/netHelper.hpp"
 #include "scripts/ui/traincenter/trainRules.hpp"
 
 namespace velmora::teamerbreak {
@@ -75,22 +74,14 @@ void BreakScreen::startPressed() {
     if (!left || !chosen || materials.empty() || !startEnabled()) return;
     enableIn(layout, "bt_trainbreak_start", false);
     snapshot = trainRules::snapshot(*chosen, false);
-    std::weak_ptr<BreakScreen> weak = std::static_pointer_cast<BreakScreen>(shared_from_this());
-    cards::breakth(chosen->uuid(), materials.front(), [weak](const Error& err, std::int64_t uuid) {
-        auto p = weak.lock();
-        if (!p || p->closed_ || netHelper::alreadyShown(err)) return;
-        if (err) {
-            warning("--error->" + err.text());
-            return;
-        }
-        showIn(p->layout, "frame_trainbreak_changerole", false);
-        auto refreshed = cards::getCards(uuid);
-        if (!refreshed) return;
-        p->presenter = teamerbreakaction::create(p->agent);
-        p->presenter->onTeamerBreakAni(p->snapshot, trainRules::afterRecord(*refreshed), [weak] {
-            if (auto q = weak.lock(); q && !q->closed_) q->refreshStep();
+    cards::breakth(chosen->uuid(), materials.front(), onTrained([](CopyTrainScreen& self, const cards::CardPtr& after) {
+        auto& me = static_cast<BreakScreen&>(self);
+        std::weak_ptr<CopyTrainScreen> weak = me.shared_from_this();
+        me.presenter = teamerbreakaction::create(me.agent);
+        me.presenter->onTeamerBreakAni(me.snapshot, trainRules::afterRecord(*after), [weak] {
+            if (auto q = std::static_pointer_cast<BreakScreen>(weak.lock()); q && !q->closed_) q->refreshStep();
         });
-    });
+    }));
 }
 
 void BreakScreen::onClose() {
