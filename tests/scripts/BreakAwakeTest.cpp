@@ -4,6 +4,8 @@
 
 #include "TrainingScreensFixture.hpp"
 #include "FrameworkFixture.hpp"
+#include "engine/Json.hpp"
+#include "scripts/guide/guide.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/ui/traincenter/teamerawake.hpp"
 #include "scripts/ui/traincenter/teamerbreak.hpp"
@@ -144,6 +146,33 @@ TEST_F(CopyScreens, BreakThroughErrorsKeepStartDisabledUntilTheNextChoice) {
     }
     EXPECT_TRUE(logged("--error->99002"));
     EXPECT_FALSE(logged("--error->100005"));
+}
+
+TEST_F(CopyScreens, TheBreakThroughHookLetsOnlyItsTileBeTappedAndGoesOnAtThatTap) {
+    auto s = open<brk::BreakScreen>("teamerbreak");
+    auto run = [&](const char* json) {
+        velmora::guideManager::checkWithData(agent, velmora::guide::readScript(engine::json::parse(json), "test"));
+        auto all = velmora::guideManager::running();
+        return all.empty() ? nullptr : all.back();
+    };
+    auto r = run(R"([["guidTrainBreakL", 2]])");
+    ASSERT_TRUE(r);
+    frames(2);
+    EXPECT_FALSE(r->ended());
+    tap(s->tiles[0]->member("bt_role_button")->getNode());
+    EXPECT_FALSE(s->chosen) << "the other tiles take no touch";
+    tap(s->tiles[1]->member("bt_role_button")->getNode());
+    frames(3);
+    EXPECT_TRUE(r->ended());
+    EXPECT_TRUE(r->stopReason().empty());
+    ASSERT_TRUE(s->chosen) << "the tile's own action ran";
+    EXPECT_EQ(s->chosen->uuid(), s->tiles[1]->cardData->uuid());
+    auto beyond = run(R"([["guidTrainBreakL", 9]])");
+    frames(2);
+    EXPECT_TRUE(!beyond || beyond->ended()) << "no ninth tile: the guide stops cleanly";
+    ASSERT_TRUE(s->panelUp);
+    tap(s->member("bt_trainbreak_mask")->getNode());
+    EXPECT_FALSE(s->panelUp) << "the mask takes a touch again: no restriction left";
 }
 
 TEST_F(CopyScreens, AwakeningCandidatesNeedThreeFreeCopies) {
