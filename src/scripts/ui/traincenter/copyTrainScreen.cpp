@@ -137,6 +137,16 @@ void CopyTrainScreen::choose(const cards::CardPtr& card) {
     withCopies();
 }
 
+cards::Look CopyTrainScreen::showChosen() {
+    auto look = cards::lookOf(*chosen);
+    if (auto l = layout.node(name("frame", "role_L_content"))) left = cards::createCard(l, look);
+    if (auto m = layout.node(name("frame", "role_mid"))) {
+        middle = cards::createSmallCard(m, look);
+        middle->setScale(0.8);
+    }
+    return look;
+}
+
 void CopyTrainScreen::refreshStep() {
     materials.clear();
     chosen.reset();

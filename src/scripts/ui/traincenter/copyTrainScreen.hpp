@@ -49,6 +49,8 @@ protected:
     void removePictures();
     void showPlaceholders(bool on);
     void togglePanel();
+    // The chosen card's big picture on the left and its small one, at 0.8, in the middle; its look.
+    cards::Look showChosen();
     void choose(const cards::CardPtr& card);
     void refreshStep();
     void closeStrip();

@@ -57,12 +57,7 @@ void AwakeScreen::withCopies() {
     prompt_.stop();
     showPlaceholders(false);
     togglePanel();
-    auto look = cards::lookOf(*chosen);
-    if (auto l = layout.node("frame_trainawake_role_L_content")) left = cards::createCard(l, look);
-    if (auto m = layout.node("frame_trainawake_role_mid")) {
-        middle = cards::createSmallCard(m, look);
-        middle->setScale(0.8);
-    }
+    showChosen();
     showIn(layout, "frame_trainawake_changerole", true);
     awakened = cards::getPrototype(chosen->id() + trainRules::kAwakenedStep);
     // Without the awakened type the right stays empty and start does nothing.

@@ -53,12 +53,7 @@ void BreakScreen::withCopies() {
     showPlaceholders(false);
     showIn(layout, "frame_train_break_names", true);
     togglePanel();
-    auto look = cards::lookOf(*chosen);
-    if (auto l = layout.node("frame_trainbreak_role_L_content")) left = cards::createCard(l, look);
-    if (auto m = layout.node("frame_trainbreak_role_mid")) {
-        middle = cards::createSmallCard(m, look);
-        middle->setScale(0.8);
-    }
+    auto look = showChosen();
     if (auto r = layout.node("frame_trainbreak_role_R_content")) {
         right = cards::createCard(r, look);
         right->setAlpha(0.5);
