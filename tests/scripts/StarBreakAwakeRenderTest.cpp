@@ -1,0 +1,58 @@
+// Star training with its target and materials, and the break-through with a
+// footballer chosen, as the player sees them, on both backends.
+
+#include <gtest/gtest.h>
+
+#include "TrainingScreensFixture.hpp"
+#include "kilnplugins/display_ex.hpp"
+#include "scripts/ui/traincenter/teamerbreak.hpp"
+#include "scripts/ui/traincenter/teamerscoop.hpp"
+#include "support/BackendRenderFixture.hpp"
+#include "support/GoldenImage.hpp"
+
+namespace {
+
+using engine::Value;
+using testsupport::Backend;
+
+class StarBreakAwakeRender : public testsupport::BackendRenderOver<trainingscreens::TrainingScreens> {
+protected:
+    void SetUp() override {
+        BackendRenderOver::SetUp();
+        if (HasFatalFailure()) return;
+        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
+    }
+    void expectGolden(const char* name) {
+        frames(2);
+        auto shot = renderer->screenshot();
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(testsupport::matchesGolden(*shot, name));
+    }
+};
+
+TEST_P(StarBreakAwakeRender, StarTrainingWithATargetAndTwoMaterials) {
+    auto s = std::dynamic_pointer_cast<velmora::teamerscoop::ScoopScreen>(
+        velmora::uiManager::newUI(agent, Value(), Value("teamerscoop")));
+    ASSERT_TRUE(s);
+    s->show({});
+    s->tapTile(3406);
+    s->tapTile(3407);
+    s->tapTile(3408);
+    advance(2.0);  // the tiles have turned to their rates
+    expectGolden("star_training");
+}
+
+TEST_P(StarBreakAwakeRender, BreakThroughWithAFootballerChosen) {
+    auto s = std::dynamic_pointer_cast<velmora::teamerbreak::BreakScreen>(
+        velmora::uiManager::newUI(agent, Value(), Value("teamerbreak")));
+    ASSERT_TRUE(s);
+    s->show({});
+    s->tapTile(3420);
+    advance(0.5);
+    expectGolden("break_through");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StarBreakAwakeRender, ::testing::Values(Backend::GL, Backend::Software),
+                         StarBreakAwakeRender::backendName);
+
+}  // namespace

@@ -1,0 +1,96 @@
+#pragma once
+// The star-training, break-through and awakening screens against the scripted
+// server: tests/fixtures/training2.json over the club fixture (the cards of
+// every candidate rule, the line-up holding 3401 and 3424), the card list and
+// the line-up fetched, sounds off, and "successback" recorded: what it was
+// shown with and the callback it got.
+
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ClubFixture.hpp"
+#include "engine/Audio.hpp"
+#include "kilnplugins/ttffont.hpp"
+#include "scripts/global.hpp"
+#include "scripts/logic/cards.hpp"
+#include "scripts/logic/formation.hpp"
+#include "scripts/logic/userInfo.hpp"
+#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/tipbox.hpp"
+#include "scripts/uiManager.hpp"
+
+namespace trainingscreens {
+
+using engine::Value;
+
+class TrainingScreens : public clubtest::ClubTest {
+protected:
+    void SetUp() override {
+        ClubTest::SetUp();
+        server().loadScript(fixture("training2.json"));
+        sound = std::make_shared<engine::audio::NullBackend>();
+        engine::audio::useBackend(sound);
+        velmora::global::load();
+        velmora::sysfonts::load();
+        velmora::userInfo::clear();
+        bool loaded = false, listed = false, formed = false;
+        velmora::userInfo::updateUserInfo([&](const velmora::Error&) { loaded = true; });
+        velmora::cards::updateCardList([&](const velmora::Error&) { listed = true; });
+        velmora::formation::getFormationInfo([&](const velmora::Error&, const auto&) { formed = true; });
+        ASSERT_TRUE(runUntil([&] { return loaded && listed && formed; }));
+        agent = eng().root()->newAgent();
+        namespace ui = velmora::uiManager;
+        ui::setScreenModule(*ui::moduleOf("successback"),
+                            [this](const engine::Agent::Ptr&, const Value&, const engine::Values&) {
+                                auto s = std::make_shared<Result>();
+                                s->owner = this;
+                                return s;
+                            });
+    }
+    void TearDown() override {
+        if (HasFailure())
+            for (const auto& l : logLines()) std::cerr << "log: " << l << "\n";
+        velmora::tipbox::unlockUI();
+        engine::audio::useBackend(nullptr);
+        ClubTest::TearDown();
+    }
+
+    // card.getInfo answers the record of "refreshed" for the uuid asked.
+    void answerRefreshed(std::map<long long, Value> extra = {}) {
+        Value refreshed = clubtest::fixtureJson("training2.json").get("refreshed");
+        server().answer("card.getInfo", [refreshed, extra](const testsupport::FakeGameServer::Request& req) {
+            long long uuid = req.body.get("idx").asInt(0);
+            Value rec = extra.count(uuid) ? extra.at(uuid) : refreshed.get(std::to_string(uuid));
+            Value reply = Value::table();
+            reply.set("retval", rec);
+            return reply;
+        });
+    }
+
+    struct Result : velmora::uiManager::Screen {
+        TrainingScreens* owner = nullptr;
+        void show(const engine::Values& args) override { owner->results.push_back(args); }
+        void onHide(const engine::Values&) override {}
+    };
+    std::vector<engine::Values> results;
+
+    static velmora::createConfirm::ConfirmDialogPtr dialog() {
+        auto all = velmora::createConfirm::showing();
+        return all.empty() ? nullptr : all.back();
+    }
+    bool logged(const std::string& line) const {
+        for (const auto& l : logLines())
+            if (l.find(line) != std::string::npos) return true;
+        return false;
+    }
+    void settle(int frameCount = 40) { runUntil([] { return false; }, frameCount); }
+
+    std::shared_ptr<engine::audio::NullBackend> sound;
+    engine::Agent::Ptr agent;
+};
+
+}  // namespace trainingscreens
