@@ -10,6 +10,7 @@
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/socialCommon.hpp"
+#include "scripts/ui/managecenter/teamMember.hpp"
 #include "scripts/ui/standIns.hpp"
 #include "scripts/uiManager.hpp"
 
@@ -229,6 +230,7 @@ TEST_F(CardDrawScreen, AFullBagOpensItsDialogWhoseButtonsLeadToTheClubScreens) {
         std::string want = std::string(button) == "bt_cardfull_train" ? "traincenter" : "teamMembers";
         bool opened = false;
         for (const auto& shown : velmora::standIns::shows()) opened |= shown.name == want;
+        if (want == "teamMembers") opened = velmora::teamMember::current() && velmora::teamMember::current()->shownNow();
         EXPECT_TRUE(opened) << want;
         s->hide();
     }

@@ -28,7 +28,6 @@ const Entry kEntries[] = {
     {"countryChallenge", "ui.match.countryChallenge", 0},
     {"traincenter", "ui.traincenter.traincenter", -1},
     {"managecenter", "ui.managecenter.managecenter", -1},
-    {"teamMembers", "ui.managecenter.teamMember", -1},
 };
 
 struct Registrars {
