@@ -9,6 +9,7 @@
 
 #include "CardSocialFixture.hpp"
 #include "scripts/logic/cards.hpp"
+#include "scripts/logic/equip.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/component/popupLayout.hpp"

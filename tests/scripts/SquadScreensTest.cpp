@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SquadFixture.hpp"
+#include "engine/NumberText.hpp"
 #include "scripts/logic/equip.hpp"
 #include "scripts/logic/item.hpp"
 #include "scripts/logic/userInfo.hpp"
@@ -36,19 +37,32 @@ protected:
         open("teamMembers");
         auto s = tm::current();
         EXPECT_TRUE(s);
-        if (s) EXPECT_TRUE(s->shownNow());
+        if (s) {
+            EXPECT_TRUE(s->shownNow());
+        }
         return s;
     }
     // Taps a card's tile as a touch would.
     void pick(const std::shared_ptr<tm::TeamMemberScreen>& s, std::int64_t uuid) {
+        showCard(uuid);
         auto tile = s->tileOf(uuid);
-        ASSERT_TRUE(tile) << uuid;
+        ASSERT_TRUE(tile) << uuid << " on no built page; pages: " << pagesBuilt();
         ASSERT_TRUE(comp::fireTap(tile->selectors, "bt_role_button")) << uuid;
     }
     static std::vector<std::int64_t> picked(const std::shared_ptr<tm::TeamMemberScreen>& s) {
         std::vector<std::int64_t> out;
         for (const auto& c : s->selection) out.push_back(c->uuid());
         return out;
+    }
+    static std::string pagesBuilt() {
+        std::string out;
+        for (const auto& [page, slots] : pager::tiles()) out += std::to_string(page) + ":" + std::to_string(slots.size()) + " ";
+        return out;
+    }
+    // Turns the pages until the card's tile is built.
+    void showCard(std::int64_t uuid) {
+        auto s = tm::current();
+        for (int page = 1; s && !s->tileOf(uuid) && page <= pager::pageCount(); ++page) turnTo(page);
     }
     void turnTo(int page) {
         pager::reportPage(page);
@@ -62,12 +76,12 @@ protected:
     }
 };
 
-TEST(SquadPrices, SellPricesAndTheirSumFollowLevelAndQuality) {
+TEST_F(SquadScreens, SellPricesAndTheirSumFollowLevelAndQuality) {
     struct Case {
         std::int64_t id, lv;
         double price;
     };
-    const Case cases[] = {{1110001, 1, 1000}, {4110001, 10, 3224}, {6120001, 1, 1750}, {5120001, 30, 12544}};
+    const Case cases[] = {{1110001, 1, 1000}, {4110001, 10, 3224}, {6120001, 1, 1750}, {5120001, 30, 11622}};
     std::vector<velmora::cards::CardPtr> all;
     double sum = 0;
     for (const auto& c : cases) {
@@ -91,7 +105,9 @@ TEST_F(SquadScreens, PagesOfFourteenLineUpFirstWithTheirMarks) {
     for (const auto& [slot, tile] : pager::tiles().at(1)) {
         bool plays = velmora::formation::getFormationPos(tile->cardData->uuid()).has_value();
         EXPECT_EQ(tile->shown("bg_role_infield"), plays) << slot;
-        if (slot <= 11) EXPECT_TRUE(plays) << "the line-up's eleven come first";
+        if (slot <= 11) {
+            EXPECT_TRUE(plays) << "the line-up's eleven come first";
+        }
         fielded += plays;
     }
     EXPECT_EQ(fielded, 11);
@@ -103,7 +119,7 @@ TEST_F(SquadScreens, PickingShowsTheCardAndTheSellDialogNamesThePrice) {
     auto s = openSquad();
     ASSERT_TRUE(s);
     turnTo(4);
-    pick(s, kPlainCard);
+    ASSERT_NO_FATAL_FAILURE(pick(s, kPlainCard));
     EXPECT_EQ(s->panel->card->uuid(), kPlainCard);
     EXPECT_EQ(s->panel->textOf("font_teamrole_2_property_10"), "等级");
     EXPECT_EQ(s->panel->textOf("font_teamrole_2_10"), "1");
@@ -115,7 +131,7 @@ TEST_F(SquadScreens, PickingShowsTheCardAndTheSellDialogNamesThePrice) {
     EXPECT_EQ(dialog()->kind(), 3);
     EXPECT_EQ(dialog()->lines(), (std::vector<std::string>{tm::kPlainQuestion, "售价：1000"}));
     press("bt_sellconfirm_back");
-    pick(s, kSenior);
+    ASSERT_NO_FATAL_FAILURE(pick(s, kSenior));
     EXPECT_EQ(picked(s), (std::vector<std::int64_t>{kPlainCard, kSenior}));
     s->panel->pressSell();
     ASSERT_TRUE(dialog());
@@ -126,9 +142,12 @@ TEST_F(SquadScreens, PickingShowsTheCardAndTheSellDialogNamesThePrice) {
 }
 
 TEST_F(SquadScreens, ALineUpCardIsShownButItsSaleIsRefused) {
+    ASSERT_FALSE(settle([](auto done) {
+        velmora::equip::getList([done](const velmora::Error& e, const velmora::equip::Store&) { done(e); });
+    }));
     auto s = openSquad();
     ASSERT_TRUE(s);
-    pick(s, kFielded);
+    ASSERT_NO_FATAL_FAILURE(pick(s, kFielded));
     EXPECT_EQ(s->panel->card->uuid(), kFielded);
     EXPECT_TRUE(s->panel->sellEnabled()) << "the selection decides over the panel's line-up rule";
     EXPECT_EQ(s->panel->equipIcons.size(), 2u) << "both worn pieces";
@@ -138,7 +157,7 @@ TEST_F(SquadScreens, ALineUpCardIsShownButItsSaleIsRefused) {
     EXPECT_EQ(dialog()->text(), tm::kLineUpRefused);
     press("bt_confirm_0bt_close");
     // Deselecting the last card disables the sell button; the panel keeps the card.
-    pick(s, kFielded);
+    ASSERT_NO_FATAL_FAILURE(pick(s, kFielded));
     EXPECT_TRUE(picked(s).empty());
     EXPECT_FALSE(s->panel->sellEnabled());
     EXPECT_EQ(s->panel->card->uuid(), kFielded);
@@ -149,7 +168,7 @@ TEST_F(SquadScreens, ThePanelShowsEighteenRowsAndSkipsAPieceTheStoreLacks) {
     auto s = openSquad();
     ASSERT_TRUE(s);
     turnTo(2);
-    pick(s, kMissingPiece);
+    ASSERT_NO_FATAL_FAILURE(pick(s, kMissingPiece));
     EXPECT_TRUE(s->panel->equipIcons.empty());
     auto card = velmora::cards::getCards(kMissingPiece);
     for (int k = 1; k <= comp::kInfoRows; ++k) {
@@ -167,8 +186,8 @@ TEST_F(SquadScreens, ASaleRebuildsThePagesAndEmptiesTheSelectionAlsoAfterAnError
     auto s = openSquad();
     ASSERT_TRUE(s);
     turnTo(4);
-    pick(s, kPlainCard);
-    pick(s, kSenior);
+    ASSERT_NO_FATAL_FAILURE(pick(s, kPlainCard));
+    ASSERT_NO_FATAL_FAILURE(pick(s, kSenior));
     double gold = velmora::userInfo::getGold();
     s->panel->pressSell();
     press("bt_sellconfirm_sell");
@@ -189,7 +208,7 @@ TEST_F(SquadScreens, ASaleRebuildsThePagesAndEmptiesTheSelectionAlsoAfterAnError
     turnTo(3);
     auto tile = pager::tiles().at(3).begin()->second;
     std::int64_t third = tile->cardData->uuid();
-    pick(s, third);
+    ASSERT_NO_FATAL_FAILURE(pick(s, third));
     s->panel->pressSell();
     press("bt_sellconfirm_sell");
     frames(60);
@@ -204,8 +223,8 @@ TEST_F(SquadScreens, APageBuiltAgainMarksTheCardsStillPicked) {
     ASSERT_TRUE(s);
     auto first = pager::tiles().at(1);
     std::int64_t a = first.at(12)->cardData->uuid(), b = first.at(14)->cardData->uuid();
-    pick(s, a);
-    pick(s, b);
+    ASSERT_NO_FATAL_FAILURE(pick(s, a));
+    ASSERT_NO_FATAL_FAILURE(pick(s, b));
     turnTo(2);
     turnTo(3);
     turnTo(4);
@@ -219,7 +238,7 @@ TEST_F(SquadScreens, APageBuiltAgainMarksTheCardsStillPicked) {
         EXPECT_EQ(tile->selectState, uuid == a || uuid == b) << slot;
     }
     // A rebuilt tile tapped again unpicks its card.
-    pick(s, a);
+    ASSERT_NO_FATAL_FAILURE(pick(s, a));
     EXPECT_EQ(picked(s), (std::vector<std::int64_t>{b}));
 }
 

@@ -32,7 +32,7 @@ void CreateItemSelection::initInfo(const item::Item& it) {
     setSysText(member("font_framestorage_number"), f18, engine::numberText(data.amount));
     auto desc = member("font_framestorage_property");
     setSysText(desc, f18, data.desc);
-    if (auto t = textOf(desc)) t->setMaxWidth(kItemTextWidth);
+    if (auto t = component::textOf(desc)) t->setMaxWidth(kItemTextWidth);
     if (desc && desc->getNode()) desc->getNode()->setMaskColor(kTextColour);
     auto holder = node("icon_framestorage_res");
     if (!holder) return;

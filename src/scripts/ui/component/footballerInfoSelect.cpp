@@ -81,7 +81,7 @@ void footballerInfoSelect::updataFootballInfo(cards::CardPtr c) {
     setSysText(member("font_teamrole_2_title"), sysfonts::sysfont20(), kInfoTitle);
     auto intro = member("font_teamrole_2_introduction");
     setSysText(intro, f14, text(card->get("desc")));
-    if (auto t = textOf(intro)) t->setMaxWidth(kIntroductionWidth);
+    if (auto t = component::textOf(intro)) t->setMaxWidth(kIntroductionWidth);
     if (!tile) {
         if (auto holder = node("frame_teamrole_2_card")) tile = createFootballerCard(rtAgent, holder, card, 0, 0);
     } else {

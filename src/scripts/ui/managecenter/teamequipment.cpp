@@ -3,6 +3,7 @@
 #include "engine/Log.hpp"
 #include "scripts/logic/equip.hpp"
 #include "scripts/logic/userInfo.hpp"
+#include "scripts/global.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/managecenter/teamgrid.hpp"
 #include "scripts/uiManager.hpp"

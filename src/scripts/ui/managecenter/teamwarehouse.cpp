@@ -1,6 +1,7 @@
 #include "scripts/ui/managecenter/teamwarehouse.hpp"
 
 #include "engine/Log.hpp"
+#include "scripts/global.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/managecenter/teamgrid.hpp"
 #include "scripts/uiManager.hpp"
