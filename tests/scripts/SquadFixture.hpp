@@ -3,7 +3,9 @@
 // fixture with tests/fixtures/squad.json over it (44 footballer cards on four
 // pages, eleven of them in the line-up, fifteen pieces of equipment of which
 // three are worn, items with amounts of 0), the card list and the line-up
-// fetched.
+// fetched. The equipment screen's tests put tests/fixtures/equipment.json
+// in its place (five cards, sixteen pieces, twelve of them free jerseys
+// once one is taken off).
 
 #include <string>
 
@@ -18,10 +20,12 @@ namespace squadtest {
 
 class SquadTest : public cardsocial::CardSocialTest {
 protected:
+    // The script over the card and social fixture; the equipment screen's tests take equipment.json.
+    std::string script = "squad.json";
     void SetUp() override {
         CardSocialTest::SetUp();
         if (HasFatalFailure()) return;
-        server().loadScript(fixture("squad.json"));
+        server().loadScript(fixture(script));
         velmora::equip::clear();
         ASSERT_FALSE(settle([](auto done) { velmora::cards::updateCardList(done); }));
         bool held = false;
@@ -33,8 +37,8 @@ protected:
         return all.empty() ? nullptr : all.back();
     }
     // Opens a screen through the screen manager and lets its first requests and builds settle.
-    void open(const char* name) {
-        velmora::uiManager::showUI(agent, engine::Value::table(), engine::Value(name));
+    void open(const char* name, engine::Values args = {}) {
+        velmora::uiManager::showUI(agent, engine::Value::table(), engine::Value(name), args);
         frames(3);
         advance(0.2);
         settleRequests(90);

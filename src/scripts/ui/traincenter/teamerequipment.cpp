@@ -1,6 +1,7 @@
 #include "scripts/ui/traincenter/teamerequipment.hpp"
 
 #include "engine/Log.hpp"
+#include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/guide/tutorialContract.hpp"
