@@ -272,6 +272,10 @@ void TeamerEquipmentScreen::newStrip(int count, double pitch) {
     auto content = layout.node("frame_trainequip_down_content");
     stripHolder = engine::Node::create();
     content->addChild(stripHolder);
+    // The tiles hang from their centre; the strip starts at the clip's left edge, halfway down.
+    stripTiles = engine::Node::create();
+    stripHolder->addChild(stripTiles);
+    stripTiles->setPosition(pitch / 2, kStripHeight / 2);
     scroller = component::createHorizontalScroll(agent, content, pitch, kTouchWidth, kTouchHeight, kContentWidth - 13,
                                                  kPhysics, stripHolder);
     scroller->bindScollNode(count);
@@ -292,7 +296,7 @@ void TeamerEquipmentScreen::buildFootballerStrip() {
     std::weak_ptr<TeamerEquipmentScreen> weak = shared_from_this();
     double x = 0;
     for (const auto& card : footballers) {
-        auto tile = component::createFootballerCard(agent, stripHolder, card, x, 0);
+        auto tile = component::createFootballerCard(agent, stripTiles, card, x, 0);
         tile->showInField(formation::getFormationPos(card->uuid()).has_value());
         tile->addTapListener([weak](const cards::CardPtr& picked) {
             if (auto p = weak.lock()) p->choose(picked);
@@ -312,7 +316,7 @@ void TeamerEquipmentScreen::buildEquipStrip(int kind, std::int64_t leaveOut) {
     std::weak_ptr<TeamerEquipmentScreen> weak = shared_from_this();
     double x = 0;
     for (const auto& piece : list) {
-        auto row = component::newEquipCom(agent, stripHolder, x, 0, piece, 1);
+        auto row = component::newEquipCom(agent, stripTiles, x, 0, piece, 1);
         if (chosen)
             row->addListener(
                 [weak, piece](const Error& err) {

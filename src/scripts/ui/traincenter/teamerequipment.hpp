@@ -31,7 +31,7 @@ inline constexpr const char* kLayout = "res://res/ui/Resources/train_equip.ccb";
 inline constexpr const char* kSymbolsName = "train_equip";
 inline constexpr double kTraySeconds = 0.3, kTrayUpY = -210, kMaskUpY = -580;
 inline constexpr double kCardPitch = 133, kEquipPitch = 143;
-inline constexpr double kTouchWidth = 1935, kTouchHeight = 215, kContentWidth = 940;
+inline constexpr double kTouchWidth = 1935, kTouchHeight = 215, kContentWidth = 940, kStripHeight = 200;
 inline constexpr double kPulsePeriod = 0.5, kPulseAmplitude = 0.1;
 inline constexpr component::ScrollPhysics kPhysics{2000, 3000, 1500, 1500};
 
@@ -46,7 +46,7 @@ public:
     bool openStrip = true;  // the footballer button's next tap opens the strip
     bool trayUp = false;
     int stripKind = 0;  // 0 the footballer strip, else the kind listed
-    engine::Node::Ptr stripHolder, bigCard;
+    engine::Node::Ptr stripHolder, stripTiles, bigCard;  // the moved strip, the tiles' origin in it
     std::vector<component::FootballerCardPtr> tiles;
     std::vector<component::EquipComPtr> rows;          // the equipment strip
     std::array<component::EquipComPtr, 4> worn;        // by slot
