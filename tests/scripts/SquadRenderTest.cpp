@@ -3,30 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include "BackendScreenRender.hpp"
 #include "SquadFixture.hpp"
-#include "kilnplugins/display_ex.hpp"
 #include "scripts/ui/managecenter/teamMember.hpp"
 #include "scripts/ui/traincenter/teamerequipment.hpp"
-#include "support/BackendRenderFixture.hpp"
-#include "support/GoldenImage.hpp"
 
 namespace {
 
 using engine::Value;
 using testsupport::Backend;
 
-class SquadRender : public testsupport::BackendRenderOver<squadtest::SquadTest> {
+class SquadRender : public testsupport::BackendScreenRender<squadtest::SquadTest> {
 protected:
+    // The screens settle over many frames; only the last ones are drawn, which keeps the software backend quick.
     void SetUp() override {
-        BackendRenderOver::SetUp();
+        BackendScreenRender::SetUp();
         if (HasFatalFailure()) return;
-        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
+        eng().setDrawHook([] {});
     }
-    void expectGolden(const char* name) {
-        frames(2);
-        auto shot = renderer->screenshot();
-        ASSERT_TRUE(shot);
-        EXPECT_TRUE(testsupport::matchesGolden(*shot, name));
+    void shoot(const char* name) {
+        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
+        expectGolden(name);
     }
     void settleScreen() {
         advance(1);
@@ -52,7 +49,7 @@ TEST_P(SquadRender, TheSquadsFirstPageWithACardPicked) {
     ASSERT_TRUE(tile);
     ASSERT_TRUE(velmora::component::fireTap(tile->selectors, "bt_role_button"));
     settleScreen();
-    expectGolden("squad_page");
+    shoot("squad_page");
 }
 
 TEST_P(EquipmentRender, TheEquipmentScreenWithTheFreeJerseysUp) {
@@ -63,7 +60,7 @@ TEST_P(EquipmentRender, TheEquipmentScreenWithTheFreeJerseysUp) {
     s->slots->select(Value("bt_switch_trainequip_2"));
     settleScreen();
     ASSERT_TRUE(s->trayUp);
-    expectGolden("equipment_tray_up");
+    shoot("equipment_tray_up");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SquadRender, ::testing::Values(Backend::GL, Backend::Software),

@@ -1,12 +1,7 @@
 #include "scripts/ui/component/CreateItemSelection.hpp"
 
-#include <exception>
-
-#include "engine/Log.hpp"
 #include "engine/NumberText.hpp"
-#include "kilnplugins/animation.hpp"
 #include "kilnplugins/ttffont.hpp"
-#include "scripts/aniCacher.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
 
 namespace velmora::component {
@@ -34,18 +29,7 @@ void CreateItemSelection::initInfo(const item::Item& it) {
     setSysText(desc, f18, data.desc);
     if (auto t = component::textOf(desc)) t->setMaxWidth(kItemTextWidth);
     if (desc && desc->getNode()) desc->getNode()->setMaskColor(kTextColour);
-    auto holder = node("icon_framestorage_res");
-    if (!holder) return;
-    std::string frame = std::to_string(data.iconId);
-    try {
-        auto ani = aniCacher::getAni(kItemSheet, 24, 1);
-        if (ani && ani->frameMap().count(frame))
-            animation::newImageRectWithAni(holder, ani, frame);
-        else
-            engine::log::print("CreateItemSelection: no icon " + frame + " in " + kItemSheet);
-    } catch (const std::exception& e) {
-        engine::log::print(std::string("CreateItemSelection: ") + e.what());
-    }
+    sheetIcon(node("icon_framestorage_res"), kItemSheet, std::to_string(data.iconId), "CreateItemSelection");
 }
 
 ItemRowPtr newItemSelection(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent) {

@@ -1,18 +1,13 @@
 #include "scripts/ui/component/equipCom.hpp"
 
-#include <exception>
-
-#include "engine/Log.hpp"
-#include "kilnplugins/animation.hpp"
+#include "engine/NumberText.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/actions/upgradeActions.hpp"
-#include "scripts/aniCacher.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/soundDispose.hpp"
-#include "engine/NumberText.hpp"
 
 namespace velmora::component {
 
@@ -77,18 +72,7 @@ void equipCom::fill() {
     const equip::Prototype* proto = data->prototype.get();
     setSysText(member("font_frameequip_name"), sysfonts::sysfont18(), proto ? proto->name : "");
     // The icon frame is the piece's picture id.
-    if (auto holder = node("icon_frameequip_res"); holder && proto) {
-        std::string frame = std::to_string(proto->resId);
-        try {
-            auto ani = aniCacher::getAni(kEquipSheet, 24, 1);
-            if (ani && ani->frameMap().count(frame))
-                animation::newImageRectWithAni(holder, ani, frame);
-            else
-                engine::log::print("equipCom: no icon " + frame + " in " + kEquipSheet);
-        } catch (const std::exception& e) {
-            engine::log::print(std::string("equipCom: ") + e.what());
-        }
-    }
+    if (proto) sheetIcon(node("icon_frameequip_res"), kEquipSheet, std::to_string(proto->resId), "equipCom");
     std::string text = propertyText(*data);
     int lines = 0;
     for (char c : text) lines += c == '\n';

@@ -76,7 +76,9 @@ void footballerInfoSelect::updataFootballInfo(cards::CardPtr c) {
         setSysText(member("font_teamrole_2_property_" + std::to_string(k)), f14, infoLabel(k));
         setSysText(member("font_teamrole_2_" + std::to_string(k)), f14, infoValue(*card, k));
     }
-    setSysText(member("font_teamrole_2_leadership"), f14, text(card->get("leadernum")));
+    // The server's cost, else the type's (records the server has not filled yet), as the detail screen shows it.
+    Value leader = card->get("leadernum");
+    setSysText(member("font_teamrole_2_leadership"), f14, text(leader.isNil() ? card->get("leaderPower") : leader));
     setSysText(member("font_teamrole_2_fight"), f14, engine::numberText(std::floor(card->att())));
     setSysText(member("font_teamrole_2_title"), sysfonts::sysfont20(), kInfoTitle);
     auto intro = member("font_teamrole_2_introduction");

@@ -3,10 +3,7 @@
 #include "engine/Log.hpp"
 #include "scripts/logic/equip.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/global.hpp"
-#include "scripts/support/functions.hpp"
 #include "scripts/ui/managecenter/teamgrid.hpp"
-#include "scripts/uiManager.hpp"
 
 namespace velmora::teamequipment {
 
@@ -21,17 +18,8 @@ auto reg = component::registerScreen<TeamEquipmentScreen>(kModule);
 std::shared_ptr<TeamEquipmentScreen> current() { return component::currentScreen<TeamEquipmentScreen>(); }
 
 std::shared_ptr<TeamEquipmentScreen> TeamEquipmentScreen::make(const engine::Agent::Ptr& agent) {
-    auto s = std::make_shared<TeamEquipmentScreen>();
-    s->buildLayout(agent, kLayout, {"frame_teamequip_content", "bg_teamequip_noequip"});
-    std::weak_ptr<TeamEquipmentScreen> weak = s;
-    registerSelectors(s->layout.selectors, {{"bt_teamequip_close", [weak] {
-                                                 if (auto p = weak.lock()) p->hide();
-                                             }}});
-    debugSelectors(s->layout.selectors);
-    agent->destroyed.add([weak] {
-        if (auto p = weak.lock()) p->layout.remove();
-    });
-    return s;
+    return teamgrid::makeScreen<TeamEquipmentScreen>(agent, kLayout, {"frame_teamequip_content", "bg_teamequip_noequip"},
+                                                     "bt_teamequip_close");
 }
 
 void TeamEquipmentScreen::clear() {
@@ -45,8 +33,7 @@ void TeamEquipmentScreen::clear() {
 
 void TeamEquipmentScreen::buildGrid() {
     clear();
-    scroll = funcs::createScrollView(agent, layout.member("frame_teamequip_content"), teamgrid::kViewW,
-                                     teamgrid::kViewH);
+    scroll = teamgrid::newView(agent, layout.member("frame_teamequip_content"));
     holder = engine::Node::create();
     scroll->container->getNode()->addChild(holder);
     // The rows hang from their centre.
@@ -62,10 +49,7 @@ void TeamEquipmentScreen::buildGrid() {
         });
         rows.push_back(row);
     }
-    if (auto none = layout.member("bg_teamequip_noequip")) c == 0 ? none->show() : none->hide();
-    scroll->setContentSize(teamgrid::kViewW, teamgrid::contentHeight(c));
-    scroll->setScroll();
-    scroll->setScissor();
+    teamgrid::finish(scroll, c, layout.member("bg_teamequip_noequip"));
 }
 
 void TeamEquipmentScreen::sold(std::int64_t uuid) {

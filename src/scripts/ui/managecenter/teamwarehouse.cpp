@@ -1,10 +1,7 @@
 #include "scripts/ui/managecenter/teamwarehouse.hpp"
 
 #include "engine/Log.hpp"
-#include "scripts/global.hpp"
-#include "scripts/support/functions.hpp"
 #include "scripts/ui/managecenter/teamgrid.hpp"
-#include "scripts/uiManager.hpp"
 
 namespace velmora::teamwarehouse {
 
@@ -17,16 +14,9 @@ auto reg = component::registerScreen<TeamWarehouseScreen>(kModule);
 std::shared_ptr<TeamWarehouseScreen> current() { return component::currentScreen<TeamWarehouseScreen>(); }
 
 std::shared_ptr<TeamWarehouseScreen> TeamWarehouseScreen::make(const engine::Agent::Ptr& agent) {
-    auto s = std::make_shared<TeamWarehouseScreen>();
-    s->buildLayout(agent, kLayout, {"frame_teamstorage_content", "bg_teamstorage_noitem"});
+    auto s = teamgrid::makeScreen<TeamWarehouseScreen>(
+        agent, kLayout, {"frame_teamstorage_content", "bg_teamstorage_noitem"}, "bt_teamstorage_close");
     std::weak_ptr<TeamWarehouseScreen> weak = s;
-    registerSelectors(s->layout.selectors, {{"bt_teamstorage_close", [weak] {
-                                                 if (auto p = weak.lock()) p->hide();
-                                             }}});
-    debugSelectors(s->layout.selectors);
-    agent->destroyed.add([weak] {
-        if (auto p = weak.lock()) p->layout.remove();
-    });
     item::getItemsInfo([weak](const Error& err, const std::vector<item::Item>& items) {
         auto p = weak.lock();
         if (!p || p->agent->removed()) return;
@@ -40,8 +30,7 @@ void TeamWarehouseScreen::buildGrid(const std::vector<item::Item>& items) {
     for (auto& r : rows) r->remove();
     rows.clear();
     if (scroll) scroll->remove();
-    scroll = funcs::createScrollView(agent, layout.member("frame_teamstorage_content"), teamgrid::kViewW,
-                                     teamgrid::kViewH);
+    scroll = teamgrid::newView(agent, layout.member("frame_teamstorage_content"));
     int c = 0;
     for (const auto& it : items) {
         if (it.amount == 0) continue;
@@ -52,10 +41,7 @@ void TeamWarehouseScreen::buildGrid(const std::vector<item::Item>& items) {
         row->setPos(x + teamgrid::kCellW / 2, y + teamgrid::kCellH / 2);
         rows.push_back(row);
     }
-    if (auto none = layout.member("bg_teamstorage_noitem")) c == 0 ? none->show() : none->hide();
-    scroll->setContentSize(teamgrid::kViewW, teamgrid::contentHeight(c));
-    scroll->setScroll();
-    scroll->setScissor();
+    teamgrid::finish(scroll, c, layout.member("bg_teamstorage_noitem"));
 }
 
 }  // namespace velmora::teamwarehouse
