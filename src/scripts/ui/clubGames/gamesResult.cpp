@@ -6,10 +6,31 @@
 
 namespace velmora::gamesResult {
 
+namespace {
+constexpr std::array<Game, 8> kGames{{
+    {10001, "regulartrain", false, 5, ""},
+    {10002, "savetrain", true, 3, "扑救"},
+    {10003, "kicktrain", true, 3, "射门"},
+    {10004, "headertrain", false, 2, ""},
+    {10005, "bicycletrain", false, 2, ""},
+    {10006, "roulettetrain", true, 1, "盘带"},
+    {10007, "stealtrain", true, 4, "抢断"},
+    {10008, "speedtrain", true, 9, "速度"},
+}};
+}  // namespace
+
+std::span<const Game> games() { return kGames; }
+
+const Game* find(int gameId) {
+    for (const Game& g : kGames)
+        if (g.id == gameId) return &g;
+    return nullptr;
+}
+
 std::optional<int> conversionResult(int gameId, double score) {
-    static constexpr std::array<double, 8> kCoefficient{5, 3, 3, 2, 2, 1, 4, 9};
-    if (gameId < 10001 || gameId > 10008 || !std::isfinite(score)) return std::nullopt;
-    double c = kCoefficient[static_cast<std::size_t>(gameId - 10001)];
+    const Game* game = find(gameId);
+    if (!game || !std::isfinite(score)) return std::nullopt;
+    double c = game->divisor;
     double grade;
     if (gameId == 10008)
         grade = std::floor(c - score);  // a time: the fewer seconds, the better
