@@ -33,21 +33,15 @@ void load(const std::string& module, engine::Values args = {}) {
 }
 
 void offlineMatch(const engine::Agent::Ptr& owner, const Mode& mode) {
-    auto agent = owner->newAgent();
-    auto preloader = loadingLogic::Preloader::run(agent, loadingLists::loadingMatch());
-    preloader->startLoad([agent, sample = std::string(mode.sample), module = std::string(mode.module)] {
-        agent->remove();
-        // A fresh copy for every match; the campaign module holds it for the result screen.
-        level::MatchRecord record;
-        try {
-            record = scene::inputOf(engine::modules::run(sample));
-        } catch (const std::exception& e) {
-            engine::log::print("scripts.main: the sample " + sample + " is refused: " + e.what());
-            return;
-        }
-        level::setPVData(record);
-        load(module, {scene::inputValue(record)});
-    });
+    // A fresh copy for every match; the campaign module holds it for the result screen.
+    level::MatchRecord record;
+    try {
+        record = scene::inputOf(engine::modules::run(mode.sample));
+    } catch (const std::exception& e) {
+        engine::log::print(std::string("scripts.main: the sample ") + mode.sample + " is refused: " + e.what());
+        return;
+    }
+    playAfterPreload(owner, record);
 }
 
 Value run(std::span<const Value> args) {
@@ -82,6 +76,16 @@ Value run(std::span<const Value> args) {
 engine::modules::Registrar reg(kModule, run);
 
 }  // namespace
+
+void playAfterPreload(const engine::Agent::Ptr& owner, level::MatchRecord record) {
+    auto agent = owner->newAgent();
+    auto preloader = loadingLogic::Preloader::run(agent, loadingLists::loadingMatch());
+    preloader->startLoad([agent, record] {
+        agent->remove();
+        level::setPVData(record);
+        load(scene::kShortName, {scene::inputValue(record)});
+    });
+}
 
 const std::vector<Mode>& modes() {
     static const std::vector<Mode> table{

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Agent.hpp"
+#include "scripts/logic/level.hpp"
+
 namespace velmora::scriptsMain {
 
 inline constexpr const char* kModule = "scripts.main";
@@ -25,5 +28,10 @@ struct Mode {
 const std::vector<Mode>& modes();
 // The first module for a start mode: its row's, else the login screen.
 const Mode& modeFor(const std::string& mode);
+
+// The match preload behind the general loading display on a child of
+// `owner`, then the record to the campaign module and the match scene with
+// it and no match flag.
+void playAfterPreload(const engine::Agent::Ptr& owner, level::MatchRecord record);
 
 }  // namespace velmora::scriptsMain

@@ -232,7 +232,7 @@ TEST_F(LoginScreenTest, TheModeTestConnAsksForTheConnectionTest) {
     velmora::debugcfg::current().mode = "testConn";
     auto screen = open();
     screen->press("bt_launcher_entergame");
-    ASSERT_TRUE(runUntil([&] { return logContains("ui.testConn"); }, 900));
+    ASSERT_TRUE(runUntil([&] { return velmora::director::currentModule() == Value("ui.testConn"); }, 900));
     EXPECT_FALSE(atMainScreen());
 }
 

@@ -27,11 +27,12 @@ FootballerNode* MatchView::find(const match::Role& role) const {
     return it == views_.end() ? nullptr : it->second.get();
 }
 
-void MatchView::attach(match::MatchScene& scene) {
-    scene_ = &scene;
-    match::Scene& s = scene.scene();
+void MatchView::attach(match::MatchScene& scene) { attach(scene.scene(), scene.match(), scene.camera()); }
+
+void MatchView::attach(match::Scene& s, match::Match& match, const match::Camera& camera) {
+    camera_ = &camera;
     for (match::Role* r : s.rolesMap) of(*r);
-    if (scene.match().referee) of(*scene.match().referee);
+    if (match.referee) of(*match.referee);
     if (s.ball) ball_ = std::make_unique<BallNode>(*s.ball, s, stages_);
     sync();
 }
@@ -39,7 +40,7 @@ void MatchView::attach(match::MatchScene& scene) {
 void MatchView::sync() {
     for (FootballerNode* f : order_) f->sync();
     if (ball_) ball_->sync();
-    if (scene_) applyCamera(stages_, scene_->camera());
+    if (camera_) applyCamera(stages_, *camera_);
 }
 
 match::TimedAnimations& DrawnAnimations::timed(match::Role& role) {

@@ -32,6 +32,8 @@ public:
     FootballerNode* find(const match::Role& role) const;
     // Once the scene has entered: the displays of everyone not drawn yet, the ball's and the camera.
     void attach(match::MatchScene& scene);
+    // The same for a match that is only looked at (the developer's viewers): no play, its own camera.
+    void attach(match::Scene& scene, match::Match& match, const match::Camera& camera);
     void sync();
     void render() override { sync(); }
 
@@ -44,7 +46,7 @@ private:
     std::map<const match::Role*, std::unique_ptr<FootballerNode>> views_;
     std::vector<FootballerNode*> order_;  // as they were made
     std::unique_ptr<BallNode> ball_;
-    match::MatchScene* scene_ = nullptr;
+    const match::Camera* camera_ = nullptr;
 };
 
 // The footballers' actions on their sprites, their ends timed as without a

@@ -25,6 +25,8 @@
 #include "scripts/actions/timelines.hpp"
 #include "scripts/debugcfg.hpp"
 #include "scripts/global.hpp"
+#include "scripts/logic/level.hpp"
+#include "scripts/main.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createTextView.hpp"
 #include "scripts/ui/tipbox.hpp"
@@ -111,6 +113,18 @@ void openTeamCreation(const engine::Agent::Ptr& agent) {
     }
 }
 
+// The developer's fixed campaign match; a refusal starts the client as any other mode.
+void battleField(const engine::Agent::Ptr& agent) {
+    std::weak_ptr<engine::Agent> weak = agent;
+    level::reqPrepare(kBattleField.continent, kBattleField.nation, kBattleField.degree, kBattleField.stage,
+                      [weak](const Error& err, const level::MatchRecord& record) {
+                          auto a = weak.lock();
+                          if (!a || a->removed()) return;
+                          if (err || !record) return void(director::load(Value(kStartGame)));
+                          scriptsMain::playAfterPreload(a, record);
+                      });
+}
+
 // After a login: team creation, or the start-up (the local login first marks the session ready).
 void afterLogin(const std::weak_ptr<engine::Agent>& weak, const Error& err, bool local) {
     auto agent = weak.lock();
@@ -118,8 +132,10 @@ void afterLogin(const std::weak_ptr<engine::Agent>& weak, const Error& err, bool
     if (err) return raiseCannotConnect(err);
     if (!base::rolename()) return openTeamCreation(agent);
     if (local) base::ready();
-    if (local && engine::platform::isDesktop() && debugcfg::current().mode == std::optional<std::string>("testConn"))
+    bool desktop = local && engine::platform::isDesktop();
+    if (desktop && debugcfg::current().mode == std::optional<std::string>("testConn"))
         return void(director::load(Value(kTestConn)));
+    if (desktop && debugcfg::current().mode == std::optional<std::string>("battleField")) return battleField(agent);
     director::load(Value(kStartGame));
 }
 

@@ -26,6 +26,14 @@ namespace velmora::uiLauncher {
 inline constexpr const char* kModule = "ui.launcher";
 inline constexpr const char* kStartGame = "startGame";
 inline constexpr const char* kTestConn = "ui.testConn";
+// The stage the developer's "battleField" mode plays after a login.
+struct FixedStage {
+    int continent;
+    long long nation;
+    int degree;
+    long long stage;
+};
+inline constexpr FixedStage kBattleField{1, 101, 1, 11101001};
 inline constexpr const char* kLayout = "res://res/ui/Resources/launcher.ccb";
 inline constexpr const char* kTimeline = "settings.actions.launcher.launcherEffect";
 inline constexpr const char* kMusic = "res://res/sound/music/music_main_launcher.ogg";

@@ -27,7 +27,6 @@ const Entry kEntries[] = {
     {"club", "ui.match.club", 0},
     {"countryChallenge", "ui.match.countryChallenge", 0},
     {"traincenter", "ui.traincenter.traincenter", -1},
-    {"managecenter", "ui.managecenter.managecenter", -1},
 };
 
 struct Registrars {
