@@ -10,6 +10,7 @@
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/socialCommon.hpp"
+#include "scripts/ui/managecenter/teamMember.hpp"
 #include "scripts/ui/standIns.hpp"
 #include "scripts/uiManager.hpp"
 
@@ -230,6 +231,7 @@ TEST_F(CardDrawScreen, AFullBagOpensItsDialogWhoseButtonsLeadToTheClubScreens) {
         // The training centre is a real screen; the squad is still a stand-in.
         bool opened = want == "traincenter" && velmora::uiManager::registered(want) != nullptr;
         for (const auto& shown : velmora::standIns::shows()) opened |= shown.name == want;
+        if (want == "teamMembers") opened = velmora::teamMember::current() && velmora::teamMember::current()->shownNow();
         EXPECT_TRUE(opened) << want;
         s->hide();
     }

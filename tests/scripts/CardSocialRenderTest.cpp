@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BackendScreenRender.hpp"
 #include "CardSocialFixture.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "options.hpp"
@@ -22,19 +23,8 @@ using engine::Value;
 using testsupport::Backend;
 
 // The screens against the scripted server, drawn by either backend.
-class CardSocialRender : public testsupport::BackendRenderOver<cardsocial::CardSocialTest> {
+class CardSocialRender : public testsupport::BackendScreenRender<cardsocial::CardSocialTest> {
 protected:
-    void SetUp() override {
-        BackendRenderOver::SetUp();
-        if (HasFatalFailure()) return;
-        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
-    }
-    void expectGolden(const char* name) {
-        frames(2);
-        auto shot = renderer->screenshot();
-        ASSERT_TRUE(shot);
-        EXPECT_TRUE(testsupport::matchesGolden(*shot, name));
-    }
     void show(const char* name, engine::Values args = {}) {
         velmora::uiManager::showUI(agent, Value::table(), Value(name), args);
         frames(3);

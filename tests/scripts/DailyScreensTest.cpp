@@ -158,11 +158,12 @@ TEST_F(DailyScreensTest, GoButtonsOpenTheirScreensAndOnlyThoseThatReportReloadTh
     component::fireTap(rowOf(4)->selectors, "bt_daily_selection_go");
     frames(5);
     EXPECT_NE(velmora::uiManager::registered("teamertrain"), nullptr);
-    // A screen not built yet: the manager's error, and the quest screen stays usable.
+    // The star training too, and the quest screen stays usable behind it.
     ASSERT_TRUE(rowOf(10));
     component::fireTap(rowOf(10)->selectors, "bt_daily_selection_go");
     frames(5);
-    EXPECT_TRUE(logContains("uiManager:无法找到对应的模块名称:teamerscoop"));
+    EXPECT_NE(velmora::uiManager::registered("teamerscoop"), nullptr);
+    EXPECT_FALSE(logContains("uiManager:无法找到对应的模块名称:teamerscoop"));
     EXPECT_TRUE(s->shownNow());
     component::fireTap(s->rows[0]->selectors, "bt_daily_selection_receive");
     settleReplies();

@@ -4,6 +4,7 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/managecenter/managecenter.hpp"
+#include "scripts/ui/managecenter/teamMember.hpp"
 #include "scripts/ui/managecenter/teamform.hpp"
 #include "scripts/ui/managecenter/testFormFilter.hpp"
 #include "scripts/ui/standIns.hpp"
@@ -342,9 +343,9 @@ TEST_F(ManageCentre, HooksAndTheScreensItOpens) {
 
     // The squad opens at once through its screen name; the adjust button shows the empty panel.
     s->press("bt_managecenter_1");
-    frames(2);
-    ASSERT_FALSE(velmora::standIns::shows().empty());
-    EXPECT_EQ(velmora::standIns::shows().back().name, "teamMembers");
+    frames(3);
+    ASSERT_TRUE(velmora::teamMember::current());
+    EXPECT_TRUE(velmora::teamMember::current()->shownNow());
     s->press("bt_lineup_adjust");
     EXPECT_TRUE(s->editing());
     EXPECT_FALSE(s->panel()->data);

@@ -228,6 +228,19 @@ std::optional<Prototype> getEquipBaseData(std::int64_t id) {
 
 const Store& store() { return state().store; }
 
+EquipPtr takeOut(std::int64_t uuid) {
+    auto& s = state().store;
+    auto it = s.find(uuid);
+    if (it == s.end()) return nullptr;
+    EquipPtr piece = it->second;
+    s.erase(it);
+    return piece;
+}
+
+void putBack(const EquipPtr& piece) {
+    if (piece) state().store[piece->uuid] = piece;
+}
+
 void clear() { state().store.clear(); }
 
 }  // namespace velmora::equip

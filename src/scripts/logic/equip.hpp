@@ -86,6 +86,10 @@ EquipPtr getEquipData(std::int64_t uuid);
 // A fresh copy of the prototype of an equipment type; none when unknown.
 std::optional<Prototype> getEquipBaseData(std::int64_t id);
 const Store& store();
+// Takes a piece out of the store (a sale at the tap) and hands it back; none when absent.
+EquipPtr takeOut(std::int64_t uuid);
+// Puts a piece taken out back under its uuid (a sale that failed).
+void putBack(const EquipPtr& piece);
 // Empties the store.
 void clear();
 

@@ -34,7 +34,7 @@
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/loadingSmaCardRes.hpp"
 #include "scripts/ui/mainui.hpp"
-#include "scripts/ui/managecenter/equipCom.hpp"
+#include "scripts/ui/component/equipCom.hpp"
 #include "scripts/ui/soundDispose.hpp"
 
 namespace velmora::balance {
@@ -418,7 +418,7 @@ void BalanceScreen::layOutItems() {
             double x = static_cast<double>(k) * kEquipSpacing;
             try {
                 auto item = equip::insertMyEquips(entry);
-                tiles_.push_back(equipCom::create(agent_, row, x, 0, item, 1));
+                tiles_.push_back(component::newEquipCom(agent_, row, x, 0, item, 1));
                 items_.push_back({x, entry, 0});
                 Value id = entry.get("equipId").isNil() ? entry.get("id") : entry.get("equipId");
                 report("event_9", "装备关卡id" + stage, entry, "equipId:" + idText(id));

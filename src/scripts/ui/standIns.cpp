@@ -1,7 +1,5 @@
 #include "scripts/ui/standIns.hpp"
 
-#include <memory>
-
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 
@@ -13,30 +11,6 @@ struct State {
     std::vector<Shown> shows;
 };
 State& state() { return engine::moduleState<State>(); }
-
-struct Entry {
-    const char* name;
-    const char* module;
-    int closeAt;
-};
-
-// Module names as the screen manager's table gives them.
-const Entry kEntries[] = {
-    {"teamMembers", "ui.managecenter.teamMember", -1},
-};
-
-struct Registrars {
-    std::vector<std::unique_ptr<uiManager::ScreenRegistrar>> list;
-    Registrars() {
-        for (const Entry& e : kEntries)
-            list.push_back(std::make_unique<uiManager::ScreenRegistrar>(
-                e.module, [name = std::string(e.name), closeAt = e.closeAt](const engine::Agent::Ptr&,
-                                                                            const engine::Value&,
-                                                                            const engine::Values&) {
-                    return std::make_shared<StandInScreen>(name, closeAt);
-                }));
-    }
-} registrars;
 
 }  // namespace
 

@@ -1,9 +1,7 @@
 #pragma once
-// The screens the result screen and the start of a game lead to, for now
-// the least of each: the squad screen ("teamMembers"). Each keeps the arguments
-// its `show` got and its `hide` calls the close callback among them, so
-// their openers work as they will with the real screens, which replace these
-// bodies.
+// A recording screen: tests put it in the place of the screens that the
+// screen under test opens. It keeps the arguments its `show` got, and its
+// `hide` calls the close callback among them, as the real screens do.
 
 #include <string>
 #include <vector>

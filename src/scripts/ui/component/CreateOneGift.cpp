@@ -98,6 +98,19 @@ std::optional<engine::Color> qualityColor(long long quality) {
     return engine::Color{c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1};
 }
 
+engine::Node::Ptr sheetIcon(const engine::Node::Ptr& holder, const std::string& sheet, const std::string& frame,
+                            const std::string& who) {
+    if (!holder) return nullptr;
+    try {
+        auto ani = aniCacher::getAni(sheet, 24, 1);
+        if (ani && ani->frameMap().count(frame)) return animation::newImageRectWithAni(holder, ani, frame);
+        engine::log::print(who + ": no icon " + frame + " in " + sheet);
+    } catch (const std::exception& e) {
+        engine::log::print(who + ": " + e.what());
+    }
+    return nullptr;
+}
+
 void setTipsOpener(TipsOpener opener) { state().tips = std::move(opener); }
 
 void CreateOneGift::init(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent, Value value, double x,

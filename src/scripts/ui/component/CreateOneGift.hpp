@@ -40,6 +40,12 @@ void bindToModule(const gameui::Selector& sel, const engine::Agent::Ptr& own, st
 // The mask colour of a quality 1 to 6 (none for another quality).
 std::optional<engine::Color> qualityColor(long long quality);
 
+// The frame of a sprite sheet as a picture under the holder (through the
+// animation cache, 24 frames a second); a frame the sheet lacks, or a sheet
+// that cannot be read, draws nothing and logs a line naming `who`.
+engine::Node::Ptr sheetIcon(const engine::Node::Ptr& holder, const std::string& sheet, const std::string& frame,
+                            const std::string& who);
+
 class CreateOneGift : public KilnObject {
 public:
     engine::Agent::Ptr rtAgent;
