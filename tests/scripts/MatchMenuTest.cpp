@@ -1,8 +1,8 @@
 // The match menu and the two activity challenges against the scripted
 // server (tests/fixtures/matchmenu.json over the match road's script): the
 // tiles' gates, entry and closing, the stage cards on the vertical stack,
-// the start of a stage with its checks, the tutorial's hooks, and the road
-// from the menu to the versus screen.
+// the start of a stage with its checks, the tutorial's hooks, and the roads
+// from the menu to the versus screen and through the arena to the match.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,10 @@
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/match/activityChallenge.hpp"
+#include "scripts/ui/match/arena.hpp"
+#include "scripts/ui/match/arenaWidgets.hpp"
+#include "scripts/scene/scene.hpp"
+#include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/match/choice.hpp"
 #include "scripts/ui/match/garenaVs.hpp"
 #include "scripts/ui/standIns.hpp"
@@ -293,7 +297,7 @@ TEST_F(MatchMenu, ACardShowsItsStageAndTheOpponentsLines) {
     EXPECT_EQ(card->plates[0]->textOf("font_framerolename_name"), first.name);
     EXPECT_TRUE(card->plates[0]->shown(stages::lineIcon(first.position)));
     EXPECT_EQ(card->plates[10]->member("font_framerolename_name")->getNode()->maskColor().r, 0.0f) << "masked black";
-    EXPECT_DOUBLE_EQ(card->plates[10]->member("bg_rolename_plate")->getNode()->parent()->position().y, 260)
+    EXPECT_DOUBLE_EQ(card->plates[10]->member("font_framerolename_name")->getNode()->parent()->position().y, 260)
         << "26 apart";
     struct Line {
         const char* pos;
@@ -623,4 +627,33 @@ TEST_F(MatchMenu, FromTheMenuThroughTheClubChallengeToTheVersusScreen) {
     EXPECT_EQ(server().last("level.prepare")->body.get("continent"), Value(6));
     EXPECT_EQ(server().last("level.prepare")->body.get("id"), Value(21101001));
     EXPECT_EQ(level::getSerLeveData()->flag.value_or(""), "active1");
+}
+
+TEST_F(MatchMenu, FromTheMenuThroughTheArenaToTheMatchScene) {
+    server().loadScript(fixture("arena.json"));
+    Value times = Value::table();
+    times.set("rest", 5);
+    times.set("buytimes", 0);
+    velmora::userInfo::record().set("arenaTimes", times);
+    setLevel(15);
+    velmora::uiManager::showUI(host, Value(), Value(ch::kName));
+    ASSERT_TRUE(runUntil([&] { return ch::current() && ch::current()->layout().stage->visible(); }));
+    advance(0.6);
+    tap(ch::current()->tiles()[3]->member("bt_framestage_button")->getNode());
+    namespace arena = velmora::arenaScreen;
+    ASSERT_TRUE(runUntil([&] { return arena::current() && arena::current()->rank && !arena::current()->cards.empty(); }));
+    auto s = arena::current();
+    EXPECT_EQ(*s->rank, 12);
+    // The first opponent ranks 10, above the player.
+    ASSERT_TRUE(velmora::component::fireTap(s->cards[0]->selectors, "bt_arena_team_selection"));
+    ASSERT_TRUE(runUntil([&] { return velmora::garenaVs::current() && velmora::garenaVs::current()->visible(); }));
+    EXPECT_EQ(server().count("arena.challenge"), 1);
+    EXPECT_EQ(*s->rank, 8) << "the won challenge's rank";
+    EXPECT_EQ(level::getSerLeveData()->flag.value_or(""), "pvp");
+    // No start button: the versus screen starts by itself.
+    ASSERT_TRUE(runUntil([&] { return sceneLoads == 1; }, 600));
+    ASSERT_EQ(sceneArgs.size(), 3u);
+    EXPECT_EQ(velmora::scene::inputOf(sceneArgs[1]), level::getSerLeveData());
+    EXPECT_EQ(sceneArgs[2], Value(1)) << "the match reports nothing";
+    EXPECT_EQ(server().count("level.start"), 0);
 }
