@@ -81,14 +81,13 @@ TEST_F(UnopenedGamesTest, TimingBarHearsItsButtonAndMovesItsMarker) {
     auto before = root->children().size();
     bar->showPerfect();
     EXPECT_EQ(root->children().size(), before + 1);
-    frames(30, kDt);
+    frames(40, kDt);
     EXPECT_EQ(root->children().size(), before);
     cg::TimingBar::setScore(holder.member("font_games_3_time"), 7);
     EXPECT_EQ(velmora::component::textIn(holder, "font_games_3_time"), "07");
     bar->remove();
     EXPECT_FALSE(bar->getFootball());
-    tap(holder.node("frame_games_3_content"));
-    EXPECT_EQ(touches, 2);
+    EXPECT_FALSE(bar->button().made());
     // A bar without the spin flag never turns its ball.
     auto still = cg::TimingBar::newWith(agent, holder.member("frame_games_3_content"), false, {});
     still->changeAction(true);

@@ -164,6 +164,7 @@ void CrossTrain::pass() {
     const CrossSetup& s = setup();
     SceneManager::changeAction(passer, act("Run_", s.passerFace), true);
     std::weak_ptr<CrossTrain> weak = self;
+    scene->setRoleMoveSpeed(kPasserSpeed);
     scene->moveToPos(passer, s.passerMoveX, s.passerMoveY, [weak] {
         auto g = weak.lock();
         if (!g || g->over) return;
@@ -185,7 +186,6 @@ void CrossTrain::pass() {
             g->overGame();
         });
     });
-    scene->setRoleMoveSpeed(kPasserSpeed);
 }
 
 void CrossTrain::markerStep(double dt) {
