@@ -129,7 +129,8 @@ TEST_F(UnopenedGamesTest, CrossGamesPlayEightSureHitsToGradeFour) {
             EXPECT_LT(marker->position().y, 430);
             tap(g->bar->layout.node("bt_games_4_football"));
             EXPECT_EQ(g->score, cross);
-            EXPECT_NEAR(cg::ballRecord().x, s.hitX(), 1e-9) << "the ball is put at the hit box";
+            // Put at the hit box, the ball has flown the shot for the tap's two frames.
+            EXPECT_NEAR(cg::ballRecord().x, s.hitX() + 2 * s.ballShootX / 60, 0.5);
             tap(g->bar->layout.node("bt_games_4_football"));
             EXPECT_EQ(g->score, cross) << "only the first touch of a cross counts";
             if (cross < 8) {
@@ -213,7 +214,10 @@ TEST_F(UnopenedGamesTest, JugglingTwentyGoodTouchesEndsWithGradeFour) {
         tap(g->bar->layout.node("bt_games_4_football"));
         ASSERT_EQ(g->score, n);
         EXPECT_LT(g->ballBody->velocity().y, 0) << "kicked up";
-        EXPECT_LE(g->ballBody->velocity().y, s.ballSpeed - 100 + 1);
+        // ballSpeed less 100 to 200, then the tap's two frames of gravity.
+        double fall = 2 * s.gravity / 60;
+        EXPECT_LE(g->ballBody->velocity().y, s.ballSpeed - 100 + fall + 0.5);
+        EXPECT_GE(g->ballBody->velocity().y, s.ballSpeed - 200 + fall - 0.5);
         tap(g->bar->layout.node("bt_games_4_football"));
         ASSERT_EQ(g->score, n) << "one touch of the ball scores once";
         if (n < cg::RegularTrain::kMaxNumber) {
