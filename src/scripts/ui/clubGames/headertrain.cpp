@@ -11,6 +11,7 @@
 #include "scripts/actions/games/gamesActionStart.hpp"
 #include "scripts/global.hpp"
 #include "scripts/ui/clubGames/gameScreen.hpp"
+#include "scripts/ui/clubGames/trainReport.hpp"
 
 namespace velmora::clubGames {
 
@@ -273,21 +274,7 @@ void CrossTrain::clearSpot() {
 void CrossTrain::overGame() {
     if (over) return;
     over = true;
-    std::weak_ptr<CrossTrain> weak = self;
-    Report r;
-    r.parentAgent = agent;
-    r.card = card;
-    r.gameId = game.gameId;
-    r.score = static_cast<double>(score);
-    r.screen = game.screen;
-    r.hide = [weak] {
-        if (auto g = weak.lock()) g->hide();
-    };
-    r.alive = [weak] { return !weak.expired(); };
-    r.opened = [weak](const gamesActionEnd::GameEndPtr& panel) {
-        if (auto g = weak.lock()) g->endPanel = panel;
-    };
-    report(std::move(r));
+    reportTraining(self.lock(), game.gameId, game.screen);
 }
 
 }  // namespace velmora::clubGames

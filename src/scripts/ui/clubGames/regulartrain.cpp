@@ -14,6 +14,7 @@
 #include "scripts/scene/footballerNode.hpp"
 #include "scripts/scene/stages.hpp"
 #include "scripts/ui/clubGames/gameScreen.hpp"
+#include "scripts/ui/clubGames/trainReport.hpp"
 #include "scripts/ui/clubGames/sceneManager.hpp"
 
 namespace velmora::clubGames {
@@ -166,21 +167,7 @@ void RegularTrain::touched() {
 void RegularTrain::gameoverAni() {
     if (over) return;
     over = true;
-    std::weak_ptr<RegularTrain> weak = self;
-    Report r;
-    r.parentAgent = agent;
-    r.card = card;
-    r.gameId = kGameId;
-    r.score = static_cast<double>(score);
-    r.screen = "regulartrain";
-    r.hide = [weak] {
-        if (auto g = weak.lock()) g->hide();
-    };
-    r.alive = [weak] { return !weak.expired(); };
-    r.opened = [weak](const gamesActionEnd::GameEndPtr& panel) {
-        if (auto g = weak.lock()) g->endPanel = panel;
-    };
-    report(std::move(r));
+    reportTraining(self.lock(), kGameId, "regulartrain");
 }
 
 }  // namespace velmora::clubGames
