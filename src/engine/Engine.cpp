@@ -60,6 +60,11 @@ double Engine::wallTime() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+std::int64_t Engine::deviceSeconds() const {
+    if (deviceClock_) return deviceClock_();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 void Engine::reset() {
     Agent::Ptr old = root_;
     root_ = Agent::makeRoot();
@@ -69,6 +74,7 @@ void Engine::reset() {
     draw_ = nullptr;
     afterFrame.clear();
     wallClock_ = nullptr;
+    deviceClock_ = nullptr;
     time_ = 0;
     frameCount_ = 0;
 }

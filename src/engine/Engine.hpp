@@ -40,6 +40,11 @@ public:
     // steady clock back.
     double wallTime() const;
     void setWallClock(std::function<double()> clock) { wallClock_ = std::move(clock); }
+    // The device's calendar clock in whole seconds since 1970 (cool-downs
+    // that outlive the run). Tests put their own in its place; a reset puts
+    // the system's back.
+    std::int64_t deviceSeconds() const;
+    void setDeviceClock(std::function<std::int64_t()> clock) { deviceClock_ = std::move(clock); }
 
     // The drawing entry that each frame calls after the agents have stepped.
     // The stage list installs itself here.
@@ -67,6 +72,7 @@ private:
     std::function<void()> draw_;
     std::function<void()> beginDraw_, endDraw_;
     std::function<double()> wallClock_;
+    std::function<std::int64_t()> deviceClock_;
     double time_ = 0;
     std::uint64_t frameCount_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "kilnplugins/barProgress.hpp"
 #include "kilnplugins/kiln_error.hpp"
 
 namespace velmora::transition {
@@ -112,6 +113,7 @@ void registerBuiltins() {
     using presentations::ProgressBar;
     registerSetter<ProgressBar>("setValue",
                                 [](ProgressBar& b, std::span<const double> v) { b.setValue(arg(v, 0, 0)); });
+    registerSetter<BarProgress>("setValue", [](BarProgress& b, std::span<const double> v) { b.setValue(arg(v, 0, 0)); });
 }
 }  // namespace
 

@@ -1,74 +1,33 @@
 // The match road as the player sees it: the versus screen with the two
 // sample teams after their entry, the world tour with continent 1 in the
-// centre, and the stage map of country 101 with the progress at its fifth
-// stage, on both backends against the same goldens. Replies come from
+// centre, the stage map of country 101 with the progress at its fifth
+// stage, the match menu after its entry and the club challenge with its first
+// card in front, on both backends against the same goldens. Replies come from
 // tests/fixtures/matchroad.json without a server.
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "ClubFixture.hpp"
-#include "engine/Json.hpp"
-#include "kilnplugins/director.hpp"
-#include "kilnplugins/display_ex.hpp"
-#include "kilnplugins/ttffont.hpp"
-#include "scripts/global.hpp"
-#include "scripts/logic/cards.hpp"
 #include "scripts/logic/level.hpp"
-#include "scripts/logic/netHelper.hpp"
-#include "scripts/logic/userInfo.hpp"
 #include "scripts/uiManager.hpp"
-#include "support/GoldenImage.hpp"
-#include "support/BackendRenderFixture.hpp"
+#include "ScriptedRenderFixture.hpp"
 
 namespace {
 
 using engine::Value;
 
-class MatchRoadRender : public testsupport::BackendRenderFixture {
+class MatchRoadRender : public testsupport::ScriptedRender {
 protected:
     void SetUp() override {
-        BackendRenderFixture::SetUp();
-        velmora::sysfonts::load();
-        velmora::global::load();
-        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
-        Value answers = clubtest::fixtureJson("matchroad.json").get("answers");
-        auto overrides = overrides_;
-        velmora::netHelper::setTransport(
-            [answers, overrides](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
-                if (auto it = overrides->find(cmd); it != overrides->end()) return reply(it->second);
-                Value a = answers.get(Value(cmd));
-                if (a.isTable() && !a.get(Value(1LL)).isNil()) a = a.get(Value(1LL));  // the first of a list
-                reply(a.isNil() ? engine::json::parse(R"({"err": 21002})") : a);
-            });
-        bool loaded = false;
-        velmora::userInfo::updateUserInfo([&](const velmora::Error&) { loaded = true; });
-        velmora::cards::updateCardList();
-        frames(2);
-        ASSERT_TRUE(loaded);
-        velmora::director::loadWith(Value::function([this](std::span<const Value> args) {
-                                        host = args[0].as<engine::Agent>();
-                                        return Value();
-                                    }),
-                                    {});
-    }
-    void TearDown() override {
-        velmora::netHelper::setTransport(nullptr);
-        BackendRenderFixture::TearDown();
+        ScriptedRender::SetUp();
+        startWith({"matchroad.json"});
     }
     void progress(const std::string& normal) {
         (*overrides_)["level.getprogress"] = engine::json::parse(R"({"retval": {"normal": )" + normal + "}}");
         velmora::level::reqProgress();
         frames(2);
     }
-    void shot(const char* golden) {
-        auto image = renderer->screenshot();
-        ASSERT_TRUE(image);
-        EXPECT_TRUE(testsupport::matchesGolden(*image, golden));
-    }
-    std::shared_ptr<std::map<std::string, Value>> overrides_ = std::make_shared<std::map<std::string, Value>>();
-    engine::Agent::Ptr host;
 };
 
 TEST_P(MatchRoadRender, TheVersusScreenAfterBothEntriesMatchesGolden) {
@@ -94,6 +53,22 @@ TEST_P(MatchRoadRender, TheStageMapOfTheFirstCountryAtItsFifthStageMatchesGolden
     map->show({Value(1), Value(1)});
     advance(3);  // past the fifth button's unlock
     shot("match_stage_map");
+}
+
+TEST_P(MatchRoadRender, TheMatchMenuAfterItsEntryMatchesGolden) {
+    auto menu = velmora::uiManager::newUI(host, Value(), Value("choice"));
+    menu->show({});
+    advance(1);
+    shot("match_menu");
+}
+
+TEST_P(MatchRoadRender, TheClubChallengeWithItsFirstCardInFrontMatchesGolden) {
+    (*overrides_)["level.getAllActLevelInfo"] =
+        clubtest::fixtureJson("matchmenu.json").get("answers").get("level.getAllActLevelInfo");
+    auto club = velmora::uiManager::newUI(host, Value(), Value("club"));
+    club->show({});
+    advance(1.5);
+    shot("match_club");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MatchRoadRender,

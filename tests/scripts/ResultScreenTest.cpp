@@ -57,6 +57,7 @@ protected:
         hold(campaignRecord());
         // The match road's screens as recording stand-ins: what the result screen hands them is the question here.
         matchroad::useStandIns();
+        matchroad::useMenuStandIns();
     }
     void TearDown() override {
         engine::audio::useBackend(nullptr);

@@ -19,6 +19,7 @@ Value buildList() {
         Value e = Value::table();
         e.set("name", "进球如麻");
         e.set("desc", "1场进5个球");
+        e.set("describe", "1场进5个球");  // the name the achievement screen reads
         e.set("type", r.type);
         e.set("reward", Value::list({Value::list({"gold", r.gold})}));
         e.set("state", r.state);

@@ -8,7 +8,7 @@
 
 namespace velmora::achievement {
 
-// The eleven entries {name, desc, type (the screen's tab 1 to 5), reward
+// The eleven entries {name, desc and describe (the same text), type (the screen's tab 1 to 5), reward
 // {{"gold", amount}}, state (1 finished, 0 unfinished, 2 neither)}; the same
 // list every time.
 engine::Value getAchieveList();

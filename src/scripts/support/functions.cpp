@@ -103,19 +103,27 @@ ui::NodePtr createScrollPage(const engine::Agent::Ptr& agent, const engine::Node
                              const gameui::WidgetPtr& father, const std::vector<double>& pins, CutRect rect,
                              std::function<void(std::optional<int> page)> onPageEnd) {
     check(father && father->getNode() && moved, "createScrollPage needs a built father and a node to move");
+    return createScrollPage(agent, moved, father->getNode(), pins, rect, std::move(onPageEnd), {});
+}
+
+ui::NodePtr createScrollPage(const engine::Agent::Ptr& agent, const engine::Node::Ptr& moved,
+                             const engine::Node::Ptr& father, const std::vector<double>& pins, CutRect rect,
+                             std::function<void(std::optional<int> page)> onPageEnd, const PageScrollTuning& tuning) {
+    check(father && moved, "createScrollPage needs a father and a node to move");
+    if (!ui::touchNodeOf(father)) ui::registerNode(agent, father);
     auto holder = engine::Node::create();
-    father->getNode()->addChild(holder);
+    father->addChild(holder);
     auto touch = ui::registerNode(agent, holder)->withShape(shapeOf(rect));
     std::weak_ptr<engine::Node> weak = moved;
     ui::ScrollArgs a;
     a.axis = "x";
     a.rtAgent = agent;
-    a.friction = 3500;
+    a.friction = tuning.friction;
     a.pinGravity = 10000;
-    a.pinFriction = 3500;
+    a.pinFriction = tuning.pinFriction;
     a.pinlist = pins;
     a.minValue = -20;
-    a.maxValue = (pins.empty() ? 0 : pins.back()) + 20;
+    a.maxValue = tuning.maxValue ? *tuning.maxValue : (pins.empty() ? 0 : pins.back()) + 20;
     a.maxVelocity = 2000;
     a.getPosition = [weak] {
         auto n = weak.lock();
@@ -128,7 +136,7 @@ ui::NodePtr createScrollPage(const engine::Agent::Ptr& agent, const engine::Node
     if (onPageEnd)
         touch->events().evScrollEnd.add(
             [onPageEnd](const engine::Node::Ptr&, std::optional<int> page) { onPageEnd(page); });
-    createCut(father->getNode(), rect);
+    createCut(father, rect);
     return touch;
 }
 

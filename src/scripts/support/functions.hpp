@@ -49,6 +49,15 @@ void createScroll(const gameui::WidgetPtr& father, const engine::Node::Ptr& move
 ui::NodePtr createScrollPage(const engine::Agent::Ptr& agent, const engine::Node::Ptr& moved,
                              const gameui::WidgetPtr& father, const std::vector<double>& pins, CutRect rect,
                              std::function<void(std::optional<int> page)> onPageEnd);
+// The same under a plain node (which gets a touch node when it has none), with
+// its own friction, pin friction and upper limit (none: the last pin + 20).
+struct PageScrollTuning {
+    double friction = 3500, pinFriction = 3500;
+    std::optional<double> maxValue;
+};
+ui::NodePtr createScrollPage(const engine::Agent::Ptr& agent, const engine::Node::Ptr& moved,
+                             const engine::Node::Ptr& father, const std::vector<double>& pins, CutRect rect,
+                             std::function<void(std::optional<int> page)> onPageEnd, const PageScrollTuning& tuning);
 
 // A card grid's page layout.
 struct PageLayout {

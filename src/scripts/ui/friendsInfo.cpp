@@ -50,6 +50,14 @@ std::vector<match::FootballerInput> footballers(const Value& roles) {
 
 std::array<long long, 5> teamValues(const Value& roles) { return formation::combatAttribute(footballers(roles)); }
 
+match::TeamInput teamOf(const Value& record) {
+    match::TeamInput team;
+    Value fid = record.get("formId").isNil() ? record.get("formationID") : record.get("formId");
+    team.formationID = static_cast<int>(fid.asInt(0));
+    team.roles = footballers(record.get("roles"));
+    return team;
+}
+
 std::shared_ptr<FriendInfoScreen> current() { return state().screen.lock(); }
 
 std::shared_ptr<FriendInfoScreen> FriendInfoScreen::make(const engine::Agent::Ptr& opener) {
@@ -104,13 +112,9 @@ void FriendInfoScreen::fill() {
 }
 
 void FriendInfoScreen::placeHeads() {
-    match::TeamInput team;
-    Value fid = record.get("formId").isNil() ? record.get("formationID") : record.get("formId");
-    team.formationID = static_cast<int>(fid.asInt(0));
-    team.roles = footballers(record.get("roles"));
     component::formationPosComp::SmallMap entries;
     try {
-        entries = formation::createSmallMapData(team);
+        entries = formation::createSmallMapData(teamOf(record));
     } catch (const std::exception& e) {
         engine::log::print(std::string("friendsInfo: no pitch for the team: ") + e.what());
         return;

@@ -24,6 +24,9 @@ inline constexpr double kHideAfter = 0.4;
 // module's sums over the team record's `roles`, attack, speed, technique and
 // teamwork by 10 and defence (with the goalkeeper) by 11, rounded down.
 std::array<long long, 5> teamValues(const engine::Value& roles);
+// A team record as it arrives (`formId` or `formationID`, `roles`), read
+// leniently: a footballer that is no record is left out, a missing attribute is 0.
+match::TeamInput teamOf(const engine::Value& record);
 
 class FriendInfoScreen : public uiManager::Screen, public std::enable_shared_from_this<FriendInfoScreen> {
 public:

@@ -22,12 +22,7 @@ struct Entry {
 
 // Module names as the screen manager's table gives them.
 const Entry kEntries[] = {
-    {"choice", "ui.match.choice", 0},
-    {"arena", "ui.match.arena", 0},
-    {"club", "ui.match.club", 0},
-    {"countryChallenge", "ui.match.countryChallenge", 0},
     {"traincenter", "ui.traincenter.traincenter", -1},
-    {"managecenter", "ui.managecenter.managecenter", -1},
     {"teamMembers", "ui.managecenter.teamMember", -1},
 };
 

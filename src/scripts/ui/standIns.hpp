@@ -1,7 +1,6 @@
 #pragma once
 // The screens the result screen and the start of a game lead to, for now
-// the least of each: the match menus ("choice", "arena", "club",
-// "countryChallenge") and the club screens ("traincenter", "managecenter",
+// the least of each: the club screens not built yet ("traincenter",
 // "teamMembers"). Each keeps the arguments
 // its `show` got and its `hide` calls the close callback among them, so
 // their openers work as they will with the real screens, which replace these

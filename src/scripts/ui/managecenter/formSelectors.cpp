@@ -138,9 +138,8 @@ void CreateFormSelector::init(const engine::Agent::Ptr& agent, const engine::Nod
             auto holder = engine::Node::create();
             holder->setPosition(m.x, m.y);
             court->getNode()->addChild(holder);
-            matchPictures::picture(holder, kMarker, "CreateFormSelector");
+            matchPictures::picture(holder, kMarker, "CreateFormSelector");  // the name over it
             auto label = newText(holder, sysfonts::sysfont14(), positionName(m.code));
-            if (auto t = std::dynamic_pointer_cast<Text>(label->presentation())) t->setAnchor(0.5, 0.5);
             label->setMaskColor(lineColour(m.code));
             markers_.push_back(label);
         }
@@ -174,8 +173,10 @@ void CreateFormSelector::drawRows() {
         auto pos = row->member("font_framerolename_4_position");
         component::setSysText(pos, sysfonts::sysfont14(), positionName(codes[i]));
         tint(pos, lineColour(codes[i]));
-        component::setSysText(row->member("font_framerolename_4_property"), sysfonts::sysfont14(),
-                              args.detail.propertyTable[i]);
+        auto property = row->member("font_framerolename_4_property");
+        component::setSysText(property, sysfonts::sysfont14(), args.detail.propertyTable[i]);
+        // Bonus texts run to the right from the position name.
+        if (auto t = component::textOf(property)) t->setAnchor(-0.5, 0);
         rows_.push_back(row);
     }
 }
@@ -189,10 +190,14 @@ void CreateFormSelector::AddSelection(SetCallback callback) {
     int inUse = args.formInfo ? args.formInfo->fid : formation::getFid();
     bool current = formationId() == inUse;
     if (current) showMember("frame_frameformation_current", true);
-    testFormFilter::changeForm(formationId(), [this](bool p, const testFormFilter::Result& r) {
+    auto keep = [this](bool p, const testFormFilter::Result& r) {
         possible = p;
         kept = r;
-    });
+    };
+    if (group->owned)
+        testFormFilter::changeForm(formationId(), *group->owned, keep);
+    else
+        testFormFilter::changeForm(formationId(), keep);
     choosable = possible || current;
     ccb->getNode()->setBrightness(choosable ? 1 : kDimmed);
     std::weak_ptr<CreateFormSelector> weak = std::static_pointer_cast<CreateFormSelector>(shared_from_this());

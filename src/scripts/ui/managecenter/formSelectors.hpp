@@ -73,6 +73,8 @@ class CreateFormSelector;
 struct FormGroup {
     std::map<int, std::weak_ptr<CreateFormSelector>> tiles;  // by index
     int lastAccepted = 0;                                     // 0 for none
+    // The owned footballers read once for all tiles built at one moment; none: each tile reads them.
+    std::shared_ptr<const std::vector<testFormFilter::Footballer>> owned;
 };
 using FormGroupPtr = std::shared_ptr<FormGroup>;
 

@@ -61,6 +61,8 @@ void FormScreen::build() {
             if (!netHelper::alreadyShown(err)) warning("teamform: no formation levels: " + err.text());
             return;
         }
+        self->group_->owned =
+            std::make_shared<const std::vector<testFormFilter::Footballer>>(testFormFilter::ownedNow());
         for (int index = 1; index <= static_cast<int>(formation::kIds.size()); ++index)
             formation::getFormData(index, [self, index](const Error& e, const formation::Detail& detail) {
                 if (e) return warning("teamform: no details of formation " + std::to_string(index) + ": " + e.text());
@@ -72,34 +74,12 @@ void FormScreen::build() {
     for (int i = 1; i <= 2; ++i) dots_.push_back(component::createOneDot(agent_, dotHolder, i, 2));
     pageReached(1);
 
-    if (!ui::touchNodeOf(content->getNode())) ui::registerNode(agent_, content->getNode());
-    auto holder = engine::Node::create();
-    content->getNode()->addChild(holder);
-    scroll_ = ui::registerNode(agent_, holder)->withShape(
-        std::make_shared<ui::Rect>(kStripRect.left, kStripRect.top, kStripRect.width, kStripRect.height));
-    std::weak_ptr<engine::Node> moved = strip_;
-    ui::ScrollArgs a;
-    a.axis = "x";
-    a.rtAgent = agent_;
-    a.friction = 2000;
-    a.pinGravity = 10000;
-    a.pinFriction = 5000;
-    a.pinlist = {0, kPageWidth};
-    a.minValue = -20;
-    a.maxValue = 960;
-    a.maxVelocity = 2000;
-    a.getPosition = [moved] {
-        auto n = moved.lock();
-        return n ? -n->position().x : 0.0;
-    };
-    a.setPosition = [moved](double p) {
-        if (auto n = moved.lock()) n->setPosition(-p, n->position().y);
-    };
-    scroll_->catchScroll(a);
-    scroll_->events().evScrollEnd.add([weak](const engine::Node::Ptr&, std::optional<int> page) {
-        if (auto self = weak.lock(); self && page) self->pageReached(*page);
-    });
-    funcs::createCut(content->getNode(), kStripRect);
+    scroll_ = funcs::createScrollPage(
+        agent_, strip_, content->getNode(), {0, kPageWidth}, kStripRect,
+        [weak](std::optional<int> page) {
+            if (auto self = weak.lock(); self && page) self->pageReached(*page);
+        },
+        {.friction = 2000, .pinFriction = 5000, .maxValue = 960});
 }
 
 void FormScreen::tile(int index, const formation::Detail& detail) {

@@ -19,7 +19,7 @@ int cost(int quality) {
 Footballer of(const cards::CardPtr& card) {
     Footballer f;
     f.uuid = card->uuid();
-    f.resId = static_cast<std::int64_t>(card->get("resId").asNumber(static_cast<double>(card->id())));
+    f.resId = card->prototype().resId ? card->prototype().resId : card->id();
     f.quality = card->quality();
     f.location = card->location();
     f.att = card->att();
@@ -99,11 +99,13 @@ Result compute(int fid, const std::vector<Footballer>& owned, double limit) {
     return r;
 }
 
-Result computeNow(int fid) {
+std::vector<Footballer> ownedNow() {
     std::vector<Footballer> owned;
     for (const auto& card : cards::getMyCards()) owned.push_back(of(card));
-    return compute(fid, owned, userInfo::getLeaderShip().asNumber(0));
+    return owned;
 }
+
+Result computeNow(int fid) { return compute(fid, ownedNow(), userInfo::getLeaderShip().asNumber(0)); }
 
 void onceForm(int fid, const std::function<void(bool, const Result&)>& callback) {
     Result r = computeNow(fid);
@@ -112,6 +114,11 @@ void onceForm(int fid, const std::function<void(bool, const Result&)>& callback)
 
 void changeForm(int fid, const std::function<void(bool, const Result&)>& callback) {
     Result r = computeNow(fid);
+    if (callback) callback(r.possible, r);
+}
+
+void changeForm(int fid, const std::vector<Footballer>& owned, const std::function<void(bool, const Result&)>& callback) {
+    Result r = compute(fid, owned, userInfo::getLeaderShip().asNumber(0));
     if (callback) callback(r.possible, r);
 }
 

@@ -47,11 +47,17 @@ std::vector<Footballer> pool(const std::vector<Footballer>& owned);
 std::array<int, 11> slotLocations(int fid);
 // The whole computation over explicit inputs.
 Result compute(int fid, const std::vector<Footballer>& owned, double limit);
+// The owned footballers as the computation reads them, now.
+std::vector<Footballer> ownedNow();
 // The same over the owned footballers and the account's limit as they are now.
 Result computeNow(int fid);
 
 // (changed, line-up) and (possible, line-up), at once.
 void onceForm(int fid, const std::function<void(bool changed, const Result& r)>& callback = {});
 void changeForm(int fid, const std::function<void(bool possible, const Result& r)>& callback = {});
+// changeForm over footballers read once for several formations at the same moment
+// (the formation screen's eight tiles), with the limit as it is now.
+void changeForm(int fid, const std::vector<Footballer>& owned,
+                const std::function<void(bool possible, const Result& r)>& callback);
 
 }  // namespace velmora::testFormFilter

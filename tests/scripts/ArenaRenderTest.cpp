@@ -1,0 +1,45 @@
+// The arena and the ranking as the player sees them: the arena with its five
+// opponents and the news box, and the ranking of twenty rows opened on the
+// arena tab, on both backends against the same goldens. Replies come from
+// tests/fixtures/matchroad.json with tests/fixtures/arena.json over it,
+// without a server; the generator is seeded, so the news and the made-up
+// powers are the same on every run.
+
+#include <gtest/gtest.h>
+
+#include "scripts/uiManager.hpp"
+#include "ScriptedRenderFixture.hpp"
+
+namespace {
+
+using engine::Value;
+
+class ArenaRender : public testsupport::ScriptedRender {
+protected:
+    void SetUp() override {
+        ScriptedRender::SetUp();
+        eng().random().setSeed(11);
+        eng().setDeviceClock([] { return 100000; });
+        startWith({"matchroad.json", "arena.json"});
+    }
+};
+
+TEST_P(ArenaRender, TheArenaWithFiveOpponentsAndItsNewsMatchesGolden) {
+    auto arena = velmora::uiManager::newUI(host, Value(), Value("arena"));
+    arena->show({});
+    advance(1);
+    shot("arena");
+}
+
+TEST_P(ArenaRender, TheRankingOfTwentyRowsMatchesGolden) {
+    auto rank = velmora::uiManager::newUI(host, Value(), Value("rank"));
+    rank->show({Value(2)});
+    advance(1);
+    shot("arena_ranking");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ArenaRender,
+                         ::testing::Values(testsupport::Backend::GL, testsupport::Backend::Software),
+                         testsupport::BackendRenderFixture::backendName);
+
+}  // namespace
