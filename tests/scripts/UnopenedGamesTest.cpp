@@ -202,6 +202,17 @@ TEST_F(UnopenedGamesTest, JugglingFallsOnThePhysicsWorldAndEndsAtTheFailDistance
     expectCardlessPanel(g->endPanel);
 }
 
+TEST_F(UnopenedGamesTest, JugglingHiddenDuringTheCountdownNeverStarts) {
+    auto g = open<cg::RegularTrain>("regulartrain");
+    ASSERT_TRUE(g);
+    advance(1);
+    g->hide();
+    advance(3);
+    EXPECT_FALSE(g->listener);
+    EXPECT_FALSE(g->world->running());
+    EXPECT_EQ(lastMusic(), std::string(velmora::clubGames::kMainMusic) + " loop 1");
+}
+
 TEST_F(UnopenedGamesTest, JugglingTwentyGoodTouchesEndsWithGradeFour) {
     auto g = open<cg::RegularTrain>("regulartrain");
     ASSERT_TRUE(g);

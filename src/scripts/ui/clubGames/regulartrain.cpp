@@ -99,7 +99,8 @@ void RegularTrain::show(const engine::Values& args) {
     std::weak_ptr<RegularTrain> weak = self;
     gamesActionStart::run(agent)->onGameStartAni([weak] {
         auto g = weak.lock();
-        if (!g || g->over || g->listener) return;
+        // Hidden during the countdown: the world never starts.
+        if (!g || g->over || g->listener || !g->shown) return;
         g->world->start(g->agent);
         g->listener = g->agent->enterFrame.add([weak](double, double) {
             if (auto g = weak.lock()) g->frame();
