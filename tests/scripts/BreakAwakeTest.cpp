@@ -8,6 +8,7 @@
 #include "scripts/guide/guide.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/ui/traincenter/teamerawake.hpp"
+#include "scripts/ui/traincenter/successBack.hpp"
 #include "scripts/ui/traincenter/teamerbreak.hpp"
 
 namespace {
@@ -128,6 +129,35 @@ TEST_F(CopyScreens, BreakThroughSendsTheCopyAndTheResultShowsTheCapsAndRefreshes
     advance(0.2);
     EXPECT_DOUBLE_EQ(panel->position().y, 0);
     EXPECT_TRUE(s->memberShown("bg_trainbreak_rolefont"));
+}
+
+// With the real result screen: it reads the records the break-through hands
+// it, and its callback runs the refresh step when its effect ends.
+TEST_F(CopyScreens, BreakThroughEndsOnTheResultScreenWhoseCallbackRefreshes) {
+    answerRefreshed();
+    namespace sb = velmora::successBack;
+    velmora::uiManager::setScreenModule(*velmora::uiManager::moduleOf("successback"),
+                                        [](const engine::Agent::Ptr& a, const Value&, const engine::Values&) {
+                                            return sb::SuccessBackScreen::make(a);
+                                        });
+    auto s = open<brk::BreakScreen>("teamerbreak");
+    auto listed = [&] {
+        auto now = uuids(s->candidates);
+        return std::count(now.begin(), now.end(), 3420) > 0;
+    };
+    s->tapTile(3420);
+    ASSERT_TRUE(s->startEnabled());
+    velmora::component::fireTap(s->layout.selectors, "bt_trainbreak_start");
+    ASSERT_TRUE(runUntil([] { return sb::current() && !sb::current()->kind.empty(); }, 900));
+    auto result = sb::current();
+    EXPECT_EQ(result->kind, "teamerbreak");
+    EXPECT_GT(result->ceiling, 0) << "the ceiling of the card after";
+    EXPECT_TRUE(result->shown("frame_trainfinish_lv_break"));
+    EXPECT_TRUE(listed()) << "not refreshed before the result's effect ends";
+    ASSERT_TRUE(runUntil([&] { return !listed(); }, 900)) << "refreshed when it ends: below its new cap";
+    result->press("bt_trainfinish_close");
+    settle(60);
+    EXPECT_TRUE(result->hidden());
 }
 
 TEST_F(CopyScreens, BreakThroughErrorsKeepStartDisabledUntilTheNextChoice) {

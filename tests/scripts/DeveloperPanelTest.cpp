@@ -250,6 +250,17 @@ TEST_F(DeveloperPanel, RowsThatReadTheirReplyOrDraw) {
     auto popups = velmora::component::shownPopups().size();
     p->tap(47);
     EXPECT_EQ(velmora::component::shownPopups().size(), popups + 1);
+    // The swap panel, built with the first owned card on the panel's layer.
+    auto built = [&] {
+        std::vector<engine::Node::Ptr> out;
+        for (const auto& n : p->layer->children())
+            if (n != p->grid) out.push_back(n);
+        return out;
+    };
+    auto nodes = built().size();
+    p->tap(labelled("启动一个组件"));
+    ASSERT_EQ(built().size(), nodes + 1);
+    EXPECT_FALSE(built().back()->children().empty()) << "the panel's layout";
     // The row without a target prints and opens nothing.
     clearLog();
     p->tap(25);

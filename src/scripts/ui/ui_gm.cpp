@@ -31,6 +31,7 @@
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createTextView.hpp"
+#include "scripts/ui/managecenter/lineup.hpp"
 #include "scripts/ui/match/countryMap.hpp"
 #include "scripts/uiManager.hpp"
 
@@ -108,8 +109,11 @@ void addItem(Panel&) {
     sendRequest("test.addItem", args, [](const Value& r) { printTable(r); });
 }
 
-// The swap panel of the management centre, with the first owned card, where this build has it.
-void lineUpWidget(Panel&) { say("ui_gm: the line-up swap panel is not in this build; nothing opens"); }
+// The swap panel of the management centre, with the first owned card or none.
+void lineUpWidget(Panel& p) {
+    const auto& owned = cards::getMyCards();
+    createLineup(p.agent, p.newNode(), owned.empty() ? nullptr : owned.front());
+}
 
 void oldCountryMap(Panel& p) {
     try {
