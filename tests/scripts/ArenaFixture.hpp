@@ -11,7 +11,7 @@
 #include "scripts/ui/match/arena.hpp"
 #include "scripts/uiManager.hpp"
 #include "MatchRoadFixture.hpp"
-#include "scripts/ui/standIns.hpp"
+#include "StandIns.hpp"
 
 namespace arenatest {
 

@@ -11,7 +11,7 @@
 #include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/socialCommon.hpp"
 #include "scripts/ui/managecenter/teamMember.hpp"
-#include "scripts/ui/standIns.hpp"
+#include "StandIns.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "scripts/ui/dailySign.hpp"
 #include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/lottery.hpp"
-#include "scripts/ui/standIns.hpp"
+#include "StandIns.hpp"
 #include "scripts/ui/tipbox.hpp"
 #include "support/SameValue.hpp"
 

@@ -11,7 +11,7 @@
 #include "scripts/ui/friendsInfo.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/socialCommon.hpp"
-#include "scripts/ui/standIns.hpp"
+#include "StandIns.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "scripts/ui/managecenter/teamMember.hpp"
 #include "scripts/ui/managecenter/teamform.hpp"
 #include "scripts/ui/managecenter/testFormFilter.hpp"
-#include "scripts/ui/standIns.hpp"
+#include "StandIns.hpp"
 #include "scripts/uiManager.hpp"
 #include "ManageFixture.hpp"
 

@@ -6,12 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "kilnplugins/display_ex.hpp"
 #include "scripts/ui/managecenter/managecenter.hpp"
 #include "scripts/ui/managecenter/teamform.hpp"
 #include "scripts/uiManager.hpp"
-#include "support/BackendRenderFixture.hpp"
-#include "support/GoldenImage.hpp"
+#include "BackendScreenRender.hpp"
 #include "ManageFixture.hpp"
 
 namespace {
@@ -19,12 +17,8 @@ namespace {
 namespace mc = velmora::managecenter;
 using engine::Value;
 
-class ManageRender : public testsupport::BackendRenderOver<managetest::ManageTest> {
+class ManageRender : public testsupport::BackendScreenRender<managetest::ManageTest> {
 protected:
-    void SetUp() override {
-        BackendRenderOver::SetUp();
-        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
-    }
     void shot(const char* golden) {
         auto image = renderer->screenshot();
         ASSERT_TRUE(image);

@@ -23,7 +23,7 @@
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/match/choice.hpp"
 #include "scripts/ui/match/garenaVs.hpp"
-#include "scripts/ui/standIns.hpp"
+#include "StandIns.hpp"
 #include "scripts/ui/tipbox.hpp"
 #include "MatchRoadFixture.hpp"
 #include "MatchRoadStandIns.hpp"

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <utility>
 
-#include "scripts/ui/standIns.hpp"
+#include "StandIns.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace matchroad {

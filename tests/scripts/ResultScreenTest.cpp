@@ -25,7 +25,7 @@
 #include "scripts/ui/balance.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/levelUp.hpp"
-#include "scripts/ui/standIns.hpp"
+#include "StandIns.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {

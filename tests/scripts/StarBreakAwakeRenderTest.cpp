@@ -4,31 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "TrainingScreensFixture.hpp"
-#include "kilnplugins/display_ex.hpp"
 #include "scripts/ui/traincenter/teamerbreak.hpp"
 #include "scripts/ui/traincenter/teamerscoop.hpp"
-#include "support/BackendRenderFixture.hpp"
-#include "support/GoldenImage.hpp"
+#include "BackendScreenRender.hpp"
 
 namespace {
 
 using engine::Value;
 using testsupport::Backend;
 
-class StarBreakAwakeRender : public testsupport::BackendRenderOver<trainingscreens::TrainingScreens> {
-protected:
-    void SetUp() override {
-        BackendRenderOver::SetUp();
-        if (HasFatalFailure()) return;
-        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
-    }
-    void expectGolden(const char* name) {
-        frames(2);
-        auto shot = renderer->screenshot();
-        ASSERT_TRUE(shot);
-        EXPECT_TRUE(testsupport::matchesGolden(*shot, name));
-    }
-};
+using StarBreakAwakeRender = testsupport::BackendScreenRender<trainingscreens::TrainingScreens>;
 
 TEST_P(StarBreakAwakeRender, StarTrainingWithATargetAndTwoMaterials) {
     auto s = std::dynamic_pointer_cast<velmora::teamerscoop::ScoopScreen>(

@@ -4,31 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "TrainingFixture.hpp"
-#include "kilnplugins/display_ex.hpp"
 #include "scripts/ui/traincenter/successBack.hpp"
 #include "scripts/ui/traincenter/teamertrain.hpp"
-#include "support/BackendRenderFixture.hpp"
-#include "support/GoldenImage.hpp"
+#include "BackendScreenRender.hpp"
 
 namespace {
 
 using engine::Value;
 using testsupport::Backend;
 
-class TrainRender : public testsupport::BackendRenderOver<training::TrainingTest> {
-protected:
-    void SetUp() override {
-        BackendRenderOver::SetUp();
-        if (HasFatalFailure()) return;
-        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
-    }
-    void expectGolden(const char* name) {
-        frames(2);
-        auto shot = renderer->screenshot();
-        ASSERT_TRUE(shot);
-        EXPECT_TRUE(testsupport::matchesGolden(*shot, name));
-    }
-};
+using TrainRender = testsupport::BackendScreenRender<training::TrainingTest>;
 
 TEST_P(TrainRender, FeedingWithMaterialsAndThePreview) {
     auto s = open<velmora::teamertrain::TeamerTrainScreen>("teamertrain");

@@ -1,4 +1,4 @@
-#include "scripts/ui/standIns.hpp"
+#include "StandIns.hpp"
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
