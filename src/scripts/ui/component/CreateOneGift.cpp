@@ -291,6 +291,14 @@ void CreateOneGift::tapClaim() {
     cb();
 }
 
+void CreateOneGift::restoreClaim() {
+    if (isGet != 1 || !onClaim_) return;
+    isGet = 0;
+    showMember("bg_framelottery_get", false);
+    showMember("bg_framelottery_today", true);
+    showMember("frame_framesignin_reward", true);
+}
+
 void CreateOneGift::tapTips() {
     if (rtAgent->removed()) return;
     if (auto& tips = state().tips) return tips(rtAgent, data, index);

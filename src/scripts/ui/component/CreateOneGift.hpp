@@ -75,6 +75,8 @@ public:
     void playGiftAction(std::function<void()> callback = {});
     void removeAction();
     void addGetGiftListener(std::function<void()> callback);
+    // Undoes a tapped claim that the server refused: today's cell offers it again.
+    void restoreClaim();
     void removeReward();
     void remvoe();
     void changeReward(engine::Value value);

@@ -268,12 +268,21 @@ void installRewardTips() {
 
 // ---- the equipment icon ----
 
+std::optional<equip::Prototype> equipRecordOf(const Value& record) {
+    if (auto id = idIn(record.isTable() ? record.get("id") : record)) return equip::getEquipBaseData(*id);
+    if (!record.isTable()) return std::nullopt;
+    auto resId = idIn(record.get("resId"));
+    if (!resId) return std::nullopt;
+    equip::Prototype bare;
+    bare.resId = *resId;
+    return bare;
+}
+
 namespace {
 Value initEquipIcon(CreateLotterySelector& self, std::span<const Value> a) {
     auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-    std::optional<equip::Prototype> record;
-    if (auto id = idIn(at(2).isTable() ? at(2).get("id") : at(2))) record = equip::getEquipBaseData(*id);
-    self.init(at(0).as<engine::Agent>(), at(1).as<gameui::UIBase>(), record, at(3).asNumber(0), at(4).asNumber(0));
+    self.init(at(0).as<engine::Agent>(), at(1).as<gameui::UIBase>(), equipRecordOf(at(2)), at(3).asNumber(0),
+              at(4).asNumber(0));
     return {};
 }
 ClassModule equipIconClass(kEquipIconClass, "", [] {
@@ -283,10 +292,11 @@ ClassModule equipIconClass(kEquipIconClass, "", [] {
 }  // namespace
 
 void CreateLotterySelector::init(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent,
-                                 std::optional<equip::Prototype> record, double x, double y) {
+                                 std::optional<equip::Prototype> record, double x, double y,
+                                 const std::string& layoutUri) {
     check(agent != nullptr && parent != nullptr, "CreateLotterySelector needs an agent and a parent");
     rtAgent = agent;
-    rootNode = gameui::newCCB(rtAgent, parent, kEquipIconLayout, &symbols, &Selectors).root->getNode();
+    rootNode = gameui::newCCB(rtAgent, parent, layoutUri, &symbols, &Selectors).root->getNode();
     rootNode->setPosition(x, y);
     if (!record) {
         // The draw stays within the index as it is, however short.
@@ -344,8 +354,15 @@ void CreateLotterySelector::changeReward(const equip::Prototype& record) {
 namespace createEquip {
 EquipIconPtr create(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent,
                     std::optional<equip::Prototype> record, double x, double y) {
-    Value a[] = {Value(agent), Value(parent), record ? Value(static_cast<double>(record->id)) : Value(), Value(x),
-                 Value(y)};
+    Value given;
+    if (record && record->id != 0) {
+        given = Value(static_cast<double>(record->id));
+    } else if (record) {
+        // A bare icon: only its picture id is known.
+        given = Value::table();
+        given.set("resId", Value(static_cast<double>(record->resId)));
+    }
+    Value a[] = {Value(agent), Value(parent), given, Value(x), Value(y)};
     return construct<CreateLotterySelector>(requireClass(kEquipIconClass), "new", a);
 }
 }  // namespace createEquip

@@ -78,8 +78,9 @@ public:
     engine::Node::Ptr shake;               // the icon
 
     // `new`: without a prototype it draws one of the equipment index at random.
+    // The tile's layout is its own unless another is given.
     void init(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent, std::optional<equip::Prototype> record,
-              double x, double y);
+              double x, double y, const std::string& layoutUri = kEquipIconLayout);
     void removeReward();
     void remvoe();
     void changeReward(const equip::Prototype& record);
@@ -91,6 +92,10 @@ private:
     std::string frame_;
 };
 using EquipIconPtr = std::shared_ptr<CreateLotterySelector>;
+
+// The record a tile's `new` is given: an equipment record or type id (its
+// prototype), a record carrying only a `resId` (that icon), else none.
+std::optional<equip::Prototype> equipRecordOf(const engine::Value& record);
 
 namespace createEquip {
 EquipIconPtr create(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent,

@@ -53,9 +53,9 @@ bool buttonEnabled(const gameui::WidgetPtr& button) {
 }
 
 void StageScreen::buildLayout(const engine::Agent::Ptr& a, const std::string& uri,
-                              const std::vector<const char*>& required) {
+                              const std::vector<const char*>& required, bool fit) {
     agent = a;
-    layout = buildOnOwnStage(a, uri, required);
+    layout = buildOnOwnStage(a, uri, required, fit);
     rootNode = layout.root;
     if (layout.stage) layout.stage->hide();
 }

@@ -66,7 +66,8 @@ public:
     engine::Agent::Ptr agent;
     PopupLayout layout;
 
-    void buildLayout(const engine::Agent::Ptr& agent, const std::string& uri, const std::vector<const char*>& required);
+    void buildLayout(const engine::Agent::Ptr& agent, const std::string& uri, const std::vector<const char*>& required,
+                     bool fit = true);
     void show(const engine::Values& args) override;
     void tryShow() override;
     bool shownNow() const;

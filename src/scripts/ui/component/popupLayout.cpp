@@ -28,7 +28,7 @@ void PopupLayout::remove() const {
 }
 
 PopupLayout buildOnOwnStage(const engine::Agent::Ptr& agent, const std::string& uri,
-                            const std::vector<const char*>& required) {
+                            const std::vector<const char*>& required, bool fit) {
     PopupLayout l;
     gameui::Built built = gameui::newCCB(agent, gameui::Father(), uri, &l.symbols, &l.selectors);
     l.root = built.root;
@@ -39,7 +39,7 @@ PopupLayout buildOnOwnStage(const engine::Agent::Ptr& agent, const std::string& 
         l.remove();
         throw LayoutError(uri + ": no member " + name);
     }
-    bestfit::bestFit(gameui::symbolNodes(l.symbols));
+    if (fit) bestfit::bestFit(gameui::symbolNodes(l.symbols));
     return l;
 }
 
