@@ -137,7 +137,9 @@ TEST_F(HubTabs, ATierIsReachedOnlyWhenTheDrawnAmountIsGreater) {
         EXPECT_EQ(page->frameShown(), c.frame);
         ASSERT_EQ(page->tiles.size(), 4u);
         EXPECT_EQ(iconsDrawn(*page), c.icons ? 4 : 0);
-        if (c.icons) EXPECT_EQ(page->tiles[3]->data->resId, addCharge::tiers()[c.tier - 1].rewards[3]);
+        if (c.icons) {
+            EXPECT_EQ(page->tiles[3]->data->resId, addCharge::tiers()[c.tier - 1].rewards[3]);
+        }
         for (auto& t : page->tiles) t->remvoe();
     }
 }
@@ -169,7 +171,7 @@ TEST_F(HubTabs, TheDailyRewardTabReadsTodayAndTheRecordAndPutsARefusedClaimBack)
     ASSERT_TRUE(runUntil([&] { return page->cells.size() == 7; }));
     EXPECT_EQ(page->state.today, 3);
     EXPECT_EQ(text("font_signin_count"), "3");
-    EXPECT_EQ(page->scroll->container->getNode() != nullptr, true);
+    EXPECT_DOUBLE_EQ(page->scroll->contentHeight, 7 * 121 / 5.0);
     // Five a row, 121 apart; the first reward kind of each day.
     EXPECT_EQ(page->cells[5]->rootNode->position().x, 0);
     EXPECT_EQ(page->cells[5]->rootNode->position().y, 121);

@@ -9,7 +9,9 @@
 
 #include "CardFixtures.hpp"
 #include "FrameworkFixture.hpp"
+#include "engine/DataTables.hpp"
 #include "engine/Random.hpp"
+#include "kilnplugins/gameui/gameui.hpp"
 #include "scripts/logic/equip.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/createOneLotterySelection.hpp"
@@ -153,9 +155,10 @@ TEST_F(HubScreens, TheCoachCountdownRunsToZeroOrStopsOnTheButtonAndEndsWithTheSc
     // Hide ends the screen's own agent and its timers with it.
     s->press("bt_drillcenter_engagecoach");
     ASSERT_TRUE(s->coachClock);
+    auto timer = *s->coachClock;
     s->press("bt_drillcenter_close");
     EXPECT_TRUE(s->own->removed());
-    EXPECT_FALSE(s->own->cancel(*s->coachClock));
+    EXPECT_FALSE(s->own->cancel(timer));
 }
 
 // The master palace's eight types, shadowing the packaged card data with pictures that exist.

@@ -116,6 +116,7 @@ std::shared_ptr<PalaceScreen> PalaceScreen::make(const engine::Agent::Ptr& agent
         int k = static_cast<int>(i + 1);
         s->tiles.push_back(createBigRole(agent, k, s->scroll->container, ((k - 1) % kPerRow) * kTileGapX,
                                          ((k - 1) / kPerRow) * kTileGapY, s->records[i]));
+        debugSelectors(s->tiles.back()->selectors);
     }
     return s;
 }
