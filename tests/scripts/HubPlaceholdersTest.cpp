@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-
-#include "ClubFixture.hpp"
+#include "DailyFixture.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Random.hpp"
 #include "kilnplugins/gameui/ButtonSwitch.hpp"
@@ -36,13 +33,11 @@ std::uint64_t seedDrawing(long long amount) {
     }
 }
 
-class HubTabs : public clubtest::ClubTest {
+// The daily screens' set-up, then this area's script over it.
+class HubTabs : public dailytest::DailyTest {
 protected:
     void SetUp() override {
-        setenv("TZ", "UTC", 1);
-        tzset();
-        ClubTest::SetUp();
-        velmora::global::load();
+        DailyTest::SetUp();
         server().loadScript(fixture("superseded.json"));
         // The tiers' made-up icons, in a copy of the equipment sheet that shadows the packaged one.
         velmora::resourceFilter::addFilter(velmora::resourceFilter::downloadedFilesFilter());
@@ -50,7 +45,6 @@ protected:
         for (const auto& tier : addCharge::tiers())
             for (auto id : tier.rewards) sheet.frames.push_back({std::to_string(id), 60, 60});
         ASSERT_TRUE(testsupport::layoutfixture::writeSheet(sheet));
-        agent = eng().root()->newAgent();
         layout = component::buildOnOwnStage(agent, activity::kLayout, {});
         ctx = {agent, &layout.symbols, &layout.selectors, std::make_shared<engine::Dispatcher<>>()};
     }
@@ -104,7 +98,6 @@ protected:
         frames(30);
         EXPECT_EQ(server().count("user.getDailyReward"), 2);
     }
-    engine::Agent::Ptr agent;
     component::PopupLayout layout;
     activity::PageContext ctx;
 };

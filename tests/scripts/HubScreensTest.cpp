@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 
 #include "CardFixtures.hpp"
-#include "FrameworkFixture.hpp"
+#include "DailyFixture.hpp"
 #include "engine/DataTables.hpp"
 #include "engine/Random.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
@@ -31,21 +30,12 @@ namespace lottery = velmora::lotterySelection;
 
 constexpr std::int64_t kNow = 1767225600;  // 2026-01-01 00:00:00 UTC
 
-class HubScreens : public testsupport::FrameworkFixture {
+// Logged in as the daily screens are (the time zone UTC), on a device clock of its own.
+class HubScreens : public dailytest::DailyTest {
 protected:
     void SetUp() override {
-        setenv("TZ", "UTC", 1);
-        tzset();
-        FrameworkFixture::SetUp();
+        DailyTest::SetUp();
         eng().setDeviceClock([] { return kNow; });
-    }
-    template <class T>
-    std::shared_ptr<T> open(const char* name) {
-        auto screen = velmora::uiManager::newUI(agent, Value(), Value(name));
-        auto typed = std::dynamic_pointer_cast<T>(screen);
-        EXPECT_TRUE(typed) << name;
-        if (typed) typed->show({});
-        return typed;
     }
     static std::string dateOf(std::int64_t s) {
         std::time_t t = static_cast<std::time_t>(s);

@@ -216,7 +216,7 @@ TEST_F(ScreenManagerTest, BadNamesFailTheirAssertionsWithoutTheNativeDialog) {
         std::string error;
     } cases[] = {{Value(5), "模块名称给定类型错误,请检查相应参数"},
                  {Value("nosuch"), "uiManager:无法找到对应的模块名称:nosuch"},
-                 {Value("masterpalace"), "uiManager:无法找到对应的模块名称:masterpalace"}};  // no builder
+                 {Value("serialForm"), "uiManager:无法找到对应的模块名称:serialForm"}};  // no builder
     for (const auto& c : cases) {
         try {
             ui::newUI(agent, Value::table(), c.name);
@@ -227,11 +227,11 @@ TEST_F(ScreenManagerTest, BadNamesFailTheirAssertionsWithoutTheNativeDialog) {
     }
     EXPECT_THROW(ui::showUI(agent, Value::table(), Value()), velmora::ScriptError) << "at once";
     // A missing name of showUI comes with the build: logged, and the client goes on.
-    ui::showUI(agent, Value::table(), "drillcenter");
+    ui::showUI(agent, Value::table(), "serialForm");
     frames(2);
-    EXPECT_TRUE(logContains("uiManager: showUI drillcenter: uiManager:无法找到对应的模块名称:drillcenter"));
+    EXPECT_TRUE(logContains("uiManager: showUI serialForm: uiManager:无法找到对应的模块名称:serialForm"));
     EXPECT_FALSE(tipbox::shown());
-    EXPECT_FALSE(ui::registered("drillcenter"));
+    EXPECT_FALSE(ui::registered("serialForm"));
     EXPECT_TRUE(engine::dialogs::history().empty());
     EXPECT_EQ(ui::uiList().size(), 61u);
 }
@@ -250,10 +250,10 @@ TEST_F(ScreenManagerTest, SelectorsGetTheirHandlersThroughTheGateAndTapsAreLogge
 
     // A tap whose handler raises (a screen without its builder) is logged with the error; the client goes on.
     velmora::registerSelectors(built.selectors,
-                               {{"bt_share_share", [&] { ui::newUI(agent, Value::table(), "masterpalace"); }}});
+                               {{"bt_share_share", [&] { ui::newUI(agent, Value::table(), "serialForm"); }}});
     tap(button);
     EXPECT_EQ(taps, 2);
-    EXPECT_TRUE(logContains("selectors: bt_share_share failed: uiManager:无法找到对应的模块名称:masterpalace"));
+    EXPECT_TRUE(logContains("selectors: bt_share_share failed: uiManager:无法找到对应的模块名称:serialForm"));
 }
 
 TEST(TextParsers, PieceByPiece) {
