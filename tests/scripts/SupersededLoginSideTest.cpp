@@ -96,8 +96,9 @@ TEST_F(SupersededLoginSide, TheServerListCountsDownFromTheHighestWithEachServers
         EXPECT_EQ(row.widget->textOf("font_frameserver_name"), names[n]);
         auto status = servers::statusOf(n);
         EXPECT_EQ(row.widget->textOf("font_frameserver_status"), status ? status->text : "") << "server " << n;
-        if (status)
+        if (status) {
             EXPECT_EQ(row.widget->node("font_frameserver_status")->maskColor(), status->colour) << "server " << n;
+        }
     }
     EXPECT_TRUE(logContains("server 5 has no status of 1 to 4"));
 
