@@ -286,28 +286,33 @@ std::optional<double> MapScreen::boxBar() const {
 }
 
 void MapScreen::fillPanel() {
-    Value r = record_;
-    if (!r.isTable()) {
-        if (selected_) engine::log::print("matchLevel: no record of stage " + std::to_string(selected_));
-        r = Value::table();
-    }
-    component::setSysText(layout_.member("font_main_ability"), sysfonts::sysfont16(), plainText(r.get("gs")));
-    component::setSysText(layout_.member("font_main_position"), sysfonts::sysfont16(), plainText(r.get("formation")));
-    Value max = userInfo::getEnergyMax();
-    component::setSysText(layout_.member("font_main_physical"), sysfonts::sysfont16(),
-                          std::to_string(userInfo::getEnergyCount()) + "/" + plainText(max));
-    auto intro = layout_.member("font_main_introduction");
-    component::setSysText(intro, sysfonts::sysfont16(), plainText(r.get("desc")));
-    if (auto t = component::textOf(intro)) t->setMaxWidth(kIntroWidth);
-    component::setSysText(layout_.member("font_main_expend"), sysfonts::sysfont16(), plainText(r.get("power")));
-    component::setSysText(layout_.member("font_main_exp"), sysfonts::sysfont16(), wholeText(r.get("exp")));
-    component::setSysText(layout_.member("font_main_gold"), sysfonts::sysfont16(), wholeText(r.get("gold")));
-    Value resId = r.get("resId");
+    if (!record_.isTable() && selected_)
+        engine::log::print("matchLevel: no record of stage " + std::to_string(selected_));
+    writeStagePanel(layout_, record_);
+    Value resId = record_.isTable() ? record_.get("resId") : Value();
     auto holder = layout_.node("icon_main_teamlogo");
     if (holder && resId.isNumber())
         matchPictures::sheetFrame(agent_, holder, teamIcon::kClubSheet, std::to_string(resId.asInt()), "matchLevel");
     else if (holder)
         for (const auto& c : std::vector<engine::Node::Ptr>(holder->children())) c->remove();
+}
+
+void writeStagePanel(const component::PopupLayout& layout, const Value& record) {
+    Value r = record.isTable() ? record : Value::table();
+    component::setSysText(layout.member("font_main_ability"), sysfonts::sysfont16(), plainText(r.get("gs")));
+    component::setSysText(layout.member("font_main_position"), sysfonts::sysfont16(), plainText(r.get("formation")));
+    writeEnergy(layout, userInfo::getEnergyCount());
+    auto intro = layout.member("font_main_introduction");
+    component::setSysText(intro, sysfonts::sysfont16(), plainText(r.get("desc")));
+    if (auto t = component::textOf(intro)) t->setMaxWidth(kIntroWidth);
+    component::setSysText(layout.member("font_main_expend"), sysfonts::sysfont16(), plainText(r.get("power")));
+    component::setSysText(layout.member("font_main_exp"), sysfonts::sysfont16(), wholeText(r.get("exp")));
+    component::setSysText(layout.member("font_main_gold"), sysfonts::sysfont16(), wholeText(r.get("gold")));
+}
+
+void writeEnergy(const component::PopupLayout& layout, long long count) {
+    component::setSysText(layout.member("font_main_physical"), sysfonts::sysfont16(),
+                          std::to_string(count) + "/" + plainText(userInfo::getEnergyMax()));
 }
 
 void MapScreen::buildFlags() {
@@ -436,8 +441,7 @@ void MapScreen::listen() {
     energyId_ = userInfo::evChangeEnergy().add([weak](long long count) {
         auto s = weak.lock();
         if (!s || !s->live()) return;
-        component::setSysText(s->layout_.member("font_main_physical"), sysfonts::sysfont16(),
-                              std::to_string(count) + "/" + plainText(userInfo::getEnergyMax()));
+        writeEnergy(s->layout_, count);
     });
 }
 

@@ -121,4 +121,9 @@ using MapScreenPtr = std::shared_ptr<MapScreen>;
 
 MapScreenPtr current();
 
+// The stage panel's texts of a stage record (empty ones for none) and the
+// energy as count/max, as the stage maps write them.
+void writeStagePanel(const component::PopupLayout& layout, const engine::Value& record);
+void writeEnergy(const component::PopupLayout& layout, long long count);
+
 }  // namespace velmora::matchLevel
