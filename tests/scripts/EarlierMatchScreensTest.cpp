@@ -125,7 +125,9 @@ TEST_F(Earlier, TheDegreeButtonsFollowWhatEachDegreeHasBeaten) {
     for (const auto& c : cases) {
         positions(c.progress);
         auto s = openMap();
-        if (c.place != 2) ASSERT_TRUE(s->flags()[static_cast<std::size_t>(c.place - 1)]->tile()->tap());
+        if (c.place != 2) {
+            ASSERT_TRUE(s->flags()[static_cast<std::size_t>(c.place - 1)]->tile()->tap());
+        }
         frames(1);
         if (c.first) tapStage(s, c.first);
         if (c.degree) {
@@ -173,7 +175,9 @@ TEST_F(Earlier, EachDegreeHasItsBoxAndBar) {
     };
     for (const auto& c : cases) {
         auto s = openMap();
-        if (c.place != 2) ASSERT_TRUE(s->flags()[static_cast<std::size_t>(c.place - 1)]->tile()->tap());
+        if (c.place != 2) {
+            ASSERT_TRUE(s->flags()[static_cast<std::size_t>(c.place - 1)]->tile()->tap());
+        }
         frames(1);
         for (int d = 1; d <= 3; ++d) {
             std::string n = std::to_string(d);
@@ -230,7 +234,9 @@ TEST_F(Earlier, StartSendsThePositionAndRemembersTheStage) {
     for (const auto& c : cases) {
         positions(c.progress);
         auto s = openMap();
-        if (c.place != 2) ASSERT_TRUE(s->flags()[static_cast<std::size_t>(c.place - 1)]->tile()->tap());
+        if (c.place != 2) {
+            ASSERT_TRUE(s->flags()[static_cast<std::size_t>(c.place - 1)]->tile()->tap());
+        }
         frames(1);
         if (c.index == 11) level1::evClubChange()(11);
         else if (c.index) tapStage(s, c.index);
@@ -400,14 +406,14 @@ TEST_F(Earlier, TheLeftPanelShowsCardOneOrTheFriendPointsOnly) {
 
     Value list = clubtest::fixtureJson("club.json").get("answers").get("card.getlist");
     Value one = clubtest::json(R"({"id": 5110003, "uuid": 1, "lv": 20, "equips": [0, 0, 0, 0]})");
-    list.get("retval").asTable()->append(one);
+    list.get("retval").push(one);
     server().answer("card.getlist", list);
     ASSERT_FALSE(settle([](auto cb) { velmora::cards::updateCardList(cb); }));
     auto card = velmora::cards::getCards(1);
     ASSERT_TRUE(card);
     auto with = fame::FameScreen::make(host);
     ASSERT_TRUE(with->card());
-    EXPECT_NEAR(with->card()->scale().x, 0.6, 1e-9);
+    EXPECT_NEAR(with->card()->scaleX(), 0.6, 1e-9);
     for (int k = 1; k <= 10; ++k)
         EXPECT_EQ(with->textOf("font_famous_" + std::to_string(k)),
                   engine::numberText(std::floor(card->get(fame::kAttributes[k - 1]).asNumber())))

@@ -13,6 +13,7 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/teamIcon.hpp"
+#include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/match/matchPictures.hpp"
 #include "scripts/uiEffect/tweenTables.hpp"
 

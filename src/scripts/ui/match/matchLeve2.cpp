@@ -114,7 +114,7 @@ void Leve2Screen::build(const engine::Agent::Ptr& agent) {
     for (int d = 1; d <= 3; ++d) {
         auto closed = layout_.node("bg_diamond_" + num(d) + "_1");
         if (!closed) continue;
-        for (const std::string m : {"frame_match_map_box_" + num(d), "bg_diamond_" + num(d) + "_3"})
+        for (const std::string& m : {"frame_match_map_box_" + num(d), "bg_diamond_" + num(d) + "_3"})
             if (auto n = layout_.node(m)) n->setPosition(closed->position().x, closed->position().y);
     }
     dragNode_ = engine::Node::create();
@@ -393,7 +393,7 @@ void Leve2Screen::boxes() {
     }
     balanceLevelAction::removeBoxAction();
     for (int d = 1; d <= 3; ++d)
-        for (const std::string m : {"bg_diamond_" + num(d) + "_1", "frame_match_map_box_" + num(d),
+        for (const std::string& m : {"bg_diamond_" + num(d) + "_1", "frame_match_map_box_" + num(d),
                                     "bg_diamond_" + num(d) + "_3", "bt_match_map_diamond_" + num(d)})
             showMember(m, false);
     long long k = country_ - 100;
