@@ -111,6 +111,11 @@ void Leve2Screen::build(const engine::Agent::Ptr& agent) {
     // earned box and the opened box of degree 1 stand over that degree's closed box.
     for (const char* m : {"bt_match_map_diamond", "bt_match_map_diamond_tips", "bg_diamond_1", "bg_main_bar_frame"})
         showMember(m, false);
+    // This screen's own members, which the shared layout keeps hidden for the live map.
+    for (int d = 1; d <= 3; ++d)
+        for (const std::string& m : {std::string(kDegreeButtons[d - 1]), "bt_match_map_diamond_" + num(d) + "_tips",
+                                     "bg_match_map_barframe_" + num(d)})
+            showMember(m, true);
     for (int d = 1; d <= 3; ++d) {
         auto closed = layout_.node("bg_diamond_" + num(d) + "_1");
         if (!closed) continue;
