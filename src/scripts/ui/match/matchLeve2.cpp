@@ -103,7 +103,7 @@ void Leve2Screen::build(const engine::Agent::Ptr& agent) {
             if (s->clubId_) level1::evClubChange().remove(s->clubId_);
             userInfo::evChangeEnergy().remove(s->energyId_);
             s->clubId_ = s->energyId_ = 0;
-            s->removeDragArea();
+            s->dragArea_.stopListening();
             s->layout_.remove();
         }
     });
@@ -122,8 +122,9 @@ void Leve2Screen::build(const engine::Agent::Ptr& agent) {
         for (const std::string& m : {"frame_match_map_box_" + num(d), "bg_diamond_" + num(d) + "_3"})
             if (auto n = layout_.node(m)) n->setPosition(closed->position().x, closed->position().y);
     }
-    dragNode_ = engine::Node::create();
-    layout_.node("frame_main_map")->addChild(dragNode_);
+    auto dragNode = engine::Node::create();
+    layout_.node("frame_main_map")->addChild(dragNode);
+    dragArea_.attach(agent, dragNode);
 
     guideManager::registerHook(agent, std::string(tutorial::hook::countrySelect),
                                [weak](const guideManager::Next& next, const guideManager::Args& args) {
@@ -137,11 +138,7 @@ void Leve2Screen::build(const engine::Agent::Ptr& agent) {
                                                             "bt_mapicon_flag");
                                });
     guideManager::registerHook(agent, std::string(tutorial::hook::removeUinode), [weak] {
-        auto s = weak.lock();
-        if (!s || !s->dragNode_) return;
-        auto& ev = ui::gestureEvents(s->dragNode_);
-        ev.evDragBegin.clear();
-        ev.evDragEnd.clear();
+        if (auto s = weak.lock()) s->dragArea_.clearGestures();
     });
 
     auto act = [weak](std::function<void(Leve2Screen&)> fn) {
@@ -482,8 +479,7 @@ void Leve2Screen::changeCountry(int step) {
         next = next > n ? 1 : n;
     }
     auto accepted = countryStage(countries_[static_cast<std::size_t>(next - 1)]);
-    if (dragNode_)
-        if (auto t = ui::getOrRegisterNode(agent_, dragNode_)) t->enable();
+    dragArea_.setEnabled(true);
     if (!accepted) {
         flags_[static_cast<std::size_t>(place - 1)]->selectedShow();
         return;
@@ -517,49 +513,23 @@ void Leve2Screen::start() {
 }
 
 void Leve2Screen::makeDragArea() {
-    removeDragArea();
-    if (!dragNode_) return;
-    auto touch = ui::getOrRegisterNode(agent_, dragNode_);
-    if (!touch) return;
-    touch->withShape(std::make_shared<ui::Rect>(kDragX, kDragY, kDragW, kDragH));
-    touch->catchDrag();
-    touch->enable();
     std::weak_ptr<Leve2Screen> weak = weak_from_this();
-    auto& ev = ui::gestureEvents(dragNode_);
-    dragBegin_ = ev.evDragBegin.add([weak](const engine::Node::Ptr&, ui::TouchEvent& t) {
-        if (auto s = weak.lock()) s->dragStart_ = t.x;
-    });
-    dragEnd_ = ev.evDragEnd.add([weak](const engine::Node::Ptr&, ui::TouchEvent& t) {
-        if (auto s = weak.lock(); s && s->live()) s->drag(s->dragStart_, t.x);
+    dragArea_.start(kDragX, kDragY, kDragW, kDragH, [weak](double x0, double x1) {
+        if (auto s = weak.lock(); s && s->live()) s->drag(x0, x1);
     });
 }
 
 void Leve2Screen::drag(double x0, double x1) {
-    if (dragNode_)
-        if (auto t = ui::getOrRegisterNode(agent_, dragNode_)) t->disable();
+    dragArea_.setEnabled(false);
     changeCountry(x1 - x0 > 0 ? 1 : -1);
 }
 
-bool Leve2Screen::dragEnabled() const {
-    if (!dragNode_) return false;
-    auto t = ui::getOrRegisterNode(agent_, dragNode_);
-    return t && !t->disabled() && !ui::gestureEvents(dragNode_).evDragEnd.empty();
-}
-
-void Leve2Screen::removeDragArea() {
-    if (!dragNode_) return;
-    auto& ev = ui::gestureEvents(dragNode_);
-    ev.evDragBegin.remove(dragBegin_);
-    ev.evDragEnd.remove(dragEnd_);
-    dragBegin_ = dragEnd_ = 0;
-}
+bool Leve2Screen::dragEnabled() const { return dragArea_.enabled(); }
 
 void Leve2Screen::onHide(const engine::Values&) {
     if (clubId_) level1::evClubChange().remove(clubId_);
     clubId_ = 0;
-    removeDragArea();
-    if (dragNode_)
-        if (auto t = ui::getOrRegisterNode(agent_, dragNode_)) t->stopCatchDrag();
+    dragArea_.stop();
     if (close_.isFunction()) close_.call();
     eventCollection::evRefreshDailyQuest()();
     balanceLevelAction::removeBoxAction();

@@ -114,7 +114,6 @@ private:
     void start();
     void claim(int degree);
     void makeDragArea();
-    void removeDragArea();
     void showMember(const std::string& member, bool on);
     long long progress(int degree) const;  // p1, p2, p3; 0 while unknown
     int placeOf(long long country) const;  // 1 to 7; 0 when not in the continent
@@ -133,9 +132,7 @@ private:
     engine::Value close_;
     bool shownNow_ = false;
     engine::ListenerId clubId_ = 0, energyId_ = 0;
-    engine::Node::Ptr dragNode_;
-    double dragStart_ = 0;
-    engine::ListenerId dragBegin_ = 0, dragEnd_ = 0;
+    matchMap::DragArea dragArea_;
 };
 using Leve2ScreenPtr = std::shared_ptr<Leve2Screen>;
 

@@ -94,7 +94,6 @@ private:
     void listen();
     void stopListening();
     void makeDragArea();
-    void removeDragArea();
     void showMember(const std::string& member, bool on);
 
     engine::Agent::Ptr agent_;
@@ -112,9 +111,7 @@ private:
     engine::Value close_;
     bool shownNow_ = false;
     engine::ListenerId challId_ = 0, energyId_ = 0;
-    engine::Node::Ptr dragNode_;
-    double dragStart_ = 0;
-    engine::ListenerId dragBegin_ = 0, dragEnd_ = 0;
+    matchMap::DragArea dragArea_;
     int boxGeneration_ = 0;
 };
 using MapScreenPtr = std::shared_ptr<MapScreen>;
