@@ -22,7 +22,7 @@ namespace tc = velmora::traincenter;
 namespace sb = velmora::successBack;
 using Ids = std::vector<std::int64_t>;
 
-constexpr std::int64_t kHim = 9001;      // quality 3, level 38 of 40, in the line-up
+constexpr std::int64_t kHim = 9001;      // quality 3, level 39 of 40, in the line-up
 constexpr std::int64_t kCopy = 9002;     // his free copy: the break-through's material
 constexpr std::int64_t kSameQ = 9003;    // quality 3: the star training's material
 constexpr std::int64_t kExpCard = 9004;  // quality-3 experience card: fed to him
@@ -81,6 +81,7 @@ TEST_F(TrainingRun, OneFootballerIsFedStarTrainedBrokenThroughAndEquippedAsTheRe
     frames(1);
     EXPECT_EQ(feed->selection(), (Ids{kExpCard}));
     EXPECT_EQ(feed->textOf("font_trainremove_spendgold"), "5000");
+    EXPECT_EQ(feed->textOf("font_trainremove_lv_1"), "40") << "the preview agrees with the reply: 6000 past 4946";
     feed->press("bt_trainremove_start");
     auto fed = resultAfter(nullptr);
     ASSERT_TRUE(fed);
