@@ -81,6 +81,7 @@ TEST_F(TrainingRun, OneFootballerIsFedStarTrainedBrokenThroughAndEquippedAsTheRe
     frames(1);
     EXPECT_EQ(feed->selection(), (Ids{kExpCard}));
     EXPECT_EQ(feed->textOf("font_trainremove_spendgold"), "5000");
+    advance(2.3);  // the preview's turn
     EXPECT_EQ(feed->textOf("font_trainremove_lv_1"), "40") << "the preview agrees with the reply: 6000 past 4946";
     feed->press("bt_trainremove_start");
     auto fed = resultAfter(nullptr);
