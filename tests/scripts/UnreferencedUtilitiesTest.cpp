@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "FrameworkFixture.hpp"
+#include "StripFixture.hpp"
 #include "engine/DataTables.hpp"
-#include "engine/Input.hpp"
 #include "engine/NumberText.hpp"
 #include "engine/Screen.hpp"
 #include "engine/Stage.hpp"
@@ -130,16 +129,10 @@ TEST_F(ContentAdapter, FitScaleAddsItsOffsetsAndFitPositionMovesAboutTheCentre) 
     EXPECT_TRUE(logContains("没有需要改变位置的节点"));
 }
 
-class ToolManager : public testsupport::FrameworkFixture {
+class ToolManager : public testsupport::StripFixture {
 protected:
     void SetUp() override {
-        FrameworkFixture::SetUp();
-        auto stage = velmora::display_ex::newStage2D();
-        parent = engine::Node::create();
-        parent->setPosition(10, 300);
-        stage->addChild(parent);
-        moved = engine::Node::create();
-        parent->addChild(moved);
+        StripFixture::SetUp();
         tools = velmora::component::newToolManager(agent);
     }
     static Value data(Value axis) {
@@ -151,7 +144,6 @@ protected:
         d.set("maxVelocity", Value(1500));
         return d;
     }
-    engine::Node::Ptr parent, moved;
     velmora::component::ToolManagerPtr tools;
 };
 
@@ -181,15 +173,7 @@ TEST_F(ToolManager, PinsAreWholeCellsBelowTheEndThenTheEndAndAShortStripHasTwoZe
 
 TEST_F(ToolManager, ADragMovesTheNodeSidewaysToAPinAndAnAxisThatIsNoTextFails) {
     auto s = tools->createScroll(parent, 10, 100, 500, 200, 300, data(Value("x")), moved);
-    auto at = parent->stage()->worldToScreen(parent->localToStage({250, 100}));
-    engine::input::injectTouch(1, engine::input::TouchPhase::Began, at.x, at.y);
-    frames(1);
-    for (int i = 1; i <= 10; ++i) {
-        engine::input::injectTouch(1, engine::input::TouchPhase::Moved, at.x - 25.0 * i, at.y);
-        frames(1);
-    }
-    engine::input::injectTouch(1, engine::input::TouchPhase::Ended, at.x - 250, at.y);
-    advance(4);
+    drag(-250);
     double rest = -moved->position().x;
     EXPECT_GT(rest, 0) << "the drag moved the node";
     EXPECT_NE(std::find(s.pins.begin(), s.pins.end(), rest), s.pins.end()) << rest << " is a pin";
