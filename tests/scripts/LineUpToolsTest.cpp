@@ -129,41 +129,54 @@ ff::Result reset(int fid, bool* possible = nullptr) {
     return got;
 }
 
-TEST_F(LineUpTools, TheFormationInUseIsAlwaysPossibleAndStartsFromTheLineUp) {
-    // Level 1 allows far less leadership than the line-up uses: nothing can
-    // come on, and the answer is the line-up as it stands.
+TEST_F(LineUpTools, TheFormationInUseStartsFromTheLineUpAndIsPossibleAboveTheLimit) {
+    // Level 1 allows 30, less than the line-up's 35 by leadernum: the formation
+    // in use is possible all the same. Its qualities cost 25, so only a card of
+    // leadernum 5 or less may come on: forward 4013 for 4001, the first entry;
+    // 4001 (now off) may not come back for 4002 as he is in the held line-up.
     velmora::userInfo::setLV(double(1 - velmora::userInfo::getLV()));
     bool possible = false;
     auto r = reset(433, &possible);
     EXPECT_TRUE(possible);
     EXPECT_EQ(r.formationId, 433);
-    EXPECT_EQ(r.ids, velmora::formation::getFormIds());
+    auto expected = velmora::formation::getFormIds();
+    expected[0] = 4013;
+    EXPECT_EQ(r.ids, expected);
 }
 
 TEST_F(LineUpTools, AFormationTheLinesCannotFillIsNotPossible) {
-    // Three defenders (two cards of one footballer count once) and one goalkeeper.
+    // Three defenders (the two cards of footballer 2130001 count once), three
+    // forwards, four midfielders (the quality-5 card takes the quality-1
+    // card's place), one goalkeeper.
     server().answer("card.getlist",
                     clubtest::json(cardList({{1110002, 1, 1, 2}, {1110003, 2, 1, 2}, {1120001, 3, 1, 2},
                                              {4120001, 4, 1, 6}, {4120002, 5, 1, 6}, {1130001, 6, 1, 2},
                                              {1130002, 7, 1, 2}, {2130001, 8, 1, 3}, {2130001, 9, 4, 3},
-                                             {1140001, 10, 1, 5}, {2110001, 11, 1, 3}, {5120001, 12, 1, 8}})));
+                                             {1140001, 10, 1, 5}, {2110001, 11, 1, 3}, {5120001, 12, 1, 8},
+                                             {4120003, 13, 1, 6}})));
     loadCards();
     struct Case {
         int fid;
         bool possible;
     };
-    for (const Case& c : {Case{442, false}, Case{532, false}, Case{352, true}, Case{343, true}}) {
+    for (const Case& c : {Case{442, false}, Case{532, false}, Case{352, false}, Case{343, true}}) {
         bool possible = !c.possible;
         auto r = reset(c.fid, &possible);
         EXPECT_EQ(possible, c.possible) << c.fid;
         EXPECT_EQ(r.formationId, c.fid);
         EXPECT_EQ(r.ids.empty(), !c.possible) << c.fid;
+        if (!c.possible) continue;
+        ASSERT_EQ(r.ids.size(), 11u);
+        EXPECT_EQ(r.ids[10], 10);
+        EXPECT_NE(std::find(r.ids.begin(), r.ids.end(), 9), r.ids.end());  // the stronger copy
+        EXPECT_EQ(std::find(r.ids.begin(), r.ids.end(), 8), r.ids.end());
     }
 }
 
 TEST_F(LineUpTools, TheStartMustFitTheLimitAndTheAnswerUsesMoreLeadership) {
-    // 4-5-1 off the pitch: one forward, five midfielders, four defenders, a goalkeeper.
-    // Forward list: a weak quality-4 card first, then a strong cheap one.
+    // 4-5-1 off the pitch: one forward, five midfielders, four defenders, a
+    // goalkeeper, 46 by leadernum. The first forward is a weak quality-4 card;
+    // the second, stronger, is the only one who can come on.
     auto build = [](int secondForwardId, int secondLv) {
         return cardList({{4110001, 1, 1, 6}, {secondForwardId, 2, secondLv, 1},
                          {1120001, 3, 1, 2}, {4120001, 4, 1, 6}, {4120002, 5, 1, 6}, {4120003, 6, 1, 6},
@@ -178,18 +191,19 @@ TEST_F(LineUpTools, TheStartMustFitTheLimitAndTheAnswerUsesMoreLeadership) {
         std::int64_t forward;  // in slot 1 of the answer
     };
     const Case cases[] = {
-        // A weaker-costing forward would lower the leadership used: the start stays.
+        // A quality-1 forward would lower the leadership used (1 for 7): the start stays.
         {"cheaper stronger forward", 1110002, 60, 30, true, 1},
-        // A quality-5 forward uses more: the improvement is the answer.
+        // A quality-5 forward uses more (11): the improvement is the answer.
         {"dearer stronger forward", 5110004, 40, 30, true, 2},
-        // The start's leadership sum (44) above the limit of level 1.
+        // The start's 46 above the limit of level 1, 30.
         {"start above the limit", 1110002, 1, 1, false, 0},
+        // Exactly at the limit of level 9, 46, is allowed.
+        {"start at the limit", 1110002, 60, 9, true, 1},
     };
     for (const Case& c : cases) {
         server().answer("card.getlist", clubtest::json(build(c.secondId, c.secondLv)));
         loadCards();
         velmora::userInfo::setLV(double(c.level - velmora::userInfo::getLV()));
-        ASSERT_GT(card(2)->att(), card(1)->att()) << c.what;
         bool possible = !c.possible;
         auto r = reset(451, &possible);
         EXPECT_EQ(possible, c.possible) << c.what;
@@ -197,25 +211,24 @@ TEST_F(LineUpTools, TheStartMustFitTheLimitAndTheAnswerUsesMoreLeadership) {
             EXPECT_TRUE(r.ids.empty()) << c.what;
             continue;
         }
-        ASSERT_EQ(r.ids.size(), 11u) << c.what;
-        EXPECT_EQ(r.ids[0], c.forward) << c.what;
-        // Goalkeeper last, every card once.
-        EXPECT_EQ(r.ids[10], 12) << c.what;
-        auto sorted = r.ids;
-        std::sort(sorted.begin(), sorted.end());
-        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << c.what;
+        ASSERT_GT(card(2)->att(), card(1)->att()) << c.what;
+        std::vector<std::int64_t> expected{c.forward, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+        EXPECT_EQ(r.ids, expected) << c.what;
     }
 }
 
 TEST_F(LineUpTools, QualityThreeCostsFourAndTheLinesKeepOneCardPerFootballer) {
     EXPECT_EQ(ff::cost(3), 4);
+    EXPECT_EQ(ff::cost(4), 7);
     EXPECT_EQ(ff::cost(6), 16);
     EXPECT_EQ(ff::cost(0), 0);
-    // Two cards of one footballer: the stronger stays, at the end of the list;
-    // a quality-5 card takes the place of a lesser card of the same footballer.
+    // Forwards: the level-1 copy of footballer 1110002 is weaker and stays out.
+    // Midfielders: the quality-5 card takes the quality-1 card's place; a later
+    // quality-1 card of that footballer is a new entry.
     server().answer("card.getlist", clubtest::json(cardList({{1110002, 1, 10, 2}, {2110001, 2, 1, 3},
                                                              {1110002, 3, 1, 2}, {1120001, 4, 1, 2},
-                                                             {5120001, 5, 1, 8}, {1120001, 6, 30, 2}})));
+                                                             {5120001, 5, 1, 8}, {1120001, 6, 30, 2},
+                                                             {1110002, 7, 20, 2}})));
     loadCards();
     auto lines = ff::lineLists(velmora::cards::getMyCards());
     auto uuids = [](const std::vector<velmora::cards::CardPtr>& l) {
@@ -223,27 +236,11 @@ TEST_F(LineUpTools, QualityThreeCostsFourAndTheLinesKeepOneCardPerFootballer) {
         for (const auto& c : l) out.push_back(c->uuid());
         return out;
     };
-    auto order = velmora::cards::getMyCards();
-    // The owned list has no fixed order: expect what the rules give for the order it has.
-    std::vector<std::int64_t> forwards, mids;
-    for (const auto& c : order) {
-        if (c->location() == 1) {
-            if (c->id() == 1110002) {
-                auto other = std::find_if(forwards.begin(), forwards.end(),
-                                          [&](std::int64_t u) { return card(u)->id() == 1110002; });
-                if (other != forwards.end()) {
-                    if (card(*other)->att() > c->att()) continue;
-                    forwards.erase(other);
-                }
-            }
-            forwards.push_back(c->uuid());
-        }
-    }
-    EXPECT_EQ(uuids(lines[0]), forwards);
-    EXPECT_EQ(std::count(forwards.begin(), forwards.end(), 3), 0);  // the level-1 copy is weaker
-    for (const auto& c : lines[1]) mids.push_back(c->uuid());
-    EXPECT_EQ(mids.size(), 2u);
-    EXPECT_NE(std::find(mids.begin(), mids.end(), 5), mids.end());
+    // The level-20 copy is stronger: it takes the level-10 copy's place, at the end.
+    EXPECT_EQ(uuids(lines[0]), (std::vector<std::int64_t>{2, 7}));
+    EXPECT_EQ(uuids(lines[1]), (std::vector<std::int64_t>{5, 6}));
+    EXPECT_TRUE(lines[2].empty());
+    EXPECT_TRUE(lines[3].empty());
 }
 
 // ---- the property panel ----
@@ -312,7 +309,13 @@ TEST_F(LineUpTools, ThePanelButtonFiresItsEventOrOpensTheDetail) {
 // ---- the position-change screen ----
 
 TEST_F(LineUpTools, TheScreenListsTheReplacementsAndAChangeReopensItForTheNewcomer) {
-    EXPECT_ANY_THROW(ui::newUI(agent, Value::table(), Value("teamadmin")));
+    // Not in the screen table: the manager refuses it by name.
+    try {
+        ui::newUI(agent, Value::table(), Value("teamadmin"));
+        ADD_FAILURE() << "teamadmin opened through the screen manager";
+    } catch (const velmora::ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("uiManager:无法找到对应的模块名称:teamadmin"), std::string::npos) << e.what();
+    }
     auto s = velmora::teamadmin::TeamAdminScreen::make(agent);
     s->show({Value(4001)});
     EXPECT_TRUE(s->shownNow());
@@ -446,7 +449,9 @@ TEST_F(LineUpTools, ThePickerGridsEachFilterSixARowAndHandsThePickedCard) {
         EXPECT_DOUBLE_EQ(picker->scroll->contentHeight, double((c.count + 5) / 6) * 220) << c.filter;
         for (std::size_t k = 0; k < picker->tiles.size(); ++k) {
             const auto& t = picker->tiles[k];
-            if (c.filter != 5) EXPECT_EQ(t->cardData->location(), c.filter);
+            if (c.filter != 5) {
+                EXPECT_EQ(t->cardData->location(), c.filter);
+            }
             auto p = t->ccb->getNode()->position();
             EXPECT_DOUBLE_EQ(p.x, double(k % 6) * 155) << c.filter << " " << k;
             EXPECT_DOUBLE_EQ(p.y, double(k / 6) * 220) << c.filter << " " << k;

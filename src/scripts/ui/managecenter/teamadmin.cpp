@@ -91,6 +91,7 @@ void TeamAdminScreen::onShow(const engine::Values& args) {
                 head->addListener([weak](const cards::CardPtr& card, const component::HeadPtr&) {
                     if (auto p = weak.lock(); p && card) p->reopen(card->uuid());
                 });
+        pitch->startAni();
     }
     if (auto role = layout.node(kRole)) panel = component::newFootballerInfo(agent, role, chosen);
     auto rows = replacements(chosen, owned, held ? held->Ids : std::vector<std::int64_t>{});
