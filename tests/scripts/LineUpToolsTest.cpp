@@ -361,7 +361,11 @@ TEST_F(LineUpTools, TheScreenListsTheReplacementsAndAChangeReopensItForTheNewcom
 
 TEST_F(LineUpTools, AFailedChangeKeepsTheScreenAndAHeadReopensItForHisFootballer) {
     auto s = velmora::teamadmin::TeamAdminScreen::make(agent);
-    s->show({Value(4007)});
+    int closed = 0;
+    s->show({Value(4007), Value::function([&](std::span<const Value>) {
+                 ++closed;
+                 return Value();
+             })});
     ASSERT_EQ(s->list.size(), 1u);  // the one defender off the pitch
     EXPECT_EQ(s->list[0]->index, 4015);
     server().answer("form.changePos", clubtest::fixtureJson("superseded.json").get("cases").get("form.changePos error"));
@@ -378,8 +382,10 @@ TEST_F(LineUpTools, AFailedChangeKeepsTheScreenAndAHeadReopensItForHisFootballer
     EXPECT_EQ(s->slot, 5);
     EXPECT_EQ(s->panel->index, 4005);
     EXPECT_EQ(s->list.size(), 1u);  // the quality-5 midfielder off the pitch
+    EXPECT_EQ(closed, 0);
     ASSERT_TRUE(s->press("bt_adminteam_close"));
     EXPECT_FALSE(s->shownNow());
+    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(LineUpTools, TheSmallPitchMarksEachPlaceByItsLine) {

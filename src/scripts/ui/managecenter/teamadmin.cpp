@@ -129,8 +129,8 @@ void TeamAdminScreen::replaceWith(std::int64_t uuid) {
 }
 
 void TeamAdminScreen::reopen(std::int64_t uuid) {
-    hide();
-    show({Value(double(uuid))});
+    // Built again in place: the opener's close callback waits for the real close.
+    onShow({Value(double(uuid))});
 }
 
 }  // namespace velmora::teamadmin

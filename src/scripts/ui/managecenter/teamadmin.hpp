@@ -8,8 +8,9 @@
 // neither leadership nor names, as the management centre does.
 //
 // Not in the screen manager's table: nothing in the game opens it. show
-// takes the chosen footballer's uuid; every showing rebuilds the pitch and
-// the panels in place.
+// takes the chosen footballer's uuid (and the opener's close callback);
+// showing another footballer rebuilds the pitch and the panels in place, and
+// the close callback runs only when the screen is closed.
 
 #include <cstdint>
 #include <memory>
