@@ -34,8 +34,11 @@ std::shared_ptr<FormTab> FormTab::make(const engine::Agent::Ptr& agent, const co
 
 void FormTab::arrived(int index, const formation::Detail& detail) {
     details[detail.formationId] = detail;
-    component::StadiumRowRecord record{.lv = detail.lv, .exp = detail.exp, .mexp = detail.mexp.value_or(0),
-                                       .formationId = detail.formationId};
+    component::StadiumRowRecord record;
+    record.lv = detail.lv;
+    record.exp = detail.exp;
+    record.mexp = detail.mexp.value_or(0);
+    record.formationId = detail.formationId;
     // A row stands at its formation's place in the order, whenever its data came.
     auto r = addRow(detail.formationId, record, index);
     std::weak_ptr<FormTab> weak = shared_from_this();

@@ -157,7 +157,7 @@ void RoleTab::buildSkills(const cards::CardPtr& card) {
         if (!holder) return;
         // The map has no order of its own: the rows stand by ascending skill id.
         std::vector<std::pair<std::int64_t, Value>> skills;
-        pskill.forEach([&](const Value& key, const Value& entry) {
+        pskill.asTable()->forEach([&](const Value& key, const Value& entry) {
             auto sid = engine::record::wholeOfText(key.isString() ? key.asString() : key.toString());
             if (sid && entry.isTable()) skills.emplace_back(*sid, entry);
         });

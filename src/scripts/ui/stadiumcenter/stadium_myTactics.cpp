@@ -36,7 +36,11 @@ void TacticsTab::fill(const tactics::Details& got) {
     std::weak_ptr<TacticsTab> weak = shared_from_this();
     for (std::size_t i = 0; i < got.size() && i < tactics::kIds.size(); ++i) {
         const auto& d = got[i];
-        component::StadiumRowRecord record{.lv = d.lv, .exp = d.exp, .mexp = d.mexp, .tacticalId = d.tacticalId};
+        component::StadiumRowRecord record;
+        record.lv = d.lv;
+        record.exp = d.exp;
+        record.mexp = d.mexp;
+        record.tacticalId = d.tacticalId;
         if (auto r = addRow(d.tacticalId, record, static_cast<int>(i) + 1))
             r->addTacticsListner([weak](int tid) {
                 if (auto p = weak.lock(); p && tid != p->selected) p->select(tid);
