@@ -1,7 +1,9 @@
 #include "scripts/ui/component/CreateStadiumSelection.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "engine/NumberText.hpp"
 #include "kilnplugins/barProgress.hpp"
@@ -18,6 +20,16 @@ ClassModule rowClass(kStadiumRowClass, "", [] { return rowSpec<CreateStadiumSele
 
 BarProgress* barOf(const engine::Node::Ptr& bar) {
     return bar ? dynamic_cast<BarProgress*>(bar->presentation().get()) : nullptr;
+}
+
+// "frame_stadium_" + block + "_" + index: the icons, not the glow's stars or the block frames.
+bool isIconFrame(const std::string& name) {
+    static constexpr std::string_view prefix = "frame_stadium_";
+    if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + 3) return false;
+    std::string_view rest(name);
+    rest.remove_prefix(prefix.size());
+    return std::isdigit(static_cast<unsigned char>(rest[0])) && rest[1] == '_' &&
+           rest.find_first_not_of("0123456789", 2) == std::string_view::npos;
 }
 
 }  // namespace
@@ -39,10 +51,9 @@ void CreateStadiumSelection::initButtomInfo(int i, int b) {
     block = b;
     for (int k = 1; k <= 3; ++k) showMember("frame_stadium_button_" + std::to_string(k), k == b);
     // Only this block's icon of this index; the layout holds the icons of every block.
-    for (const auto& [name, widget] : symbols) {
-        if (name.rfind("frame_stadium_", 0) != 0 || name.rfind("frame_stadium_button_", 0) == 0) continue;
-        showMember(name, name == "frame_stadium_" + std::to_string(b) + "_" + std::to_string(i));
-    }
+    const std::string mine = "frame_stadium_" + std::to_string(b) + "_" + std::to_string(i);
+    for (const auto& [name, widget] : symbols)
+        if (isIconFrame(name)) showMember(name, name == mine);
     updateGrade(data.lv);
     setSysText(member("font_framestadium_detail"), sysfonts::sysfont14(), data.propertyInfo);
     bool skill = b == 1;
