@@ -27,14 +27,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using engine::Value;
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using benchsupport::median;
+using benchsupport::ms;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-const long long kTypes[] = {1110001, 1110002, 1120001, 2110001, 2120001, 3110001, 3120001, 4110001, 5110003, 6110001};
+// Footballers of every quality and line.
+const long long kTypes[] = {6110001, 5110003, 4110001, 3120001, 2120001, 1110002};
 
 void setUp(engine::log::Sink& oldSink) {
     benchsupport::screenSetUp(oldSink);
@@ -49,7 +46,7 @@ void setUp(engine::log::Sink& oldSink) {
     velmora::formation::getFormationInfo();
     std::string list = "[";
     for (int i = 0; i < 300; ++i)
-        list += R"({"id": )" + std::to_string(kTypes[i % 10]) + R"(, "uuid": )" + std::to_string(50000 + i) +
+        list += R"({"id": )" + std::to_string(kTypes[i % 6]) + R"(, "uuid": )" + std::to_string(50000 + i) +
                 R"(, "lv": )" + std::to_string(1 + i % 30) +
                 R"(, "pskill": {"10003": {"lv": 2, "exp": 10}, "10008": {"lv": 1, "exp": 0}}})" + (i < 299 ? "," : "");
     list += "]";

@@ -23,6 +23,7 @@
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/component/dailyWidgets.hpp"
 #include "scripts/ui/component/teamLogo.hpp"
+#include "scripts/ui/stadiumcenter/stadium_myRole.hpp"
 
 namespace velmora::prototypes {
 
@@ -281,27 +282,16 @@ void TestStadium::cardPages() {
     args.cards = component::CardsSort::sort(owned, false);
     args.layout = kProtoPages;
     args.rect = kProtoCards;
-    args.maker = [weak](const engine::Node::Ptr& parent, const cards::CardPtr& card, double x, double y, int page,
-                        int slot, std::function<void()> done) -> component::FootballerCardPtr {
-        auto p = weak.lock();
-        if (!p || !card) {
-            done();
-            return nullptr;
-        }
-        auto tile = component::createFootballerCard(p->agent, parent, card, x, y, page, slot);
-        if (card->uuid() == p->selectedUuid) tile->setSelectState();
-        tile->addSelctListener([weak](const cards::CardPtr& c) {
-            auto q = weak.lock();
-            if (!q || !c) return;
-            if (q->selectedUuid && q->selectedUuid != c->uuid())
-                for (const auto& [pg, slots] : component::FootballerCardPage::tiles())
-                    for (const auto& [sl, t] : slots)
-                        if (t && t->cardData && t->cardData->uuid() == q->selectedUuid) t->clearSelectState();
-            q->selectedUuid = c->uuid();
-        });
-        done();
-        return tile;
-    };
+    args.maker = stadium::selectingTiles(
+        agent,
+        [weak] {
+            auto p = weak.lock();
+            return p ? p->selectedUuid : 0;
+        },
+        [weak](const cards::CardPtr& c) {
+            if (auto q = weak.lock()) q->cardPicked(c);
+        },
+        false);
     args.onPage = [](const component::FootballerCardPage::PageTiles&, std::function<void()> done) { done(); };
     int pages = std::max<int>(1, int((args.cards.size() + kProtoPages.num - 1) / kProtoPages.num));
     pager = component::FootballerCardPage::createCardPage(std::move(args));
@@ -313,6 +303,15 @@ void TestStadium::cardPages() {
         if (auto p = weak.lock(); p && component::FootballerCardPage::currentPage() != p->litDot)
             p->pageShown(component::FootballerCardPage::currentPage());
     });
+}
+
+void TestStadium::cardPicked(const cards::CardPtr& c) {
+    if (!c) return;
+    if (selectedUuid && selectedUuid != c->uuid())
+        for (const auto& [page, slots] : component::FootballerCardPage::tiles())
+            for (const auto& [slot, t] : slots)
+                if (t && t->cardData && t->cardData->uuid() == selectedUuid) t->clearSelectState();
+    selectedUuid = c->uuid();
 }
 
 void TestStadium::pageShown(int page) {

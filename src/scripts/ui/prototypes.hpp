@@ -92,6 +92,8 @@ public:
     // A tap on a row: its target, when it is a screen name, opens without arguments.
     void rowTapped(int row);
     void pageShown(int page);
+    // A tap on a card tile: the card picked before loses its mark.
+    void cardPicked(const cards::CardPtr& card);
 
 protected:
     void onHide(const engine::Values& args) override;

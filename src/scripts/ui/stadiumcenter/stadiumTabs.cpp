@@ -3,6 +3,7 @@
 #include "engine/NumberText.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/createShowShare.hpp"
+#include "scripts/global.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/support/functions.hpp"
 
@@ -26,6 +27,18 @@ std::string UpgradeTab::introduction() const {
 
 bool UpgradeTab::pressStart() const {
     return component::fireTap(layout.selectors, "bt_stadium_" + std::to_string(tab) + "_start");
+}
+
+void UpgradeTab::attach(const std::shared_ptr<UpgradeTab>& self, const engine::Agent::Ptr& agent,
+                        const component::PopupLayout& layout, int tab, int selected) {
+    self->agent = agent;
+    self->layout = layout;
+    self->tab = tab;
+    self->selected = selected;
+    std::weak_ptr<UpgradeTab> weak = self;
+    registerSelectors(layout.selectors, {{"bt_stadium_" + std::to_string(tab) + "_start", [weak] {
+                                              if (auto p = weak.lock()) p->upgrade();
+                                          }}});
 }
 
 void UpgradeTab::makeView(int rowCount) {

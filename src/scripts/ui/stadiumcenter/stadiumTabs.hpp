@@ -41,8 +41,13 @@ public:
     std::string introduction() const;
     // The tab's upgrade button as a tap.
     bool pressStart() const;
+    // Sends the selected item's upgrade (the upgrade button).
+    virtual void upgrade() = 0;
 
 protected:
+    // Keeps the tab's context and hands its upgrade button to the button gate.
+    static void attach(const std::shared_ptr<UpgradeTab>& self, const engine::Agent::Ptr& agent,
+                       const component::PopupLayout& layout, int tab, int selected);
     void makeView(int rowCount);
     component::StadiumRowPtr addRow(int id, const component::StadiumRowRecord& record, int index);
     // A fresh holder under the tab's frame, the earlier one removed with its tile.

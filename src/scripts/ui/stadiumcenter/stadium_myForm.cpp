@@ -1,7 +1,6 @@
 #include "scripts/ui/stadiumcenter/stadium_myForm.hpp"
 
 #include "kilnplugins/kiln_error.hpp"
-#include "scripts/global.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "settings/descriptions.hpp"
 
@@ -9,14 +8,8 @@ namespace velmora::stadium {
 
 std::shared_ptr<FormTab> FormTab::make(const engine::Agent::Ptr& agent, const component::PopupLayout& layout, int tab) {
     auto t = std::make_shared<FormTab>();
-    t->agent = agent;
-    t->layout = layout;
-    t->tab = tab;
-    t->selected = kFirstFormation;
+    attach(t, agent, layout, tab, kFirstFormation);
     std::weak_ptr<FormTab> weak = t;
-    registerSelectors(layout.selectors, {{"bt_stadium_" + std::to_string(tab) + "_start", [weak] {
-                                              if (auto p = weak.lock()) p->upgrade();
-                                          }}});
     t->makeView(static_cast<int>(formation::kIds.size()));
     for (int index = 1; index <= static_cast<int>(formation::kIds.size()); ++index)
         formation::getFormData(index, [weak, index](const Error& err, const formation::Detail& detail) {

@@ -30,7 +30,7 @@ public:
 
     // A tap on a formation's row: another formation than the selected one is shown.
     void select(int fid);
-    void upgrade();
+    void upgrade() override;
 
 private:
     void arrived(int index, const formation::Detail& detail);

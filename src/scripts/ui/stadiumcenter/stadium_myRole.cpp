@@ -51,6 +51,29 @@ component::StadiumRowRecord skillRecord(std::int64_t sid, const Value& entry) {
 
 }  // namespace
 
+component::FootballerCardPage::TileMaker selectingTiles(const engine::Agent::Ptr& agent,
+                                                        std::function<std::int64_t()> chosen,
+                                                        std::function<void(const cards::CardPtr&)> tapped,
+                                                        bool pitchMark) {
+    std::weak_ptr<engine::Agent> weakAgent = agent;
+    return [weakAgent, chosen = std::move(chosen), tapped = std::move(tapped), pitchMark](
+               const engine::Node::Ptr& parent, const cards::CardPtr& card, double x, double y, int page, int slot,
+               std::function<void()> done) -> component::FootballerCardPtr {
+        auto a = weakAgent.lock();
+        if (!a || a->removed() || !card) {
+            done();
+            return nullptr;
+        }
+        auto tile = component::createFootballerCard(a, parent, card, x, y, page, slot);
+        if (pitchMark) tile->showInField(formation::getFormationPos(card->uuid()).has_value());
+        // A page built again after it was dropped keeps showing the choice.
+        if (chosen() == card->uuid()) tile->setSelectState();
+        tile->addSelctListener(tapped);
+        done();
+        return tile;
+    };
+}
+
 std::shared_ptr<RoleTab> RoleTab::make(const engine::Agent::Ptr& agent, const component::PopupLayout& layout, int tab) {
     auto t = std::make_shared<RoleTab>();
     t->agent = agent;
@@ -87,23 +110,16 @@ void RoleTab::build() {
     args.cards = component::CardsSort::formSort(cards::getMyCards());
     args.layout = funcs::PageLayout{kPerPage, kPageRows, kCellW, kCellH, kPageW};
     args.rect = kCardRect;
-    args.maker = [weak](const engine::Node::Ptr& parent, const cards::CardPtr& card, double x, double y, int page,
-                        int slot, std::function<void()> done) -> component::FootballerCardPtr {
-        auto p = weak.lock();
-        if (!p || !card) {
-            done();
-            return nullptr;
-        }
-        auto tile = component::createFootballerCard(p->agent, parent, card, x, y, page, slot);
-        tile->showInField(formation::getFormationPos(card->uuid()).has_value());
-        // A page built again after it was dropped keeps showing the choice.
-        if (p->selected && p->selected->uuid() == card->uuid()) tile->setSelectState();
-        tile->addSelctListener([weak](const cards::CardPtr& c) {
+    args.maker = selectingTiles(
+        agent,
+        [weak] {
+            auto p = weak.lock();
+            return p && p->selected ? p->selected->uuid() : 0;
+        },
+        [weak](const cards::CardPtr& c) {
             if (auto q = weak.lock()) q->cardTapped(c);
-        });
-        done();
-        return tile;
-    };
+        },
+        true);
     args.onPage = [weak](const component::FootballerCardPage::PageTiles&, std::function<void()> done) {
         if (auto p = weak.lock()) guideManager::resume(p->agent);
         done();

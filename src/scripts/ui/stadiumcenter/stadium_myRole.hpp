@@ -42,6 +42,14 @@ const std::vector<SkillGame>& skillGames();
 // The game of a skill; null for a skill without one.
 const SkillGame* gameOf(std::int64_t sid);
 
+// The pager's tiles of both stadiums: each shows the selected mark when its
+// card is `chosen()` (0 for none), the on-pitch mark when asked, and hands
+// every tap to `tapped` (each tap selects; none unselects).
+component::FootballerCardPage::TileMaker selectingTiles(const engine::Agent::Ptr& agent,
+                                                        std::function<std::int64_t()> chosen,
+                                                        std::function<void(const cards::CardPtr&)> tapped,
+                                                        bool pitchMark);
+
 class RoleTab : public std::enable_shared_from_this<RoleTab> {
 public:
     // (agent, layout, tab number 1, the card pager): the listeners it returns.

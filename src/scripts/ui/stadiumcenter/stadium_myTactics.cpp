@@ -1,7 +1,6 @@
 #include "scripts/ui/stadiumcenter/stadium_myTactics.hpp"
 
 #include "kilnplugins/kiln_error.hpp"
-#include "scripts/global.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "settings/descriptions.hpp"
 
@@ -10,14 +9,8 @@ namespace velmora::stadium {
 std::shared_ptr<TacticsTab> TacticsTab::make(const engine::Agent::Ptr& agent, const component::PopupLayout& layout,
                                              int tab) {
     auto t = std::make_shared<TacticsTab>();
-    t->agent = agent;
-    t->layout = layout;
-    t->tab = tab;
-    t->selected = kFirstTactic;
+    attach(t, agent, layout, tab, kFirstTactic);
     std::weak_ptr<TacticsTab> weak = t;
-    registerSelectors(layout.selectors, {{"bt_stadium_" + std::to_string(tab) + "_start", [weak] {
-                                              if (auto p = weak.lock()) p->upgrade();
-                                          }}});
     tactics::getTacticData([weak](const Error& err, const tactics::Details& got) {
         auto p = weak.lock();
         if (!p || p->agent->removed()) return;

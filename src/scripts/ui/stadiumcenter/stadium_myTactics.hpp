@@ -27,7 +27,7 @@ public:
     teamTiles::TacticsSelectorPtr tile;
 
     void select(int tid);
-    void upgrade();
+    void upgrade() override;
 
 private:
     void fill(const tactics::Details& got);
