@@ -244,11 +244,11 @@ TEST_F(StadiumTest, FormationUpgradesSpendTheOldPriceAndRefusalsChangeNothing) {
     }
 
     // Another formation's row shows its tile; a tap on the selected one builds nothing.
+    s->tapTab(2);
+    ASSERT_TRUE(s->tabShown(2));
     auto first = form.tile;
     tapRow(form.row(433));
     EXPECT_EQ(form.tile, first);
-    setLevel(15);
-    s->tapTab(2);
     tapRow(form.row(442));
     EXPECT_EQ(form.tile->formationId(), 442);
     EXPECT_EQ(form.selected, 442);
@@ -378,7 +378,9 @@ TEST_F(StadiumTest, ThePrototypeDrawsItsRowsOnceAndOnlyScreenTargetsOpen) {
     EXPECT_EQ(uiManager::stack().size(), opened) << "lists and rows without a target open nothing";
     p->selectTab(1);
     p->rowTapped(4);
-    EXPECT_TRUE(uiManager::registered("speedtrain")) << "tab 1's row 4 is the sprint";
+    auto sprint = uiManager::registered("speedtrain");
+    ASSERT_TRUE(sprint) << "tab 1's row 4 is the sprint";
+    sprint->hide();
 
     ASSERT_TRUE(runUntil([&] { return p->formTile && p->tacticTile; }));
     EXPECT_EQ(p->formTile->formationId(), 433);
