@@ -5,6 +5,7 @@
 
 #include "MiniGamesFixture.hpp"
 #include "kilnplugins/display_ex.hpp"
+#include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/stadiumcenter/stadium.hpp"
 #include "support/BackendRenderFixture.hpp"
 #include "support/GoldenImage.hpp"
@@ -19,6 +20,8 @@ protected:
         BackendRenderOver::SetUp();
         if (HasFatalFailure()) return;
         eng().setDrawHook([] { velmora::display_ex::drawStages(); });
+        // A club past level 13, so that the formations tab opens.
+        velmora::userInfo::setLV(double(15 - velmora::userInfo::getLV()));
     }
 };
 

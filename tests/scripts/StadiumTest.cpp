@@ -55,6 +55,13 @@ TEST(StadiumTables, EachStadiumGameHasItsRowIconAndNoOtherSkillHasOne) {
 
 class StadiumTest : public MiniGamesTest {
 protected:
+    void SetUp() override {
+        MiniGamesTest::SetUp();
+        if (HasFatalFailure()) return;
+        // An account that opens every tab, with gold for a few upgrades.
+        setLevel(15);
+        velmora::userInfo::setGold(double(5000 - velmora::userInfo::getGold()));
+    }
     std::shared_ptr<stadium::StadiumScreen> open() {
         auto s = uiManager::newUI(agent, Value::table(), Value("stadium"));
         EXPECT_TRUE(s);
@@ -182,6 +189,7 @@ TEST_F(StadiumTest, AShootingReportRedrawsTheSkillRowWithItsNewLevel) {
     tapCard(s, 31);
     ASSERT_EQ(s->role->skillRows[1]->data.sid, 10003);
     EXPECT_EQ(s->role->skillRows[1]->levelText(), "Lv.2");
+    int builds = s->role->skillBuilds;
     tapRow(s->role->skillRows[1]);
     auto g = velmora::clubGames::shotGame::current();
     ASSERT_TRUE(g);
@@ -189,7 +197,6 @@ TEST_F(StadiumTest, AShootingReportRedrawsTheSkillRowWithItsNewLevel) {
     g->tap(-208);  // a miss ends play at once
     advance(1);
     ASSERT_TRUE(runUntil([&] { return g->panel != nullptr; }));
-    int builds = s->role->skillBuilds;
     ASSERT_TRUE(runUntil([&] { return s->role->skillBuilds > builds; }));
     ASSERT_EQ(s->role->skillRows.size(), 5u);
     EXPECT_EQ(s->role->skillRows[1]->levelText(), "Lv.3") << "the card's refresh brought level 3";
