@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MiniGamesFixture.hpp"
 #include "engine/NumberText.hpp"
 #include "engine/DataTables.hpp"
@@ -206,6 +208,37 @@ TEST_F(StadiumTest, AShootingReportRedrawsTheSkillRowWithItsNewLevel) {
     EXPECT_TRUE(g->closed());
     EXPECT_TRUE(s->shownNow());
     EXPECT_EQ(s->role->selected->uuid(), 31);
+}
+
+TEST_F(StadiumTest, EachGamePlaysFromItsRowThroughItsReportAndEndPanelBackToTheStadium) {
+    server().answer("train.minigame", clubtest::json(R"({"retval": {"currentLevel": 2, "currentExp": 30}})"));
+    auto s = open();
+    ASSERT_TRUE(s);
+    tapCard(s, 31);
+    for (const auto& game : stadium::skillGames()) {
+        auto it = std::find_if(s->role->skillRows.begin(), s->role->skillRows.end(),
+                               [&](const auto& r) { return r->data.sid == game.sid; });
+        ASSERT_NE(it, s->role->skillRows.end()) << game.screen;
+        int builds = s->role->skillBuilds;
+        int reports = server().count("train.minigame");
+        tapRow(*it);
+        auto g = std::dynamic_pointer_cast<velmora::clubGames::GameScreen>(uiManager::registered(game.screen));
+        ASSERT_TRUE(g) << game.screen;
+        advance(2.8);
+        // The shooting games end at the first miss or goal conceded; the others end by themselves untouched.
+        if (auto shot = velmora::clubGames::shotGame::current()) shot->tap(game.sid == 10002 ? 200 : -208);
+        ASSERT_TRUE(runUntil([&] { return g->panel != nullptr; }, 3600)) << game.screen;
+        EXPECT_EQ(server().count("train.minigame"), reports + 1) << game.screen;
+        EXPECT_EQ(server().last("train.minigame")->body.get("id"), Value(game.sid)) << game.screen;
+        ASSERT_TRUE(runUntil([&] { return s->role->skillBuilds > builds; })) << game.screen << ": the rows are redrawn";
+        ASSERT_TRUE(runUntil([&] { return g->panel->phase() == velmora::gamesActionEnd::GameEnd::Phase::Ready; }));
+        g->panel->press("bt_gamessecond_exit");
+        advance(1);
+        EXPECT_TRUE(g->closed()) << game.screen;
+        EXPECT_TRUE(s->shownNow()) << game.screen;
+        EXPECT_EQ(s->role->selected->uuid(), 31);
+        EXPECT_EQ(s->role->skillRows.size(), 5u) << game.screen;
+    }
 }
 
 TEST_F(StadiumTest, FormationUpgradesSpendTheOldPriceAndRefusalsChangeNothing) {
