@@ -28,6 +28,7 @@ void readFile(const std::string& uri, Settings& s) {
     take("updateUrl", s.updateUrl);
     take("serverList", s.serverList);
     take("font", s.font);
+    take("newsPage", s.newsPage);
 }
 
 engine::modules::Registrar reg("config", [](std::span<const engine::Value>) {

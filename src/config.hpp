@@ -2,7 +2,7 @@
 // The configuration module: run first. It fixes the content area, makes
 // explicitly raised errors show the native error dialog, and sets the update
 // server's address. The desktop build's settings (update address, server
-// list, font file) come from the packaged "res://launcher/desktop.json",
+// list, font file, news page) come from the packaged "res://launcher/desktop.json",
 // then "data://config.json", then the command line.
 
 #include <string>
@@ -13,6 +13,7 @@ struct Settings {
     std::string updateUrl;   // plain HTTP address of the update server, no path
     std::string serverList;  // URI of the server list file
     std::string font;        // font file for the system fonts; empty: the system CJK font
+    std::string newsPage = {};  // the earlier news page's https address; empty (the default): no page
 };
 
 // The settings in force (loaded on first use).

@@ -1,5 +1,6 @@
 #include "engine/Stage.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/Screen.hpp"
 
 namespace engine {
@@ -9,7 +10,12 @@ FrameTarget*& frameSlot() {
     static FrameTarget* f = nullptr;
     return f;
 }
+struct NewStageHook {
+    std::function<void(Stage2D&)> hook;
+};
 }  // namespace
+
+void setNewStage2DHook(std::function<void(Stage2D&)> hook) { moduleState<NewStageHook>().hook = std::move(hook); }
 
 FrameTarget* currentFrame() { return frameSlot(); }
 void setCurrentFrame(FrameTarget* frame) { frameSlot() = frame; }
@@ -28,7 +34,11 @@ Stage2D::Stage2D() : root_(Node::create()) {
 
 Stage2D::~Stage2D() { root_->end(); }
 
-Stage2D::Ptr Stage2D::create() { return Ptr(new Stage2D()); }
+Stage2D::Ptr Stage2D::create() {
+    auto s = Ptr(new Stage2D());
+    if (const auto& hook = moduleState<NewStageHook>().hook) hook(*s);
+    return s;
+}
 
 Node::Ptr Stage2D::newNode() {
     auto n = Node::create();

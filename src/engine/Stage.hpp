@@ -4,7 +4,9 @@
 // Stages are callable: the stage list calls each one once per frame, and
 // they draw onto the frame the renderer has begun (nothing when none has).
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/Canvas.hpp"
 #include "engine/Dispatcher.hpp"
@@ -74,6 +76,9 @@ public:
     const std::vector<Node::Ptr>& children() const { return root_->children(); }
 
     Camera& camera() { return camera_; }
+    // The texture wrapping of everything on the stage that sets none of its own.
+    void setSampler(std::optional<Sampler> s) { root_->setSampler(s); }
+    const std::optional<Sampler>& sampler() const { return root_->sampler(); }
     Affine worldToScreenTransform() const;
     Vec2 worldToScreen(Vec2 world) const { return worldToScreenTransform().apply(world); }
     Vec2 screenToWorld(Vec2 screen) const { return worldToScreenTransform().inverse().apply(screen); }
@@ -88,6 +93,11 @@ private:
     Node::Ptr root_;
     Camera camera_;
 };
+
+// Called with every 2D stage as it is made, before anyone draws on it; a
+// content adapter sets its camera and sampler so. Engine state: a reset
+// removes it, and an empty hook removes it too.
+void setNewStage2DHook(std::function<void(Stage2D&)> hook);
 
 class BgColorStage : public Stage {
 public:

@@ -18,6 +18,10 @@ struct Globals {
     bool _MUTE = false;
     // The content width and height after the boot module's normalisation.
     double cw = 960, ch = 640;
+    // The content adapter's ("fitHeight"): the logical size and the pixel size,
+    // the pixel width moved two thirds of the way towards the logical width.
+    // Zero until a mode is set.
+    double Width = 0, Height = 0, pixelWidth = 0, pixelHeight = 0;
 
     // The UI toolkit's own, set when it is first loaded (gameui::load).
     double cWidth = 0, cHeight = 0;      // the content size at that moment; layouts' "auto" sizes

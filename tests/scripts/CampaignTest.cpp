@@ -330,7 +330,12 @@ TEST_F(CampaignTest, TheSecondModuleAddressesStagesByPosition) {
     EXPECT_FALSE(settle([](auto cb) { level1::reqProgress(cb); }));
     EXPECT_EQ(level1::getNormalLevelId(), 11102002);
     EXPECT_EQ(level1::getNormalLevelIndex(), 12);
-    EXPECT_EQ(level1::getDailDifficultyLevel(), 3);
+    auto daily = level1::getDailDifficultyLevel();
+    ASSERT_TRUE(daily);
+    EXPECT_EQ(daily->position, 3);
+    EXPECT_EQ(daily->stage, 11101003) << "the hard position in the normal order";
+    EXPECT_EQ(daily->continent, 1);
+    EXPECT_EQ(daily->country, 101);
     EXPECT_EQ(level1::getArea(), 1);
     EXPECT_EQ(level1::getCountryId(), 102);
     EXPECT_FALSE(level1::getcLeveLIndex().get("1101").isNil());

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/Files.hpp"
 #include "kilnplugins/display_ex.hpp"
@@ -34,6 +35,16 @@ protected:
         advance(1.5);  // past the entrance
         return velmora::uiLauncher::current();
     }
+    // The packaged folder with this server list.
+    void useServerList(const std::string& json) {
+        namespace fs = std::filesystem;
+        fs::path res = dataDir() / "res";
+        fs::create_directories(res / "launcher");
+        fs::create_directory_symlink(testsupport::sourceDir() / "res" / "settings", res / "settings");
+        fs::create_directory_symlink(testsupport::sourceDir() / "res" / "res", res / "res");
+        std::ofstream(res / "launcher" / "serverlist.json", std::ios::binary) << json;
+        engine::files::setResRoot(res);
+    }
 };
 
 TEST_P(LoginRender, TheLoginScreenAndItsAccountPanelMatchGoldens) {
@@ -62,16 +73,8 @@ TEST_P(LoginRender, TeamCreationMatchesGolden) {
 }
 
 TEST_P(LoginRender, TheServerPanelWithFiveRowsMatchesGolden) {
-    // The packaged folder with a server list of five.
-    namespace fs = std::filesystem;
-    fs::path res = dataDir() / "res";
-    fs::create_directories(res / "launcher");
-    fs::create_directory_symlink(testsupport::sourceDir() / "res" / "settings", res / "settings");
-    fs::create_directory_symlink(testsupport::sourceDir() / "res" / "res", res / "res");
-    std::ofstream(res / "launcher" / "serverlist.json", std::ios::binary)
-        << R"([["127.0.0.1:1", 1, "一服", 1], ["127.0.0.1:1", 2, "二服", 1], ["127.0.0.1:1", 3, "三服", 1],)"
-        << R"( ["127.0.0.1:1", 4, "四服", 1], ["127.0.0.1:1", 5, "五服", 1]])";
-    engine::files::setResRoot(res);
+    useServerList(R"([["127.0.0.1:1", 1, "一服", 1], ["127.0.0.1:1", 2, "二服", 1], ["127.0.0.1:1", 3, "三服", 1],)"
+                  R"( ["127.0.0.1:1", 4, "四服", 1], ["127.0.0.1:1", 5, "五服", 1]])");
     auto screen = open();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(screen->press("bt_launcher_server"));
@@ -80,6 +83,20 @@ TEST_P(LoginRender, TheServerPanelWithFiveRowsMatchesGolden) {
     auto shot = renderer->screenshot();
     ASSERT_TRUE(shot);
     EXPECT_TRUE(testsupport::matchesGolden(*shot, "login_server_panel"));
+}
+
+TEST_P(LoginRender, TheEarlierServerListMatchesGolden) {
+    // Five servers, counted down from the highest, each with its own status.
+    useServerList(R"([["127.0.0.1:1", 1, "一服", 1], ["127.0.0.1:1", 2, "二服", 2], ["127.0.0.1:1", 3, "三服", 3],)"
+                  R"( ["127.0.0.1:1", 4, "四服", 4], ["127.0.0.1:1", 5, "五服", 3]])");
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    auto list = velmora::uiManager::getUI(screen->agent, engine::Value::table(), engine::Value("server"));
+    list->show({});
+    advance(0.2);
+    auto shot = renderer->screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(testsupport::matchesGolden(*shot, "superseded_server_list"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LoginRender, ::testing::Values(Backend::GL, Backend::Software),

@@ -11,43 +11,18 @@
 #include "scripts/ui/component/cardSubWidgets.hpp"
 #include "scripts/ui/component/dailyWidgets.hpp"
 #include "scripts/ui/component/goldShow.hpp"
-#include "FrameworkFixture.hpp"
+#include "StripFixture.hpp"
 
 namespace {
 
 namespace component = velmora::component;
 using engine::input::TouchPhase;
 
-class TrainWidgets : public testsupport::FrameworkFixture {
+class TrainWidgets : public testsupport::StripFixture {
 protected:
-    void SetUp() override {
-        FrameworkFixture::SetUp();
-        auto stage = velmora::display_ex::newStage2D();
-        parent = engine::Node::create();
-        parent->setPosition(10, 300);
-        stage->addChild(parent);
-        moved = engine::Node::create();
-        parent->addChild(moved);
-    }
     component::HorizontalScrollPtr scroller() {
         return component::createHorizontalScroll(agent, parent, 138, 1935, 215, 947, {2000, 3000, 1500, 1500}, moved);
     }
-    // A finger dragged sideways by dx from inside the strip, then let go and left to settle.
-    void drag(double dx) {
-        auto at = parent->stage()->worldToScreen(parent->localToStage({400, 100}));
-        engine::input::injectTouch(1, TouchPhase::Began, at.x, at.y);
-        frames(1);
-        for (int i = 1; i <= 10; ++i) {
-            engine::input::injectTouch(1, TouchPhase::Moved, at.x + dx * i / 10, at.y);
-            frames(1);
-            maxReached = std::max(maxReached, -moved->position().x);
-            minReached = std::min(minReached, -moved->position().x);
-        }
-        engine::input::injectTouch(1, TouchPhase::Ended, at.x + dx, at.y);
-        advance(4);
-    }
-    engine::Node::Ptr parent, moved;
-    double maxReached = 0, minReached = 0;
 };
 
 TEST_F(TrainWidgets, PinsStopAtTheFarEndOnceAndAStripThatFitsRestsAtZero) {

@@ -3,7 +3,7 @@
 // tests/fixtures/club.json and training.json over it (an account of level 10
 // with 50000 gold, capped and free footballers of every quality, line-up and
 // locked copies, experience cards of qualities 1 to 3), the cards and the
-// line-up loaded, sounds recorded.
+// line-up loaded, sounds recorded. A derived fixture may name another script.
 
 #include <iostream>
 #include <memory>
@@ -26,9 +26,11 @@ namespace training {
 
 class TrainingTest : public clubtest::ClubTest {
 protected:
+    // The script over the club fixture.
+    std::string script = "training.json";
     void SetUp() override {
         ClubTest::SetUp();
-        server().loadScript(fixture("training.json"));
+        server().loadScript(fixture(script));
         sound = std::make_shared<engine::audio::NullBackend>();
         engine::audio::useBackend(sound);
         velmora::global::load();

@@ -82,7 +82,7 @@ struct State {
     std::optional<long long> country, position;
     std::optional<int> degree, area;
     std::optional<StageId> stage;
-    engine::Dispatcher<> clubChange;
+    engine::Dispatcher<int> clubChange;
 };
 State& state() { return engine::moduleState<State>(); }
 
@@ -241,7 +241,13 @@ std::optional<int> getArea() {
 std::optional<int> getCountryId() {
     return digitsOfNormal([](const level::StageParts& p) { return p.country; });
 }
-std::optional<long long> getDailDifficultyLevel() { return state().positions[1]; }
+std::optional<DailyStage> getDailDifficultyLevel() {
+    auto position = state().positions[1];
+    auto stage = position ? stageAt(1, *position) : std::nullopt;
+    auto parts = stage ? level::readStageId(*stage) : std::nullopt;
+    if (!parts) return std::nullopt;
+    return DailyStage{parts->continent, *stage, *position, parts->country};
+}
 Value getcLeveLIndex() { return state().nation; }
 const level::Boxes& getLevelProgress() { return state().boxes; }
 level::MatchRecord getSerLeveData() { return state().record; }
@@ -262,7 +268,7 @@ std::optional<StageId> getChallLevelId() { return state().stage; }
 std::optional<int> getChallAreaNume() { return state().area; }
 Choice getChallLevel() { return {state().position, state().degree, state().stage}; }
 
-engine::Dispatcher<>& evClubChange() { return state().clubChange; }
+engine::Dispatcher<int>& evClubChange() { return state().clubChange; }
 
 void clear() {
     State& s = state();

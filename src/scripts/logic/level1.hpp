@@ -54,7 +54,14 @@ const std::vector<StageId>& getNormalLevelIndexList();
 const std::array<std::optional<long long>, 3>& getLevelIndexNormal();
 std::optional<int> getArea();
 std::optional<int> getCountryId();
-std::optional<long long> getDailDifficultyLevel();
+// The stage at the hard degree's progress position in the normal degree's order.
+struct DailyStage {
+    int continent = 0;
+    StageId stage = 0;
+    long long position = 0;
+    int country = 0;
+};
+std::optional<DailyStage> getDailDifficultyLevel();
 engine::Value getcLeveLIndex();  // the `nation` record
 const level::Boxes& getLevelProgress();
 level::MatchRecord getSerLeveData();
@@ -78,7 +85,9 @@ struct Choice {
 };
 Choice getChallLevel();
 
-engine::Dispatcher<>& evClubChange();
+// A stage tapped on the older country map, with its index 1 to 11; the
+// earlier stage map fires and hears it.
+engine::Dispatcher<int>& evClubChange();
 void clear();       // everything held, the activity counts included
 void clearLevel();  // the selection
 

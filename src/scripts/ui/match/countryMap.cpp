@@ -4,6 +4,8 @@
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/ttffont.hpp"
+#include "kilnplugins/ui/gestures.hpp"
+#include "kilnplugins/ui/ui.hpp"
 #include "scripts/actions/balanceLevelAction.hpp"
 #include "scripts/teamIcon.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
@@ -266,6 +268,60 @@ void country::init(const engine::Agent::Ptr& agent, const engine::Node::Ptr& par
         level::evCountryChange(level::buildStageId(degreeNow, static_cast<int>(countryNow), k),
                                level::buildStageId(1, static_cast<int>(countryNow), k), degreeNow);
     });
+}
+
+// ---- the drag area ----
+
+void DragArea::attach(const engine::Agent::Ptr& agent, const engine::Node::Ptr& holder) {
+    agent_ = agent;
+    holder_ = holder;
+}
+
+void DragArea::start(double x, double y, double w, double h, std::function<void(double, double)> onEnd) {
+    stopListening();
+    if (!holder_) return;
+    auto touch = ui::getOrRegisterNode(agent_, holder_);
+    if (!touch) return;
+    touch->withShape(std::make_shared<ui::Rect>(x, y, w, h));
+    touch->catchDrag();
+    touch->enable();
+    auto& ev = ui::gestureEvents(holder_);
+    begin_ = ev.evDragBegin.add([at = startX_](const engine::Node::Ptr&, ui::TouchEvent& t) { *at = t.x; });
+    end_ = ev.evDragEnd.add([at = startX_, onEnd = std::move(onEnd)](const engine::Node::Ptr&, ui::TouchEvent& t) {
+        if (onEnd) onEnd(*at, t.x);
+    });
+}
+
+void DragArea::stopListening() {
+    if (!holder_) return;
+    auto& ev = ui::gestureEvents(holder_);
+    ev.evDragBegin.remove(begin_);
+    ev.evDragEnd.remove(end_);
+    begin_ = end_ = 0;
+}
+
+void DragArea::stop() {
+    stopListening();
+    if (holder_)
+        if (auto t = ui::getOrRegisterNode(agent_, holder_)) t->stopCatchDrag();
+}
+
+void DragArea::setEnabled(bool on) {
+    if (!holder_) return;
+    if (auto t = ui::getOrRegisterNode(agent_, holder_)) on ? t->enable() : t->disable();
+}
+
+bool DragArea::enabled() const {
+    if (!holder_) return false;
+    auto t = ui::getOrRegisterNode(agent_, holder_);
+    return t && !t->disabled() && !ui::gestureEvents(holder_).evDragEnd.empty();
+}
+
+void DragArea::clearGestures() {
+    if (!holder_) return;
+    auto& ev = ui::gestureEvents(holder_);
+    ev.evDragBegin.clear();
+    ev.evDragEnd.clear();
 }
 
 // ---- construction ----

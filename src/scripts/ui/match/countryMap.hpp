@@ -126,6 +126,29 @@ public:
 };
 using OldMapPtr = std::shared_ptr<country>;
 
+// A stage map's drag area on a holder node: it catches drags over the
+// rectangle and at a drag's end hands (begin x, end x) to the callback.
+class DragArea {
+public:
+    void attach(const engine::Agent::Ptr& agent, const engine::Node::Ptr& holder);
+    // Listens anew (an earlier pair of listeners goes), enabled.
+    void start(double x, double y, double w, double h, std::function<void(double, double)> onEnd);
+    void stopListening();
+    // No listeners and no more drags caught.
+    void stop();
+    void setEnabled(bool on);
+    // Enabled and listening for a drag's end.
+    bool enabled() const;
+    // Every drag listener off, as a tutorial step asks.
+    void clearGestures();
+
+private:
+    engine::Agent::Ptr agent_;
+    engine::Node::Ptr holder_;
+    engine::ListenerId begin_ = 0, end_ = 0;
+    std::shared_ptr<double> startX_ = std::make_shared<double>(0);
+};
+
 // `new` of each through the class registry.
 ButtonPtr createCountryButton(const engine::Agent::Ptr& agent, const engine::Node::Ptr& parent, level::StageId id,
                               int side, std::function<void()> callback = {});

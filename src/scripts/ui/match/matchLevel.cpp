@@ -79,23 +79,18 @@ void MapScreen::build(const engine::Agent::Ptr& agent) {
     agent->destroyed.add([weak] {
         if (auto s = weak.lock()) {
             s->stopListening();
-            s->removeDragArea();
+            s->dragArea_.stopListening();
             s->layout_.remove();
         }
     });
-    dragNode_ = engine::Node::create();
-    layout_.node("frame_main_map")->addChild(dragNode_);
+    auto dragNode = engine::Node::create();
+    layout_.node("frame_main_map")->addChild(dragNode);
+    dragArea_.attach(agent, dragNode);
     guideManager::registerHook(agent, std::string(tutorial::hook::removeUinode), [weak] {
-        auto s = weak.lock();
-        if (!s || !s->dragNode_) return;
-        auto& ev = ui::gestureEvents(s->dragNode_);
-        ev.evDragBegin.clear();
-        ev.evDragEnd.clear();
+        if (auto s = weak.lock()) s->dragArea_.clearGestures();
     });
     guideManager::registerHook(agent, std::string(tutorial::hook::disableUinode), [weak] {
-        auto s = weak.lock();
-        if (!s || !s->dragNode_) return;
-        if (auto t = ui::getOrRegisterNode(s->agent_, s->dragNode_)) t->disable();
+        if (auto s = weak.lock()) s->dragArea_.setEnabled(false);
     });
     auto call = [weak](void (MapScreen::*fn)()) {
         return [weak, fn] {
@@ -286,28 +281,33 @@ std::optional<double> MapScreen::boxBar() const {
 }
 
 void MapScreen::fillPanel() {
-    Value r = record_;
-    if (!r.isTable()) {
-        if (selected_) engine::log::print("matchLevel: no record of stage " + std::to_string(selected_));
-        r = Value::table();
-    }
-    component::setSysText(layout_.member("font_main_ability"), sysfonts::sysfont16(), plainText(r.get("gs")));
-    component::setSysText(layout_.member("font_main_position"), sysfonts::sysfont16(), plainText(r.get("formation")));
-    Value max = userInfo::getEnergyMax();
-    component::setSysText(layout_.member("font_main_physical"), sysfonts::sysfont16(),
-                          std::to_string(userInfo::getEnergyCount()) + "/" + plainText(max));
-    auto intro = layout_.member("font_main_introduction");
-    component::setSysText(intro, sysfonts::sysfont16(), plainText(r.get("desc")));
-    if (auto t = component::textOf(intro)) t->setMaxWidth(kIntroWidth);
-    component::setSysText(layout_.member("font_main_expend"), sysfonts::sysfont16(), plainText(r.get("power")));
-    component::setSysText(layout_.member("font_main_exp"), sysfonts::sysfont16(), wholeText(r.get("exp")));
-    component::setSysText(layout_.member("font_main_gold"), sysfonts::sysfont16(), wholeText(r.get("gold")));
-    Value resId = r.get("resId");
+    if (!record_.isTable() && selected_)
+        engine::log::print("matchLevel: no record of stage " + std::to_string(selected_));
+    writeStagePanel(layout_, record_);
+    Value resId = record_.isTable() ? record_.get("resId") : Value();
     auto holder = layout_.node("icon_main_teamlogo");
     if (holder && resId.isNumber())
         matchPictures::sheetFrame(agent_, holder, teamIcon::kClubSheet, std::to_string(resId.asInt()), "matchLevel");
     else if (holder)
         for (const auto& c : std::vector<engine::Node::Ptr>(holder->children())) c->remove();
+}
+
+void writeStagePanel(const component::PopupLayout& layout, const Value& record) {
+    Value r = record.isTable() ? record : Value::table();
+    component::setSysText(layout.member("font_main_ability"), sysfonts::sysfont16(), plainText(r.get("gs")));
+    component::setSysText(layout.member("font_main_position"), sysfonts::sysfont16(), plainText(r.get("formation")));
+    writeEnergy(layout, userInfo::getEnergyCount());
+    auto intro = layout.member("font_main_introduction");
+    component::setSysText(intro, sysfonts::sysfont16(), plainText(r.get("desc")));
+    if (auto t = component::textOf(intro)) t->setMaxWidth(kIntroWidth);
+    component::setSysText(layout.member("font_main_expend"), sysfonts::sysfont16(), plainText(r.get("power")));
+    component::setSysText(layout.member("font_main_exp"), sysfonts::sysfont16(), wholeText(r.get("exp")));
+    component::setSysText(layout.member("font_main_gold"), sysfonts::sysfont16(), wholeText(r.get("gold")));
+}
+
+void writeEnergy(const component::PopupLayout& layout, long long count) {
+    component::setSysText(layout.member("font_main_physical"), sysfonts::sysfont16(),
+                          std::to_string(count) + "/" + plainText(userInfo::getEnergyMax()));
 }
 
 void MapScreen::buildFlags() {
@@ -336,8 +336,7 @@ void MapScreen::flagTapped(long long c) {
 }
 
 void MapScreen::changeCountry(int step) {
-    if (dragNode_)
-        if (auto t = ui::getOrRegisterNode(agent_, dragNode_)) t->enable();
+    dragArea_.setEnabled(true);
     if (auto it = flags_.find(shown_); it != flags_.end()) it->second->selectedHide();
     auto pos = std::find(countries_.begin(), countries_.end(), static_cast<int>(shown_));
     if (pos == countries_.end() || countries_.empty()) return;
@@ -436,8 +435,7 @@ void MapScreen::listen() {
     energyId_ = userInfo::evChangeEnergy().add([weak](long long count) {
         auto s = weak.lock();
         if (!s || !s->live()) return;
-        component::setSysText(s->layout_.member("font_main_physical"), sysfonts::sysfont16(),
-                              std::to_string(count) + "/" + plainText(userInfo::getEnergyMax()));
+        writeEnergy(s->layout_, count);
     });
 }
 
@@ -448,50 +446,24 @@ void MapScreen::stopListening() {
 }
 
 void MapScreen::makeDragArea() {
-    removeDragArea();
-    if (!dragNode_) return;
-    auto touch = ui::getOrRegisterNode(agent_, dragNode_);
-    if (!touch) return;
-    touch->withShape(std::make_shared<ui::Rect>(kDragX, kDragY, kDragW, kDragH));
-    touch->catchDrag();
-    touch->enable();
     std::weak_ptr<MapScreen> weak = weak_from_this();
-    auto& ev = ui::gestureEvents(dragNode_);
-    dragBegin_ = ev.evDragBegin.add([weak](const engine::Node::Ptr&, ui::TouchEvent& t) {
-        if (auto s = weak.lock()) s->dragStart_ = t.x;
-    });
-    dragEnd_ = ev.evDragEnd.add([weak](const engine::Node::Ptr&, ui::TouchEvent& t) {
-        if (auto s = weak.lock(); s && s->live()) s->drag(s->dragStart_, t.x);
+    dragArea_.start(kDragX, kDragY, kDragW, kDragH, [weak](double x0, double x1) {
+        if (auto s = weak.lock(); s && s->live()) s->drag(x0, x1);
     });
 }
 
 void MapScreen::drag(double x0, double x1) {
-    if (dragNode_)
-        if (auto t = ui::getOrRegisterNode(agent_, dragNode_)) t->disable();
+    dragArea_.setEnabled(false);
     changeCountry(x1 - x0 > 0 ? 1 : -1);
 }
 
-bool MapScreen::dragEnabled() const {
-    if (!dragNode_) return false;
-    auto t = ui::getOrRegisterNode(agent_, dragNode_);
-    return t && !t->disabled() && !ui::gestureEvents(dragNode_).evDragEnd.empty();
-}
-
-void MapScreen::removeDragArea() {
-    if (!dragNode_) return;
-    auto& ev = ui::gestureEvents(dragNode_);
-    ev.evDragBegin.remove(dragBegin_);
-    ev.evDragEnd.remove(dragEnd_);
-    dragBegin_ = dragEnd_ = 0;
-}
+bool MapScreen::dragEnabled() const { return dragArea_.enabled(); }
 
 void MapScreen::onHide(const engine::Values&) {
     if (layout_.stage) layout_.stage->hide();
     shownNow_ = false;
     if (close_.isFunction()) close_.call();
-    removeDragArea();
-    if (dragNode_)
-        if (auto t = ui::getOrRegisterNode(agent_, dragNode_)) t->stopCatchDrag();
+    dragArea_.stop();
     stopListening();
     balanceLevelAction::removeBoxAction();
     if (nation_) level::clearChallLevel();

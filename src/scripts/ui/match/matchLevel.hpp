@@ -94,7 +94,6 @@ private:
     void listen();
     void stopListening();
     void makeDragArea();
-    void removeDragArea();
     void showMember(const std::string& member, bool on);
 
     engine::Agent::Ptr agent_;
@@ -112,13 +111,16 @@ private:
     engine::Value close_;
     bool shownNow_ = false;
     engine::ListenerId challId_ = 0, energyId_ = 0;
-    engine::Node::Ptr dragNode_;
-    double dragStart_ = 0;
-    engine::ListenerId dragBegin_ = 0, dragEnd_ = 0;
+    matchMap::DragArea dragArea_;
     int boxGeneration_ = 0;
 };
 using MapScreenPtr = std::shared_ptr<MapScreen>;
 
 MapScreenPtr current();
+
+// The stage panel's texts of a stage record (empty ones for none) and the
+// energy as count/max, as the stage maps write them.
+void writeStagePanel(const component::PopupLayout& layout, const engine::Value& record);
+void writeEnergy(const component::PopupLayout& layout, long long count);
 
 }  // namespace velmora::matchLevel

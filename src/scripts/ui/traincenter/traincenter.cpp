@@ -60,7 +60,7 @@ void CreateTrainSelector::init(const engine::Agent::Ptr& agent, const gameui::Wi
     hubAgent = agent;
     index = i;
     row = table.at(static_cast<std::size_t>(i - 1));
-    setPos((i - 1) * kTileStep, i % 2 == 1 ? kTileOff : -kTileOff);
+    setPos((i - 1) * kSelectorStep, i % 2 == 1 ? kSelectorOff : -kSelectorOff);
     if (auto b = node("bt_frametrain_button")) b->setMaskColor(row.tint);
     if (auto label = member(row.label); label && label->getNode()) {
         label->show();

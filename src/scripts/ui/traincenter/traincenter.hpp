@@ -28,7 +28,8 @@ inline constexpr const char* kLayout = "res://res/ui/Resources/train.ccb";
 inline constexpr const char* kTileLayout = "res://res/ui/Resources/train_selection.ccb";
 inline constexpr const char* kTileClass = "CreateTrainSelector";
 inline constexpr double kEnterAfter = 0.5, kTileDelay = 0.05, kHideAfter = 0.5;
-inline constexpr double kTileStep = 130, kTileOff = 640;
+// The tiles stand this far apart and start this far above or below their row.
+inline constexpr double kSelectorStep = 130, kSelectorOff = 640;
 
 // One row of the tile table.
 struct TileRow {
