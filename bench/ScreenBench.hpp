@@ -4,7 +4,10 @@
 // every request answered at once with an empty record, as the scripted
 // server would.
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
@@ -26,6 +29,15 @@ inline void screenSetUp(engine::log::Sink& oldSink) {
     velmora::netHelper::setTransport([](const std::string&, const engine::Value&, velmora::netHelper::ReplyFn reply) {
         reply(engine::json::parse(R"({"retval": {}})"));
     });
+}
+
+// Milliseconds of a steady-clock span, and the median of timings (0 for none).
+inline double ms(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+inline double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 inline void screenTearDown(engine::log::Sink& oldSink) {

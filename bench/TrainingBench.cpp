@@ -32,12 +32,8 @@ using Clock = std::chrono::steady_clock;
 using engine::Value;
 namespace tt = velmora::teamertrain;
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using benchsupport::median;
+using benchsupport::ms;
 
 const long long kTypes[] = {1110001, 1110002, 1120001, 2110001, 2120001, 3110001, 3120001, 4110001, 5110003, 6110001};
 

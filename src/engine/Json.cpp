@@ -123,10 +123,29 @@ public:
     static constexpr std::size_t kSlots = 256;
     static constexpr std::size_t kMostKeys = 32;
 
-    // A key with its text at hand, which spares reaching the text through the value.
+    // A key with its text at hand, which spares reaching the text through the
+    // value, and its first 16 bytes as two words with the masks of its length.
     struct Key {
+        Key(Value k, std::string_view t) : key(std::move(k)), text(t) {
+            char bytes[16] = {};
+            std::memcpy(bytes, t.data(), std::min<std::size_t>(t.size(), 16));
+            std::memcpy(head, bytes, sizeof head);
+            for (std::size_t w = 0; w < 2; ++w) {
+                std::size_t n = t.size() > 8 * w ? std::min<std::size_t>(t.size() - 8 * w, 8) : 0;
+                mask[w] = n == 8 ? ~0ull : (1ull << (8 * n)) - 1;
+            }
+        }
+        // Whether `s` is the key's text; `s` may be read 16 bytes on from its start.
+        [[gnu::always_inline]] bool is(std::string_view s) const {
+            if (s.size() != text.size()) return false;
+            if (s.size() > 16) return sameShortText(text, s);
+            return (((keys::load8(s.data()) ^ head[0]) & mask[0]) | ((keys::load8(s.data() + 8) ^ head[1]) & mask[1])) ==
+                   0;
+        }
         Value key;
         std::string_view text;
+        std::uint64_t head[2];
+        std::uint64_t mask[2];
     };
 
     // The slot that would hold the keys of an object with `count` keys, the first of them `first`.
@@ -240,7 +259,7 @@ private:
         if (count > 0 && count <= Shapes::kMostKeys) {
             std::string_view first = text(tape_[i + 1]);
             std::vector<Shapes::Key>& shape = shapes_.slot(first, count);
-            if (shape.size() == count && sameShortText(shape.front().text, first))
+            if (shape.size() == count && shape.front().is(first))
                 return objectOfShape(std::move(table), shape, i, depth);
         }
         // The keys first, so that a duplicate is known before any value is stored.
@@ -252,7 +271,7 @@ private:
         if (count == slots.size() && count > 0 && count <= Shapes::kMostKeys) {
             std::vector<Shapes::Key>& shape = shapes_.slot(slots.front().first.asString(), count);
             shape.clear();
-            for (const auto& s : slots) shape.push_back({s.first, s.first.asString()});
+            for (const auto& s : slots) shape.emplace_back(s.first, s.first.asString());
         }
         std::size_t n = 0, nulls = 0;
         for (++i; i < end; ++n) {  // i on a key
@@ -277,7 +296,7 @@ private:
         std::size_t j = 0;
         for (++i; i < end; ++j) {  // i on a key
             std::string_view key = text(tape_[i]);
-            if (j >= shape.size() || !sameShortText(shape[j].text, key))
+            if (j >= shape.size() || !shape[j].is(key))  // the string buffer reads on past a key
                 return objectFrom(std::move(table), i, end, depth);
             ++i;
             if (typeOf(tape_[i]) == tape_type::NULL_VALUE) {  // null is an absent field

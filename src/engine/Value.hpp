@@ -186,6 +186,11 @@ public:
     }
     Table(Table&&) noexcept = default;
     Table& operator=(Table&&) noexcept = default;
+    // Entries go last first: a tree just built is freed from the end that is still in the cache.
+    ~Table() {
+        while (!hash_.empty()) hash_.pop_back();
+        while (!list_.empty()) list_.pop_back();
+    }
 
     Value get(const Value& key) const;
     Value getText(std::string_view key) const;  // a string key, without making a string value

@@ -233,6 +233,14 @@ TEST(Json, FastAndExactReadersAgree) {
          R"([{"x":{"x":1,"y":2},"y":3},{"x":{"x":4,"z":5},"y":6},{"x":7,"y":{"x":8,"y":9}}])"},
         {R"([{"id":1,"lv":2},{"id":3,"lv":null},{"id":5,"lv":6,"id":7}])", Value::Type::Table,
          R"([{"id":1,"lv":2},{"id":3},{"id":7,"lv":6}])"},
+        // Keys of the same length as the remembered ones that differ only in their last byte, at each word's end.
+        {R"([{"abc":1,"abcdefgh":2,"abcdefghi":3,"abcdefghijklmnop":4},{"abc":1,"abcdefgx":2,"abcdefghi":3,"abcdefghijklmnop":4},)"
+         R"({"abc":1,"abcdefgh":2,"abcdefghx":3,"abcdefghijklmnop":4},{"abc":1,"abcdefgh":2,"abcdefghi":3,"abcdefghijklmnox":4},)"
+         R"({"abx":1,"abcdefgh":2,"abcdefghi":3,"abcdefghijklmnop":4}])",
+         Value::Type::Table,
+         R"([{"abc":1,"abcdefgh":2,"abcdefghi":3,"abcdefghijklmnop":4},{"abc":1,"abcdefgx":2,"abcdefghi":3,"abcdefghijklmnop":4},)"
+         R"({"abc":1,"abcdefgh":2,"abcdefghx":3,"abcdefghijklmnop":4},{"abc":1,"abcdefgh":2,"abcdefghi":3,"abcdefghijklmnox":4},)"
+         R"({"abx":1,"abcdefgh":2,"abcdefghi":3,"abcdefghijklmnop":4}])"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
