@@ -3,6 +3,8 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -101,10 +103,11 @@ Value exactParse(std::string_view text) {
 }
 
 // ---- the fast reader ----
-// simdjson validates the whole text and lays it out on its tape; the tree
-// is built by walking the tape, with every size known in advance and every
-// value written in its place. Anything simdjson refuses (bad text, numbers
-// beyond 64 bits, deep nesting) goes to the exact reader, so the results and
+// simdjson's first stage validates the text (UTF-8, control characters,
+// closed strings) and finds where every token starts; one pass over those
+// positions then checks the grammar and builds the tree, parsing numbers
+// and strings in place. Anything it is unsure of (odd numbers, bad escapes,
+// deep nesting, a bare scalar) goes to the exact reader, so the results and
 // errors are the exact reader's.
 
 struct Refused {};
@@ -113,11 +116,10 @@ using detail::InPlace;
 using keys::KeyCache;
 using keys::sameShortText;
 using keys::shortHash;
-using simdjson::internal::tape_type;
 
-// The keys of recent objects, in order: an object whose keys are those of
-// an earlier one (the cards of a list) takes them in one pass, without
-// looking each up, and is known to hold no key twice.
+// The keys of recent objects, in order, by their first key: an object whose
+// keys are those of an earlier one (the cards of a list) takes them in one
+// pass, without looking each up, and is known to hold no key twice.
 class Shapes {
 public:
     static constexpr std::size_t kSlots = 256;
@@ -148,256 +150,393 @@ public:
         std::uint64_t mask[2];
     };
 
-    // The slot that would hold the keys of an object with `count` keys, the first of them `first`.
-    std::vector<Key>& slot(std::string_view first, std::size_t count) { return slots_[slotOf(first, count)]; }
+    // The slot that holds the keys of an object whose first key is `first`.
+    std::vector<Key>& slot(std::string_view first) { return slots_[shortHash(first) % kSlots]; }
 
 private:
-    static std::size_t slotOf(std::string_view first, std::size_t count) {
-        return (shortHash(first) ^ (count * 0x9e3779b97f4a7c15ull)) % kSlots;
-    }
     std::vector<Key> slots_[kSlots];
 };
 
-// Walks simdjson's tape: one 64-bit word an element (the type in the top
-// byte), numbers in the word after, strings as an offset into the string
-// buffer (a 32-bit length, then the bytes), an opening brace or bracket with
-// the index after its closing one and the element count (saturated).
-class TapeBuilder {
-public:
-    TapeBuilder(const simdjson::dom::document& doc, KeyCache& keys, Shapes& shapes)
-        : tape_(doc.tape.get()), strings_(doc.string_buf.get()), keys_(keys), shapes_(shapes) {}
+// Bytes that may follow a number or a literal: whitespace and the structural characters.
+constexpr auto kEndsScalar = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : std::string_view(" \t\n\r,:[]{}\"")) t[c] = true;
+    return t;
+}();
 
-    Value root() {
+constexpr auto kHex = [] {
+    std::array<std::int8_t, 256> t{};
+    for (auto& v : t) v = -1;
+    for (int c = 0; c < 10; ++c) t['0' + c] = static_cast<std::int8_t>(c);
+    for (int c = 0; c < 6; ++c) t['a' + c] = t['A' + c] = static_cast<std::int8_t>(10 + c);
+    return t;
+}();
+
+// What one pass needs that outlives a text: scratch for each depth (the
+// fields and items of an open table, collected before the table is made to
+// its size) and for unescaped strings.
+struct Scratch {
+    using Field = std::pair<Value, Value>;
+    std::vector<std::vector<Field>> fields = std::vector<std::vector<Field>>(kMaxDepth + 2);
+    std::vector<std::vector<Value>> items = std::vector<std::vector<Value>>(kMaxDepth + 2);
+    std::vector<char> text;  // unescaped strings
+    void clear() {
+        for (auto& f : fields) f.clear();
+        for (auto& i : items) i.clear();
+    }
+};
+
+// Walks the token positions of stage 1: `at_[i]` is the offset of token i
+// (a brace, bracket, colon, comma, a string's opening quote, a scalar's first
+// byte). The text's last token is its root's closing brace or bracket, and
+// the position after it is pointed at the root's opening one, which no
+// grammar rule takes where it is read, so the walk needs no bounds check.
+class FusedBuilder {
+public:
+    FusedBuilder(const char* text, const std::uint32_t* at, KeyCache& keys, Shapes& shapes, Scratch& scratch)
+        : text_(text), at_(at), keys_(keys), shapes_(shapes), scratch_(scratch) {}
+
+    // The root table; i ends past the last token read.
+    Value root(std::uint32_t& i) {
         Value v;
-        std::size_t i = 1;  // after the root word
-        build(v, i, 0);
+        build(v, 0);
+        i = i_;
         return v;
     }
 
 private:
-    static tape_type typeOf(std::uint64_t word) { return static_cast<tape_type>(word >> 56); }
+    char token() const { return text_[at_[i_]]; }
+    const char* here() const { return text_ + at_[i_]; }
 
-    std::string_view text(std::uint64_t word) const {
-        const std::uint8_t* at = strings_ + (word & simdjson::internal::JSON_VALUE_MASK);
-        std::uint32_t size;
-        std::memcpy(&size, at, sizeof size);
-        return {reinterpret_cast<const char*>(at + sizeof size), size};
-    }
-
-    template <class T>
-    T next(std::size_t i) const {
-        T v;
-        std::memcpy(&v, &tape_[i + 1], sizeof v);
-        return v;
-    }
-
-    static std::size_t countOf(std::uint64_t word) {
-        return static_cast<std::size_t>((word >> 32) & simdjson::internal::JSON_COUNT_MASK);
-    }
-
-    // The index after the element at i.
-    std::size_t after(std::size_t i) const {
-        std::uint64_t w = tape_[i];
-        switch (typeOf(w)) {
-            case tape_type::START_ARRAY:
-            case tape_type::START_OBJECT: return static_cast<std::uint32_t>(w);
-            case tape_type::INT64:
-            case tape_type::UINT64:
-            case tape_type::DOUBLE: return i + 2;
-            default: return i + 1;
+    [[gnu::always_inline]] void build(Value& out, std::size_t depth) {
+        switch (token()) {
+            case '{': InPlace::setTable(out, object(depth + 1)); return;
+            case '[': InPlace::setTable(out, array(depth + 1)); return;
+            case '"': InPlace::setString(out, string()); return;
+            case 't':
+                literal("true");
+                InPlace::setBoolean(out, true);
+                return;
+            case 'f':
+                literal("false");
+                InPlace::setBoolean(out, false);
+                return;
+            case 'n': literal("null"); return;
+            default: number(out); return;
         }
     }
 
-    // Writes the element at i into `out` (nil); i moves past it.
-    [[gnu::always_inline]] void build(Value& out, std::size_t& i, std::size_t depth) {
-        std::uint64_t w = tape_[i];
-        switch (typeOf(w)) {
-            case tape_type::START_OBJECT: InPlace::setTable(out, object(i, depth + 1)); return;
-            case tape_type::START_ARRAY: InPlace::setTable(out, array(i, depth + 1)); return;
-            case tape_type::STRING:
-                InPlace::setString(out, text(w));
-                ++i;
-                return;
-            case tape_type::INT64:
-                InPlace::setInteger(out, next<std::int64_t>(i));
-                i += 2;
-                return;
-            case tape_type::UINT64: {
-                auto u = next<std::uint64_t>(i);
-                if (u > static_cast<std::uint64_t>(INT64_MAX))
-                    InPlace::setReal(out, static_cast<double>(u));
-                else
-                    InPlace::setInteger(out, static_cast<std::int64_t>(u));
-                i += 2;
-                return;
+    template <std::size_t N>
+    void literal(const char (&word)[N]) {
+        const char* p = here();
+        if (std::memcmp(p, word, N - 1) != 0 || !kEndsScalar[static_cast<unsigned char>(p[N - 1])]) throw Refused{};
+        ++i_;
+    }
+
+    // JSON's number syntax exactly; whole numbers within int64 are integers,
+    // above it within uint64 reals, and the rest refused.
+    void number(Value& out) {
+        const char* start = here();
+        const char* p = start;
+        bool negative = *p == '-';
+        p += negative;
+        auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
+        if (!digit(*p)) throw Refused{};
+        const char* digits = p;
+        std::uint64_t u = 0;
+        if (*p == '0') {
+            ++p;
+        } else {
+            while (digit(*p)) u = u * 10 + static_cast<unsigned>(*p++ - '0');
+        }
+        bool whole = true;
+        if (*p == '.') {
+            whole = false;
+            if (!digit(*++p)) throw Refused{};
+            while (digit(*p)) ++p;
+        }
+        if ((*p | 0x20) == 'e') {
+            whole = false;
+            ++p;
+            p += (*p == '+' || *p == '-');
+            if (!digit(*p)) throw Refused{};
+            while (digit(*p)) ++p;
+        }
+        if (!kEndsScalar[static_cast<unsigned char>(*p)]) throw Refused{};
+        ++i_;
+        if (whole) {
+            std::size_t n = static_cast<std::size_t>(p - digits);
+            if (n > 19) {  // u may have wrapped; count again with overflow checks
+                if (n > 20) throw Refused{};
+                u = 0;
+                for (const char* d = digits; d < p; ++d)
+                    if (__builtin_mul_overflow(u, 10u, &u) || __builtin_add_overflow(u, static_cast<unsigned>(*d - '0'), &u))
+                        throw Refused{};
             }
-            case tape_type::DOUBLE:
-                InPlace::setReal(out, next<double>(i));
-                i += 2;
-                return;
-            case tape_type::TRUE_VALUE:
-            case tape_type::FALSE_VALUE:
-                InPlace::setBoolean(out, typeOf(w) == tape_type::TRUE_VALUE);
-                ++i;
-                return;
-            case tape_type::NULL_VALUE: ++i; return;
-            default: throw Refused{};
+            if (negative) {
+                if (u > static_cast<std::uint64_t>(INT64_MAX) + 1) throw Refused{};
+                InPlace::setInteger(out, static_cast<std::int64_t>(0 - u));
+            } else if (u > static_cast<std::uint64_t>(INT64_MAX)) {
+                InPlace::setReal(out, static_cast<double>(u));
+            } else {
+                InPlace::setInteger(out, static_cast<std::int64_t>(u));
+            }
+            return;
         }
+        double d;
+        auto [end, ec] = std::from_chars(start, p, d);
+        if (ec != std::errc() || end != p) throw Refused{};
+        InPlace::setReal(out, d);
+    }
+
+    // The string at the token; it ends at the last quote before the next token.
+    // Its bytes are the text's unless it holds escapes.
+    std::string_view string() {
+        const char* open = here();
+        const char* close = text_ + at_[i_ + 1] - 1;
+        while (*close != '"') --close;
+        ++i_;
+        std::string_view raw(open + 1, static_cast<std::size_t>(close - open - 1));
+        if (std::memchr(raw.data(), '\\', raw.size()) == nullptr) return raw;
+        return unescape(raw);
+    }
+
+    [[gnu::noinline]] std::string_view unescape(std::string_view raw) {
+        auto& out = scratch_.text;
+        if (out.size() < raw.size() + 16) out.resize(raw.size() + 16);  // keys are read 16 bytes on
+        char* o = out.data();
+        const char* p = raw.data();
+        const char* end = p + raw.size();
+        auto hex4 = [&](const char* h) {
+            if (end - h < 4) throw Refused{};
+            int v = 0;
+            for (int k = 0; k < 4; ++k) {
+                int x = kHex[static_cast<unsigned char>(h[k])];
+                if (x < 0) throw Refused{};
+                v = v * 16 + x;
+            }
+            return static_cast<std::uint32_t>(v);
+        };
+        while (p < end) {
+            const char* b = static_cast<const char*>(std::memchr(p, '\\', static_cast<std::size_t>(end - p)));
+            if (!b) b = end;
+            std::memcpy(o, p, static_cast<std::size_t>(b - p));
+            o += b - p;
+            p = b;
+            if (p == end) break;
+            if (end - p < 2) throw Refused{};
+            char c = p[1];
+            p += 2;
+            switch (c) {
+                case '"': *o++ = '"'; continue;
+                case '\\': *o++ = '\\'; continue;
+                case '/': *o++ = '/'; continue;
+                case 'b': *o++ = '\b'; continue;
+                case 'f': *o++ = '\f'; continue;
+                case 'n': *o++ = '\n'; continue;
+                case 'r': *o++ = '\r'; continue;
+                case 't': *o++ = '\t'; continue;
+                case 'u': break;
+                default: throw Refused{};
+            }
+            std::uint32_t cp = hex4(p);
+            p += 4;
+            if (cp >= 0xdc00 && cp <= 0xdfff) throw Refused{};
+            if (cp >= 0xd800 && cp <= 0xdbff) {
+                if (end - p < 6 || p[0] != '\\' || p[1] != 'u') throw Refused{};
+                std::uint32_t low = hex4(p + 2);
+                if (low < 0xdc00 || low > 0xdfff) throw Refused{};
+                p += 6;
+                cp = 0x10000 + ((cp - 0xd800) << 10) + (low - 0xdc00);
+            }
+            if (cp < 0x80) {
+                *o++ = static_cast<char>(cp);
+            } else if (cp < 0x800) {
+                *o++ = static_cast<char>(0xc0 | (cp >> 6));
+                *o++ = static_cast<char>(0x80 | (cp & 0x3f));
+            } else if (cp < 0x10000) {
+                *o++ = static_cast<char>(0xe0 | (cp >> 12));
+                *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+                *o++ = static_cast<char>(0x80 | (cp & 0x3f));
+            } else {
+                *o++ = static_cast<char>(0xf0 | (cp >> 18));
+                *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+                *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+                *o++ = static_cast<char>(0x80 | (cp & 0x3f));
+            }
+        }
+        return {out.data(), static_cast<std::size_t>(o - out.data())};
+    }
+
+    // Takes the token `c` (a colon, comma or closer) or refuses.
+    void expect(char c) {
+        if (token() != c) throw Refused{};
+        ++i_;
+    }
+    // After a field or an item: true for a comma, false for the closer `c`.
+    bool more(char c) {
+        char t = token();
+        ++i_;
+        if (t == ',') return true;
+        if (t != c) throw Refused{};
+        return false;
     }
 
     static TablePtr newTable() { return std::allocate_shared<Table>(detail::Prefetching<Table>()); }
 
-    [[gnu::noinline]] TablePtr object(std::size_t& i, std::size_t depth) {
+    // The fields are collected first, the keys of an earlier object with this
+    // first key taken in order while they match; from the first that differs
+    // on, keys are looked up so that a repeated one is known.
+    [[gnu::noinline]] TablePtr object(std::size_t depth) {
         if (depth > kMaxDepth) throw Refused{};
-        std::uint64_t w = tape_[i];
-        std::size_t end = static_cast<std::uint32_t>(w) - 1;  // the closing brace
-        std::size_t count = countOf(w);
+        ++i_;
         TablePtr table = newTable();
-        auto& slots = InPlace::slots(*table);
-        slots.reserve(count);
-        detail::prefetchNext(count * sizeof(slots[0]));
-        if (count > 0 && count <= Shapes::kMostKeys) {
-            std::string_view first = text(tape_[i + 1]);
-            std::vector<Shapes::Key>& shape = shapes_.slot(first, count);
-            if (shape.size() == count && shape.front().is(first))
-                return objectOfShape(std::move(table), shape, i, depth);
+        if (token() == '}') {
+            ++i_;
+            return table;
         }
-        // The keys first, so that a duplicate is known before any value is stored.
-        std::uint64_t id = keys_.nextObject();
-        bool duplicate = false, unsure = false;
-        for (std::size_t k = i + 1; k < end; k = after(k + 1))
-            slots.emplace_back(keys_.take(text(tape_[k]), id, duplicate, unsure), Value());
-        if (duplicate || unsure) return objectByKeys(std::move(table), i, depth);
-        if (count == slots.size() && count > 0 && count <= Shapes::kMostKeys) {
-            std::vector<Shapes::Key>& shape = shapes_.slot(slots.front().first.asString(), count);
-            shape.clear();
-            for (const auto& s : slots) shape.emplace_back(s.first, s.first.asString());
-        }
-        std::size_t n = 0, nulls = 0;
-        for (++i; i < end; ++n) {  // i on a key
-            ++i;
-            if (typeOf(tape_[i]) == tape_type::NULL_VALUE) ++nulls;  // null is an absent field
-            build(slots[n].second, i, depth);
-        }
-        if (nulls)
-            slots.erase(std::remove_if(slots.begin(), slots.end(), [](const auto& s) { return s.second.isNil(); }),
-                        slots.end());
-        i = end + 1;
-        return table;
-    }
-
-    // An object whose keys are likely those of `shape`, read in one pass while
-    // they are. Building a value may change the shape; it is read afresh for
-    // every key, and from the first key that differs on, keys are set one by
-    // one as they may repeat.
-    TablePtr objectOfShape(TablePtr table, const std::vector<Shapes::Key>& shape, std::size_t& i, std::size_t depth) {
-        std::size_t end = static_cast<std::uint32_t>(tape_[i]) - 1;
-        auto& slots = InPlace::slots(*table);
+        auto& fields = scratch_.fields[depth];
+        fields.clear();
+        if (token() != '"') throw Refused{};
+        std::string_view key = string();
+        std::vector<Shapes::Key>& shape = shapes_.slot(key);
         std::size_t j = 0;
-        for (++i; i < end; ++j) {  // i on a key
-            std::string_view key = text(tape_[i]);
-            if (j >= shape.size() || !shape[j].is(key))  // the string buffer reads on past a key
-                return objectFrom(std::move(table), i, end, depth);
-            ++i;
-            if (typeOf(tape_[i]) == tape_type::NULL_VALUE) {  // null is an absent field
-                ++i;
-                continue;
-            }
-            slots.emplace_back(shape[j].key, Value());
-            build(slots.back().second, i, depth);
-        }
-        i = end + 1;
-        return table;
-    }
-
-    // The rest of an object from the key at i, each field set by its key.
-    TablePtr objectFrom(TablePtr table, std::size_t& i, std::size_t end, std::size_t depth) {
-        std::uint64_t id = keys_.nextObject();
+        std::uint64_t id = 0;
         bool duplicate = false, unsure = false;
-        while (i < end) {
-            Value key = keys_.take(text(tape_[i]), id, duplicate, unsure);
-            ++i;
-            Value v;
-            build(v, i, depth);
-            if (!v.isNil()) table->set(key, std::move(v));
-        }
-        i = end + 1;
-        return table;
-    }
-
-    // An object whose keys may repeat: the later of two equal keys wins.
-    TablePtr objectByKeys(TablePtr table, std::size_t& i, std::size_t depth) {
-        std::vector<Value> keys;
-        auto& slots = InPlace::slots(*table);
-        keys.reserve(slots.size());
-        for (auto& s : slots) keys.push_back(std::move(s.first));
-        slots.clear();
-        std::size_t end = static_cast<std::uint32_t>(tape_[i]) - 1;
-        std::size_t n = 0;
-        for (++i; i < end; ++n) {
-            ++i;
-            Value v;
-            build(v, i, depth);
-            if (!v.isNil()) table->set(keys[n], std::move(v));
-        }
-        i = end + 1;
-        return table;
-    }
-
-    [[gnu::noinline]] TablePtr array(std::size_t& i, std::size_t depth) {
-        if (depth > kMaxDepth) throw Refused{};
-        std::uint64_t w = tape_[i];
-        std::size_t end = static_cast<std::uint32_t>(w) - 1;  // the closing bracket
-        TablePtr table = newTable();
-        auto& list = InPlace::list(*table);
-        list.reserve(countOf(w));
-        detail::prefetchNext(countOf(w) * sizeof(Value));
-        long long index = 0;
-        for (++i; i < end;) {
-            ++index;
-            if (static_cast<std::size_t>(index) == list.size() + 1) {
-                if (typeOf(tape_[i]) == tape_type::NULL_VALUE) {  // a gap; later items go to the hash part
-                    ++i;
-                    continue;
-                }
-                build(list.emplace_back(), i, depth);
-            } else {
-                Value v;
-                build(v, i, depth);
-                if (!v.isNil()) table->set(Value(index), std::move(v));
+        for (;;) {
+            // Building a value may change the shape: it is read afresh for every key.
+            if (id == 0 && !(j < shape.size() && shape[j].is(key))) {
+                id = keys_.nextObject();
+                for (auto& f : fields) keys_.take(f.first.asString(), id, duplicate, unsure);
             }
+            if (id == 0)
+                fields.emplace_back(shape[j].key, Value());
+            else
+                fields.emplace_back(keys_.take(key, id, duplicate, unsure), Value());
+            ++j;
+            expect(':');
+            build(fields.back().second, depth);
+            if (!more('}')) break;
+            if (token() != '"') throw Refused{};
+            key = string();
         }
-        i = end + 1;
+        if (id != 0 && !duplicate && !unsure && fields.size() <= Shapes::kMostKeys) {
+            std::vector<Shapes::Key>& mine = shapes_.slot(fields.front().first.asString());
+            mine.clear();
+            for (const auto& f : fields) mine.emplace_back(f.first, f.first.asString());
+        }
+        auto& slots = InPlace::slots(*table);
+        if (duplicate || unsure) {
+            for (auto& f : fields)
+                if (!f.second.isNil()) table->set(f.first, std::move(f.second));
+        } else {
+            std::size_t n = 0;
+            for (const auto& f : fields) n += !f.second.isNil();  // null is an absent field
+            slots.reserve(n);
+            detail::prefetchNext(n * sizeof(slots[0]));
+            for (auto& f : fields)
+                if (!f.second.isNil()) slots.emplace_back(std::move(f));
+        }
+        fields.clear();
         return table;
     }
 
-    const std::uint64_t* tape_;
-    const std::uint8_t* strings_;
+    // Items up to the first null make the list part; later ones go to the hash part by index.
+    [[gnu::noinline]] TablePtr array(std::size_t depth) {
+        if (depth > kMaxDepth) throw Refused{};
+        ++i_;
+        TablePtr table = newTable();
+        if (token() == ']') {
+            ++i_;
+            return table;
+        }
+        auto& items = scratch_.items[depth];
+        items.clear();
+        do build(items.emplace_back(), depth);
+        while (more(']'));
+        auto& list = InPlace::list(*table);
+        std::size_t gap = 0;
+        while (gap < items.size() && !items[gap].isNil()) ++gap;
+        list.reserve(gap);
+        detail::prefetchNext(gap * sizeof(Value));
+        list.insert(list.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.begin() + gap));
+        for (std::size_t k = gap + 1; k < items.size(); ++k)
+            if (!items[k].isNil()) table->set(Value(static_cast<long long>(k + 1)), std::move(items[k]));
+        items.clear();
+        return table;
+    }
+
+    const char* text_;
+    const std::uint32_t* at_;
+    std::uint32_t i_ = 0;
     KeyCache& keys_;
     Shapes& shapes_;
+    Scratch& scratch_;
 };
 
 // The parser keeps its buffers for the next message up to this size; a
 // larger text gets a parser of its own, freed after it.
 constexpr std::size_t kKeptCapacity = 1 << 20;
 
-struct FastReader {
+struct Stage1 {
     simdjson::dom::parser parser;
+    std::unique_ptr<char[]> copy;  // an unpadded text with room after it
+    std::size_t copyCapacity = 0;
+    std::size_t capacity = 0;
+
+    // The text's token positions, or nullptr if stage 1 refuses it.
+    const char* run(std::string_view text, bool padded) {
+        if (capacity < text.size() || capacity == 0) {
+            std::size_t want = std::max<std::size_t>(text.size(), 4096);
+            if (parser.allocate(want) != simdjson::SUCCESS) return nullptr;
+            capacity = want;
+        }
+        const char* at = text.data();
+        if (!padded) {
+            if (copyCapacity < text.size()) {
+                copyCapacity = std::max<std::size_t>(text.size(), 4096);
+                copy.reset(new char[copyCapacity + simdjson::SIMDJSON_PADDING]);
+            }
+            std::memcpy(copy.get(), text.data(), text.size());
+            std::memset(copy.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+            at = copy.get();
+        }
+        if (parser.implementation->stage1(reinterpret_cast<const std::uint8_t*>(at), text.size(),
+                                          simdjson::stage1_mode::regular) != simdjson::SUCCESS)
+            return nullptr;
+        return at;
+    }
+};
+
+struct FastReader {
+    Stage1 stage1;
     Shapes shapes;
+    Scratch scratch;
 };
 
 static_assert(kPadding >= simdjson::SIMDJSON_PADDING);
 
 std::optional<Value> fastParse(std::string_view text, bool padded) {
     thread_local FastReader reader;
-    std::optional<simdjson::dom::parser> own;
-    simdjson::dom::parser* parser = &reader.parser;
-    if (text.size() > kKeptCapacity) parser = &own.emplace();
-    simdjson::dom::element root;
-    if (parser->parse(text.data(), text.size(), !padded).get(root) != simdjson::SUCCESS) return std::nullopt;
+    std::optional<Stage1> own;
+    Stage1* stage1 = &reader.stage1;
+    if (text.size() > kKeptCapacity) stage1 = &own.emplace();
+    const char* at = stage1->run(text, padded);
+    if (!at) return std::nullopt;
+    auto& impl = *stage1->parser.implementation;
+    std::uint32_t n = impl.n_structural_indexes;
+    std::uint32_t* tokens = impl.structural_indexes.get();
+    if (n == 0) return std::nullopt;
+    char first = at[tokens[0]], last = at[tokens[n - 1]];
+    if (!((first == '{' && last == '}') || (first == '[' && last == ']'))) return std::nullopt;  // a bare scalar
+    tokens[n] = tokens[0];
     try {
-        return TapeBuilder(parser->doc, keys::cache(), reader.shapes).root();
+        std::uint32_t end = 0;
+        Value v = FusedBuilder(at, tokens, keys::cache(), reader.shapes, reader.scratch).root(end);
+        if (end != n) return std::nullopt;  // more after the root
+        return v;
     } catch (const Refused&) {
+        reader.scratch.clear();
         return std::nullopt;
     }
 }
