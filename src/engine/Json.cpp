@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_set>
@@ -150,11 +151,16 @@ public:
         std::uint64_t mask[2];
     };
 
+    struct Slot {
+        std::vector<Key> keys;
+        std::uint64_t version = 0;  // changes whenever the keys do
+    };
+
     // The slot that holds the keys of an object whose first key is `first`.
-    std::vector<Key>& slot(std::string_view first) { return slots_[shortHash(first) % kSlots]; }
+    Slot& slot(std::string_view first) { return slots_[shortHash(first) % kSlots]; }
 
 private:
-    std::vector<Key> slots_[kSlots];
+    Slot slots_[kSlots];
 };
 
 // Bytes that may follow a number or a literal: whitespace and the structural characters.
@@ -297,8 +303,23 @@ private:
         while (*close != '"') --close;
         ++i_;
         std::string_view raw(open + 1, static_cast<std::size_t>(close - open - 1));
-        if (std::memchr(raw.data(), '\\', raw.size()) == nullptr) return raw;
+        if (!hasEscape(raw)) return raw;
         return unescape(raw);
+    }
+
+    // Whether the string holds a backslash, 16 bytes at a time (the text is
+    // padded past its last token, so the last block may read on).
+    static bool hasEscape(std::string_view s) {
+        const __m128i slash = _mm_set1_epi8('\\');
+        std::size_t k = 0;
+        for (; k + 16 <= s.size(); k += 16) {
+            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + k));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(b, slash))) return true;
+        }
+        if (k == s.size()) return false;
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + k));
+        unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, slash)));
+        return (hits & ((1u << (s.size() - k)) - 1)) != 0;
     }
 
     [[gnu::noinline]] std::string_view unescape(std::string_view raw) {
@@ -384,9 +405,6 @@ private:
 
     static TablePtr newTable() { return std::allocate_shared<Table>(detail::Prefetching<Table>()); }
 
-    // The fields are collected first, the keys of an earlier object with this
-    // first key taken in order while they match; from the first that differs
-    // on, keys are looked up so that a repeated one is known.
     [[gnu::noinline]] TablePtr object(std::size_t depth) {
         if (depth > kMaxDepth) throw Refused{};
         ++i_;
@@ -395,41 +413,89 @@ private:
             ++i_;
             return table;
         }
-        auto& fields = scratch_.fields[depth];
-        fields.clear();
         if (token() != '"') throw Refused{};
         std::string_view key = string();
-        std::vector<Shapes::Key>& shape = shapes_.slot(key);
-        std::size_t j = 0;
-        std::uint64_t id = 0;
+        Shapes::Slot& shape = shapes_.slot(key);
+        if (!shape.keys.empty() && shape.keys.front().is(key)) return objectOfShape(std::move(table), shape, key, depth);
+        return objectByKeys(std::move(table), key, depth);
+    }
+
+    // An object whose keys are likely those of `shape`, read in one pass while
+    // they are. From the first key that differs on, or once building a value
+    // has changed the shape, keys are set one by one as they may repeat.
+    TablePtr objectOfShape(TablePtr table, Shapes::Slot& shape, std::string_view key, std::size_t depth) {
+        const std::uint64_t version = shape.version;
+        const Shapes::Key* keys = shape.keys.data();
+        const std::size_t count = shape.keys.size();
+        auto& slots = InPlace::slots(*table);
+        slots.reserve(count);
+        detail::prefetchNext(count * sizeof(slots[0]));
+        for (std::size_t j = 0;; ++j) {
+            if (j >= count || shape.version != version || !keys[j].is(key))
+                return objectFrom(std::move(table), key, depth);
+            expect(':');
+            if (token() == 'n') {
+                literal("null");  // null is an absent field
+            } else {
+                slots.emplace_back(keys[j].key, Value());
+                build(slots.back().second, depth);
+            }
+            if (!more('}')) return table;
+            if (token() != '"') throw Refused{};
+            key = string();
+        }
+    }
+
+    // The rest of an object from `key`, each field set by its key.
+    TablePtr objectFrom(TablePtr table, std::string_view key, std::size_t depth) {
+        std::uint64_t id = keys_.nextObject();
         bool duplicate = false, unsure = false;
         for (;;) {
-            // Building a value may change the shape: it is read afresh for every key.
-            if (id == 0 && !(j < shape.size() && shape[j].is(key))) {
-                id = keys_.nextObject();
-                for (auto& f : fields) keys_.take(f.first.asString(), id, duplicate, unsure);
-            }
-            if (id == 0)
-                fields.emplace_back(shape[j].key, Value());
-            else
-                fields.emplace_back(keys_.take(key, id, duplicate, unsure), Value());
-            ++j;
+            Value k = keys_.take(key, id, duplicate, unsure);
+            expect(':');
+            Value v;
+            build(v, depth);
+            if (!v.isNil()) table->set(k, std::move(v));
+            if (!more('}')) break;
+            if (token() != '"') throw Refused{};
+            key = string();
+        }
+        remember(InPlace::slots(*table));
+        return table;
+    }
+
+    // The keys of an object read for the objects after it; they hold no key twice.
+    template <class Fields>
+    void remember(const Fields& fields) {
+        if (fields.empty() || fields.size() > Shapes::kMostKeys) return;
+        Shapes::Slot& shape = shapes_.slot(fields.front().first.asString());
+        ++shape.version;
+        shape.keys.clear();
+        for (const auto& f : fields) shape.keys.emplace_back(f.first, f.first.asString());
+    }
+
+    // An object of keys not seen together before: the fields are collected
+    // with their keys looked up, so that a repeated key is known before the
+    // table is made to its size.
+    TablePtr objectByKeys(TablePtr table, std::string_view key, std::size_t depth) {
+        auto& fields = scratch_.fields[depth];
+        fields.clear();
+        std::uint64_t id = keys_.nextObject();
+        bool duplicate = false, unsure = false;
+        for (;;) {
+            fields.emplace_back(keys_.take(key, id, duplicate, unsure), Value());
             expect(':');
             build(fields.back().second, depth);
             if (!more('}')) break;
             if (token() != '"') throw Refused{};
             key = string();
         }
-        if (id != 0 && !duplicate && !unsure && fields.size() <= Shapes::kMostKeys) {
-            std::vector<Shapes::Key>& mine = shapes_.slot(fields.front().first.asString());
-            mine.clear();
-            for (const auto& f : fields) mine.emplace_back(f.first, f.first.asString());
-        }
         auto& slots = InPlace::slots(*table);
-        if (duplicate || unsure) {
+        if (duplicate || unsure) {  // the later of equal keys wins, in the first one's place
             for (auto& f : fields)
                 if (!f.second.isNil()) table->set(f.first, std::move(f.second));
         } else {
+            remember(fields);
             std::size_t n = 0;
             for (const auto& f : fields) n += !f.second.isNil();  // null is an absent field
             slots.reserve(n);
