@@ -251,21 +251,7 @@ private:
         if (!digit(*p)) throw Refused{};
         const char* digits = p;
         std::uint64_t u = 0;
-        for (;;) {  // eight digits at a time
-            std::uint64_t t = keys::load8(p) ^ 0x3030303030303030ull;
-            std::uint64_t odd = (t & 0xf0f0f0f0f0f0f0f0ull) | (((t & 0x0f0f0f0f0f0f0f0full) + 0x0606060606060606ull) & 0x1010101010101010ull);
-            std::uint64_t stops = (((odd & 0x7f7f7f7f7f7f7f7full) + 0x7f7f7f7f7f7f7f7full) | odd) & 0x8080808080808080ull;
-            unsigned run = stops ? static_cast<unsigned>(__builtin_ctzll(stops)) / 8 : 8;
-            if (run == 0) break;
-            t <<= 8 * (8 - run);  // the digits at the top, zeros before them
-            t = t * 10 + (t >> 8);
-            t = (((t & 0x000000ff000000ffull) * (100 + (1000000ull << 32))) +
-                 (((t >> 16) & 0x000000ff000000ffull) * (1 + (10000ull << 32)))) >> 32;
-            static constexpr std::uint64_t kScale[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-            u = u * kScale[run] + t;
-            p += run;
-            if (run < 8) break;
-        }
+        while (digit(*p)) u = u * 10 + static_cast<unsigned>(*p++ - '0');
         if (*digits == '0' && p - digits > 1) throw Refused{};  // a leading zero
         bool whole = true;
         if (*p == '.') {
