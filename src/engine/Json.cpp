@@ -185,11 +185,10 @@ constexpr auto kHex = [] {
 struct Scratch {
     using Field = std::pair<Value, Value>;
     std::vector<std::vector<Field>> fields = std::vector<std::vector<Field>>(kMaxDepth + 2);
-    std::vector<std::vector<Value>> items = std::vector<std::vector<Value>>(kMaxDepth + 2);
+    std::vector<std::size_t> lengths = std::vector<std::size_t>(kMaxDepth + 2);
     std::vector<char> text;  // unescaped strings
     void clear() {
         for (auto& f : fields) f.clear();
-        for (auto& i : items) i.clear();
     }
 };
 
@@ -514,19 +513,26 @@ private:
             ++i_;
             return table;
         }
-        auto& items = scratch_.items[depth];
-        items.clear();
-        do build(items.emplace_back(), depth);
-        while (more(']'));
         auto& list = InPlace::list(*table);
-        std::size_t gap = 0;
-        while (gap < items.size() && !items[gap].isNil()) ++gap;
-        list.reserve(gap);
-        detail::prefetchNext(gap * sizeof(Value));
-        list.insert(list.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.begin() + gap));
-        for (std::size_t k = gap + 1; k < items.size(); ++k)
-            if (!items[k].isNil()) table->set(Value(static_cast<long long>(k + 1)), std::move(items[k]));
-        items.clear();
+        std::size_t& guess = scratch_.lengths[depth];  // the last array's length at this depth
+        list.reserve(guess);
+        detail::prefetchNext(guess * sizeof(Value));
+        long long index = 0;
+        do {
+            ++index;
+            if (static_cast<std::size_t>(index) == list.size() + 1) {
+                if (token() == 'n') {  // a gap; later items go to the hash part
+                    literal("null");
+                    continue;
+                }
+                build(list.emplace_back(), depth);
+            } else {
+                Value v;
+                build(v, depth);
+                if (!v.isNil()) table->set(Value(index), std::move(v));
+            }
+        } while (more(']'));
+        guess = static_cast<std::size_t>(index);
         return table;
     }
 
