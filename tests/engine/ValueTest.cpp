@@ -224,6 +224,40 @@ TEST(Json, FastAndExactReadersAgree) {
         {"\"\xff\"", Value::Type::Nil, nullptr},     // not UTF-8
         {"1e400", Value::Type::Nil, nullptr},
         {"[1,2] x", Value::Type::Nil, nullptr},
+        // Escapes, surrogate pairs and the ways they go wrong; an escaped key equal to a plain one.
+        {R"(["a\"b\\c\/d\b\f\n\r\t"])", Value::Type::Table, R"(["a\"b\\c/d\b\f\n\r\t"])"},
+        {R"(["\u4e2d\u6587","\ud83d\ude00x","\u00e9\u0041"])", Value::Type::Table, R"(["中文","😀x","éA"])"},
+        {R"({"\u0061":1,"a":2})", Value::Type::Table, R"({"a":2})"},
+        {R"(["\ud800"])", Value::Type::Nil, nullptr},
+        {R"(["\ud800\u0041"])", Value::Type::Nil, nullptr},
+        {R"(["\u12G4"])", Value::Type::Nil, nullptr},
+        {R"(["\x"])", Value::Type::Nil, nullptr},
+        {"[\"a\x01\"]", Value::Type::Nil, nullptr},  // a control character
+        // Numbers at the edges of 64 bits, and what the number syntax does not allow.
+        {"[9223372036854775807,-9223372036854775808,9223372036854775808,18446744073709551616,-9223372036854775809]",
+         Value::Type::Table, nullptr},
+        {"[12345678,1234567890123456789,1.5e3,-1.25,0.5E-1]", Value::Type::Table,
+         "[12345678,1234567890123456789,1500,-1.25,0.050000000000000003]"},
+        {"[01]", Value::Type::Nil, nullptr},
+        {"[-]", Value::Type::Nil, nullptr},
+        {"[1.]", Value::Type::Nil, nullptr},
+        {"[.5]", Value::Type::Nil, nullptr},
+        {"[1e]", Value::Type::Nil, nullptr},
+        {"[1x]", Value::Type::Nil, nullptr},
+        {R"([1"a"])", Value::Type::Nil, nullptr},
+        // Literals, commas, closers and what follows the root.
+        {"[true,false,null]", Value::Type::Table, "[true,false]"},
+        {"[truex]", Value::Type::Nil, nullptr},
+        {"[nul]", Value::Type::Nil, nullptr},
+        {R"([true"a"])", Value::Type::Nil, nullptr},
+        {"[1,]", Value::Type::Nil, nullptr},
+        {R"({"a":1,})", Value::Type::Nil, nullptr},
+        {R"({"a" 1})", Value::Type::Nil, nullptr},
+        {"[[1]", Value::Type::Nil, nullptr},
+        {"[1]]", Value::Type::Nil, nullptr},
+        {"{}{}", Value::Type::Nil, nullptr},
+        {" [1,null,3,null,5] \n", Value::Type::Table, R"({"1":1,"3":3,"5":5})"},
+        {R"({"a":[],"b":{},"c":[{}]})", Value::Type::Table, R"({"a":[],"b":[],"c":[[]]})"},
         // Objects that take the keys of an earlier one, then break off, repeat a key or miss one.
         {R"([{"a":1,"b":2},{"a":3,"b":4},{"a":5,"c":6},{"a":7,"a":8},{"a":null,"b":9},{"a":1}])", Value::Type::Table,
          R"([{"a":1,"b":2},{"a":3,"b":4},{"a":5,"c":6},{"a":8},{"b":9},{"a":1}])"},
@@ -275,7 +309,7 @@ TEST(Json, FastAndExactReadersAgree) {
 
 // A text with bytes after it that the reader may look at reads as the text alone.
 TEST(Json, APaddedTextReadsLikeAnyOther) {
-    for (std::string text : {R"({"cmd":"x","list":[1,2.5,"三"]})", R"({"cmd":"x",)", "7"}) {
+    for (std::string text : {R"({"cmd":"x","list":[1,2.5,"三"]})", R"({"cmd":"x",)", "7", "[1,[2]", "[12", R"({"a":true)"}) {
         SCOPED_TRACE(text);
         std::string buffer = text + std::string(engine::json::kPadding, '}');
         std::string_view view(buffer.data(), text.size());
