@@ -129,7 +129,8 @@ public:
     // A key with its text at hand, which spares reaching the text through the
     // value, and its first 16 bytes as two words with the masks of its length.
     struct Key {
-        Key(Value k, std::string_view t) : key(std::move(k)), text(t) {
+        Key(Value k, std::string_view t)
+            : key(std::move(k)), text(t), plain(t.find_first_of("\\\"") == std::string_view::npos) {
             char bytes[16] = {};
             std::memcpy(bytes, t.data(), std::min<std::size_t>(t.size(), 16));
             std::memcpy(head, bytes, sizeof head);
@@ -145,8 +146,14 @@ public:
             return (((keys::load8(s.data()) ^ head[0]) & mask[0]) | ((keys::load8(s.data() + 8) ^ head[1]) & mask[1])) ==
                    0;
         }
+        // Whether the string whose bytes start at `p` is this plain key, read
+        // in the text itself: its bytes, then the closing quote.
+        [[gnu::always_inline]] bool startsAt(const char* p) const {
+            return plain && is(std::string_view(p, text.size())) && p[text.size()] == '"';
+        }
         Value key;
         std::string_view text;
+        bool plain;  // no backslash or quote, so the text holds it as it is
         std::uint64_t head[2];
         std::uint64_t mask[2];
     };
@@ -427,8 +434,9 @@ private:
         auto& slots = InPlace::slots(*table);
         slots.reserve(count);
         detail::prefetchNext(count * sizeof(slots[0]));
+        bool matched = true;  // the first key was matched by the caller
         for (std::size_t j = 0;; ++j) {
-            if (j >= count || shape.version != version || !keys[j].is(key))
+            if (!matched && (j >= count || shape.version != version || !keys[j].is(key)))
                 return objectFrom(std::move(table), key, depth);
             expect(':');
             if (token() == 'n') {
@@ -439,7 +447,11 @@ private:
             }
             if (!more('}')) return table;
             if (token() != '"') throw Refused{};
-            key = string();
+            matched = j + 1 < count && shape.version == version && keys[j + 1].startsAt(here() + 1);
+            if (matched)
+                ++i_;
+            else
+                key = string();
         }
     }
 
@@ -461,10 +473,13 @@ private:
         return table;
     }
 
-    // The keys of an object read for the objects after it; they hold no key twice.
+    // The keys of an object read for the objects after it; they hold no key
+    // twice, and are short enough to be compared a word at a time.
     template <class Fields>
     void remember(const Fields& fields) {
         if (fields.empty() || fields.size() > Shapes::kMostKeys) return;
+        for (const auto& f : fields)
+            if (f.first.asString().size() > KeyCache::kLongest) return;
         Shapes::Slot& shape = shapes_.slot(fields.front().first.asString());
         ++shape.version;
         shape.keys.clear();

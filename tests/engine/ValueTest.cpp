@@ -267,6 +267,9 @@ TEST(Json, FastAndExactReadersAgree) {
          R"([{"x":{"x":1,"y":2},"y":3},{"x":{"x":4,"z":5},"y":6},{"x":7,"y":{"x":8,"y":9}}])"},
         {R"([{"id":1,"lv":2},{"id":3,"lv":null},{"id":5,"lv":6,"id":7}])", Value::Type::Table,
          R"([{"id":1,"lv":2},{"id":3},{"id":7,"lv":6}])"},
+        // Long keys that differ only in the middle, after a remembered object broke off.
+        {R"([{"g":1,"h":2},{"g":1,"abcdefghijklmnopQRSTUVWXyz0123456789ABCD":3},{"g":1,"abcdefghijklmnopQR#TUVWXyz0123456789ABCD":4}])", Value::Type::Table,
+         R"([{"g":1,"h":2},{"g":1,"abcdefghijklmnopQRSTUVWXyz0123456789ABCD":3},{"g":1,"abcdefghijklmnopQR#TUVWXyz0123456789ABCD":4}])"},
         // Keys of the same length as the remembered ones that differ only in their last byte, at each word's end.
         {R"([{"abc":1,"abcdefgh":2,"abcdefghi":3,"abcdefghijklmnop":4},{"abc":1,"abcdefgx":2,"abcdefghi":3,"abcdefghijklmnop":4},)"
          R"({"abc":1,"abcdefgh":2,"abcdefghx":3,"abcdefghijklmnop":4},{"abc":1,"abcdefgh":2,"abcdefghi":3,"abcdefghijklmnox":4},)"
