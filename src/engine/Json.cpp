@@ -571,6 +571,7 @@ struct Stage1 {
 
     // The text's token positions, or nullptr if stage 1 refuses it.
     const char* run(std::string_view text, bool padded) {
+        if (text.empty()) return nullptr;  // and its data may be null
         if (capacity < text.size() || capacity == 0) {
             std::size_t want = std::max<std::size_t>(text.size(), 4096);
             if (parser.allocate(want) != simdjson::SUCCESS) return nullptr;
