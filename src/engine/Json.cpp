@@ -186,9 +186,10 @@ constexpr auto kHex = [] {
     return t;
 }();
 
-// What one pass needs that outlives a text: scratch for each depth (the
-// fields and items of an open table, collected before the table is made to
-// its size) and for unescaped strings.
+// What one pass keeps between texts: for each depth, the fields of an open
+// object (collected before its table is made to size) and the length of the
+// last array read there (the guess for the next one); and room for
+// unescaped strings.
 struct Scratch {
     using Field = std::pair<Value, Value>;
     std::vector<std::vector<Field>> fields = std::vector<std::vector<Field>>(kMaxDepth + 2);
@@ -614,7 +615,7 @@ std::optional<Value> fastParse(std::string_view text, bool padded) {
     std::uint32_t* tokens = impl.structural_indexes.get();
     if (n == 0) return std::nullopt;
     char first = at[tokens[0]], last = at[tokens[n - 1]];
-    if (!((first == '{' && last == '}') || (first == '[' && last == ']'))) return std::nullopt;  // a bare scalar
+    if (!((first == '{' && last == '}') || (first == '[' && last == ']'))) return std::nullopt;  // a bare scalar, or cut short
     tokens[n] = tokens[0];
     try {
         std::uint32_t end = 0;
