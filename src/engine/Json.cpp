@@ -7,10 +7,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <emmintrin.h>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_set>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/Keys.hpp"
 #include "engine/ValueInPlace.hpp"
@@ -315,6 +318,9 @@ private:
     // Whether the string holds a backslash, 16 bytes at a time (the text is
     // padded past its last token, so the last block may read on).
     static bool hasEscape(std::string_view s) {
+#ifndef __SSE2__
+        return std::memchr(s.data(), '\\', s.size()) != nullptr;
+#else
         const __m128i slash = _mm_set1_epi8('\\');
         std::size_t k = 0;
         for (; k + 16 <= s.size(); k += 16) {
@@ -325,6 +331,7 @@ private:
         __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + k));
         unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, slash)));
         return (hits & ((1u << (s.size() - k)) - 1)) != 0;
+#endif
     }
 
     [[gnu::noinline]] std::string_view unescape(std::string_view raw) {
@@ -549,6 +556,8 @@ private:
             }
         } while (more(']'));
         guess = static_cast<std::size_t>(index);
+        // A short list after a long one at its depth gives back the room it was guessed.
+        if (list.capacity() > 2 * list.size() + 16) list.shrink_to_fit();
         return table;
     }
 

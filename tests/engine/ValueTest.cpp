@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Json.hpp"
+#include "engine/ValueInPlace.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -355,6 +356,20 @@ TEST(Json, ReadTablesAreIndependentAndLargeObjectsRead) {
         EXPECT_EQ(big.asTable()->entries().front().first.asString(), "f0");
         EXPECT_EQ(big.get("last").asString(), "x");
     }
+}
+
+// The reader sizes a list by the last one read at its depth; a short list
+// kept from after a long one must not hold the long one's room.
+TEST(Json, AShortListAfterALongOneKeepsNoSpareRoom) {
+    std::string text = "[[";
+    for (int i = 0; i < 5000; ++i) text += (i ? "," : "") + std::to_string(i);
+    text += "],[7,8]]";
+    Value v = engine::json::parse(text);
+    ASSERT_EQ(v.get(1).length(), 5000u);
+    Value shortList = v.get(2);
+    v = Value();
+    EXPECT_EQ(shortList.get(2).asInt(), 8);
+    EXPECT_LE(engine::detail::InPlace::list(*shortList.rawTable()).capacity(), 64u);
 }
 
 TEST(Json, CyclesAndFunctionsCannotBeWritten) {
