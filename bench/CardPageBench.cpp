@@ -30,23 +30,23 @@ void BM_CardPageOf18Tiles(benchmark::State& state) {
     const long long ids[] = {1110001, 2120001, 3130001, 4140001, 5110003, 6120001};
     std::vector<velmora::cards::CardPtr> list;
     for (int i = 0; i < 18; ++i)
-        list.push_back(velmora::CardClass::createCard(engine::json::parse(
-            R"({"id": )" + std::to_string(ids[i % 6]) + R"(, "uuid": )" + std::to_string(i + 1) +
-            R"(, "lv": 20, "visibility": 3, "intsylv": 2})")));
+        list.push_back(velmora::CardClass::createCard(
+            engine::json::parse(R"({"id": )" + std::to_string(ids[i % 6]) + R"(, "uuid": )" + std::to_string(i + 1) +
+                                R"(, "lv": 20, "visibility": 3, "intsylv": 2})")));
     auto stage = velmora::display_ex::newStage2D();
     for (auto _ : state) {
         auto page = engine::Node::create();
         stage->addChild(page);
         for (int i = 0; i < 18; ++i)
-            benchmark::DoNotOptimize(
-                velmora::component::createFootballerCard(agent, page, list[std::size_t(i)], (i % 6) * 133, (i / 6) * 170));
+            benchmark::DoNotOptimize(velmora::component::createFootballerCard(agent, page, list[std::size_t(i)],
+                                                                              (i % 6) * 133, (i / 6) * 170));
         state.PauseTiming();
         page->remove();
         engine::Engine::get().frames(1);
         state.ResumeTiming();
     }
-    state.counters["seconds_per_tile"] =
-        benchmark::Counter(18.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["seconds_per_tile"] = benchmark::Counter(18.0 * double(state.iterations()),
+                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CardPageOf18Tiles)->Unit(benchmark::kMillisecond);
 

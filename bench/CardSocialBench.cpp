@@ -79,8 +79,10 @@ void BM_AlbumFirstTwoPages(benchmark::State& state) {
             velmora::options::cards().set("havedCards", engine::json::parse("[4120002, 5120002]"));
             velmora::uiManager::newUI(agent, Value(), Value("books"))->show({});
         },
-        [] { return velmora::component::FootballerCardPage::tiles().size() >= 2 &&
-                    velmora::books::current() && velmora::books::current()->tiles.size() >= 36; });
+        [] {
+            return velmora::component::FootballerCardPage::tiles().size() >= 2 && velmora::books::current() &&
+                   velmora::books::current()->tiles.size() >= 36;
+        });
 }
 BENCHMARK(BM_AlbumFirstTwoPages)->Iterations(6)->Unit(benchmark::kMillisecond);
 
@@ -141,8 +143,8 @@ void BM_TenCardRevealOverTheDrawScreen(benchmark::State& state) {
             velmora::uiManager::newUI(agent, Value(), Value("dealcenter")));
         s->show({});
         Value records = Value::table();
-        const long long ids[] = {4120002, 5120002, 6120002, 1110001, 2110001, 3110001, 4110001, 1120001, 2120001,
-                                 3120001};
+        const long long ids[] = {4120002, 5120002, 6120002, 1110001, 2110001,
+                                 3110001, 4110001, 1120001, 2120001, 3120001};
         for (int k = 0; k < 10; ++k) {
             Value r = engine::json::parse(R"({"id": )" + std::to_string(ids[k]) + R"(, "uuid": )" +
                                           std::to_string(5000 + k) + "}");

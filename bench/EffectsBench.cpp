@@ -84,8 +84,8 @@ velmora::SymbolNodes layoutOn(const engine::Agent::Ptr& agent, const char* uri) 
 void BM_HubAtDusk(benchmark::State& state) {
     frameTimes(state, 3, [](const engine::Agent::Ptr& agent) {
         auto symbols = layoutOn(agent, "res://res/ui/Resources/mainui.ccb");
-        for (const char* name : {"mainUi", "dayReplay", "day", "icon", "rechargeBt", "activityBt", "streetLight",
-                                 "nightReplay", "night"})
+        for (const char* name :
+             {"mainUi", "dayReplay", "day", "icon", "rechargeBt", "activityBt", "streetLight", "nightReplay", "night"})
             velmora::mainUiActions::createMainUiAction(agent, symbols, name);
     });
 }

@@ -40,7 +40,7 @@ void BM_HubWithGuide(benchmark::State& state) {
         ["showSprite", null, "res://res/special/guide_hand.plist", 1, 20, 200, 410, "bg", 0, "MM"],
         ["showScale9Mode", null, "res://res/special/frame_046.png", 64, 64, 358, 116, 14, 14, 25, 25, 390, -240, 1],
         ["showText", "|cff10415d先来认识一下球队的首发球员吧！|cffff4800管理中心|cff10415d里随时都能看到主人的阵容。", 238, -271, 260, 2]])"),
-                                                "bench");
+                                            "bench");
     std::vector<double> samples;
     Clock::time_point drawn;
     for (auto _ : state) {

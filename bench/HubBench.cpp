@@ -43,11 +43,12 @@ void answerFromFixture() {
     std::stringstream text;
     text << in.rdbuf();
     Value answers = engine::json::parse(text.str()).get("answers");
-    velmora::netHelper::setTransport([answers](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
-        Value a = answers.get(Value(cmd));
-        if (a.isTable() && !a.get(1).isNil()) a = a.get(1);
-        reply(a.isNil() ? engine::json::parse(R"({"err": 21002})") : a);
-    });
+    velmora::netHelper::setTransport(
+        [answers](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
+            Value a = answers.get(Value(cmd));
+            if (a.isTable() && !a.get(1).isNil()) a = a.get(1);
+            reply(a.isNil() ? engine::json::parse(R"({"err": 21002})") : a);
+        });
 }
 
 std::unique_ptr<engine::Renderer> start(benchmark::State& state, engine::log::Sink& sink) {

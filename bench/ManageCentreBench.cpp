@@ -38,8 +38,8 @@ struct Setup {
                 return reply(engine::json::parse(R"({"retval": {"userid": 1, "lv": 40, "gold": 0, "crystal": 0,
                                                      "energy": {"count": 1, "max": 60}}})"));
             if (cmd == "form.getformroles")
-                return reply(engine::json::parse(
-                    R"({"retval": {"fid": 433, "Ids": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11]}})"));
+                return reply(
+                    engine::json::parse(R"({"retval": {"fid": 433, "Ids": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11]}})"));
             reply(engine::json::parse(R"({"retval": {}})"));
         });
         velmora::userInfo::updateUserInfo();

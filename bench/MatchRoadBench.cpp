@@ -36,10 +36,11 @@ struct Setup {
         // The second progress reply: the normal degree at the fifth stage of 102, so 101 shows all ten.
         answers.set("level.getprogress", answers.get("level.getprogress").get(2LL));
         answers.set("level.getLvProgressState", answers.get("level.getLvProgressState").get(1LL));
-        velmora::netHelper::setTransport([this](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
-            Value a = answers.get(Value(cmd));
-            reply(a.isNil() ? engine::json::parse(R"({"err": 21002})") : a);
-        });
+        velmora::netHelper::setTransport(
+            [this](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
+                Value a = answers.get(Value(cmd));
+                reply(a.isNil() ? engine::json::parse(R"({"err": 21002})") : a);
+            });
         velmora::userInfo::updateUserInfo();
         velmora::level::reqProgress();
         engine::Engine::get().frames(2);

@@ -76,7 +76,8 @@ void BM_MatchSceneFrame(benchmark::State& state) {
             renderer->present();
         }
         state.PauseTiming();
-        velmora::director::load(engine::Value::function([](std::span<const engine::Value>) { return engine::Value(); }));
+        velmora::director::load(
+            engine::Value::function([](std::span<const engine::Value>) { return engine::Value(); }));
         scene.reset();
         state.ResumeTiming();
     }

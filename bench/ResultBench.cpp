@@ -19,11 +19,11 @@
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
-#include "scripts/login.hpp"
 #include "scripts/logic/clearLogic.hpp"
 #include "scripts/logic/level.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/userInfo.hpp"
+#include "scripts/login.hpp"
 #include "scripts/ui/balance.hpp"
 
 namespace {
@@ -39,11 +39,13 @@ struct Setup {
         velmora::sysfonts::load();
         Value answers = benchsupport::fixtureJson("startgame.json").get("answers");
         // Each reply as the connection hands it over: JSON text, decoded per request.
-        answers.asTable()->forEach([this](const Value& k, const Value& v) { replies[k.asString()] = engine::json::stringify(v); });
-        velmora::netHelper::setTransport([this](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
-            auto it = replies.find(cmd);
-            reply(engine::json::parse(it == replies.end() ? std::string(R"({"err": 21002})") : it->second));
-        });
+        answers.asTable()->forEach(
+            [this](const Value& k, const Value& v) { replies[k.asString()] = engine::json::stringify(v); });
+        velmora::netHelper::setTransport(
+            [this](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
+                auto it = replies.find(cmd);
+                reply(engine::json::parse(it == replies.end() ? std::string(R"({"err": 21002})") : it->second));
+            });
         velmora::gameui::loadFromCache(velmora::balance::kLayout);
         prepare = engine::json::parse(replies.at("level.prepare")).get("retval");
     }
@@ -63,7 +65,8 @@ void fetchAll() {
 }
 
 Value side(int score) {
-    Value r = engine::json::parse(R"({"goals": [{"name": "王一", "time": "12:00"}], "shoot": 6, "steal": 4, "foul": 2, "corner": 3})");
+    Value r = engine::json::parse(
+        R"({"goals": [{"name": "王一", "time": "12:00"}], "shoot": 6, "steal": 4, "foul": 2, "corner": 3})");
     r.set("score", score);
     return r;
 }
@@ -76,7 +79,8 @@ void BM_ResultScreenOpen(benchmark::State& state) {
     double worstItems = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        velmora::level::setPVData(std::make_shared<velmora::match::MatchInput>(velmora::match::readMatchInput(s.prepare)));
+        velmora::level::setPVData(
+            std::make_shared<velmora::match::MatchInput>(velmora::match::readMatchInput(s.prepare)));
         state.ResumeTiming();
         velmora::director::load(Value(velmora::balance::kModule), Value::list({side(2), side(1)}), reward, Value());
         state.PauseTiming();
@@ -84,7 +88,8 @@ void BM_ResultScreenOpen(benchmark::State& state) {
         engine::Engine::get().frames(2, 0.02);
         auto t0 = std::chrono::steady_clock::now();
         engine::Engine::get().frames(1, 0.02);
-        worstItems = std::max(worstItems, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        worstItems = std::max(worstItems,
+                              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         velmora::display_ex::removeAllStages();
         state.ResumeTiming();
     }

@@ -32,9 +32,7 @@ inline void screenSetUp(engine::log::Sink& oldSink) {
 }
 
 // Milliseconds of a steady-clock span, and the median of timings (0 for none).
-inline double ms(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+inline double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];

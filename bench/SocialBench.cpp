@@ -64,8 +64,8 @@ void BM_FriendListGathering(benchmark::State& state) {
     }
     netHelper::setTransport(nullptr);
     state.counters["replies"] = 26;
-    state.counters["per_reply_us"] = benchmark::Counter(26, benchmark::Counter::kIsIterationInvariantRate |
-                                                                benchmark::Counter::kInvert);
+    state.counters["per_reply_us"] =
+        benchmark::Counter(26, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FriendListGathering)->Unit(benchmark::kMicrosecond);
 

@@ -37,7 +37,8 @@ void setUp(engine::log::Sink& oldSink) {
     benchsupport::screenSetUp(oldSink);
     velmora::netHelper::setTransport([](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
         if (cmd == "form.getformroles")
-            return reply(engine::json::parse(R"({"retval": {"fid": 433, "Ids": [50000, 50001, 0, 0, 0, 0, 0, 0, 0, 0, 0]}})"));
+            return reply(
+                engine::json::parse(R"({"retval": {"fid": 433, "Ids": [50000, 50001, 0, 0, 0, 0, 0, 0, 0, 0, 0]}})"));
         if (cmd == "form.getformlv") return reply(engine::json::parse(R"({"retval": {"433": {"lv": 3, "exp": 20}}})"));
         if (cmd == "form.gettactics")
             return reply(engine::json::parse(R"({"retval": {"tid": 1001, "lvs": {"1001": {"lv": 2, "exp": 0}}}})"));

@@ -16,9 +16,9 @@
 #include "engine/Engine.hpp"
 #include "engine/Json.hpp"
 #include "launcher/base.hpp"
-#include "scripts/logic/autoRecSerMsg.hpp"
 #include "scripts/logic/achievement.hpp"
 #include "scripts/logic/arena.hpp"
+#include "scripts/logic/autoRecSerMsg.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/dailyQuest.hpp"
 #include "scripts/logic/equip.hpp"
@@ -206,7 +206,9 @@ void socialCommands(FakeServer& server) {
     using velmora::Error;
     once(server, [](auto cb) { level::reqProgress(cb); });
     once(server, [](auto cb) { level::reqProgressState([cb](const Error& e, const level::Boxes&) { cb(e); }); });
-    once(server, [](auto cb) { level::reqPrepare(1, 101, 1, 11101001, [cb](const Error& e, const level::MatchRecord&) { cb(e); }); });
+    once(server, [](auto cb) {
+        level::reqPrepare(1, 101, 1, 11101001, [cb](const Error& e, const level::MatchRecord&) { cb(e); });
+    });
     once(server, [](auto cb) { level::reqStart(cb); });
     once(server, [](auto cb) { level::reqProgressAward(1, 101, [cb](const Error& e, const Value&) { cb(e); }); });
     once(server, [](auto cb) { level::getTheTrebleTimes([cb](const Error& e, const level::Counts&) { cb(e); }); });
@@ -214,7 +216,8 @@ void socialCommands(FakeServer& server) {
     (void)level::isChangeLevel(1, level::getLevelId(1), 11101005);
     once(server, [](auto cb) { level1::reqProgress(cb); });
     once(server, [](auto cb) { level1::reqProgressState(cb); });
-    once(server, [](auto cb) { level1::startActLevel(Value(21101001), [cb](const Error& e, const Value&) { cb(e); }); });
+    once(server,
+         [](auto cb) { level1::startActLevel(Value(21101001), [cb](const Error& e, const Value&) { cb(e); }); });
     (void)level1::getNormalLevelId(), (void)level1::getArea();
     // The mailbox drops its errors: at most one call.
     int listed = 0;
@@ -227,12 +230,16 @@ void socialCommands(FakeServer& server) {
     once(server, [](auto cb) { velmora::mail::getMailContent(Value(7), cb); });
     once(server, [](auto cb) { velmora::mail::getMailRewards(Value(7), cb); });
     once(server, [](auto cb) { velmora::friends::getEnergyByHit(cb); });
-    once(server, [](auto cb) { velmora::friends::battle([cb](const Error& e, const level::MatchRecord&) { cb(e); }, Value(7)); });
+    once(server, [](auto cb) {
+        velmora::friends::battle([cb](const Error& e, const level::MatchRecord&) { cb(e); }, Value(7));
+    });
     once(server, [](auto cb) { arena::getRank(cb); });
     once(server, [](auto cb) { arena::getList(cb); });
     once(server, [](auto cb) { arena::gettop5(cb); });
-    once(server, [](auto cb) { arena::challengeTeam(Value(7), [cb](const Error& e, const level::MatchRecord&) { cb(e); }); });
-    once(server, [](auto cb) { velmora::dailyQuest::dailyQuestProgress([cb](const Error& e, const auto&) { cb(e); }); });
+    once(server,
+         [](auto cb) { arena::challengeTeam(Value(7), [cb](const Error& e, const level::MatchRecord&) { cb(e); }); });
+    once(server,
+         [](auto cb) { velmora::dailyQuest::dailyQuestProgress([cb](const Error& e, const auto&) { cb(e); }); });
     (void)velmora::dailyQuest::getQuestInitInfo();
     once(server, [](auto cb) { velmora::train::miniGameResult(cb, 10002, 7, Value(1)); });
     once(server, [](auto cb) { velmora::achievement::getAchievement(cb); });

@@ -10,9 +10,9 @@
 namespace velmora::config {
 
 struct Settings {
-    std::string updateUrl;   // plain HTTP address of the update server, no path
-    std::string serverList;  // URI of the server list file
-    std::string font;        // font file for the system fonts; empty: the system CJK font
+    std::string updateUrl;      // plain HTTP address of the update server, no path
+    std::string serverList;     // URI of the server list file
+    std::string font;           // font file for the system fonts; empty: the system CJK font
     std::string newsPage = {};  // the earlier news page's https address; empty (the default): no page
 };
 

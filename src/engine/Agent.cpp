@@ -67,8 +67,9 @@ void Agent::runTimers() {
     // Fire due timers in order of their due time; stop as soon as the agent goes.
     for (;;) {
         if (removed_ || paused_) return;
-        auto it = std::min_element(timers_.begin(), timers_.end(),
-                                   [](const Timer& a, const Timer& b) { return a.due < b.due || (a.due == b.due && a.id < b.id); });
+        auto it = std::min_element(timers_.begin(), timers_.end(), [](const Timer& a, const Timer& b) {
+            return a.due < b.due || (a.due == b.due && a.id < b.id);
+        });
         if (it == timers_.end() || it->due > time_ + 1e-12) return;
         std::function<void()> fn;
         if (it->period > 0) {

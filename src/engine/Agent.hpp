@@ -26,7 +26,7 @@ public:
     Ptr newAgent();
 
     Dispatcher<double, double> enterFrame;  // (agent time, seconds since its previous frame)
-    Dispatcher<> destroyed;                  // fired once when the agent is removed
+    Dispatcher<> destroyed;                 // fired once when the agent is removed
 
     // Timers run on agent time, so pause and time ratio apply to them.
     TimerId timeout(double seconds, std::function<void()> fn);

@@ -62,7 +62,8 @@ double Engine::wallTime() const {
 
 std::int64_t Engine::deviceSeconds() const {
     if (deviceClock_) return deviceClock_();
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 void Engine::reset() {

@@ -146,8 +146,8 @@ public:
         [[gnu::always_inline]] bool is(std::string_view s) const {
             if (s.size() != text.size()) return false;
             if (s.size() > 16) return sameShortText(text, s);
-            return (((keys::load8(s.data()) ^ head[0]) & mask[0]) | ((keys::load8(s.data() + 8) ^ head[1]) & mask[1])) ==
-                   0;
+            return (((keys::load8(s.data()) ^ head[0]) & mask[0]) |
+                    ((keys::load8(s.data() + 8) ^ head[1]) & mask[1])) == 0;
         }
         // Whether the string whose bytes start at `p` is this plain key, read
         // in the text itself: its bytes, then the closing quote.
@@ -284,7 +284,8 @@ private:
                 if (n > 20) throw Refused{};
                 u = 0;
                 for (const char* d = digits; d < p; ++d)
-                    if (__builtin_mul_overflow(u, 10u, &u) || __builtin_add_overflow(u, static_cast<unsigned>(*d - '0'), &u))
+                    if (__builtin_mul_overflow(u, 10u, &u) ||
+                        __builtin_add_overflow(u, static_cast<unsigned>(*d - '0'), &u))
                         throw Refused{};
             }
             if (negative) {
@@ -428,7 +429,8 @@ private:
         if (token() != '"') throw Refused{};
         std::string_view key = string();
         Shapes::Slot& shape = shapes_.slot(key);
-        if (!shape.keys.empty() && shape.keys.front().is(key)) return objectOfShape(std::move(table), shape, key, depth);
+        if (!shape.keys.empty() && shape.keys.front().is(key))
+            return objectOfShape(std::move(table), shape, key, depth);
         return objectByKeys(std::move(table), key, depth);
     }
 
@@ -624,7 +626,8 @@ std::optional<Value> fastParse(std::string_view text, bool padded) {
     std::uint32_t* tokens = impl.structural_indexes.get();
     if (n == 0) return std::nullopt;
     char first = at[tokens[0]], last = at[tokens[n - 1]];
-    if (!((first == '{' && last == '}') || (first == '[' && last == ']'))) return std::nullopt;  // a bare scalar, or cut short
+    if (!((first == '{' && last == '}') || (first == '[' && last == ']')))
+        return std::nullopt;  // a bare scalar, or cut short
     tokens[n] = tokens[0];
     try {
         std::uint32_t end = 0;

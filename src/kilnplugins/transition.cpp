@@ -113,7 +113,8 @@ void registerBuiltins() {
     using presentations::ProgressBar;
     registerSetter<ProgressBar>("setValue",
                                 [](ProgressBar& b, std::span<const double> v) { b.setValue(arg(v, 0, 0)); });
-    registerSetter<BarProgress>("setValue", [](BarProgress& b, std::span<const double> v) { b.setValue(arg(v, 0, 0)); });
+    registerSetter<BarProgress>("setValue",
+                                [](BarProgress& b, std::span<const double> v) { b.setValue(arg(v, 0, 0)); });
 }
 }  // namespace
 

@@ -115,7 +115,9 @@ engine::GameData* data() {
     return s.host && s.host->data ? s.host->data.get() : nullptr;
 }
 
-void noHost(const std::string& command) { engine::log::print("tutorial: " + command + " has no host record to act on"); }
+void noHost(const std::string& command) {
+    engine::log::print("tutorial: " + command + " has no host record to act on");
+}
 
 engine::Node::Ptr sheetSprite(const Values& a, int flag) {
     auto& s = state();

@@ -28,8 +28,8 @@ std::optional<Lock> rowOf(const char* section, const std::string& name, bool nee
     if (needGuide) lock.guide = wholeAt(row, "guide");
     Value des = row.get("des");
     if ((needLv && !lock.lv) || (needGuide && !lock.guide) || !des.isString()) {
-        engine::log::print(std::string(kUnlockTable) + "." + section + "." + name + ": not a lock row: " +
-                           row.toString());
+        engine::log::print(std::string(kUnlockTable) + "." + section + "." + name +
+                           ": not a lock row: " + row.toString());
         return std::nullopt;
     }
     lock.des = des.asString();

@@ -7,8 +7,8 @@
 #include "kilnplugins/action.hpp"
 #include "kilnplugins/gameui/trailer.hpp"
 #include "scripts/actions/timelines.hpp"
-#include "scripts/ui/component/CreateTopTips.hpp"
 #include "scripts/buttonOnSelector.hpp"
+#include "scripts/ui/component/CreateTopTips.hpp"
 #include "scripts/ui/soundDispose.hpp"
 
 namespace velmora {

@@ -42,8 +42,8 @@ int getFuncCount() { return static_cast<int>(queries().size()); }
 
 const std::vector<std::string>& commands() {
     static const std::vector<std::string> list{
-        "form.getformroles", "equip.getlist",         "form.getformlv",         "user.getinfo",
-        "user.guideinfo",    "card.getlist",          "level.getprogress",      "level.getLvProgressState",
+        "form.getformroles",     "equip.getlist",          "form.getformlv",    "user.getinfo",
+        "user.guideinfo",        "card.getlist",           "level.getprogress", "level.getLvProgressState",
         "user.getSubscribeInfo", "quest.getAwardQuantity", "other.onLogin"};
     return list;
 }
@@ -67,9 +67,7 @@ void fetchInfo(std::function<void(int)> progress, std::function<void(const Error
 }
 
 void install() {
-    base::setStartupQueries([](std::function<void()> after) {
-        fetchInfo({}, [after](const Error&) { after(); });
-    });
+    base::setStartupQueries([](std::function<void()> after) { fetchInfo({}, [after](const Error&) { after(); }); });
 }
 
 }  // namespace velmora::login

@@ -4,15 +4,15 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
-#include "kilnplugins/kiln_error.hpp"
 #include "engine/Modules.hpp"
 #include "engine/Value.hpp"
 #include "kilnplugins/director.hpp"
+#include "kilnplugins/kiln_error.hpp"
 #include "launcher/base.hpp"
 #include "scripts/analysismanager.hpp"
 #include "scripts/loadingLogic.hpp"
-#include "scripts/login.hpp"
 #include "scripts/logic/autoRecSerMsg.hpp"
+#include "scripts/login.hpp"
 #include "settings/loading.hpp"
 
 namespace velmora::startGame {

@@ -67,9 +67,28 @@ protected:
 TEST_F(CommandLineTest, GoodFlagsFillTheOptions) {
     std::ofstream(dataDir() / "f.ttf") << "font";
     std::string font = (dataDir() / "f.ttf").string(), data = (dataDir() / "new").string();
-    auto p = parse({"--res", res, "--data", data, "--headless", "--frames", "0", "--screenshot", "s.png", "--size",
-                    "1280x720", "--font", font, "--update-url", "http://127.0.0.1:8090", "--server-list",
-                    "data://list.json", "--frames=12", "--mode", "offlinebattle_pvp", "--seed", "18446744073709551615"});
+    auto p = parse({"--res",
+                    res,
+                    "--data",
+                    data,
+                    "--headless",
+                    "--frames",
+                    "0",
+                    "--screenshot",
+                    "s.png",
+                    "--size",
+                    "1280x720",
+                    "--font",
+                    font,
+                    "--update-url",
+                    "http://127.0.0.1:8090",
+                    "--server-list",
+                    "data://list.json",
+                    "--frames=12",
+                    "--mode",
+                    "offlinebattle_pvp",
+                    "--seed",
+                    "18446744073709551615"});
     ASSERT_FALSE(p.error) << *p.error;
     const auto& o = p.options;
     EXPECT_EQ(o.res, res);

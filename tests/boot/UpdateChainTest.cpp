@@ -58,9 +58,8 @@ TEST_F(UpdateChainTest, AFailedRunStillContinues) {
 }
 
 TEST_F(UpdateChainTest, ARunThatRaisesDoesNotStopTheQueue) {
-    um::setUpdateFiles([](const std::set<std::string>&, std::function<void()>, auto) {
-        throw std::runtime_error("boom");
-    });
+    um::setUpdateFiles(
+        [](const std::set<std::string>&, std::function<void()>, auto) { throw std::runtime_error("boom"); });
     int continued = 0;
     um::addToUpdateChain("x", [&] { ++continued; });
     um::addToUpdateChain("y", [&] { ++continued; });

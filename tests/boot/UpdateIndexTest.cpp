@@ -18,7 +18,7 @@ TEST(UpdateIndex, WithoutTheEndLineThereIsNoIndex) {
     EXPECT_FALSE(parse(""));
     EXPECT_FALSE(parse("3 a.png\n"));
     EXPECT_FALSE(parse("3 a.png\n0 *end"));  // cut inside the end line
-    EXPECT_TRUE(parse("3 a.png\n0 *end*"));   // a final end line without its line feed is whole
+    EXPECT_TRUE(parse("3 a.png\n0 *end*"));  // a final end line without its line feed is whole
 }
 
 TEST(UpdateIndex, WriteReadsBackAndJournalLinesKeepTheLastRevision) {
@@ -36,9 +36,18 @@ TEST(UpdateIndex, OnlyPlainRelativePathsAreSafe) {
         const char* path;
         bool safe;
     } cases[] = {
-        {"launcher/main.png", true}, {"a b/c.json", true},   {"/etc/passwd", false}, {"../x", false},
-        {"a/../../x", false},         {"a//b", false},        {"http://h/x", false},   {"a##b", false},
-        {"a\\b", false},              {"", false},            {"./a", false},          {"a\tb", false},
+        {"launcher/main.png", true},
+        {"a b/c.json", true},
+        {"/etc/passwd", false},
+        {"../x", false},
+        {"a/../../x", false},
+        {"a//b", false},
+        {"http://h/x", false},
+        {"a##b", false},
+        {"a\\b", false},
+        {"", false},
+        {"./a", false},
+        {"a\tb", false},
     };
     for (const auto& c : cases) EXPECT_EQ(isPlainRelativePath(c.path), c.safe) << c.path;
 }

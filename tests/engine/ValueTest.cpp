@@ -269,7 +269,8 @@ TEST(Json, FastAndExactReadersAgree) {
         {R"([{"id":1,"lv":2},{"id":3,"lv":null},{"id":5,"lv":6,"id":7}])", Value::Type::Table,
          R"([{"id":1,"lv":2},{"id":3},{"id":7,"lv":6}])"},
         // Long keys that differ only in the middle, after a remembered object broke off.
-        {R"([{"g":1,"h":2},{"g":1,"abcdefghijklmnopQRSTUVWXyz0123456789ABCD":3},{"g":1,"abcdefghijklmnopQR#TUVWXyz0123456789ABCD":4}])", Value::Type::Table,
+        {R"([{"g":1,"h":2},{"g":1,"abcdefghijklmnopQRSTUVWXyz0123456789ABCD":3},{"g":1,"abcdefghijklmnopQR#TUVWXyz0123456789ABCD":4}])",
+         Value::Type::Table,
          R"([{"g":1,"h":2},{"g":1,"abcdefghijklmnopQRSTUVWXyz0123456789ABCD":3},{"g":1,"abcdefghijklmnopQR#TUVWXyz0123456789ABCD":4}])"},
         // Keys of the same length as the remembered ones that differ only in their last byte, at each word's end.
         {R"([{"abc":1,"abcdefgh":2,"abcdefghi":3,"abcdefghijklmnop":4},{"abc":1,"abcdefgx":2,"abcdefghi":3,"abcdefghijklmnop":4},)"
@@ -313,7 +314,8 @@ TEST(Json, FastAndExactReadersAgree) {
 
 // A text with bytes after it that the reader may look at reads as the text alone.
 TEST(Json, APaddedTextReadsLikeAnyOther) {
-    for (std::string text : {R"({"cmd":"x","list":[1,2.5,"三"]})", R"({"cmd":"x",)", "7", "[1,[2]", "[12", R"({"a":true)"}) {
+    for (std::string text :
+         {R"({"cmd":"x","list":[1,2.5,"三"]})", R"({"cmd":"x",)", "7", "[1,[2]", "[12", R"({"a":true)"}) {
         SCOPED_TRACE(text);
         std::string buffer = text + std::string(engine::json::kPadding, '}');
         std::string_view view(buffer.data(), text.size());

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Files.hpp"
-#include "engine/Platform.hpp"
 #include "engine/Input.hpp"
 #include "engine/Modules.hpp"
+#include "engine/Platform.hpp"
 #include "engine/Texture.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/flurry_ex.hpp"

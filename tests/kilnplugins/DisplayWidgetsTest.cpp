@@ -204,8 +204,8 @@ TEST_F(AllKinds, BuildsWithItsSymbolsAndSelectors) {
     if (HasFatalFailure()) return;
     auto agent = eng().root()->newAgent();
     auto built = velmora::gameui::newCCB(agent, {}, "res://ui/allkinds.ccb");
-    for (const char* name : {"bg_LB", "coin_RT", "fire", "btnOk_MM", "btnOff", "sound", "tabs", "tab1", "tab2",
-                             "title", "score", "panel", "sparks", "header", "fancy", "headerText"})
+    for (const char* name : {"bg_LB", "coin_RT", "fire", "btnOk_MM", "btnOff", "sound", "tabs", "tab1", "tab2", "title",
+                             "score", "panel", "sparks", "header", "fancy", "headerText"})
         EXPECT_TRUE(built.symbols.count(name)) << name;
     for (const char* sel : {"onOk", "onOff"}) EXPECT_TRUE(built.selectors.count(sel)) << sel;
 }

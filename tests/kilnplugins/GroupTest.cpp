@@ -187,8 +187,8 @@ TEST_F(Groups, SwitchesBuiltOffAnyStageKeepTheirSelectors) {
     record->width = 960;
     record->height = 640;
     gameui::Selectors selectors;
-    auto offStage = gameui::newCCB(eng().root()->newAgent(), gameui::Father(record), "res://ui/tabs.ccb", nullptr,
-                                   &selectors);
+    auto offStage =
+        gameui::newCCB(eng().root()->newAgent(), gameui::Father(record), "res://ui/tabs.ccb", nullptr, &selectors);
     auto s = std::dynamic_pointer_cast<ButtonSwitch>(offStage.symbols.at("tab1"));
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->uiNode);

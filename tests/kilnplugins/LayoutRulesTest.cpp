@@ -168,7 +168,8 @@ TEST_F(LayoutRules, NamesAndViewNames) {
         Value node = childOf(doc);
         node.set("memberVarAssignmentName", c.member ? Value(c.name) : Value());
         node.set("displayName", c.display);
-        EXPECT_EQ(convertChild(doc, {.filterType = {}, .useViewName = c.viewName}).name, c.want) << c.display << " " << c.viewName;
+        EXPECT_EQ(convertChild(doc, {.filterType = {}, .useViewName = c.viewName}).name, c.want)
+            << c.display << " " << c.viewName;
     }
 }
 

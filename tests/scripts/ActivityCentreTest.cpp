@@ -163,7 +163,8 @@ TEST_F(ActivityCentreTest, LevelGiftsClaimOnceOnSuccessAndStayOfferedAfterAFailu
 TEST_F(ActivityCentreTest, TheGuideHooksActOnTheStepsTabAndRow) {
     velmora::sysfonts::load();
     auto run = [&](const std::string& json) {
-        return velmora::guide::Runner::start(agent, velmora::guide::readScript(engine::json::parse(json), "test"), {}, 0);
+        return velmora::guide::Runner::start(agent, velmora::guide::readScript(engine::json::parse(json), "test"), {},
+                                             0);
     };
     auto s = openCentre({Value(3)});
     auto r = run(R"([["guideLevelActivityReward", 1]])");
@@ -218,13 +219,20 @@ TEST(FreeEnergyText, CountsDownToTheNextWindowWithTheTrueTimeLeft) {
         int h, m, s;
         const char* text;
     } cases[] = {
-        {10, 0, 0, "倒计时：01:00:00"},  {10, 59, 59, "倒计时：00:00:01"}, {0, 0, 0, "倒计时：11:00:00"},
-        {11, 0, 0, "可领取"},            {13, 59, 0, "可领取"},            {14, 0, 0, "倒计时：03:00:00"},
-        {16, 30, 15, "倒计时：00:29:45"}, {17, 0, 0, "可领取"},            {20, 0, 0, "倒计时：15:00:00"},
+        {10, 0, 0, "倒计时：01:00:00"},
+        {10, 59, 59, "倒计时：00:00:01"},
+        {0, 0, 0, "倒计时：11:00:00"},
+        {11, 0, 0, "可领取"},
+        {13, 59, 0, "可领取"},
+        {14, 0, 0, "倒计时：03:00:00"},
+        {16, 30, 15, "倒计时：00:29:45"},
+        {17, 0, 0, "可领取"},
+        {20, 0, 0, "倒计时：15:00:00"},
         {23, 59, 59, "倒计时：11:00:01"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(activity::freeEnergyText(day + c.h * 3600 + c.m * 60 + c.s), c.text) << c.h << ":" << c.m << ":" << c.s;
+        EXPECT_EQ(activity::freeEnergyText(day + c.h * 3600 + c.m * 60 + c.s), c.text)
+            << c.h << ":" << c.m << ":" << c.s;
 }
 
 TEST_F(ActivityCentreTest, FreeEnergyClaimsWithinTheLimitAndCountsDownWhenNotYetDue) {
@@ -289,7 +297,8 @@ TEST_F(ActivityCentreTest, GoldExchangeSellsUpToTheDaysPurchasesWithAndWithoutVi
         rec.set("crystal", Value(1000));
         auto s = openCentre({Value(2)});
         auto page = s->goldExchange;
-        EXPECT_EQ(page->text("font_activity_type_5_1"), std::to_string(c.allowed - 1) + "/" + std::to_string(c.allowed));
+        EXPECT_EQ(page->text("font_activity_type_5_1"),
+                  std::to_string(c.allowed - 1) + "/" + std::to_string(c.allowed));
         long long gold = userInfo::getGold(), crystal = userInfo::getCrystal();
         s->press("bt_activity_type_6_recharge");
         settleReplies();

@@ -16,8 +16,8 @@
 
 namespace {
 
-using engine::Value;
 using clubtest::json;
+using engine::Value;
 namespace books = velmora::books;
 namespace rd = velmora::roledetail;
 
@@ -150,7 +150,8 @@ TEST_F(AlbumDetail, TheDetailSlidesInThenFillsItsBarsAndHidesOnce) {
     EXPECT_DOUBLE_EQ(s->barValue(1), 1) << "400 fills the bar, no further";
     EXPECT_DOUBLE_EQ(s->barValue(2), 0.5);
     EXPECT_NEAR(s->layout.node("bg_roledesc_explight_2")->position().x - x0, 130, 1e-6);
-    EXPECT_NEAR(s->layout.node("bg_roledesc_explight_1")->position().x - x1, 260, 1e-6) << "the marker stops at the end";
+    EXPECT_NEAR(s->layout.node("bg_roledesc_explight_1")->position().x - x1, 260, 1e-6)
+        << "the marker stops at the end";
     EXPECT_EQ(s->textOf("font_teamrole_1"), "400") << "the true number";
     s->hide();
     s->hide();

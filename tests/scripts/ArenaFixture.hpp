@@ -6,12 +6,12 @@
 
 #include <string>
 
+#include "MatchRoadFixture.hpp"
+#include "StandIns.hpp"
 #include "engine/Engine.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/match/arena.hpp"
 #include "scripts/uiManager.hpp"
-#include "MatchRoadFixture.hpp"
-#include "StandIns.hpp"
 
 namespace arenatest {
 
@@ -22,10 +22,10 @@ protected:
     void SetUp() override {
         MatchRoadTest::SetUp();
         server().loadScript(fixture("arena.json"));
-        velmora::uiManager::setScreenModule("ui.match.garenaVs", [](const engine::Agent::Ptr&, const Value&,
-                                                                    const engine::Values&) {
-            return std::make_shared<velmora::standIns::StandInScreen>("garenaVs", 4);
-        });
+        velmora::uiManager::setScreenModule(
+            "ui.match.garenaVs", [](const engine::Agent::Ptr&, const Value&, const engine::Values&) {
+                return std::make_shared<velmora::standIns::StandInScreen>("garenaVs", 4);
+            });
         eng().setDeviceClock([this] { return clock; });
         account(5, 15);
     }

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "scripts/uiManager.hpp"
 #include "ScriptedRenderFixture.hpp"
+#include "scripts/uiManager.hpp"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 
+#include "ArenaFixture.hpp"
 #include "engine/Json.hpp"
 #include "scripts/guide/guide.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/eventCollection.hpp"
-#include "ArenaFixture.hpp"
 
 namespace {
 
@@ -87,10 +87,10 @@ TEST_F(ArenaScreen, TriesComeBeforeTheRankAndOnlyHigherOrEqualRanksCanBeChalleng
     ASSERT_TRUE(s);
     struct Case {
         double rest;
-        std::size_t card;  // ranks 3, 6, 10, 12, 13
+        std::size_t card;     // ranks 3, 6, 10, 12, 13
         const char* refusal;  // none: sent
     };
-    const Case cases[] = {{5, 2, nullptr},          {5, 3, nullptr},         {5, 4, as::kLowerRankText},
+    const Case cases[] = {{5, 2, nullptr},          {5, 3, nullptr},          {5, 4, as::kLowerRankText},
                           {0, 0, as::kNoTriesText}, {0, 4, as::kNoTriesText}, {-1, 2, as::kNoTriesText}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.rest) + " tries, card " + std::to_string(c.card));
@@ -279,8 +279,10 @@ TEST_F(ArenaScreen, FiveNewsRowsComeFromTheSeededGenerator) {
             EXPECT_EQ(row->textOf("font_arenasel_news"), aw::newsText(r));
             texts.push_back(row->textOf("font_arenasel_news"));
         }
-        if (pass == 0) first = texts;
-        else EXPECT_EQ(texts, first);
+        if (pass == 0)
+            first = texts;
+        else
+            EXPECT_EQ(texts, first);
         s->hide();
     }
     EXPECT_EQ(aw::newsText(clubtest::json(R"({"nick": "北京战队", "win": 0, "rank": 432})")),

@@ -113,8 +113,8 @@ TEST_F(ArenaTest, EachRefusalOfThePurchaseDialogueShowsItsText) {
         {0, 6, 9999, 1, 6, {"您的购买次数已用完，无法继续购买！"}},
     };
     for (const auto& c : cases) {
-        std::string label = "rest " + std::to_string(c.rest) + " bought " + std::to_string(c.bought) + " vip " +
-                            std::to_string(c.vip);
+        std::string label =
+            "rest " + std::to_string(c.rest) + " bought " + std::to_string(c.bought) + " vip " + std::to_string(c.vip);
         account(c.rest, c.bought, c.crystal, c.vip);
         arena::buyChallengeTime();
         auto open = createConfirm::showing();
@@ -143,9 +143,7 @@ TEST_F(ArenaTest, AConfirmedPurchaseAppliesItsReplyAndAFailedOneNothing) {
     int done = 0;
     // The challenges are added before the crystals go, the purchase counted after.
     std::vector<Value> atCrystals;
-    userInfo::evChangeCrystal().add([&] {
-        atCrystals = {userInfo::getArenaRest(), userInfo::getArenaBuyTimes()};
-    });
+    userInfo::evChangeCrystal().add([&] { atCrystals = {userInfo::getArenaRest(), userInfo::getArenaBuyTimes()}; });
     arena::buyChallengeTime([&] { ++done; });
     ASSERT_EQ(createConfirm::showing().size(), 1u);
     EXPECT_EQ(createConfirm::showing()[0]->record().get("cost"), Value(40));

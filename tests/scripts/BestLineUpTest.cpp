@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "ClubFixture.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/managecenter/testFormFilter.hpp"
-#include "ClubFixture.hpp"
 
 namespace {
 
@@ -80,7 +80,12 @@ TEST(BestLineUp, EdgeCasesAsATable) {
         {"a short midfield", 442, shortMid, 100, {13, 12, 22, 21, 20, 0, 34, 33, 32, 31, 40}, true, false},
         {"no goalkeeper", 433, without(40), 100, {13, 12, 11, 24, 23, 22, 34, 33, 32, 31, 0}, true, true},
         {"no headroom at all", 433, full, 11, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false, true},
-        {"nothing stronger than a placeholder", 433, {f(1, 1, 1, 1)}, 100, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false,
+        {"nothing stronger than a placeholder",
+         433,
+         {f(1, 1, 1, 1)},
+         100,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         false,
          false},
     };
     for (const Case& c : cases) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "TrainingScreensFixture.hpp"
 #include "FrameworkFixture.hpp"
+#include "TrainingScreensFixture.hpp"
 #include "engine/Json.hpp"
 #include "scripts/guide/guide.hpp"
 #include "scripts/guide/guideManager.hpp"
-#include "scripts/ui/traincenter/teamerawake.hpp"
 #include "scripts/ui/traincenter/successBack.hpp"
+#include "scripts/ui/traincenter/teamerawake.hpp"
 #include "scripts/ui/traincenter/teamerbreak.hpp"
 
 namespace {
@@ -51,7 +51,8 @@ TEST_F(CopyScreens, BreakThroughCandidatesAndTheirCopies) {
     auto listed = uuids(s->candidates);
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (std::vector<long long>{3420, 3421, 3423, 3425}))
-        << "at the cap with a break-through left: not quality 1 (3429), not at the last (3428), not below the cap (3430)";
+        << "at the cap with a break-through left: not quality 1 (3429), not at the last (3428), not below the cap "
+           "(3430)";
     EXPECT_FALSE(s->memberShown("frame_trainbreak_nocard"));
     EXPECT_TRUE(s->pulsing());
     EXPECT_EQ(velmora::component::textIn(s->layout, "font_trainbreak_tips"), brk::kTips);
@@ -59,11 +60,10 @@ TEST_F(CopyScreens, BreakThroughCandidatesAndTheirCopies) {
         long long uuid;
         std::vector<std::int64_t> materials;  // none: the no-material hint
     } cases[] = {
-        {3421, {}},      // the only copy is locked
-        {3423, {}},      // the only copy is in the line-up
-        {3425, {3426}},  // two free copies: the first of them
-        {3420, {3414}},
-        {3421, {}},      // after one with a copy: nothing carries over
+        {3421, {}},                  // the only copy is locked
+        {3423, {}},                  // the only copy is in the line-up
+        {3425, {3426}},              // two free copies: the first of them
+        {3420, {3414}}, {3421, {}},  // after one with a copy: nothing carries over
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uuid);

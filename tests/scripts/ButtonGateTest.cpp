@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "FrameworkFixture.hpp"
 #include "engine/Json.hpp"
 #include "scripts/buttonOnSelector.hpp"
 #include "scripts/global.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
-#include "FrameworkFixture.hpp"
 
 namespace {
 

@@ -77,11 +77,16 @@ TEST_F(CampaignTest, StageIdsAreBuiltAndReadForEveryForm) {
         level::StageId id;
         const char* why;
     } bad[] = {
-        {1110101, "is not eight digits"},       {111010011, "is not eight digits"},
-        {14101001, "has no degree 1 to 3"},     {11108001, "names no country"},
-        {11601001, "names no country"},         {11101012, "has no stage index 1 to 11"},
-        {11101000, "has no stage index 1 to 11"}, {11101101, "has no stage index 1 to 11"},
-        {26101001, "is no activity stage"},     {21301001, "is no activity stage"},
+        {1110101, "is not eight digits"},
+        {111010011, "is not eight digits"},
+        {14101001, "has no degree 1 to 3"},
+        {11108001, "names no country"},
+        {11601001, "names no country"},
+        {11101012, "has no stage index 1 to 11"},
+        {11101000, "has no stage index 1 to 11"},
+        {11101101, "has no stage index 1 to 11"},
+        {26101001, "is no activity stage"},
+        {21301001, "is no activity stage"},
         {31101001, "is neither a campaign nor an activity stage"},
     };
     for (const auto& b : bad) {
@@ -181,8 +186,8 @@ TEST_F(CampaignTest, TheChosenStageStaysOnlyFromTwoPlacesBehind) {
         level::StageId id;
         bool keep;
     } cases[] = {
-        {1, 11101003, 11101004, false}, {1, 11101003, 11101005, true},  {1, 11101003, 11101003, false},
-        {1, 11101005, 11101003, false}, {1, 11101009, 11102001, true},  {1, 11101011, 11102001, false},
+        {1, 11101003, 11101004, false},     {1, 11101003, 11101005, true},  {1, 11101003, 11101003, false},
+        {1, 11101005, 11101003, false},     {1, 11101009, 11102001, true},  {1, 11101011, 11102001, false},
         {1, std::nullopt, 11101005, false}, {2, 11101003, 11101005, false}, {1, 11101003, 11101012, false},
         {1, 21101001, 11101005, false},
     };
@@ -259,7 +264,8 @@ TEST_F(CampaignTest, CommandsSendTheirFields) {
 TEST_F(CampaignTest, ActivityCountsAndWhatClearForgets) {
     level::setTheTrebleTimes("23103003", 1);
     EXPECT_EQ(level::getActCount(23103003), 1) << "a stage without a count counts up from 0";
-    ASSERT_FALSE(settle([](auto cb) { level::getTheTrebleTimes([cb](const Error& e, const level::Counts&) { cb(e); }); }));
+    ASSERT_FALSE(
+        settle([](auto cb) { level::getTheTrebleTimes([cb](const Error& e, const level::Counts&) { cb(e); }); }));
     EXPECT_EQ(level::activityCounts().size(), 2u);
     EXPECT_TRUE(logContains("level: skipped the activity stage \"x22\""));
     EXPECT_EQ(level::getActCount(21101001), 3);
@@ -287,8 +293,8 @@ TEST_F(CampaignTest, TheSecondModuleAddressesStagesByPosition) {
         level::StageId id;
         std::optional<long long> position;
     } cases[] = {
-        {1, 11101001, 1}, {1, 11102010, 20}, {2, 12102001, 11}, {1, 11101011, 1001}, {3, 13102011, 1002},
-        {1, 12101001, std::nullopt}, {1, 11101012, std::nullopt},
+        {1, 11101001, 1},    {1, 11102010, 20},           {2, 12102001, 11},           {1, 11101011, 1001},
+        {3, 13102011, 1002}, {1, 12101001, std::nullopt}, {1, 11101012, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(level1::positionOf(c.degree, c.id), c.position) << c.id;
@@ -305,9 +311,8 @@ TEST_F(CampaignTest, TheSecondModuleAddressesStagesByPosition) {
 
     // Below the stage's level: its level with the text, nothing sent.
     setLevel(5);
-    Error err = settle([](auto cb) {
-        level1::reqPrepare(3, 3, [cb](const Error& e, const level::MatchRecord&) { cb(e); });
-    });
+    Error err =
+        settle([](auto cb) { level1::reqPrepare(3, 3, [cb](const Error& e, const level::MatchRecord&) { cb(e); }); });
     EXPECT_TRUE(velmora::netHelper::alreadyShown(err));
     auto open = createConfirm::showing();
     ASSERT_EQ(open.size(), 1u);
@@ -339,9 +344,8 @@ TEST_F(CampaignTest, TheSecondModuleAddressesStagesByPosition) {
     EXPECT_EQ(level1::getArea(), 1);
     EXPECT_EQ(level1::getCountryId(), 102);
     EXPECT_FALSE(level1::getcLeveLIndex().get("1101").isNil());
-    EXPECT_FALSE(settle([](auto cb) {
-        level1::reqProgressAward(2, 101, [cb](const Error& e, const Value&) { cb(e); });
-    }));
+    EXPECT_FALSE(
+        settle([](auto cb) { level1::reqProgressAward(2, 101, [cb](const Error& e, const Value&) { cb(e); }); }));
     EXPECT_EQ(level1::getLevelProgress().at(101)[1], 1);
     level1::setChallCountryId(102);
     level1::setChallLeveIndex(12);

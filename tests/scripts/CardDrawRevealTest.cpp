@@ -5,10 +5,10 @@
 
 #include "CardFixtures.hpp"
 #include "FrameworkFixture.hpp"
+#include "SDKLoginHelper.hpp"
 #include "engine/Json.hpp"
 #include "engine/Platform.hpp"
 #include "kilnplugins/display_ex.hpp"
-#include "SDKLoginHelper.hpp"
 #include "scripts/actions/dealcenteraction.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/cards.hpp"
@@ -92,7 +92,7 @@ TEST_F(CardDrawRevealTest, TheSingleDrawPlaysTheMachinesCapsuleInTheCardsQuality
         int machine, quality;
         const char* capsule;
         double x;
-    } cases[] = {{1, 2, "bg_toy_green", 136}, {2, 2, "bg_toy_green", 365}, {3, 4, "bg_toy_purple", 590},
+    } cases[] = {{1, 2, "bg_toy_green", 136},  {2, 2, "bg_toy_green", 365},  {3, 4, "bg_toy_purple", 590},
                  {4, 4, "bg_toy_purple", 590}, {1, 5, "bg_toy_yellow", 136}, {2, 6, "bg_toy_yellow", 365}};
     long long uuid = 100;
     for (const auto& c : cases) {

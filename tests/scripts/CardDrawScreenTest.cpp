@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "CardSocialFixture.hpp"
+#include "StandIns.hpp"
 #include "kilnplugins/gameui/Button3State.hpp"
 #include "scripts/logic/item.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/eventCollection.hpp"
-#include "scripts/ui/socialCommon.hpp"
 #include "scripts/ui/managecenter/teamMember.hpp"
-#include "StandIns.hpp"
+#include "scripts/ui/socialCommon.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {
 
-using engine::Value;
 using clubtest::json;
+using engine::Value;
 namespace dc = velmora::uiDealcenter;
 namespace confirm = velmora::createConfirm;
 using velmora::tipbox::locked;
@@ -93,10 +93,10 @@ TEST_F(CardDrawScreen, TilesShowTheirMachinesCountsAndTheLastSecondsOfACountdown
 TEST_F(CardDrawScreen, EveryBranchOfTheTapReleasesTheLock) {
     struct Case {
         const char* name;
-        bool marked;          // guide 502 done
+        bool marked;  // guide 502 done
         int machine;
-        const char* items;    // the contracts the server holds; null: the query fails
-        const char* question; // null: no question, the draw goes at once
+        const char* items;     // the contracts the server holds; null: the query fails
+        const char* question;  // null: no question, the draw goes at once
         const char* drawFails = nullptr;
     } cases[] = {
         {"before 502 even with contracts", false, 3, R"({"1003": 2})", nullptr},
@@ -115,10 +115,10 @@ TEST_F(CardDrawScreen, EveryBranchOfTheTapReleasesTheLock) {
         velmora::userInfo::updateUserInfo();
         settleRequests();
         if (c.marked) markGuides();
-        server().answer("item.getItemsInfo", c.items ? json(std::string(R"({"retval": )") + c.items + "}")
-                                                     : json(R"({"err": 5555})"));
-        server().answer("card.lottery", json(c.drawFails ? c.drawFails
-                                                         : R"({"retval": {"cards": [{"id": 4120002, "uuid": 901}]}})"));
+        server().answer("item.getItemsInfo",
+                        c.items ? json(std::string(R"({"retval": )") + c.items + "}") : json(R"({"err": 5555})"));
+        server().answer("card.lottery",
+                        json(c.drawFails ? c.drawFails : R"({"retval": {"cards": [{"id": 4120002, "uuid": 901}]}})"));
         const char* cmd = c.machine == 4 ? "card.batchLottery" : "card.lottery";
         auto s = open();
         int before = server().count(cmd);
@@ -231,7 +231,8 @@ TEST_F(CardDrawScreen, AFullBagOpensItsDialogWhoseButtonsLeadToTheClubScreens) {
         // The training centre is a real screen; the squad is still a stand-in.
         bool opened = want == "traincenter" && velmora::uiManager::registered(want) != nullptr;
         for (const auto& shown : velmora::standIns::shows()) opened |= shown.name == want;
-        if (want == "teamMembers") opened = velmora::teamMember::current() && velmora::teamMember::current()->shownNow();
+        if (want == "teamMembers")
+            opened = velmora::teamMember::current() && velmora::teamMember::current()->shownNow();
         EXPECT_TRUE(opened) << want;
         s->hide();
     }

@@ -8,8 +8,8 @@
 
 #include "engine/Files.hpp"
 #include "engine/Json.hpp"
-#include "scripts/logic/CardClass.hpp"
 #include "kilnplugins/resourceFilter.hpp"
+#include "scripts/logic/CardClass.hpp"
 
 namespace cardfixtures {
 

@@ -44,10 +44,10 @@ TEST_F(CardPageRender, OnePageOfTilesMatchesGolden) {
                              4120001, 4130001, 4140001, 3110016, 3120001, 2130001, 1140001, 7000002, 1110002};
     std::vector<velmora::cards::CardPtr> list;
     for (int i = 0; i < 18; ++i)
-        list.push_back(velmora::CardClass::createCard(engine::json::parse(
-            R"({"id": )" + std::to_string(ids[i]) + R"(, "uuid": )" + std::to_string(i + 1) + R"(, "lv": )" +
-            std::to_string(10 + i * 5) + R"(, "visibility": )" + std::to_string(1 + i % 4) + R"(, "intsylv": )" +
-            std::to_string(i % 6) + "}")));
+        list.push_back(velmora::CardClass::createCard(
+            engine::json::parse(R"({"id": )" + std::to_string(ids[i]) + R"(, "uuid": )" + std::to_string(i + 1) +
+                                R"(, "lv": )" + std::to_string(10 + i * 5) + R"(, "visibility": )" +
+                                std::to_string(1 + i % 4) + R"(, "intsylv": )" + std::to_string(i % 6) + "}")));
     pager::Args a;
     a.agent = agent;
     a.clip = clip;

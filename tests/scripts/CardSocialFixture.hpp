@@ -76,7 +76,9 @@ protected:
         for (const auto& l : logLines()) std::cerr << "log: " << l << "\n";
     }
     // Frames until the server has answered what is in flight.
-    void settleRequests(int frameCount = 30) { runUntil([] { return false; }, frameCount); }
+    void settleRequests(int frameCount = 30) {
+        runUntil([] { return false; }, frameCount);
+    }
     std::shared_ptr<engine::audio::NullBackend> sound;
     engine::Agent::Ptr agent;
 };

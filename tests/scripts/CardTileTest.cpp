@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "CardFixtures.hpp"
+#include "FrameworkFixture.hpp"
 #include "engine/Json.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
@@ -9,11 +11,9 @@
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
-#include "scripts/ui/component/cardSubWidgets.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
+#include "scripts/ui/component/cardSubWidgets.hpp"
 #include "scripts/ui/tipbox.hpp"
-#include "CardFixtures.hpp"
-#include "FrameworkFixture.hpp"
 
 namespace {
 
@@ -39,15 +39,16 @@ protected:
 TEST_F(CardTile, DrawsTheCardAndADrawAgainForAnotherCardClearsTheFirstOnesMarks) {
     struct Case {
         const char* record;
-        const char* fame;    // the fame frame shown, none for a training card
-        const char* badge;   // the line badge shown
+        const char* fame;   // the fame frame shown, none for a training card
+        const char* badge;  // the line badge shown
         int stars;
         bool banner;
         const char* lv;
     } cases[] = {
         {R"({"id": 6120001, "uuid": 1, "lv": 35, "visibility": 4, "intsylv": 5})", "frame_role_fame_4", "bg_role_mf", 5,
          true, "35"},
-        {R"({"id": 3110016, "uuid": 2, "visibility": 2, "intsylv": 1})", "frame_role_fame_2", "bg_role_cf", 1, true, "1"},
+        {R"({"id": 3110016, "uuid": 2, "visibility": 2, "intsylv": 1})", "frame_role_fame_2", "bg_role_cf", 1, true,
+         "1"},
         {R"({"id": 4140001, "uuid": 3})", "frame_role_fame_1", "bg_role_gk", 0, true, "1"},
         {R"({"id": 7000003, "uuid": 4})", nullptr, nullptr, 0, false, ""},
     };
@@ -183,7 +184,8 @@ TEST_F(CardTile, SortByQualityThenLineAndTheLineUpFirst) {
 TEST_F(CardTile, TheLineUpsCardsComeFirstEvenOfLowerQuality) {
     velmora::netHelper::setTransport([](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
         if (cmd == "form.getformroles")
-            reply(engine::json::parse(R"({"retval": {"fid": 433, "pos": [], "Ids": [7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}})"));
+            reply(engine::json::parse(
+                R"({"retval": {"fid": 433, "pos": [], "Ids": [7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}})"));
     });
     velmora::formation::getFormationInfo();
     frames(2);

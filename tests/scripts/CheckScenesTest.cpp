@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameworkFixture.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Input.hpp"
 #include "engine/Modules.hpp"
@@ -25,7 +26,6 @@
 #include "scripts/scene/stages.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/prototypes.hpp"
-#include "FrameworkFixture.hpp"
 
 namespace {
 

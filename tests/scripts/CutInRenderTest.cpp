@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ScreenRenderFixture.hpp"
 #include "scripts/actions/core/battleAction.hpp"
 #include "scripts/logic/initCardPrototype.hpp"
 #include "support/GoldenImage.hpp"
-#include "ScreenRenderFixture.hpp"
 
 namespace {
 

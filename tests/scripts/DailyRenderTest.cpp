@@ -9,14 +9,14 @@
 #include "ClubFixture.hpp"
 #include "engine/Json.hpp"
 #include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/ttffont.hpp"
+#include "scripts/global.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/activitycenter/activity.hpp"
 #include "scripts/ui/dailyQuest.hpp"
 #include "scripts/ui/dailySign.hpp"
 #include "scripts/ui/lottery.hpp"
-#include "kilnplugins/ttffont.hpp"
-#include "scripts/global.hpp"
 #include "support/BackendRenderFixture.hpp"
 #include "support/GoldenImage.hpp"
 
@@ -36,11 +36,11 @@ protected:
         velmora::global::load();    // as the scripts' main module does
         eng().setDrawHook([] { velmora::display_ex::drawStages(); });
         Value club = answersOf("club.json"), daily = answersOf("daily.json");
-        velmora::netHelper::setTransport([club, daily](const std::string& cmd, const Value&,
-                                                       velmora::netHelper::ReplyFn reply) {
-            Value r = daily.get(cmd).isNil() ? club.get(cmd) : daily.get(cmd);
-            reply(r.isNil() ? engine::json::parse(R"({"retval": {}})") : r);
-        });
+        velmora::netHelper::setTransport(
+            [club, daily](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
+                Value r = daily.get(cmd).isNil() ? club.get(cmd) : daily.get(cmd);
+                reply(r.isNil() ? engine::json::parse(R"({"retval": {}})") : r);
+            });
         velmora::userInfo::updateUserInfo();
         frames(2);
         agent = eng().root()->newAgent();
@@ -97,7 +97,8 @@ TEST_P(DailyRender, TheSignInCalendar) {
 TEST_P(DailyRender, TheWheelIdleAndAtItsReveal) {
     eng().random().setSeed(11);
     auto s = open<velmora::lottery::LotteryScreen>(
-        "lottery", {engine::json::parse(R"({"retval": {"flag": 1, "lType": "gold", "index": 2, "gift": {"gold": 5000}}})")});
+        "lottery",
+        {engine::json::parse(R"({"retval": {"flag": 1, "lType": "gold", "index": 2, "gift": {"gold": 5000}}})")});
     ASSERT_TRUE(s);
     runFor(0.5);
     expectGolden("daily_lottery_idle");

@@ -4,6 +4,7 @@
 
 #include "DailyFixture.hpp"
 #include "MatchRoadStandIns.hpp"
+#include "StandIns.hpp"
 #include "scripts/actions/hubActions.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/dailyQuest.hpp"
@@ -14,7 +15,6 @@
 #include "scripts/ui/dailySign.hpp"
 #include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/lottery.hpp"
-#include "StandIns.hpp"
 #include "scripts/ui/tipbox.hpp"
 #include "support/SameValue.hpp"
 
@@ -246,8 +246,9 @@ TEST_F(DailyScreensTest, TheCalendarShowsEachDaysFlagAndAClaimTellsTheBadge) {
 class LotteryTest : public dailytest::DailyTest {
 protected:
     std::shared_ptr<lottery::LotteryScreen> openWheel(const char* reply = nullptr) {
-        Value r = reply ? clubtest::json(reply)
-                        : clubtest::json(R"({"retval": {"flag": 1, "lType": "gold", "index": 2, "gift": {"gold": 5000}}})");
+        Value r =
+            reply ? clubtest::json(reply)
+                  : clubtest::json(R"({"retval": {"flag": 1, "lType": "gold", "index": 2, "gift": {"gold": 5000}}})");
         return open<lottery::LotteryScreen>("lottery", {r});
     }
     // Spins and runs frames until the reveal, counting the frames touches were blocked.
@@ -277,7 +278,8 @@ TEST_F(LotteryTest, TheWheelStopsOnTheWinningSlotAfterItsMovesAndShowsTheReplies
         auto s = openWheel();
         settleReplies();
         // The won prize (gold's second prize) sits in the drawn slot.
-        EXPECT_TRUE(testsupport::sameValue(s->prizes[static_cast<std::size_t>(s->winning - 1)], clubtest::json(R"({"gold": 5000})")));
+        EXPECT_TRUE(testsupport::sameValue(s->prizes[static_cast<std::size_t>(s->winning - 1)],
+                                           clubtest::json(R"({"gold": 5000})")));
         s->winning = c.slot;
         long long gold = userInfo::getGold();
         spinToReveal(*s);
@@ -320,7 +322,8 @@ TEST_F(LotteryTest, TouchesAreRefusedFromTheSpinToTheReveal) {
 TEST_F(LotteryTest, ClosingBeforeASpinAppliesNothingAndAnUnknownPrizeShowsTheGift) {
     auto s = openWheel(R"({"retval": {"flag": 1, "lType": "boots", "index": 9, "gift": {"crystal": 7}}})");
     settleReplies();
-    EXPECT_TRUE(testsupport::sameValue(s->prizes[static_cast<std::size_t>(s->winning - 1)], clubtest::json(R"({"crystal": 7})")));
+    EXPECT_TRUE(testsupport::sameValue(s->prizes[static_cast<std::size_t>(s->winning - 1)],
+                                       clubtest::json(R"({"crystal": 7})")));
     long long gold = userInfo::getGold(), crystal = userInfo::getCrystal();
     s->press("bt_lottery_close");
     EXPECT_FALSE(s->shownNow());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HubFixture.hpp"
 #include "engine/Input.hpp"
 #include "engine/Json.hpp"
 #include "engine/Modules.hpp"
@@ -19,7 +20,6 @@
 #include "scripts/ui/mainui.hpp"
 #include "scripts/ui/ui_gm.hpp"
 #include "scripts/uiManager.hpp"
-#include "HubFixture.hpp"
 
 namespace {
 
@@ -233,10 +233,10 @@ TEST_F(DeveloperPanel, RowsThatReadTheirReplyOrDraw) {
 
     // The lottery opens only on flag 1.
     std::vector<engine::Values> lotteries;
-    velmora::uiManager::setScreenModule("ui.lottery", [&](const engine::Agent::Ptr&, const Value&,
-                                                          const engine::Values&) {
-        return std::make_shared<Recorded>(lotteries);
-    });
+    velmora::uiManager::setScreenModule("ui.lottery",
+                                        [&](const engine::Agent::Ptr&, const Value&, const engine::Values&) {
+                                            return std::make_shared<Recorded>(lotteries);
+                                        });
     server().answerInTurn("user.startDailyLottery", {engine::json::parse(R"({"retval":{"flag":0}})"),
                                                      engine::json::parse(R"({"retval":{"flag":1}})")});
     p->tap(49);

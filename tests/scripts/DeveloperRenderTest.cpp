@@ -5,13 +5,13 @@
 
 #include <vector>
 
+#include "ScreenRenderFixture.hpp"
 #include "engine/Input.hpp"
 #include "engine/Modules.hpp"
 #include "kilnplugins/director.hpp"
 #include "scripts/check/checkScenes.hpp"
 #include "scripts/ui/ui_gm.hpp"
 #include "support/GoldenImage.hpp"
-#include "ScreenRenderFixture.hpp"
 
 namespace {
 
@@ -55,8 +55,8 @@ TEST_F(DeveloperRender, TheFormationViewerOn433MatchesItsGolden) {
 TEST_F(DeveloperRender, ThePanelsGridMatchesItsGolden) {
     velmora::director::load(Value::function([](std::span<const Value>) { return Value(); }));
     frames(1);
-    Value panel = engine::modules::run(velmora::ui_gm::kModule,
-                                       std::vector<Value>{Value(velmora::director::currentRuntimeAgent()), Value::table()});
+    Value panel = engine::modules::run(
+        velmora::ui_gm::kModule, std::vector<Value>{Value(velmora::director::currentRuntimeAgent()), Value::table()});
     panel.get("tryshow").call();
     EXPECT_TRUE(shot("developer_panel"));
 }

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ScriptedRenderFixture.hpp"
 #include "scripts/logic/level.hpp"
 #include "scripts/logic/level1.hpp"
 #include "scripts/ui/match/matchLeve2.hpp"
-#include "ScriptedRenderFixture.hpp"
 
 namespace {
 

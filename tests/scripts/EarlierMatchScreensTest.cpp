@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+#include "MatchRoadFixture.hpp"
+#include "MatchRoadStandIns.hpp"
 #include "engine/Engine.hpp"
 #include "engine/NumberText.hpp"
 #include "engine/Random.hpp"
@@ -22,8 +24,6 @@
 #include "scripts/ui/match/countryFriendlyMatch.hpp"
 #include "scripts/ui/match/fameChallenge.hpp"
 #include "scripts/ui/match/matchLeve2.hpp"
-#include "MatchRoadFixture.hpp"
-#include "MatchRoadStandIns.hpp"
 
 namespace {
 
@@ -182,9 +182,9 @@ TEST_F(Earlier, EachDegreeHasItsBoxAndBar) {
         for (int d = 1; d <= 3; ++d) {
             std::string n = std::to_string(d);
             std::string got = s->shown("frame_match_map_box_" + n) && s->shown("bt_match_map_diamond_" + n) ? "earned"
-                              : s->shown("bg_diamond_" + n + "_3")                                         ? "opened"
-                              : s->shown("bg_diamond_" + n + "_1")                                         ? "closed"
-                                                                                                           : "none";
+                              : s->shown("bg_diamond_" + n + "_3")                                          ? "opened"
+                              : s->shown("bg_diamond_" + n + "_1")                                          ? "closed"
+                                                                                                            : "none";
             EXPECT_EQ(got, c.shown[d - 1]) << "country " << c.place << " degree " << d;
             ASSERT_TRUE(s->bar(d)) << d;
             EXPECT_NEAR(*s->bar(d), c.bar[d - 1], 1e-9) << "country " << c.place << " degree " << d;
@@ -226,9 +226,9 @@ TEST_F(Earlier, StartSendsThePositionAndRemembersTheStage) {
         level::StageId stage;
         const char* progress = nullptr;
     } cases[] = {
-        {2, 0, 1, 15, 11102005},                          // the progress stage
-        {1, 2, 2, 2, 12101002},                           // a hard club stage keeps its place
-        {1, 11, 1, 1001, 11101011},                       // a national stage: 1000 + its place
+        {2, 0, 1, 15, 11102005},                           // the progress stage
+        {1, 2, 2, 2, 12101002},                            // a hard club stage keeps its place
+        {1, 11, 1, 1001, 11101011},                        // a national stage: 1000 + its place
         {1, 11, 2, 1001, 12101011, "[1005, 1003, 1001]"},  // looked up again in the hard national order
     };
     for (const auto& c : cases) {
@@ -238,8 +238,10 @@ TEST_F(Earlier, StartSendsThePositionAndRemembersTheStage) {
             ASSERT_TRUE(s->flags()[static_cast<std::size_t>(c.place - 1)]->tile()->tap());
         }
         frames(1);
-        if (c.index == 11) level1::evClubChange()(11);
-        else if (c.index) tapStage(s, c.index);
+        if (c.index == 11)
+            level1::evClubChange()(11);
+        else if (c.index)
+            tapStage(s, c.index);
         if (c.degree > 1) s->press(m2::kDegreeButtons[c.degree - 1]);
         int before = server().count("level.prepare");
         s->press("bt_main_start");
@@ -399,8 +401,7 @@ TEST_F(Earlier, TheFamousTeamsAreMadeUpFromTheSeededGenerator) {
 TEST_F(Earlier, TheLeftPanelShowsCardOneOrTheFriendPointsOnly) {
     auto s = fame::FameScreen::make(host);
     EXPECT_FALSE(s->card()) << "the club owns no card of instance id 1";
-    EXPECT_EQ(s->textOf("font_famous_physical"),
-              std::to_string(velmora::userInfo::getFriendpoint()) + "/240");
+    EXPECT_EQ(s->textOf("font_famous_physical"), std::to_string(velmora::userInfo::getFriendpoint()) + "/240");
     for (int k = 1; k <= 10; ++k) EXPECT_EQ(s->textOf("font_famous_" + std::to_string(k)), "") << k;
     EXPECT_EQ(s->textOf("font_famous_info"), "");
 

@@ -80,7 +80,9 @@ TEST_F(EffectPresenterTest, EachPresenterRemovesBlocksCallsBackAndHoldsAsItsTabl
     auto centre = std::make_shared<std::shared_ptr<velmora::ManageCenterAction>>();
     const Row rows[] = {
         {"createMainUiAction", "settings.actions.mainui_activity_bt",
-         [](auto& a, auto& s, auto cb) { return velmora::mainUiActions::createMainUiAction(a, s, "activityBt", {}, cb); },
+         [](auto& a, auto& s, auto cb) {
+             return velmora::mainUiActions::createMainUiAction(a, s, "activityBt", {}, cb);
+         },
          false, false, true, true},
         {"buttomAction", velmora::mainUiButtomAction::kTimeline,
          [](auto& a, auto& s, auto) {

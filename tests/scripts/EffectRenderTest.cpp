@@ -42,7 +42,8 @@ protected:
     }
     // An owned card of a packaged type.
     static Value own(long long id, long long uuid) {
-        auto record = engine::json::parse(R"({"id": )" + std::to_string(id) + R"(, "uuid": )" + std::to_string(uuid) + "}");
+        auto record =
+            engine::json::parse(R"({"id": )" + std::to_string(id) + R"(, "uuid": )" + std::to_string(uuid) + "}");
         cards::insertMyCard(record);
         return record;
     }
@@ -132,4 +133,3 @@ INSTANTIATE_TEST_SUITE_P(Backends, EffectRender, ::testing::Values(Backend::GL, 
                          testsupport::BackendRenderFixture::backendName);
 
 }  // namespace
-

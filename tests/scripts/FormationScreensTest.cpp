@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "ManageFixture.hpp"
 #include "scripts/logic/tactics.hpp"
 #include "scripts/ui/managecenter/formSelectors.hpp"
 #include "scripts/ui/managecenter/teamform.hpp"
 #include "scripts/uiManager.hpp"
-#include "ManageFixture.hpp"
 
 namespace {
 
 namespace tiles = velmora::teamTiles;
 namespace fs = velmora::teamFormScreen;
 namespace ts = velmora::teamTacticsScreen;
-using managetest::ManageTest;
 using engine::Value;
+using managetest::ManageTest;
 
 class FormationScreens : public ManageTest {
 protected:
@@ -31,8 +31,8 @@ protected:
         return s;
     }
     bool tapTile(const fs::FormScreenPtr& s, int index) {
-        bool ok = velmora::component::fireTap(s->tiles()[std::size_t(index - 1)]->selectors,
-                                              "bt_frameformation_formation");
+        bool ok =
+            velmora::component::fireTap(s->tiles()[std::size_t(index - 1)]->selectors, "bt_frameformation_formation");
         frames(20);
         return ok;
     }
@@ -43,10 +43,9 @@ protected:
 }  // namespace
 
 TEST_F(FormationScreens, PositionNamesColoursAndTints) {
-    const std::pair<int, const char*> names[] = {{11, "LW"}, {12, "CF"}, {13, "ST"}, {14, "RW"}, {21, "CAM"},
-                                                 {22, "LM"}, {23, "CM"}, {24, "RM"}, {25, "CDM"}, {31, "LWB"},
-                                                 {32, "LB"}, {33, "CB"}, {34, "RB"}, {35, "RWB"}, {41, "GK"},
-                                                 {15, ""},   {0, ""},   {42, ""}};
+    const std::pair<int, const char*> names[] = {
+        {11, "LW"},  {12, "CF"}, {13, "ST"}, {14, "RW"}, {21, "CAM"}, {22, "LM"}, {23, "CM"}, {24, "RM"}, {25, "CDM"},
+        {31, "LWB"}, {32, "LB"}, {33, "CB"}, {34, "RB"}, {35, "RWB"}, {41, "GK"}, {15, ""},   {0, ""},    {42, ""}};
     for (auto [code, name] : names) EXPECT_EQ(tiles::positionName(code), name) << code;
     EXPECT_EQ(tiles::lineColour(12), (engine::Color{1, 100 / 255.0f, 50 / 255.0f, 1}));
     EXPECT_EQ(tiles::lineColour(25), (engine::Color{180 / 255.0f, 1, 0, 1}));
@@ -178,7 +177,8 @@ TEST_F(FormationScreens, AFormationMissingAFootballerSendsNothing) {
 
 TEST_F(FormationScreens, ATacticIsSentAtClosingOnlyWhenTheMarkChanged) {
     auto open = [&] {
-        auto s = std::dynamic_pointer_cast<ts::TacticsScreen>(velmora::uiManager::newUI(host, Value(), Value(ts::kName)));
+        auto s =
+            std::dynamic_pointer_cast<ts::TacticsScreen>(velmora::uiManager::newUI(host, Value(), Value(ts::kName)));
         EXPECT_TRUE(s);
         s->show({});
         frames(20);

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ScreenRenderFixture.hpp"
 #include "engine/Json.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/tipbox.hpp"
 #include "support/GoldenImage.hpp"
-#include "ScreenRenderFixture.hpp"
 
 namespace {
 

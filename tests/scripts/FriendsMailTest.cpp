@@ -155,8 +155,10 @@ TEST_F(FriendsMailTest, FriendCommandsSendTheirFields) {
         const char* cmd;
         int requestsLeft;
     } cases[] = {
-        {friends::addFriend, "friend.add", 2},   {friends::removeFriend, "friend.remove", 2},
-        {friends::ensureFriend, "friend.agree", 1}, {friends::reject, "friend.refuse", 0},
+        {friends::addFriend, "friend.add", 2},
+        {friends::removeFriend, "friend.remove", 2},
+        {friends::ensureFriend, "friend.agree", 1},
+        {friends::reject, "friend.refuse", 0},
     };
     for (const auto& c : cases) {
         Value got;
@@ -177,7 +179,8 @@ TEST_F(FriendsMailTest, FriendCommandsSendTheirFields) {
     friends::ensureFriend([](const Error&, const Value&) {}, Value(1));
     EXPECT_EQ(counts::getNewFriendCount(), 0);
 
-    EXPECT_FALSE(settle([](auto cb) { friends::sendEnergyToOne(Value(2003), [cb](const Error& e, const Value&) { cb(e); }); }));
+    EXPECT_FALSE(
+        settle([](auto cb) { friends::sendEnergyToOne(Value(2003), [cb](const Error& e, const Value&) { cb(e); }); }));
     EXPECT_EQ(server().last("friend.sendEnergyToOne")->body.get("target"), Value(2003));
 
     // A friendly match's record: checked, and a bad one is a data error.
@@ -198,8 +201,8 @@ TEST_F(FriendsMailTest, FriendCommandsSendTheirFields) {
     answer.set("retval", clubtest::fixtureJson("match/malformed.json").get("unknown formation"));
     server().answer("friend.battle", answer);
     EXPECT_TRUE(settle([](auto cb) {
-        friends::battle([cb](const Error& e, const velmora::level::MatchRecord&) { cb(e); }, Value(2002));
-    }).isText());
+                    friends::battle([cb](const Error& e, const velmora::level::MatchRecord&) { cb(e); }, Value(2002));
+                }).isText());
 }
 
 TEST_F(FriendsMailTest, TheMailboxIsRebuiltFromEachReplyUnreadFirst) {
@@ -225,7 +228,8 @@ TEST_F(FriendsMailTest, TheMailboxIsRebuiltFromEachReplyUnreadFirst) {
     // Reading a mail twice lowers the counter once.
     loadCounts();
     for (int i = 0; i < 2; ++i)
-        EXPECT_FALSE(settle([](auto cb) { mail::getMailContent(Value(12), [cb](const Error& e, const Value&) { cb(e); }); }));
+        EXPECT_FALSE(
+            settle([](auto cb) { mail::getMailContent(Value(12), [cb](const Error& e, const Value&) { cb(e); }); }));
     EXPECT_EQ(counts::getNewMailCount(), 2);
     EXPECT_EQ(mail::entry(Value(12)).get("content"), Value("欢迎来到联赛"));
     EXPECT_EQ(mail::entry(Value(12)).get("read"), Value(1));
@@ -245,7 +249,8 @@ TEST_F(FriendsMailTest, TheMailboxIsRebuiltFromEachReplyUnreadFirst) {
 
     EXPECT_FALSE(settle([](auto cb) { mail::deleteMail(Value::list({11, 12}), cb); }));
     EXPECT_EQ(server().last("mail.delete")->body.get("ids").length(), 2u);
-    EXPECT_FALSE(settle([](auto cb) { mail::getMailRewards(Value(13), [cb](const Error& e, const Value&) { cb(e); }); }));
+    EXPECT_FALSE(
+        settle([](auto cb) { mail::getMailRewards(Value(13), [cb](const Error& e, const Value&) { cb(e); }); }));
     EXPECT_EQ(server().last("mail.process")->body.get("id"), Value(13));
 }
 

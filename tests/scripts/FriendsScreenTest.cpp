@@ -5,19 +5,19 @@
 
 #include "CardSocialFixture.hpp"
 #include "MatchRoadStandIns.hpp"
+#include "StandIns.hpp"
 #include "scripts/logic/friends.hpp"
 #include "scripts/logic/getNewApplyMsg.hpp"
+#include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/friends.hpp"
 #include "scripts/ui/friendsInfo.hpp"
-#include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/socialCommon.hpp"
-#include "StandIns.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {
 
-using engine::Value;
 using clubtest::json;
+using engine::Value;
 namespace uf = velmora::uiFriends;
 namespace confirm = velmora::createConfirm;
 
@@ -229,7 +229,8 @@ TEST_F(FriendsScreen, TheTeamPanelPutsElevenHeadsOnItsPitchAndRemovesItOnHide) {
     EXPECT_EQ(panel->textOf("font_social_teamlv"), "12");
     auto keeper = panel->pitch->head(11);
     ASSERT_TRUE(keeper);
-    EXPECT_FALSE(velmora::component::cardName(*keeper->data).empty()) << "a footballer without a name takes the prototype's";
+    EXPECT_FALSE(velmora::component::cardName(*keeper->data).empty())
+        << "a footballer without a name takes the prototype's";
     panel->hide();
     advance(1);
     EXPECT_FALSE(panel->pitch);
@@ -237,7 +238,8 @@ TEST_F(FriendsScreen, TheTeamPanelPutsElevenHeadsOnItsPitchAndRemovesItOnHide) {
 }
 
 TEST_F(FriendsScreen, ATeamRecordOfFewFootballersOrAnUnknownFormationStillFills) {
-    Value record = clubtest::json(R"({"tname": "少人队", "lv": 3, "formId": 999, "roles": [{"id": 1110001, "sho": 10}]})");
+    Value record =
+        clubtest::json(R"({"tname": "少人队", "lv": 3, "formId": 999, "roles": [{"id": 1110001, "sho": 10}]})");
     auto panel = std::dynamic_pointer_cast<velmora::friendsInfo::FriendInfoScreen>(
         velmora::uiManager::newUI(agent, Value(), Value("friendsInfo")));
     panel->show({record});

@@ -6,9 +6,9 @@
 
 #include "engine/Display.hpp"
 #include "engine/Renderer.hpp"
-#include "kilnplugins/display_ex.hpp"
 #include "engine/Sprite.hpp"
 #include "engine/Texture.hpp"
+#include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
 #include "scripts/guide/guide.hpp"

@@ -14,9 +14,9 @@
 #include "scripts/guide/guide.hpp"
 #include "scripts/guide/guideActions.hpp"
 #include "scripts/guide/guideManager.hpp"
-#include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/logic/clearLogic.hpp"
 #include "scripts/logic/userInfo.hpp"
+#include "scripts/ui/component/smallPopups.hpp"
 #include "support/TutorialDoubles.hpp"
 
 namespace {
@@ -33,7 +33,9 @@ protected:
         velmora::sysfonts::load();
         td::install();
     }
-    static guide::Script script(const std::string& json) { return guide::readScript(engine::json::parse(json), "test"); }
+    static guide::Script script(const std::string& json) {
+        return guide::readScript(engine::json::parse(json), "test");
+    }
     guide::Runner::Ptr start(const std::string& json, std::function<void()> end = {}) {
         gm::checkWithData(agent, script(json), std::move(end));
         auto all = gm::running();

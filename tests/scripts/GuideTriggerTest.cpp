@@ -36,7 +36,9 @@ protected:
             auto before = sentOf("event_2").size();
             int asked = server().count("user.guideinfo");
             gm::guideTrigger(g, p);
-            runUntil([&] { return velmora::userInfo::getGuideIndex().isTable() || server().count("user.guideinfo") > asked; });
+            runUntil([&] {
+                return velmora::userInfo::getGuideIndex().isTable() || server().count("user.guideinfo") > asked;
+            });
             frames(5);
             auto now = sentOf("event_2");
             for (auto i = before; i < now.size(); ++i)

@@ -89,10 +89,12 @@ protected:
         auto arg = [&](std::size_t i) { return i < s.args.size() ? s.args[i].asInt() : 0; };
         const auto& targets = listTargets();
         if (s.op == "guidTrainCenter")
-            return td::find("train") ? td::find("train")->node("bt_frametrain_button_" + std::to_string(arg(0))) : nullptr;
+            return td::find("train") ? td::find("train")->node("bt_frametrain_button_" + std::to_string(arg(0)))
+                                     : nullptr;
         if (s.op == "guideDeal")
-            return td::find("dealcenter") ? td::find("dealcenter")->node("bt_dealcenter_start_" + std::to_string(arg(0)))
-                                          : nullptr;
+            return td::find("dealcenter")
+                       ? td::find("dealcenter")->node("bt_dealcenter_start_" + std::to_string(arg(0)))
+                       : nullptr;
         auto it = targets.find(s.op);
         if (it == targets.end()) return nullptr;
         auto d = td::find(it->second.first);
@@ -102,8 +104,8 @@ protected:
     // until `done` holds or the guide ends or stops. A guide that runs out of
     // steps must have held at every waiting hook of its script (over all the
     // follows of it): one that went on before its tap would have passed unseen.
-    void follow(const guide::Runner::Ptr& r, const std::function<bool()>& done = [] { return false; },
-                int limit = 4000) {
+    void follow(
+        const guide::Runner::Ptr& r, const std::function<bool()>& done = [] { return false; }, int limit = 4000) {
         ASSERT_TRUE(r);
         auto& heldAt = heldAt_[r.get()];
         for (int i = 0; i < limit && !r->ended() && !done(); ++i) {
@@ -237,8 +239,7 @@ protected:
         velmora::level::setChallCountryId(102);
         velmora::level::setChallLevelId(11102003);
         Value prep = clubtest::fixtureJson("startgame.json").get("answers").get("level.prepare").get("retval");
-        velmora::level::setPVData(
-            std::make_shared<velmora::match::MatchInput>(velmora::match::readMatchInput(prep)));
+        velmora::level::setPVData(std::make_shared<velmora::match::MatchInput>(velmora::match::readMatchInput(prep)));
     }
     static Value side(int score) {
         Value r = clubtest::json(R"({"goals": [], "shoot": 3, "steal": 0, "foul": 0, "corner": 0})");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ArenaFixture.hpp"
 #include "engine/Random.hpp"
 #include "kilnplugins/gameui/ButtonSwitch.hpp"
 #include "scripts/ui/loadingSmaCardRes.hpp"
@@ -13,7 +14,6 @@
 #include "scripts/ui/memorial/memorial.hpp"
 #include "scripts/ui/memorial/rank.hpp"
 #include "scripts/ui/memorial/teamFormation.hpp"
-#include "ArenaFixture.hpp"
 
 namespace {
 
@@ -51,15 +51,16 @@ TEST_F(Honours, FromTheArenaTheRankingShowsTwentyRowsWithMedalsForTheFirstThree)
     arena->press("bt_arena_rank");
     ASSERT_TRUE(runUntil([] { return rs::current() && rs::current()->rows.size() == 20; }));
     auto s = rs::current();
-    ASSERT_TRUE(runUntil([&] { return !textIn(s->layout, "font_rank_myrank").empty() || shownIn(s->layout, "icon_rank_2"); }));
+    ASSERT_TRUE(
+        runUntil([&] { return !textIn(s->layout, "font_rank_myrank").empty() || shownIn(s->layout, "icon_rank_2"); }));
     EXPECT_EQ(server().last("arena.getTop")->body.get("count"), Value(20));
     for (std::size_t k = 0; k < 20; ++k) {
         SCOPED_TRACE(k);
         const auto& row = s->rows[k];
         EXPECT_DOUBLE_EQ(row->rootNode->getNode()->position().x, -5);
         EXPECT_DOUBLE_EQ(row->rootNode->getNode()->position().y, 60.0 * static_cast<double>(k));
-        auto [medal, text] = rankShown([&](const std::string& n) { return row->member(n); }, "icon_rankselect_",
-                                       "font_rankselect_rank");
+        auto [medal, text] =
+            rankShown([&](const std::string& n) { return row->member(n); }, "icon_rankselect_", "font_rankselect_rank");
         EXPECT_EQ(medal, k < 3 ? static_cast<int>(k) + 1 : 0);
         EXPECT_EQ(text, k < 3 ? "" : std::to_string(k + 1));
     }
@@ -67,7 +68,8 @@ TEST_F(Honours, FromTheArenaTheRankingShowsTwentyRowsWithMedalsForTheFirstThree)
     EXPECT_EQ(s->rows[4]->textOf("font_rankselect_fighting"), "1800");
     EXPECT_TRUE(s->scroll->scrolls()) << "twenty rows in a list of five and a half";
     // The own rank, 2 this time, as a medal too.
-    auto [medal, text] = rankShown([&](const std::string& n) { return s->member(n); }, "icon_rank_", "font_rank_myrank");
+    auto [medal, text] =
+        rankShown([&](const std::string& n) { return s->member(n); }, "icon_rank_", "font_rank_myrank");
     EXPECT_EQ(medal, 2);
     EXPECT_EQ(text, "");
     EXPECT_EQ(s->group->selected, Value(2));
@@ -88,7 +90,8 @@ TEST_F(Honours, WithoutATabTheHeaderAndTipShowButNoRowsAndNoOwnRank) {
     EXPECT_NE(textIn(s->layout, "font_rank_tips").find(rs::kTip), std::string::npos);
     EXPECT_EQ(s->group->selected, Value(2));
     for (int t = 1; t <= 5; ++t) {
-        auto sw = std::dynamic_pointer_cast<velmora::gameui::ButtonSwitch>(s->member("bt_rank_type" + std::to_string(t)));
+        auto sw =
+            std::dynamic_pointer_cast<velmora::gameui::ButtonSwitch>(s->member("bt_rank_type" + std::to_string(t)));
         ASSERT_TRUE(sw);
         EXPECT_EQ(sw->state, t == 2);
         EXPECT_EQ(sw->enabled, t == 2) << "only the arena's ranking has data";
@@ -114,18 +117,19 @@ TEST_F(Honours, ARankThatIsNoneShowsDashesAndNoMedal) {
         int medal;
         const char* text;
     };
-    const Case cases[] = {{"1", 1, ""},       {"3", 3, ""},     {"4", 0, "4"},   {"17", 0, "17"}, {"0", 0, "--"},
+    const Case cases[] = {{"1", 1, ""},      {"3", 3, ""},    {"4", 0, "4"},    {"17", 0, "17"},   {"0", 0, "--"},
                           {"null", 0, "--"}, {"-2", 0, "--"}, {"2.5", 0, "--"}, {"\"x\"", 0, "--"}};
     auto screen = openRank({});
     ASSERT_TRUE(screen && screen->scroll);
     auto parent = screen->scroll->container;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rank);
-        auto row = rs::createRankSelection(host, parent, clubtest::json(std::string(R"({"id": 5, "rank": )") + c.rank +
-                                                                         R"(, "nick": "甲", "lv": 3, "resId": 1})"));
+        auto row = rs::createRankSelection(
+            host, parent,
+            clubtest::json(std::string(R"({"id": 5, "rank": )") + c.rank + R"(, "nick": "甲", "lv": 3, "resId": 1})"));
         row->initInfo();
-        auto shown = rankShown([&](const std::string& n) { return row->member(n); }, "icon_rankselect_",
-                               "font_rankselect_rank");
+        auto shown =
+            rankShown([&](const std::string& n) { return row->member(n); }, "icon_rankselect_", "font_rankselect_rank");
         EXPECT_EQ(shown.first, c.medal);
         EXPECT_EQ(shown.second, c.text);
         row->remove();
@@ -146,8 +150,7 @@ TEST_F(Honours, ARowOpensTheTeamsLineUpAndHidingItReleasesTheSmallPortraits) {
     advance(2);
     // The fixture's team has footballers of quality 4 that the player does not own (4110002 has no picture).
     std::vector<std::string> portraits;
-    for (long long id : {4110001LL, 4120001LL})
-        portraits.push_back(velmora::loadingSmaCardRes::portraitUri(id));
+    for (long long id : {4110001LL, 4120001LL}) portraits.push_back(velmora::loadingSmaCardRes::portraitUri(id));
     for (const auto& uri : portraits) EXPECT_EQ(velmora::loadingSmaCardRes::loaded(uri), std::optional<bool>(true));
     view->press("bt_rankteaminfo_close");
     EXPECT_FALSE(view->shownNow());
@@ -226,8 +229,10 @@ TEST_F(Honours, AchievementsArePartitionedByTypeWithTheirMarksAndTheBarFillsToAS
         int rows, finished, unfinished;
         const char* gold;
     };
-    const Case cases[] = {{"bt_achievement_game", 1, 1, 0, "1000"},  {"bt_achievement_collect", 2, 0, 0, "2000"},
-                          {"bt_achievement_gold", 3, 0, 3, "3000"},  {"bt_achievement_lv", 2, 0, 0, "4000"},
+    const Case cases[] = {{"bt_achievement_game", 1, 1, 0, "1000"},
+                          {"bt_achievement_collect", 2, 0, 0, "2000"},
+                          {"bt_achievement_gold", 3, 0, 3, "3000"},
+                          {"bt_achievement_lv", 2, 0, 0, "4000"},
                           {"bt_achievement_other", 3, 0, 0, "5000"}};
     int k = 0;
     for (const Case& c : cases) {

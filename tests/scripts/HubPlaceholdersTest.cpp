@@ -51,13 +51,15 @@ protected:
     Value scriptCase(const char* name) { return clubtest::fixtureJson("superseded.json").get("cases").get(name); }
     // As a touch on the tier's switch does.
     void tapTier(int k) {
-        auto sw = std::dynamic_pointer_cast<velmora::gameui::ButtonSwitch>(ctx.member("bt_activity_type_2_" +
-                                                                                       std::to_string(k)));
+        auto sw = std::dynamic_pointer_cast<velmora::gameui::ButtonSwitch>(
+            ctx.member("bt_activity_type_2_" + std::to_string(k)));
         ASSERT_TRUE(sw);
         sw->setState(!sw->state);
         (sw->state ? sw->evOn : sw->evOff)->fire(nullptr, nullptr, sw);
     }
-    std::string text(const char* name) const { return component::textOf(ctx.member(name)) ? component::textOf(ctx.member(name))->text() : ""; }
+    std::string text(const char* name) const {
+        return component::textOf(ctx.member(name)) ? component::textOf(ctx.member(name))->text() : "";
+    }
     static int iconsDrawn(const addCharge::Page& page) {
         int n = 0;
         for (const auto& t : page.tiles) n += t->frame().empty() ? 0 : 1;
@@ -85,7 +87,8 @@ protected:
         EXPECT_TRUE(cell->member("bg_framelottery_today")->getNode()->visible());
         EXPECT_FALSE(cell->member("bg_framelottery_get")->getNode()->visible());
         // Granted: the award popup with the reply's reward, the mark kept.
-        server().answer("user.getDailyReward", clubtest::fixtureJson("superseded.json").get("answers").get("user.getDailyReward"));
+        server().answer("user.getDailyReward",
+                        clubtest::fixtureJson("superseded.json").get("answers").get("user.getDailyReward"));
         auto crystal = velmora::userInfo::getCrystal();
         ASSERT_TRUE(component::fireTap(cell->selectors, "bt_framesignin"));
         ASSERT_TRUE(runUntil([] { return !velmora::createShowAward::showing().empty(); }));
@@ -108,13 +111,10 @@ TEST_F(HubTabs, ATierIsReachedOnlyWhenTheDrawnAmountIsGreater) {
         int tier, frame;
         bool icons;
     } cases[] = {
-        {30, 1, 1, true},     // exactly the amount: still to reach, even the first tier
-        {31, 1, 3, false},    // reached and taken: the icons go
-        {31, 3, 1, true},
-        {250, 3, 2, true},    // reached, not taken: to claim
-        {250, 4, 1, true},
-        {2500, 5, 2, true},
-        {2000, 5, 1, true},
+        {30, 1, 1, true},                      // exactly the amount: still to reach, even the first tier
+        {31, 1, 3, false},                     // reached and taken: the icons go
+        {31, 3, 1, true},  {250, 3, 2, true},  // reached, not taken: to claim
+        {250, 4, 1, true}, {2500, 5, 2, true}, {2000, 5, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("charged " + std::to_string(c.charged) + ", tier " + std::to_string(c.tier));
@@ -188,7 +188,8 @@ TEST_F(HubTabs, TheDailyRewardTabReadsTheListOfDayFlagsAsTheSignInScreenDoes) {
     // Today is the first day with flag 1; days with 0 are claimed.
     EXPECT_EQ(page->state.today, 4);
     EXPECT_EQ(text("font_signin_count"), "4");
-    for (int d = 0; d < 7; ++d) EXPECT_EQ(page->cells[static_cast<std::size_t>(d)]->isGet, d < 3 ? 1 : 0) << "day " << d + 1;
+    for (int d = 0; d < 7; ++d)
+        EXPECT_EQ(page->cells[static_cast<std::size_t>(d)]->isGet, d < 3 ? 1 : 0) << "day " << d + 1;
     claimRound(*page, 4, [](const Value& s) { return s.get(Value(4LL)).asNumber(1) == 0; });
 }
 
@@ -196,7 +197,8 @@ TEST_F(HubTabs, ASignStateOfNeitherFormOffersNoDay) {
     struct Case {
         const char* reply;
         long long today;
-    } cases[] = {{R"({"curDay": 2})", 2}, {R"({"record": {"1": 1}})", 0}, {R"([0, 0, -1])", 0}, {R"("x")", 0}, {"[]", 0}};
+    } cases[] = {
+        {R"({"curDay": 2})", 2}, {R"({"record": {"1": 1}})", 0}, {R"([0, 0, -1])", 0}, {R"("x")", 0}, {"[]", 0}};
     for (const auto& c : cases) EXPECT_EQ(dayReward::readState(clubtest::json(c.reply)).today, c.today) << c.reply;
     EXPECT_TRUE(dayReward::readState(clubtest::json(R"({"record": {"1": 1}})")).claimed[1]);
 }

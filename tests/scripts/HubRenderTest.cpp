@@ -29,11 +29,12 @@ protected:
         eng().setDrawHook([] { velmora::display_ex::drawStages(); });
         // The hub's account and gift progress, answered without a server (the first of answers in turn).
         Value answers = clubtest::fixtureJson("hub.json").get("answers");
-        velmora::netHelper::setTransport([answers](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
-            Value a = answers.get(Value(cmd));
-            if (a.isTable() && !a.get(1).isNil()) a = a.get(1);
-            reply(a.isNil() ? engine::json::parse(R"({"err": 21002})") : a);
-        });
+        velmora::netHelper::setTransport(
+            [answers](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
+                Value a = answers.get(Value(cmd));
+                if (a.isTable() && !a.get(1).isNil()) a = a.get(1);
+                reply(a.isNil() ? engine::json::parse(R"({"err": 21002})") : a);
+            });
     }
     // Runs the seconds with only their last frame drawn: the software
     // backend takes a long while over every frame of a sanitizer build.
@@ -93,7 +94,8 @@ TEST_P(HubRender, TheLevelUpPopupAndTheSettingsPanelMatchGoldens) {
     EXPECT_TRUE(matches("setting_panel"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, HubRender, ::testing::Values(testsupport::Backend::GL, testsupport::Backend::Software),
+INSTANTIATE_TEST_SUITE_P(Backends, HubRender,
+                         ::testing::Values(testsupport::Backend::GL, testsupport::Backend::Software),
                          testsupport::BackendRenderFixture::backendName);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "HubFixture.hpp"
 #include "SDKLoginHelper.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Modules.hpp"
@@ -18,13 +19,12 @@
 #include "options.hpp"
 #include "scripts/createShowShare.hpp"
 #include "scripts/global.hpp"
-#include "scripts/login.hpp"
 #include "scripts/logic/userInfo.hpp"
+#include "scripts/login.hpp"
 #include "scripts/ui/levelUp.hpp"
 #include "scripts/ui/mainui.hpp"
 #include "scripts/ui/setting.hpp"
 #include "scripts/uiManager.hpp"
-#include "HubFixture.hpp"
 
 namespace {
 
@@ -65,7 +65,8 @@ TEST_F(OverTheHub, TheDeveloperPanelsLevelSixShowsItsTextsAndLeadership) {
     EXPECT_EQ(s->text("font_team_upgrade_l_1"), "体力值恢复:");
     EXPECT_EQ(s->text("font_team_upgrade_r_1"), "35--50") << "the energy now and 15 before";
     auto lead = [](const Value& v) { return v.isNumber() ? engine::numberText(v) : std::string("0"); };
-    EXPECT_EQ(s->text("font_team_upgrade_r_2"), lead(userInfo::getLeaderShipWithLv(5)) + "--" + lead(userInfo::getLeaderShip()));
+    EXPECT_EQ(s->text("font_team_upgrade_r_2"),
+              lead(userInfo::getLeaderShipWithLv(5)) + "--" + lead(userInfo::getLeaderShip()));
     EXPECT_EQ(s->text("font_team_upgrade_r_3"), "+20000");
     EXPECT_EQ(s->text("font_team_upgrade_r_4"), "+20");
     EXPECT_FALSE(velmora::createShowShare::button()) << "no share offer on the desktop";

@@ -50,9 +50,8 @@ protected:
         velmora::userInfo::setLV(double(30 - velmora::userInfo::getLV()));  // leadership 88
         // The club's pieces first: the superseded script answers an empty list.
         velmora::equip::clear();
-        ASSERT_FALSE(settle([](auto done) {
-            velmora::equip::getList([done](const velmora::Error& e, const auto&) { done(e); });
-        }));
+        ASSERT_FALSE(settle(
+            [](auto done) { velmora::equip::getList([done](const velmora::Error& e, const auto&) { done(e); }); }));
         server().loadScript(fixture("superseded.json"));
         server().loadScript(fixture("lineuptools.json"));
         loadCards();
@@ -60,12 +59,13 @@ protected:
         // What the equipment and detail screens are asked to show, in order.
         for (const char* name : {"teamerequipment", "roledetail"}) {
             std::string n = name;
-            ui::setScreenModule(*ui::moduleOf(n), [this, n](const engine::Agent::Ptr&, const Value&, const engine::Values&) {
-                auto r = std::make_shared<Recording>();
-                r->opened = &opened;
-                r->name = n;
-                return r;
-            });
+            ui::setScreenModule(*ui::moduleOf(n),
+                                [this, n](const engine::Agent::Ptr&, const Value&, const engine::Values&) {
+                                    auto r = std::make_shared<Recording>();
+                                    r->opened = &opened;
+                                    r->name = n;
+                                    return r;
+                                });
         }
     }
     void TearDown() override {
@@ -148,12 +148,19 @@ TEST_F(LineUpTools, AFormationTheLinesCannotFillIsNotPossible) {
     // Three defenders (the two cards of footballer 2130001 count once), three
     // forwards, four midfielders (the quality-5 card takes the quality-1
     // card's place), one goalkeeper.
-    server().answer("card.getlist",
-                    clubtest::json(cardList({{1110002, 1, 1, 2}, {1110003, 2, 1, 2}, {1120001, 3, 1, 2},
-                                             {4120001, 4, 1, 6}, {4120002, 5, 1, 6}, {1130001, 6, 1, 2},
-                                             {1130002, 7, 1, 2}, {2130001, 8, 1, 3}, {2130001, 9, 4, 3},
-                                             {1140001, 10, 1, 5}, {2110001, 11, 1, 3}, {5120001, 12, 1, 8},
-                                             {4120003, 13, 1, 6}})));
+    server().answer("card.getlist", clubtest::json(cardList({{1110002, 1, 1, 2},
+                                                             {1110003, 2, 1, 2},
+                                                             {1120001, 3, 1, 2},
+                                                             {4120001, 4, 1, 6},
+                                                             {4120002, 5, 1, 6},
+                                                             {1130001, 6, 1, 2},
+                                                             {1130002, 7, 1, 2},
+                                                             {2130001, 8, 1, 3},
+                                                             {2130001, 9, 4, 3},
+                                                             {1140001, 10, 1, 5},
+                                                             {2110001, 11, 1, 3},
+                                                             {5120001, 12, 1, 8},
+                                                             {4120003, 13, 1, 6}})));
     loadCards();
     struct Case {
         int fid;
@@ -178,10 +185,18 @@ TEST_F(LineUpTools, TheStartMustFitTheLimitAndTheAnswerUsesMoreLeadership) {
     // goalkeeper, 46 by leadernum. The first forward is a weak quality-4 card;
     // the second, stronger, is the only one who can come on.
     auto build = [](int secondForwardId, int secondLv) {
-        return cardList({{4110001, 1, 1, 6}, {secondForwardId, 2, secondLv, 1},
-                         {1120001, 3, 1, 2}, {4120001, 4, 1, 6}, {4120002, 5, 1, 6}, {4120003, 6, 1, 6},
-                         {4120004, 7, 1, 6}, {1130001, 8, 1, 2}, {1130002, 9, 1, 2}, {1130003, 10, 1, 2},
-                         {2130001, 11, 1, 3}, {1140001, 12, 1, 5}});
+        return cardList({{4110001, 1, 1, 6},
+                         {secondForwardId, 2, secondLv, 1},
+                         {1120001, 3, 1, 2},
+                         {4120001, 4, 1, 6},
+                         {4120002, 5, 1, 6},
+                         {4120003, 6, 1, 6},
+                         {4120004, 7, 1, 6},
+                         {1130001, 8, 1, 2},
+                         {1130002, 9, 1, 2},
+                         {1130003, 10, 1, 2},
+                         {2130001, 11, 1, 3},
+                         {1140001, 12, 1, 5}});
     };
     struct Case {
         const char* what;
@@ -225,9 +240,12 @@ TEST_F(LineUpTools, QualityThreeCostsFourAndTheLinesKeepOneCardPerFootballer) {
     // Forwards: the level-1 copy of footballer 1110002 is weaker and stays out.
     // Midfielders: the quality-5 card takes the quality-1 card's place; a later
     // quality-1 card of that footballer is a new entry.
-    server().answer("card.getlist", clubtest::json(cardList({{1110002, 1, 10, 2}, {2110001, 2, 1, 3},
-                                                             {1110002, 3, 1, 2}, {1120001, 4, 1, 2},
-                                                             {5120001, 5, 1, 8}, {1120001, 6, 30, 2},
+    server().answer("card.getlist", clubtest::json(cardList({{1110002, 1, 10, 2},
+                                                             {2110001, 2, 1, 3},
+                                                             {1110002, 3, 1, 2},
+                                                             {1120001, 4, 1, 2},
+                                                             {5120001, 5, 1, 8},
+                                                             {1120001, 6, 30, 2},
                                                              {1110002, 7, 20, 2}})));
     loadCards();
     auto lines = ff::lineLists(velmora::cards::getMyCards());
@@ -272,7 +290,8 @@ TEST_F(LineUpTools, ThePanelShowsTheCardAndItsPiecesInTheirSlots) {
     EXPECT_FALSE(panel->shown("bg_roleproperly_star_3"));
     // A new filling drops the pieces of the card before.
     panel->setFootballerInfo(card(4016));
-    EXPECT_EQ(std::count_if(panel->equipSprites.begin(), panel->equipSprites.end(), [](auto& s) { return bool(s); }), 0);
+    EXPECT_EQ(std::count_if(panel->equipSprites.begin(), panel->equipSprites.end(), [](auto& s) { return bool(s); }),
+              0);
     EXPECT_TRUE(panel->shown("bg_roleproperly_gk"));
     EXPECT_FALSE(panel->shown("bg_roleproperly_cf"));
     EXPECT_EQ(panel->node("frame_roleproperly_2")->children().size(), 0u);
@@ -314,7 +333,8 @@ TEST_F(LineUpTools, TheScreenListsTheReplacementsAndAChangeReopensItForTheNewcom
         ui::newUI(agent, Value::table(), Value("teamadmin"));
         ADD_FAILURE() << "teamadmin opened through the screen manager";
     } catch (const velmora::ScriptError& e) {
-        EXPECT_NE(std::string(e.what()).find("uiManager:无法找到对应的模块名称:teamadmin"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("uiManager:无法找到对应的模块名称:teamadmin"), std::string::npos)
+            << e.what();
     }
     auto s = velmora::teamadmin::TeamAdminScreen::make(agent);
     s->show({Value(4001)});
@@ -368,7 +388,8 @@ TEST_F(LineUpTools, AFailedChangeKeepsTheScreenAndAHeadReopensItForHisFootballer
              })});
     ASSERT_EQ(s->list.size(), 1u);  // the one defender off the pitch
     EXPECT_EQ(s->list[0]->index, 4015);
-    server().answer("form.changePos", clubtest::fixtureJson("superseded.json").get("cases").get("form.changePos error"));
+    server().answer("form.changePos",
+                    clubtest::fixtureJson("superseded.json").get("cases").get("form.changePos error"));
     ASSERT_TRUE(s->list[0]->tap("bt_roleproperly_button"));
     runUntil([&] { return server().count("form.changePos") > 0; });
     frames(10);

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/Files.hpp"
+#include "kilnplugins/director.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
-#include "kilnplugins/director.hpp"
 #include "scripts/ui/createPlayerTeam.hpp"
 #include "scripts/ui/launcher.hpp"
 #include "support/BackendRenderFixture.hpp"

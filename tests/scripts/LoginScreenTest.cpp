@@ -87,11 +87,13 @@ TEST_F(LoginScreenTest, AMadeUpNameHasSixteenDigitsFromTheSecureSourceAndIsReuse
 }
 
 TEST_F(LoginScreenTest, TheEntranceHidesEveryLayerUntilItsFrameAndTheButtonsTakeTapsWhileTheySlide) {
-    const char* layers[] = {"frame_launcher_action_info", "bt_launcher_server", "bt_launcher_entergame",
-                            "bt_launcher_switching", "bg_launcher_action_fire", "bg_launcher_action_logo",
-                            "bg_launcher_action_velmora", "bg_launcher_action_fontfootball",
-                            "bg_launcher_action_subtitle", "bg_launcher_role_1", "bg_launcher_role_2",
-                            "bg_launcher_role_3", "frame_launcher_logolight"};
+    const char* layers[] = {"frame_launcher_action_info",  "bt_launcher_server",
+                            "bt_launcher_entergame",       "bt_launcher_switching",
+                            "bg_launcher_action_fire",     "bg_launcher_action_logo",
+                            "bg_launcher_action_velmora",  "bg_launcher_action_fontfootball",
+                            "bg_launcher_action_subtitle", "bg_launcher_role_1",
+                            "bg_launcher_role_2",          "bg_launcher_role_3",
+                            "frame_launcher_logolight"};
     velmora::director::load(Value(launcher::kModule));
     auto screen = launcher::current();
     ASSERT_TRUE(screen);
@@ -121,8 +123,8 @@ TEST_F(LoginScreenTest, TheSystemSourceGivesSixteenDigitNames) {
 
 TEST_F(LoginScreenTest, TheServerPanelListsBackwardsInTwoColumnsAndTheChoiceIsStoredByTheNextLogin) {
     writeServerList("[[\"" + server().address() + "\", 1, \"一服\", 1], [\"" + server().address() +
-                    "\", 2, \"二服\", 1], [\"" + server().address() + "\", 3, \"三服\", 1], [\"" +
-                    server().address() + "\", 4, \"四服\", 1], [\"" + server().address() + "\", 5, \"五服\", 1]]");
+                    "\", 2, \"二服\", 1], [\"" + server().address() + "\", 3, \"三服\", 1], [\"" + server().address() +
+                    "\", 4, \"四服\", 1], [\"" + server().address() + "\", 5, \"五服\", 1]]");
     velmora::options::option().set("lastChoosedServer", 9);  // no longer in the list
     auto screen = open();
     EXPECT_EQ(velmora::base::selectedServerId(), 1);
@@ -219,8 +221,9 @@ TEST_F(LoginScreenTest, AFailedLoginShowsTheDialogWithItsReasonAndASecondTryLogs
     EXPECT_EQ(velmora::director::currentModule(), Value(launcher::kModule));
 
     server().refuseConnections(false);
-    server().answerInTurn("user.login.login", {engine::json::parse(R"({"err": 100001})"),
-                                               engine::json::parse(R"({"retval": {"id": 1, "teamname": "队", "guid": "g"}})")});
+    server().answerInTurn("user.login.login",
+                          {engine::json::parse(R"({"err": 100001})"),
+                           engine::json::parse(R"({"retval": {"id": 1, "teamname": "队", "guid": "g"}})")});
     screen->press("bt_launcher_entergame");
     ASSERT_TRUE(runUntil([&] { return engine::dialogs::history().size() == 2; }, 1200));
     EXPECT_EQ(engine::dialogs::history().back().message, std::string(launcher::kCannotConnect) + "100001");
@@ -362,7 +365,8 @@ TEST_F(TeamCreationTest, ANewAccountPicksLogoOneAndTheOfferedNameAndReachesTheSt
     // After success a dropped connection is re-established and logged in again.
     int before = server().count("user.login.login");
     server().dropClients();
-    ASSERT_TRUE(runUntil([&] { return server().count("user.login.login") > before && velmora::base::isLogined(); }, 1200));
+    ASSERT_TRUE(
+        runUntil([&] { return server().count("user.login.login") > before && velmora::base::isLogined(); }, 1200));
     ASSERT_TRUE(runUntil([&] { return server().count("card.getlist") == 2; }, 1200)) << "recovery reruns the start-up";
     frames(60);
 }
@@ -410,12 +414,15 @@ TEST_F(TeamCreationTest, ErrorsShowTheirMessageAfterTheDeviceIdIsStoredAndTheNam
         server().answer("user.createteam", engine::json::parse(c.reply));
         int sent = server().count("user.createteam");
         t->press("bt_found_enter");
-        ASSERT_TRUE(runUntil([&] { return server().count("user.createteam") == sent + 1 && !velmora::tipbox::shown(); }, 600));
+        ASSERT_TRUE(
+            runUntil([&] { return server().count("user.createteam") == sent + 1 && !velmora::tipbox::shown(); }, 600));
         frames(2);
         EXPECT_EQ(deviceFile(), c.device);
         auto texts = dialogTexts();
-        if (c.message) EXPECT_EQ(texts, std::vector<std::string>{c.message});
-        else EXPECT_TRUE(texts.empty());
+        if (c.message)
+            EXPECT_EQ(texts, std::vector<std::string>{c.message});
+        else
+            EXPECT_TRUE(texts.empty());
         advance(1);
         for (const auto& d : velmora::createConfirm::showing()) d->press("bt_confirm_0bt_close");
         advance(1);

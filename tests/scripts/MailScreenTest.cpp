@@ -12,8 +12,8 @@
 
 namespace {
 
-using engine::Value;
 using clubtest::json;
+using engine::Value;
 namespace um = velmora::uiMail;
 namespace confirm = velmora::createConfirm;
 

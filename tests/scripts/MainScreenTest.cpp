@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HubFixture.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Input.hpp"
 #include "engine/Json.hpp"
@@ -27,7 +28,6 @@
 #include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/mainui.hpp"
 #include "scripts/uiManager.hpp"
-#include "HubFixture.hpp"
 
 namespace {
 
@@ -59,10 +59,10 @@ protected:
     // Every screen a route may open records its opening.
     void recordScreens() {
         for (const auto& [name, module] : uiManager::uiList())
-            uiManager::setScreenModule(module, [this, n = name](const engine::Agent::Ptr&, const Value&,
-                                                                const engine::Values&) {
-                return std::make_shared<Recorded>(opened, n);
-            });
+            uiManager::setScreenModule(
+                module, [this, n = name](const engine::Agent::Ptr&, const Value&, const engine::Values&) {
+                    return std::make_shared<Recorded>(opened, n);
+                });
     }
 
     mainui::HubPtr enter() {
@@ -135,8 +135,8 @@ TEST_F(MainScreen, EveryRouteOpensItsScreenAndClosesTheMenu) {
         } else {
             ASSERT_EQ(opened.size(), 1u) << r.selector;
             EXPECT_EQ(opened[0].first, r.screen) << r.selector;
-            EXPECT_EQ(opened[0].second, std::string(r.selector) == "bt_mainui_gift" ? engine::Values{Value(3)}
-                                                                                     : engine::Values{})
+            EXPECT_EQ(opened[0].second,
+                      std::string(r.selector) == "bt_mainui_gift" ? engine::Values{Value(3)} : engine::Values{})
                 << r.selector;
             EXPECT_FALSE(hub->menuOpen()) << r.selector << " closes the menu";
         }
@@ -196,7 +196,8 @@ TEST_F(MainScreen, TheMenuSwitchTurnsAQuarterAndSlidesTheItems) {
     EXPECT_TRUE(hub->menuOpen());
     EXPECT_NEAR(sw->rotation(), 0, 1e-9);
     EXPECT_TRUE(hub->shown("bg_mainui_btmask"));
-    for (const char* item : {"frame_mainui_gift_0", "bt_mainui_set", "frame_mainui_book_0"}) EXPECT_TRUE(hub->shown(item));
+    for (const char* item : {"frame_mainui_gift_0", "bt_mainui_set", "frame_mainui_book_0"})
+        EXPECT_TRUE(hub->shown(item));
     hub->press("bt_switch_mainui_ball");
     advance(0.6);
     EXPECT_FALSE(hub->menuOpen());
@@ -345,7 +346,8 @@ TEST_F(MainScreen, TheOnlineGiftCountsDownGlowsAndAfterTheLastStepStaysHidden) {
 }
 
 TEST_F(MainScreen, TheOnlineGiftWithZeroSecondsLeftGlowsAtTheFirstTick) {
-    server().answer("other.getBetaTestActiveInfo", reply(R"({"retval": {"onlineTimerProgress": 1, "onlineTimeRecord": 60}})"));
+    server().answer("other.getBetaTestActiveInfo",
+                    reply(R"({"retval": {"onlineTimerProgress": 1, "onlineTimeRecord": 60}})"));
     auto hub = enter();
     ASSERT_TRUE(hub);
     EXPECT_FALSE(hub->gift->glow());
@@ -370,7 +372,7 @@ TEST_F(MainScreen, PanelsShowOnlyWhileAFingerIsDown) {
     auto hub = enter();
     ASSERT_TRUE(hub);
     struct Case {
-        const char *panel;
+        const char* panel;
         double x, y;
     };
     for (const Case& c : {Case{"frame_mainui_frame_1", 420, 30}, Case{"frame_mainui_frame_2", 50, 46}}) {
@@ -522,7 +524,8 @@ TEST_F(MainScreen, AnEmptyDayRewardStateLeavesTheSignInBadgeAsItWas) {
 }
 
 TEST_F(MainScreen, AFailedGiftClaimChangesNothing) {
-    server().answer("other.getBetaTestActiveInfo", reply(R"({"retval": {"onlineTimerProgress": 1, "onlineTimeRecord": 60}})"));
+    server().answer("other.getBetaTestActiveInfo",
+                    reply(R"({"retval": {"onlineTimerProgress": 1, "onlineTimeRecord": 60}})"));
     server().answer("other.getOnlineTimerAward", reply(R"({"err": 99})"));
     auto hub = enter();
     ASSERT_TRUE(hub);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ManageFixture.hpp"
+#include "StandIns.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/createConfirm.hpp"
@@ -7,15 +9,13 @@
 #include "scripts/ui/managecenter/teamMember.hpp"
 #include "scripts/ui/managecenter/teamform.hpp"
 #include "scripts/ui/managecenter/testFormFilter.hpp"
-#include "StandIns.hpp"
 #include "scripts/uiManager.hpp"
-#include "ManageFixture.hpp"
 
 namespace {
 
 namespace mc = velmora::managecenter;
-using managetest::ManageTest;
 using engine::Value;
+using managetest::ManageTest;
 
 std::vector<std::int64_t> uuidsOf(const std::vector<velmora::cards::CardPtr>& cards) {
     std::vector<std::int64_t> out;
@@ -26,7 +26,8 @@ std::vector<std::int64_t> uuidsOf(const std::vector<velmora::cards::CardPtr>& ca
 class ManageCentre : public ManageTest {
 protected:
     mc::ManageCenterPtr open() {
-        auto s = std::dynamic_pointer_cast<mc::ManageCenter>(velmora::uiManager::newUI(host, Value(), Value(mc::kName)));
+        auto s =
+            std::dynamic_pointer_cast<mc::ManageCenter>(velmora::uiManager::newUI(host, Value(), Value(mc::kName)));
         EXPECT_TRUE(s);
         s->show({});
         advance(2);
@@ -179,7 +180,7 @@ TEST_F(ManageCentre, ChoosingAFootballerShowsTheStripInPagesAndThePanel) {
 
 TEST_F(ManageCentre, SwapsWithinTheLeadershipLimitAndRefusesANameOnThePitch) {
     auto s = open();
-    s->chooseHead(2);  // 1110002, leadership 2; headroom 8
+    s->chooseHead(2);       // 1110002, leadership 2; headroom 8
     tapCandidate(s, 3330);  // leadership 11: one above the limit
     velmora::component::fireTap(s->panel()->selectors, "bt_lineup_replace");
     frames(5);
@@ -385,8 +386,8 @@ TEST_F(ManageCentre, TheRunAgainstTheScriptedServer) {
     form->press("bt_formation_close");
     advance(2);
 
-    EXPECT_EQ(formCommands(from), (std::vector<std::string>{"form.changePos", "form.setform", "form.getformlv",
-                                                        "form.setform"}));
+    EXPECT_EQ(formCommands(from),
+              (std::vector<std::string>{"form.changePos", "form.setform", "form.getformlv", "form.setform"}));
     auto swap = sentArgs("form.changePos")[0];
     EXPECT_EQ(swap.get("pos").asInt(), 1);
     EXPECT_EQ(swap.get("cid").asInt(), 3327);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ClubFixture.hpp"
+#include "FrameworkFixture.hpp"
 #include "engine/Audio.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/ttffont.hpp"
@@ -15,8 +17,6 @@
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "ClubFixture.hpp"
-#include "FrameworkFixture.hpp"
 
 namespace managetest {
 

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "BackendScreenRender.hpp"
+#include "ManageFixture.hpp"
 #include "scripts/ui/managecenter/managecenter.hpp"
 #include "scripts/ui/managecenter/teamform.hpp"
 #include "scripts/uiManager.hpp"
-#include "BackendScreenRender.hpp"
-#include "ManageFixture.hpp"
 
 namespace {
 
@@ -25,7 +25,8 @@ protected:
         EXPECT_TRUE(testsupport::matchesGolden(*image, golden));
     }
     mc::ManageCenterPtr centre() {
-        auto s = std::dynamic_pointer_cast<mc::ManageCenter>(velmora::uiManager::newUI(host, Value(), Value(mc::kName)));
+        auto s =
+            std::dynamic_pointer_cast<mc::ManageCenter>(velmora::uiManager::newUI(host, Value(), Value(mc::kName)));
         s->show({});
         advance(3);
         return s;

@@ -32,9 +32,7 @@ protected:
         ASSERT_TRUE(runUntil([&] { return got.has_value(); }));
         ASSERT_FALSE(*got);
     }
-    static m::MatchInput sample(const char* name) {
-        return m::readMatchInput(engine::modules::run(name), name);
-    }
+    static m::MatchInput sample(const char* name) { return m::readMatchInput(engine::modules::run(name), name); }
     // A whole match of the sample, reported through netHelper; `short` plays 2 clock units, a goalless draw.
     m::HeadlessResult play(const char* name, bool brief, std::optional<int> flag = {}) {
         input = sample(name);
@@ -111,8 +109,8 @@ TEST_F(MatchEndTest, AReportWithoutReplyStillReachesTheResultScreenWithoutReward
              });
          },
          true},
-        {"a retval that is no record",
-         [](auto& s) { s.answer("level.lose", engine::json::parse(R"({"retval": 7})")); }, true},
+        {"a retval that is no record", [](auto& s) { s.answer("level.lose", engine::json::parse(R"({"retval": 7})")); },
+         true},
     };
     for (const Case& c : cases) {
         if (c.loggedIn && !velmora::base::getConnection().first) login();
@@ -133,9 +131,9 @@ TEST_F(MatchEndTest, ArenaAndFriendMatchesEndWithoutCutInReportOrReactions) {
         m::HeadlessResult r = play(name, true, 1);
         ASSERT_TRUE(r.balanced) << name;
         EXPECT_FALSE(r.balance.withReward) << name;
-        EXPECT_FALSE(std::any_of(r.cutIns.begin(), r.cutIns.end(),
-                                 [](const std::string& c) { return c.rfind("battleEnd", 0) == 0; }))
-            << name;
+        EXPECT_FALSE(std::any_of(r.cutIns.begin(), r.cutIns.end(), [](const std::string& c) {
+            return c.rfind("battleEnd", 0) == 0;
+        })) << name;
         EXPECT_FALSE(reactedAfterEnd(r)) << name;
     }
     EXPECT_TRUE(reports().empty());

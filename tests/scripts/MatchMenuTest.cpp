@@ -8,25 +8,25 @@
 
 #include <algorithm>
 
+#include "MatchRoadFixture.hpp"
+#include "MatchRoadStandIns.hpp"
+#include "StandIns.hpp"
 #include "engine/Input.hpp"
 #include "engine/Json.hpp"
 #include "scripts/guide/guide.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/userInfo.hpp"
+#include "scripts/scene/scene.hpp"
+#include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/match/activityChallenge.hpp"
 #include "scripts/ui/match/arena.hpp"
 #include "scripts/ui/match/arenaWidgets.hpp"
-#include "scripts/scene/scene.hpp"
-#include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/match/choice.hpp"
 #include "scripts/ui/match/garenaVs.hpp"
-#include "StandIns.hpp"
 #include "scripts/ui/tipbox.hpp"
-#include "MatchRoadFixture.hpp"
-#include "MatchRoadStandIns.hpp"
 
 namespace {
 
@@ -50,9 +50,9 @@ protected:
     // The four screens the tiles open, as recording stand-ins.
     static void tileStandIns() {
         matchroad::useStandIns();
-        for (auto [name, module] : {std::pair{"club", "ui.match.club"},
-                                    std::pair{"countryChallenge", "ui.match.countryChallenge"},
-                                    std::pair{"arena", "ui.match.arena"}})
+        for (auto [name, module] :
+             {std::pair{"club", "ui.match.club"}, std::pair{"countryChallenge", "ui.match.countryChallenge"},
+              std::pair{"arena", "ui.match.arena"}})
             velmora::uiManager::setScreenModule(
                 module, [n = std::string(name)](const engine::Agent::Ptr&, const Value&, const engine::Values&) {
                     return std::make_shared<velmora::standIns::StandInScreen>(n, 0);
@@ -64,15 +64,16 @@ protected:
         return out;
     }
     ch::ChoiceScreenPtr openMenu(Value close = Value()) {
-        auto s = std::dynamic_pointer_cast<ch::ChoiceScreen>(velmora::uiManager::newUI(host, Value(), Value(ch::kName)));
+        auto s =
+            std::dynamic_pointer_cast<ch::ChoiceScreen>(velmora::uiManager::newUI(host, Value(), Value(ch::kName)));
         EXPECT_TRUE(s);
         if (s) s->show({close});
         return s;
     }
     // Opened as its openers do, its cards built and slid in.
     ac::ChallengeScreenPtr openChallenge(const ac::Twin& twin, Value close = Value()) {
-        auto s = std::dynamic_pointer_cast<ac::ChallengeScreen>(
-            velmora::uiManager::newUI(host, Value(), Value(twin.name)));
+        auto s =
+            std::dynamic_pointer_cast<ac::ChallengeScreen>(velmora::uiManager::newUI(host, Value(), Value(twin.name)));
         EXPECT_TRUE(s);
         if (!s) return s;
         s->show({close});
@@ -270,7 +271,8 @@ TEST_F(MatchMenu, TheFiveCardsRestOnTheStackWithEvenCardsMirrored) {
                 EXPECT_EQ(card->member(own + colours[k - 1])->getNode()->position().x, -120);
             }
             auto fonts = card->member("frame_framecountry_fonts")->getNode()->position().x;
-            EXPECT_EQ(fonts, s->cards()[0]->member("frame_framecountry_fonts")->getNode()->position().x - (even ? 8 : 0));
+            EXPECT_EQ(fonts,
+                      s->cards()[0]->member("frame_framecountry_fonts")->getNode()->position().x - (even ? 8 : 0));
             auto tint = card->member("bg_frameclub_button")->getNode()->maskColor();
             EXPECT_NEAR(tint.r * 255, velmora::clubBlueComp::lookOf(k).r, 0.01);
             EXPECT_NEAR(tint.b * 255, velmora::clubBlueComp::lookOf(k).b, 0.01);
@@ -314,7 +316,7 @@ TEST_F(MatchMenu, ACardShowsItsStageAndTheOpponentsLines) {
 TEST_F(MatchMenu, ACardStartsOnlyFromItsPlacesLevelAndWithTriesLeft) {
     struct Case {
         long long lv;
-        int card;  // its tries: 0, 2, 3, missing, 1
+        int card;            // its tries: 0, 2, 3, missing, 1
         const char* notice;  // the level notice, the refusal, or none: it starts
     };
     const Case cases[] = {
@@ -333,7 +335,8 @@ TEST_F(MatchMenu, ACardStartsOnlyFromItsPlacesLevelAndWithTriesLeft) {
             setLevel(c.lv);
             level::forgetChallLevel();
             server().delay("level.prepare", 1.0);
-            server().answer("level.prepare", clubtest::fixtureJson("matchmenu.json").get("answers").get("level.prepare").get(1LL));
+            server().answer("level.prepare",
+                            clubtest::fixtureJson("matchmenu.json").get("answers").get("level.prepare").get(1LL));
             auto s = openChallenge(*t);
             int sent = server().count("level.prepare");
             auto shows = velmora::standIns::shows().size();
@@ -405,7 +408,8 @@ TEST_F(MatchMenu, ATriesRecordRefusedLeavesTheScreenWithoutCards) {
     for (const char* reply : {R"({"err": 30003})", R"({"err": 99902})", R"({"retval": {"21101001": "x"}})"}) {
         SCOPED_TRACE(reply);
         server().answer("level.getAllActLevelInfo", clubtest::json(reply));
-        auto s = std::dynamic_pointer_cast<ac::ChallengeScreen>(velmora::uiManager::newUI(host, Value(), Value("club")));
+        auto s =
+            std::dynamic_pointer_cast<ac::ChallengeScreen>(velmora::uiManager::newUI(host, Value(), Value("club")));
         s->show({});
         advance(1);
         EXPECT_TRUE(s->cards().empty());
@@ -641,7 +645,8 @@ TEST_F(MatchMenu, FromTheMenuThroughTheArenaToTheMatchScene) {
     advance(0.6);
     tap(ch::current()->tiles()[3]->member("bt_framestage_button")->getNode());
     namespace arena = velmora::arenaScreen;
-    ASSERT_TRUE(runUntil([&] { return arena::current() && arena::current()->rank && !arena::current()->cards.empty(); }));
+    ASSERT_TRUE(
+        runUntil([&] { return arena::current() && arena::current()->rank && !arena::current()->cards.empty(); }));
     auto s = arena::current();
     EXPECT_EQ(*s->rank, 12);
     // The first opponent ranks 10, above the player.

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "ScreenRenderFixture.hpp"
 #include "engine/Modules.hpp"
 #include "kilnplugins/director.hpp"
 #include "scripts/core/Match.hpp"
 #include "scripts/core/headlessPorts.hpp"
 #include "scripts/scene/scene.hpp"
 #include "support/GoldenImage.hpp"
-#include "ScreenRenderFixture.hpp"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ClubFixture.hpp"
+#include "FrameworkFixture.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Modules.hpp"
 #include "kilnplugins/director.hpp"
@@ -17,8 +19,6 @@
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/level.hpp"
 #include "scripts/scene/scene.hpp"
-#include "ClubFixture.hpp"
-#include "FrameworkFixture.hpp"
 
 namespace matchroad {
 
@@ -57,8 +57,10 @@ protected:
     }
     // "level.getprogress" answered with the fixture's reply number n (from 1).
     void progress(int n) {
-        Value reply = clubtest::fixtureJson("matchroad.json").get("answers").get("level.getprogress").get(
-            static_cast<long long>(n));
+        Value reply = clubtest::fixtureJson("matchroad.json")
+                          .get("answers")
+                          .get("level.getprogress")
+                          .get(static_cast<long long>(n));
         server().answer("level.getprogress", reply);
         ASSERT_FALSE(settle([](auto cb) { velmora::level::reqProgress(cb); }));
     }

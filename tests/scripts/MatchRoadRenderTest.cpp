@@ -9,9 +9,9 @@
 
 #include <map>
 
+#include "ScriptedRenderFixture.hpp"
 #include "scripts/logic/level.hpp"
 #include "scripts/uiManager.hpp"
-#include "ScriptedRenderFixture.hpp"
 
 namespace {
 

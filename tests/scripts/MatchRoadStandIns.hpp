@@ -14,13 +14,12 @@
 namespace matchroad {
 
 inline void useStandIns() {
-    for (auto [name, module, closeAt] : {std::tuple{"garenaVs", "ui.match.garenaVs", 4},
-                                         std::tuple{"matchLevel", "ui.match.matchLevel", 2},
-                                         std::tuple{"worldTourChallenge", "ui.match.worldTourChallenge", 0},
-                                         std::tuple{"arena", "ui.match.arena", 0}})
+    for (auto [name, module, closeAt] :
+         {std::tuple{"garenaVs", "ui.match.garenaVs", 4}, std::tuple{"matchLevel", "ui.match.matchLevel", 2},
+          std::tuple{"worldTourChallenge", "ui.match.worldTourChallenge", 0}, std::tuple{"arena", "ui.match.arena", 0}})
         velmora::uiManager::setScreenModule(
             module, [n = std::string(name), c = closeAt](const engine::Agent::Ptr&, const engine::Value&,
-                                                          const engine::Values&) {
+                                                         const engine::Values&) {
                 return std::make_shared<velmora::standIns::StandInScreen>(n, c);
             });
 }

@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "FrameworkFixture.hpp"
 #include "engine/Modules.hpp"
 #include "engine/Platform.hpp"
+#include "kilnplugins/director.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/resourceFilter.hpp"
-#include "kilnplugins/director.hpp"
 #include "kilnplugins/sprite_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/core/Keeper.hpp"
@@ -23,7 +24,6 @@
 #include "scripts/debugcfg.hpp"
 #include "scripts/matchLinks.hpp"
 #include "scripts/scene/scene.hpp"
-#include "FrameworkFixture.hpp"
 
 namespace {
 
@@ -67,8 +67,8 @@ TEST_F(MatchSceneTest, TheDrawnMatchPlaysTheHeadlessTrace) {
     for (auto [name, seed] : std::vector<std::pair<const char*, std::uint64_t>>{
              {"settings.offlinebattle", 5}, {"settings.offlinebattle", 11}, {"settings.offlinebattle_pvp", 5}}) {
         auto headlessInput = sample(name);
-        m::HeadlessResult headless = m::runHeadlessMatch(*headlessInput, seed, velmora::matchLinks::freshConfiguration(),
-                                                         m::SkillPolicy::never(), 1.0 / 60);
+        m::HeadlessResult headless = m::runHeadlessMatch(
+            *headlessInput, seed, velmora::matchLinks::freshConfiguration(), m::SkillPolicy::never(), 1.0 / 60);
         ASSERT_TRUE(headless.balanced);
 
         auto s = enter(sample(name), {}, seed);
@@ -93,7 +93,8 @@ TEST_F(MatchSceneTest, AMissingSheetIsLoggedAndTheMatchPlaysOnUnchanged) {
     // Two sheets damaged: another file in their place.
     auto hide = rf::addFilter(rf::makeFilter([](rf::Candidates c) {
         for (auto& x : c)
-            if (x.path.find("Battle_Blue_Member") != std::string::npos || x.path.find("battle_goal") != std::string::npos)
+            if (x.path.find("Battle_Blue_Member") != std::string::npos ||
+                x.path.find("battle_goal") != std::string::npos)
                 x.path = "res://settings/channel.json";
         return c;
     }));
@@ -154,8 +155,8 @@ TEST_F(MatchSceneTest, TheFootballerDisplaysRules) {
         double x, y;
         const char* suffix;
         bool mirrored;
-    } facings[] = {{0, 5, "DD", false}, {-3, 3, "LD", false}, {-1, 0.2, "LL", false}, {-2, -2.5, "LU", false},
-                   {0.1, -1, "UU", false}, {1, 1.2, "LD", true}, {4, 0, "LL", true},  {1, -1, "LU", true},
+    } facings[] = {{0, 5, "DD", false},    {-3, 3, "LD", false}, {-1, 0.2, "LL", false}, {-2, -2.5, "LU", false},
+                   {0.1, -1, "UU", false}, {1, 1.2, "LD", true}, {4, 0, "LL", true},     {1, -1, "LU", true},
                    {-0.3, 1, "DD", false}};  // nearer down than down-left once both are unit vectors
     for (const Facing& d : facings) {
         f.role().setDirection(d.x, d.y);
@@ -242,9 +243,9 @@ TEST_F(MatchSceneTest, TheSkipCompletesTheScoreReportsOnceAndStopsPlay) {
             auto colon = g.time.find(':');
             ASSERT_NE(colon, std::string::npos) << g.time;
             EXPECT_EQ(g.time.size() - colon, 3u) << g.time;
-            EXPECT_TRUE(std::all_of(g.time.begin(), g.time.end(),
-                                    [](char ch) { return ch == ':' || std::isdigit(static_cast<unsigned char>(ch)); }))
-                << g.time;
+            EXPECT_TRUE(std::all_of(g.time.begin(), g.time.end(), [](char ch) {
+                return ch == ':' || std::isdigit(static_cast<unsigned char>(ch));
+            })) << g.time;
         }
         // Play stands, so nothing after the skip changes the reported score.
         EXPECT_TRUE(s->core().scene().rtAgent->paused());

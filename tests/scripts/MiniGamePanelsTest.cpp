@@ -5,10 +5,10 @@
 
 #include "CardFixtures.hpp"
 #include "MiniGamesFixture.hpp"
+#include "kilnplugins/barProgress.hpp"
 #include "scripts/actions/games/gamesActionEnd.hpp"
 #include "scripts/actions/games/gamesActionStart.hpp"
 #include "scripts/guide/guideManager.hpp"
-#include "kilnplugins/barProgress.hpp"
 #include "scripts/logic/train.hpp"
 #include "scripts/ui/clubGames/gamesResult.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
@@ -25,11 +25,10 @@ TEST(MiniGameGrades, BandsOfTheFiveStadiumGames) {
         int game;
         double from, to;
         int grade;
-    } bands[] = {{10003, 0, 3, 1}, {10003, 4, 6, 2}, {10003, 7, 9, 3}, {10003, 10, 10, 4},
-                 {10002, 0, 3, 1}, {10002, 4, 6, 2}, {10002, 7, 9, 3}, {10002, 10, 10, 4},
-                 {10007, 0, 4, 1}, {10007, 5, 8, 2}, {10007, 9, 12, 3}, {10007, 13, 16, 4},
-                 {10006, 0, 2, 1}, {10006, 3, 3, 2}, {10006, 4, 4, 3}, {10006, 5, 5, 4},
-                 {10008, 4, 5, 4}, {10008, 6, 6, 3}, {10008, 7, 7, 2}, {10008, 8, 10, 1}};
+    } bands[] = {{10003, 0, 3, 1},  {10003, 4, 6, 2},   {10003, 7, 9, 3},   {10003, 10, 10, 4}, {10002, 0, 3, 1},
+                 {10002, 4, 6, 2},  {10002, 7, 9, 3},   {10002, 10, 10, 4}, {10007, 0, 4, 1},   {10007, 5, 8, 2},
+                 {10007, 9, 12, 3}, {10007, 13, 16, 4}, {10006, 0, 2, 1},   {10006, 3, 3, 2},   {10006, 4, 4, 3},
+                 {10006, 5, 5, 4},  {10008, 4, 5, 4},   {10008, 6, 6, 3},   {10008, 7, 7, 2},   {10008, 8, 10, 1}};
     for (const Band& b : bands)
         for (double s = b.from; s <= b.to; ++s)
             EXPECT_EQ(gamesResult::conversionResult(b.game, s), b.grade) << b.game << " " << s;
@@ -122,7 +121,8 @@ TEST_F(MiniGamesTest, SkillWithoutUsableCoefficientsShowsTheBarFull) {
 TEST_F(MiniGamesTest, TapsCountOnlyOnceTheEntryHasEnded) {
     int exits = 0, again = 0;
     auto panel = velmora::gamesActionEnd::run(agent, card);
-    panel->showEffect(result(3, 20, 10003, 7, 3), [&] { ++exits; }, [&] { ++again; });
+    panel->showEffect(
+        result(3, 20, 10003, 7, 3), [&] { ++exits; }, [&] { ++again; });
     advance(0.5);
     panel->press("bt_gamessecond_exit");
     panel->press("bt_gamessecond_once");
@@ -155,8 +155,11 @@ TEST_F(MiniGamesTest, TutorialHookActsAsExitWhenReady) {
 TEST_F(MiniGamesTest, ReportSendsTheGradeAndHandsTheResultOrTheError) {
     std::vector<std::pair<bool, Value>> got;
     auto send = [&](double score) {
-        velmora::train::miniGameResult([&](const velmora::Error& e, const Value& r) { got.push_back({bool(e), r}); },
-                                       10003, score, Value(31));
+        velmora::train::miniGameResult(
+            [&](const velmora::Error& e, const Value& r) {
+                got.push_back({bool(e), r});
+            },
+            10003, score, Value(31));
         ASSERT_TRUE(runUntil([&] { return got.size() == 1; }));
     };
     send(7);

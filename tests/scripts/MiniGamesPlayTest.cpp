@@ -10,8 +10,8 @@
 #include "MiniGamesFixture.hpp"
 #include "engine/Random.hpp"
 #include "scripts/ui/clubGames/gamesResult.hpp"
-#include "scripts/ui/clubGames/shotGame.hpp"
 #include "scripts/ui/clubGames/roulettetrain.hpp"
+#include "scripts/ui/clubGames/shotGame.hpp"
 #include "scripts/ui/clubGames/speedtrain.hpp"
 #include "scripts/ui/clubGames/stealtrain.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
@@ -32,9 +32,9 @@ TEST(ShotZones, BoundariesOfTheCursor) {
     struct Case {
         double x;
         shot::Zone zone;
-    } cases[] = {{0, shot::Zone::Sure},     {42, shot::Zone::Sure},   {-42, shot::Zone::Sure},
-                 {42.5, shot::Zone::Even},  {126, shot::Zone::Even},  {-126, shot::Zone::Even},
-                 {126.5, shot::Zone::Miss}, {208, shot::Zone::Miss},  {-208, shot::Zone::Miss}};
+    } cases[] = {{0, shot::Zone::Sure},     {42, shot::Zone::Sure},  {-42, shot::Zone::Sure},
+                 {42.5, shot::Zone::Even},  {126, shot::Zone::Even}, {-126, shot::Zone::Even},
+                 {126.5, shot::Zone::Miss}, {208, shot::Zone::Miss}, {-208, shot::Zone::Miss}};
     for (const Case& c : cases) EXPECT_EQ(shot::zoneOf(c.x), c.zone) << c.x;
     // A goal flies past the dive; a miss goes into it.
     for (int d = 1; d <= 3; ++d) {
@@ -271,9 +271,9 @@ TEST(DribbleWindow, EdgesAndTheEvenBand) {
         double p;
         int draw;
         dribble::Tap tap;
-    } cases[] = {{375, 0, dribble::Tap::Beaten},  {404.9, 0, dribble::Tap::Beaten}, {360, 1, dribble::Tap::Beaten},
-                 {360, 0, dribble::Tap::Failed},  {350.1, 0, dribble::Tap::Failed}, {350, 1, dribble::Tap::Missed},
-                 {405, 1, dribble::Tap::Missed},  {0, 1, dribble::Tap::Missed}};
+    } cases[] = {{375, 0, dribble::Tap::Beaten}, {404.9, 0, dribble::Tap::Beaten}, {360, 1, dribble::Tap::Beaten},
+                 {360, 0, dribble::Tap::Failed}, {350.1, 0, dribble::Tap::Failed}, {350, 1, dribble::Tap::Missed},
+                 {405, 1, dribble::Tap::Missed}, {0, 1, dribble::Tap::Missed}};
     for (const Case& c : cases) EXPECT_EQ(dribble::tapOutcome(c.p, c.draw), c.tap) << c.p << " " << c.draw;
     EXPECT_EQ(dribble::defenders()[5].triggerX, 2000) << "nobody reaches the sixth row";
 }

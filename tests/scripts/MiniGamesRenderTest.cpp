@@ -69,8 +69,8 @@ TEST_P(MiniGamesRender, TheEndPanelAfterAShootingScoreOfSeven) {
     expectGolden("games_end_score_7");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, MiniGamesRender, ::testing::Values(testsupport::Backend::GL,
-                                                                      testsupport::Backend::Software),
+INSTANTIATE_TEST_SUITE_P(Backends, MiniGamesRender,
+                         ::testing::Values(testsupport::Backend::GL, testsupport::Backend::Software),
                          testsupport::BackendRenderOver<minigames::MiniGamesTest>::backendName);
 
 }  // namespace

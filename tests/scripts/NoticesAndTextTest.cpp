@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FrameworkFixture.hpp"
 #include "engine/Json.hpp"
 #include "engine/TextEntry.hpp"
 #include "kilnplugins/display_ex.hpp"
@@ -9,7 +10,6 @@
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createTextView.hpp"
-#include "FrameworkFixture.hpp"
 
 namespace {
 
@@ -133,11 +133,11 @@ TEST_F(TextEntry, TheNameRuleCountsCharactersAndGivesTheLengthTextFirst) {
         {"北京 国安", textView::kCharacterText},
         {"北京，国安", textView::kCharacterText},
         {"ab上海FC", nullptr},
-        {"é上海", textView::kCharacterText},          // a two-byte letter counts once and is no allowed letter
-        {"éééééé", textView::kCharacterText},         // six two-byte letters are six characters, not four
-        {"😀😀", textView::kCharacterText},           // four-byte characters count once each
+        {"é上海", textView::kCharacterText},   // a two-byte letter counts once and is no allowed letter
+        {"éééééé", textView::kCharacterText},  // six two-byte letters are six characters, not four
+        {"😀😀", textView::kCharacterText},      // four-byte characters count once each
         {"😀😀😀😀😀😀😀", textView::kLengthText},
-        {"\xff\xfe", textView::kCharacterText},       // bytes that are no text
+        {"\xff\xfe", textView::kCharacterText},  // bytes that are no text
     };
     for (const auto& c : cases) {
         auto got = textView::nameProblem(c.name);
@@ -158,8 +158,8 @@ TEST_F(TextEntry, TheAddFriendIdIsPlainDigitsOnly) {
     struct Case {
         const char* text;
         std::optional<long long> id;
-    } cases[] = {{"12345", 12345},   {"007", 7},   {"", {}},      {"-5", {}},     {"+5", {}},
-                 {"1e5", {}},        {"0x1f", {}}, {" 12", {}},   {"12.0", {}},   {"99999999999999999999", {}}};
+    } cases[] = {{"12345", 12345}, {"007", 7},   {"", {}},    {"-5", {}},   {"+5", {}},
+                 {"1e5", {}},      {"0x1f", {}}, {" 12", {}}, {"12.0", {}}, {"99999999999999999999", {}}};
     for (const auto& c : cases) EXPECT_EQ(velmora::friendId(c.text), c.id) << c.text;
 }
 

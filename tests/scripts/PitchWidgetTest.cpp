@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "CardFixtures.hpp"
+#include "FrameworkFixture.hpp"
 #include "scripts/core/tables.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/ui/component/formationPosComp.hpp"
-#include "CardFixtures.hpp"
-#include "FrameworkFixture.hpp"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "FrameworkFixture.hpp"
 #include "desktopRun.hpp"
 #include "engine/Modules.hpp"
 #include "engine/Platform.hpp"
@@ -14,16 +15,15 @@
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/globals.hpp"
 #include "kilnplugins/ttffont.hpp"
+#include "scripts/core/headlessMatch.hpp"
 #include "scripts/debugcfg.hpp"
 #include "scripts/loadingLogic.hpp"
-#include "scripts/core/headlessMatch.hpp"
 #include "scripts/logic/level.hpp"
-#include "scripts/matchLinks.hpp"
 #include "scripts/main.hpp"
+#include "scripts/matchLinks.hpp"
 #include "scripts/scene/scene.hpp"
 #include "scripts/ui/loadingCommonRes.hpp"
 #include "scripts/ui/loadingDisplay.hpp"
-#include "FrameworkFixture.hpp"
 
 namespace {
 
@@ -54,7 +54,8 @@ protected:
     static Value preloadList(bool withLayouts = true) {
         Value l = Value::table();
         l.set("reslist", list({"res://res/field/map2.png", "res://res/ingame/football_shadow.png"}));
-        if (withLayouts) l.set("ccbList", list({"res://res/ui/Resources/battle.ccb", "res://res/ui/Resources/loading.ccb"}));
+        if (withLayouts)
+            l.set("ccbList", list({"res://res/ui/Resources/battle.ccb", "res://res/ui/Resources/loading.ccb"}));
         Value sheets = Value::table();
         sheets.set("res://res/ball/battle_football.plist", 12);
         l.set("actionList", sheets);
@@ -81,7 +82,7 @@ TEST_F(PreloaderTest, FourPhasesInOrderEachFillingTheBarOnce) {
     std::vector<double> expected{0, 0.5, 1,   // the resources
                                  0, 0.5, 1,   // the layouts
                                  0, 1,        // the sheets by frame rate
-                                 0, 1, 1};    // the sheets of stills, then the full bar
+                                 0, 1,   1};  // the sheets of stills, then the full bar
     EXPECT_EQ(load(preloadList()), expected);
     EXPECT_TRUE(velmora::cacheManager::loadedCCB().count("res://res/ui/Resources/battle.ccb"));
     EXPECT_TRUE(velmora::cacheManager::loadedAni().size() >= 2u);
@@ -189,7 +190,8 @@ TEST_F(MainModuleTest, EveryModeLoadsTheModuleOfItsRow) {
         ASSERT_EQ(asked.size(), 2u) << m.mode;
         EXPECT_EQ(asked[1], m.module) << m.mode;
         if (!engine::modules::has(m.module)) {
-            EXPECT_TRUE(logContains(std::string("scripts.main: cannot load ") + m.module)) << "a module not built is logged";
+            EXPECT_TRUE(logContains(std::string("scripts.main: cannot load ") + m.module))
+                << "a module not built is logged";
         }
     }
     for (const char* other : {"normal", "nonsense"}) {
@@ -243,9 +245,8 @@ TEST_F(MainModuleTest, AnOfflineMatchEndsWithTheHeadlessTraceHash) {
         for (int i = 0; i < 20000 && !velmora::desktopRun::endRequested(); ++i) frames(1);
         ASSERT_TRUE(velmora::desktopRun::endRequested()) << mode;
 
-        auto in = velmora::scene::inputOf(
-            engine::modules::run(std::string(mode) == "offlinebattle_pvp" ? "settings.offlinebattle_pvp"
-                                                                          : "settings.offlinebattle"));
+        auto in = velmora::scene::inputOf(engine::modules::run(
+            std::string(mode) == "offlinebattle_pvp" ? "settings.offlinebattle_pvp" : "settings.offlinebattle"));
         auto r = velmora::match::runHeadlessMatch(*in, 9, velmora::matchLinks::freshConfiguration(),
                                                   velmora::match::SkillPolicy::never(), 1.0 / 60);
         char hash[17];

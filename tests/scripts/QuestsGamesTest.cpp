@@ -34,9 +34,8 @@ TEST_F(QuestsGamesTest, QuestsAreOrderedByTheirFlagsAndTheDefinitionsStayAsRead)
     auto before = dailyQuest::getQuestInitInfo();
     ASSERT_EQ(before.size(), 10u);
     for (const auto& q : before) EXPECT_EQ(q.flag, -1) << "no progress yet";
-    ASSERT_FALSE(settle([](auto cb) {
-        dailyQuest::dailyQuestProgress([cb](const Error& e, const dailyQuest::Progress&) { cb(e); });
-    }));
+    ASSERT_FALSE(settle(
+        [](auto cb) { dailyQuest::dailyQuestProgress([cb](const Error& e, const dailyQuest::Progress&) { cb(e); }); }));
     // questAward [1, -1, 0, -1, 1, 0]: claimable 1 and 5, unfinished 2 and 4, claimed 3 and 6;
     // quests 7 to 10 have no entry yet and count as unfinished.
     for (int round = 0; round < 2; ++round) {
@@ -97,10 +96,12 @@ TEST_F(QuestsGamesTest, AMiniGameResultCarriesWhatWasSent) {
     // A game no route opens sends no uuid; an error is told apart from a record.
     server().answer("train.minigame", json(R"({"err": 4444})"));
     Error err = settle([&](auto cb) {
-        velmora::train::miniGameResult([&, cb](const Error& e, const Value& r) {
-            record = r;
-            cb(e);
-        }, 10004, 1);
+        velmora::train::miniGameResult(
+            [&, cb](const Error& e, const Value& r) {
+                record = r;
+                cb(e);
+            },
+            10004, 1);
     });
     EXPECT_EQ(err, Error(4444));
     EXPECT_TRUE(record.isNil());
@@ -113,12 +114,39 @@ TEST_F(QuestsGamesTest, ScoresBecomeGradesAtTheBoundaries) {
         double score;
         std::optional<int> grade;
     } cases[] = {
-        {10001, 0, 1},  {10001, 5, 1},   {10001, 5.5, 2}, {10001, 10, 2}, {10001, 15, 3}, {10001, 16, 4},
-        {10001, 99, 4}, {10002, 3, 1},   {10002, 4, 2},   {10002, 9, 3},  {10002, 10, 4}, {10003, 7, 3},
-        {10004, 2, 1},  {10004, 3, 2},   {10004, 8, 4},   {10005, 5, 3},  {10007, 4, 1},  {10007, 13, 4},
-        {10006, 0, 1},  {10006, 2, 1},   {10006, 3, 2},   {10006, 5, 4},  {10006, 9, 4},  {10008, 0, 4},
-        {10008, 5, 4},  {10008, 5.5, 3}, {10008, 7, 2},   {10008, 8, 1},  {10008, 20, 1}, {10008, -3, 4},
-        {10000, 5, std::nullopt},        {10009, 5, std::nullopt},        {10001, NAN, std::nullopt},
+        {10001, 0, 1},
+        {10001, 5, 1},
+        {10001, 5.5, 2},
+        {10001, 10, 2},
+        {10001, 15, 3},
+        {10001, 16, 4},
+        {10001, 99, 4},
+        {10002, 3, 1},
+        {10002, 4, 2},
+        {10002, 9, 3},
+        {10002, 10, 4},
+        {10003, 7, 3},
+        {10004, 2, 1},
+        {10004, 3, 2},
+        {10004, 8, 4},
+        {10005, 5, 3},
+        {10007, 4, 1},
+        {10007, 13, 4},
+        {10006, 0, 1},
+        {10006, 2, 1},
+        {10006, 3, 2},
+        {10006, 5, 4},
+        {10006, 9, 4},
+        {10008, 0, 4},
+        {10008, 5, 4},
+        {10008, 5.5, 3},
+        {10008, 7, 2},
+        {10008, 8, 1},
+        {10008, 20, 1},
+        {10008, -3, 4},
+        {10000, 5, std::nullopt},
+        {10009, 5, std::nullopt},
+        {10001, NAN, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(velmora::gamesResult::conversionResult(c.game, c.score), c.grade) << c.game << " " << c.score;
@@ -158,9 +186,8 @@ TEST_F(QuestsGamesTest, TheSampleAchievementsAreOneList) {
     EXPECT_EQ(types, (std::vector<long long>{1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 5}));
     EXPECT_EQ(golds, (std::vector<long long>{1000, 2000, 2000, 3000, 3000, 3000, 4000, 4000, 5000, 5000, 5000}));
     EXPECT_EQ(states, (std::vector<long long>{1, 2, 2, 0, 0, 0, 2, 2, 2, 2, 2}));
-    EXPECT_FALSE(settle([](auto cb) {
-        velmora::achievement::getAchievement([cb](const Error& e, const Value&) { cb(e); });
-    }));
+    EXPECT_FALSE(
+        settle([](auto cb) { velmora::achievement::getAchievement([cb](const Error& e, const Value&) { cb(e); }); }));
     EXPECT_EQ(server().last("achievement.getachievement")->body.asTable()->count(), 2u);
 }
 

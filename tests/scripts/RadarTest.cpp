@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "scripts/ui/managecenter/CreatePentagon.hpp"
 #include "FrameworkFixture.hpp"
+#include "scripts/ui/managecenter/CreatePentagon.hpp"
 
 namespace {
 

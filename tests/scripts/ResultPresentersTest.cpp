@@ -118,7 +118,8 @@ double lengthOf(const Value& action) {
     for (std::size_t i = 1; i <= action.length(); ++i) {
         Value channels = action.get(Value(static_cast<long long>(i))).get("transitions");
         channels.asTable()->forEach([&](const Value&, const Value& keys) {
-            keys.asTable()->forEach([&](const Value& f, const Value&) { last = std::max(last, std::stod(f.asString())); });
+            keys.asTable()->forEach(
+                [&](const Value& f, const Value&) { last = std::max(last, std::stod(f.asString())); });
         });
     }
     return last;
@@ -141,7 +142,8 @@ TEST_F(ResultPresenters, TimelinesHaveTheirLengthsAndReplayFlags) {
         Value data = velmora::timelines::load(r.timeline);
         ASSERT_TRUE(data.isTable()) << r.timeline;
         EXPECT_EQ(data.get("isReplay").truthy(), r.replay) << r.timeline;
-        for (const auto& [name, frames] : r.actions) EXPECT_EQ(lengthOf(data.get(name)), frames) << r.timeline << " " << name;
+        for (const auto& [name, frames] : r.actions)
+            EXPECT_EQ(lengthOf(data.get(name)), frames) << r.timeline << " " << name;
     }
     EXPECT_TRUE(velmora::timelines::load("settings.actions.match_3box").get("showing").truthy());
 }

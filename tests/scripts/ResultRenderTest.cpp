@@ -35,10 +35,11 @@ TEST_F(ResultRender, AfterTheCampaignSampleMatchesGolden) {
     velmora::debugcfg::current().guide = false;
     // The account of the start-of-game fixture, answered without a server.
     Value answers = clubtest::fixtureJson("startgame.json").get("answers");
-    velmora::netHelper::setTransport([answers](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
-        Value a = answers.get(Value(cmd));
-        reply(a.isNil() ? engine::json::parse(R"({"err": 21002})") : a);
-    });
+    velmora::netHelper::setTransport(
+        [answers](const std::string& cmd, const Value&, velmora::netHelper::ReplyFn reply) {
+            Value a = answers.get(Value(cmd));
+            reply(a.isNil() ? engine::json::parse(R"({"err": 21002})") : a);
+        });
     bool loaded = false;
     velmora::userInfo::updateUserInfo([&](const velmora::Error&) { loaded = true; });
     frames(2);
@@ -47,11 +48,13 @@ TEST_F(ResultRender, AfterTheCampaignSampleMatchesGolden) {
     auto input = std::make_shared<m::MatchInput>(
         m::readMatchInput(velmora::samples::run("settings.offlinebattle"), "settings.offlinebattle"));
     velmora::level::setPVData(input);
-    m::HeadlessResult played = m::runHeadlessMatch(*input, 5, m::MatchDebug::desktop(), m::SkillPolicy::never(), 1.0 / 60);
+    m::HeadlessResult played =
+        m::runHeadlessMatch(*input, 5, m::MatchDebug::desktop(), m::SkillPolicy::never(), 1.0 / 60);
     ASSERT_TRUE(played.balanced);
     ASSERT_FALSE(played.balance.withReward) << "nothing answers the report offline";
 
-    velmora::director::load(Value(velmora::balance::kModule), velmora::ingame::recordsValue(played.balance.records), Value(), Value());
+    velmora::director::load(Value(velmora::balance::kModule), velmora::ingame::recordsValue(played.balance.records),
+                            Value(), Value());
     eng().setDrawHook([] { velmora::display_ex::drawStages(); });
     advance(2.5);  // the entrance, the bars and the experience bar have run
     auto shot = renderer->screenshot();

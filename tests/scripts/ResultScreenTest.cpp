@@ -10,6 +10,7 @@
 
 #include "ClubFixture.hpp"
 #include "MatchRoadStandIns.hpp"
+#include "StandIns.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Json.hpp"
 #include "kilnplugins/cacheManager.hpp"
@@ -25,13 +26,12 @@
 #include "scripts/ui/balance.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/levelUp.hpp"
-#include "StandIns.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {
 
-using engine::Value;
 using clubtest::json;
+using engine::Value;
 namespace balance = velmora::balance;
 namespace level = velmora::level;
 
@@ -178,7 +178,8 @@ TEST_F(ResultScreen, ExperienceLevelsUpToAGuideOrThePopupAndTheBarFollows) {
                 started.push_back(std::to_string(velmora::guideManager::calls()[i].id) + "/0");
         EXPECT_EQ(started, c.guide ? std::vector<std::string>{*c.guide} : std::vector<std::string>{});
         advance(0.1);
-        auto popup = std::dynamic_pointer_cast<velmora::levelUp::LevelUpScreen>(velmora::uiManager::registered("levelUp"));
+        auto popup =
+            std::dynamic_pointer_cast<velmora::levelUp::LevelUpScreen>(velmora::uiManager::registered("levelUp"));
         EXPECT_EQ(popup != nullptr && popup->shown(), c.popup);
         if (c.popup) {
             EXPECT_EQ(popup->level, c.lvAfter);
@@ -219,7 +220,8 @@ TEST_F(ResultScreen, RewardItemsStandAtTheirSpacingWithTheirAnalytics) {
     EXPECT_EQ(ev[0].key, Value("901"));
     EXPECT_EQ(ev[0].value, Value("id3110016,LV:2"));
 
-    auto n = openWithReward(R"({"exp": 0, "flag": "nation", "equips": [{"id": 3010001, "uuid": 77, "attrs": [1], "belong": 0},
+    auto n = openWithReward(
+        R"({"exp": 0, "flag": "nation", "equips": [{"id": 3010001, "uuid": 77, "attrs": [1], "belong": 0},
                                                                      {"id": 4020002, "uuid": 78, "attrs": [2], "belong": 0},
                                                                      {"id": 1040004, "uuid": 79, "attrs": [9], "belong": 0}]})");
     ASSERT_EQ(n->items().size(), 3u);
@@ -243,7 +245,8 @@ TEST_F(ResultScreen, ActivityCardsAreGroupedWithTheirBadges) {
     ASSERT_EQ(items.size(), 4u);
     std::vector<std::pair<long long, long long>> shown;
     for (const auto& i : items) shown.push_back({i.entry.get("id").asInt(), i.count});
-    EXPECT_EQ(shown, (std::vector<std::pair<long long, long long>>{{7000001, 2}, {7000003, 1}, {7000004, 1}, {5110003, 2}}));
+    EXPECT_EQ(shown,
+              (std::vector<std::pair<long long, long long>>{{7000001, 2}, {7000003, 1}, {7000004, 1}, {5110003, 2}}));
     EXPECT_EQ(items[3].entry.get("uuid"), Value(806)) << "the ordinary group is drawn from its last card";
     auto ev = sentOf("event_8");
     ASSERT_EQ(ev.size(), 6u);

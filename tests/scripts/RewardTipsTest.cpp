@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "FrameworkFixture.hpp"
 #include "engine/Json.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
+#include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
 #include "scripts/ui/component/CreateTopTips.hpp"
-#include "scripts/guide/guideManager.hpp"
 #include "scripts/ui/createShowAward.hpp"
-#include "FrameworkFixture.hpp"
 
 namespace {
 
@@ -39,7 +39,8 @@ TEST_F(RewardTips, ASingleRewardShowsItsLabelAmountAndExplanation) {
         {R"([{"id": 3010001, "uuid": 1}, {"id": 4020002, "uuid": 2}])", "equips",
          "|cffffb700属性数量：|cffffffff2\n|cffffb700属性增加：|cffffffff20", "提升球员的力量与射门。", 1},
         {"[3010001]", "equips", "|cffffb700属性数量：|cffffffff2\n|cffffb700属性增加：|cffffffff20", nullptr, 1},
-        {R"({"id": 3010001})", "equips", "|cffffb700属性数量：|cffffffff2\n|cffffb700属性增加：|cffffffff20", nullptr, 1},
+        {R"({"id": 3010001})", "equips", "|cffffb700属性数量：|cffffffff2\n|cffffb700属性增加：|cffffffff20", nullptr,
+         1},
         // An unknown equipment, a wrong-shaped amount and an unknown kind leave the tooltip empty.
         {"[9999999]", "equips", "", "", 0},
         {R"("lots")", "gold", "", "", 0},

@@ -41,7 +41,8 @@ protected:
                 engine::Value a;
                 for (const auto& script : answers)
                     if (a = script.get(engine::Value(cmd)); !a.isNil()) break;
-                if (a.isTable() && !a.get(engine::Value(1LL)).isNil()) a = a.get(engine::Value(1LL));  // the first of a list
+                if (a.isTable() && !a.get(engine::Value(1LL)).isNil())
+                    a = a.get(engine::Value(1LL));  // the first of a list
                 reply(a.isNil() ? engine::json::parse(R"({"err": 21002})") : a);
             });
         bool loaded = false;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "CardFixtures.hpp"
+#include "FrameworkFixture.hpp"
 #include "engine/Json.hpp"
 #include "kilnplugins/action.hpp"
-#include "launcher/sessionLinks.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
+#include "launcher/sessionLinks.hpp"
 #include "scripts/actions/eightStarAction.hpp"
 #include "scripts/actions/timelines.hpp"
 #include "scripts/logic/CardClass.hpp"
@@ -12,8 +14,6 @@
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/component/cardSubWidgets.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
-#include "CardFixtures.hpp"
-#include "FrameworkFixture.hpp"
 
 namespace {
 
@@ -96,7 +96,8 @@ TEST_F(SmallWidgets, ANamePlateFromAnIdShowsItsLineAndThePrototypesName) {
     EXPECT_TRUE(plate->shown("frame_framerolename_df"));
     EXPECT_FALSE(plate->shown("frame_framerolename_cf"));
     EXPECT_EQ(plate->textOf("font_framerolename_name"), velmora::cards::getPrototype(4130001)->name);
-    auto named = component::createFootballerForm(agent, holder, engine::json::parse(R"({"resId": 1140001, "name": "甲"})"));
+    auto named =
+        component::createFootballerForm(agent, holder, engine::json::parse(R"({"resId": 1140001, "name": "甲"})"));
     EXPECT_TRUE(named->shown("frame_framerolename_gk"));
     EXPECT_EQ(named->textOf("font_framerolename_name"), "甲");
     bool moved = false;
@@ -174,8 +175,8 @@ TEST_F(SmallWidgets, EachWidgetTimelineHasItsActionLengthAndReplay) {
             velmora::gameui::Symbols symbols;
             velmora::gameui::newCCB(agent, parent, c.layout, &symbols);
             clearLog();
-            player = velmora::Action::create(agent, nullptr, data,
-                                             velmora::ActionLayout{nullptr, velmora::gameui::symbolNodes(symbols), Value()});
+            player = velmora::Action::create(
+                agent, nullptr, data, velmora::ActionLayout{nullptr, velmora::gameui::symbolNodes(symbols), Value()});
             player->playAction(c.action, [&] { ends.push_back(t); });
         } else {
             burst = velmora::eightStarAction::starsActionStart(agent, parent, [&] { ends.push_back(t); });

@@ -13,8 +13,8 @@
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/equip.hpp"
 #include "scripts/logic/formation.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
+#include "scripts/ui/createConfirm.hpp"
 
 namespace squadtest {
 

@@ -26,9 +26,9 @@ namespace tw = velmora::teamwarehouse;
 namespace comp = velmora::component;
 namespace pager = velmora::component::FootballerCardPage;
 
-constexpr std::int64_t kPlainCard = 3001;   // quality 1, level 1
-constexpr std::int64_t kFielded = 3020;     // quality 4, level 10, in the line-up, wears 4101 and 4102
-constexpr std::int64_t kSenior = 3040;      // quality 5, on the bench
+constexpr std::int64_t kPlainCard = 3001;     // quality 1, level 1
+constexpr std::int64_t kFielded = 3020;       // quality 4, level 10, in the line-up, wears 4101 and 4102
+constexpr std::int64_t kSenior = 3040;        // quality 5, on the bench
 constexpr std::int64_t kMissingPiece = 3011;  // wears a piece the store lacks
 
 class SquadScreens : public squadtest::SquadTest {
@@ -56,7 +56,8 @@ protected:
     }
     static std::string pagesBuilt() {
         std::string out;
-        for (const auto& [page, slots] : pager::tiles()) out += std::to_string(page) + ":" + std::to_string(slots.size()) + " ";
+        for (const auto& [page, slots] : pager::tiles())
+            out += std::to_string(page) + ":" + std::to_string(slots.size()) + " ";
         return out;
     }
     // Turns the pages until the card's tile is built.

@@ -42,8 +42,8 @@ TEST_P(StadiumRender, TheFormationsTab) {
     EXPECT_TRUE(testsupport::matchesGolden(*shot, "stadium_formations"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, StadiumRender, ::testing::Values(testsupport::Backend::GL,
-                                                                    testsupport::Backend::Software),
+INSTANTIATE_TEST_SUITE_P(Backends, StadiumRender,
+                         ::testing::Values(testsupport::Backend::GL, testsupport::Backend::Software),
                          testsupport::BackendRenderOver<minigames::MiniGamesTest>::backendName);
 
 }  // namespace

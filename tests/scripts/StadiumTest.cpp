@@ -10,8 +10,8 @@
 #include <algorithm>
 
 #include "MiniGamesFixture.hpp"
-#include "engine/NumberText.hpp"
 #include "engine/DataTables.hpp"
+#include "engine/NumberText.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/userInfo.hpp"

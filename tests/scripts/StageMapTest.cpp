@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MatchRoadFixture.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "scripts/actions/balanceLevelAction.hpp"
 #include "scripts/ui/component/CreateTopTips.hpp"
@@ -11,7 +12,6 @@
 #include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/match/garenaVs.hpp"
 #include "scripts/ui/match/matchLevel.hpp"
-#include "MatchRoadFixture.hpp"
 
 namespace {
 
@@ -186,8 +186,8 @@ TEST_F(StageMap, TheProgressBoxFollowsItsStateAndAsksForTheTutorial) {
         {R"({"retval": {}})", {"bg_diamond_1"}, std::nullopt, ""},
         {R"({"err": 30001})", {"bg_diamond_1"}, std::nullopt, ""},
     };
-    const std::vector<std::string> all{"bg_diamond_1", "bt_match_map_diamond_tips", "frame_match_map_box_1",
-                                       "frame_match_map_box_2", "frame_match_map_box_3", "bt_match_map_diamond",
+    const std::vector<std::string> all{"bg_diamond_1",          "bt_match_map_diamond_tips", "frame_match_map_box_1",
+                                       "frame_match_map_box_2", "frame_match_map_box_3",     "bt_match_map_diamond",
                                        "bg_diamond_1_3"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -296,9 +296,8 @@ TEST_F(StageMap, StartOpensTheVersusScreenWithTheRecordAndARefusedRecordOpensNot
     progress(2);
     auto s = open(1, 1);
     for (const char* refused : {R"({"err": 100005})", "malformed"}) {
-        Value reply = std::string(refused) == "malformed"
-                          ? clubtest::json(R"({"retval": {}})")
-                          : clubtest::json(refused);
+        Value reply =
+            std::string(refused) == "malformed" ? clubtest::json(R"({"retval": {}})") : clubtest::json(refused);
         if (std::string(refused) == "malformed")
             reply.set("retval", clubtest::fixtureJson("match/malformed.json").get("ten footballers"));
         server().answer("level.prepare", reply);
@@ -330,8 +329,8 @@ TEST_F(StageMap, TheTutorialIsAskedForLessonElevenOnItsStageAndFindsTheScreensNa
     auto guides = guideCalls("guideTrigger");
     EXPECT_NE(std::find(guides.begin(), guides.end(), "11/0"), guides.end());
     EXPECT_TRUE(velmora::guideManager::symbols("match_map"));
-    for (const char* m : {"bt_main_close", "bt_main_start", "bt_main_left", "bt_match_map_diamond",
-                          "bt_matchmap_nationalteam"})
+    for (const char* m :
+         {"bt_main_close", "bt_main_start", "bt_main_left", "bt_match_map_diamond", "bt_matchmap_nationalteam"})
         EXPECT_TRUE(velmora::guideManager::symbols("match_map")->count(m)) << m;
     EXPECT_FALSE(guideCalls("resume").empty());
     ASSERT_TRUE(s->dragEnabled());

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "BackendScreenRender.hpp"
 #include "TrainingScreensFixture.hpp"
 #include "scripts/ui/traincenter/teamerbreak.hpp"
 #include "scripts/ui/traincenter/teamerscoop.hpp"
-#include "BackendScreenRender.hpp"
 
 namespace {
 

@@ -19,8 +19,8 @@ TEST(StarTrainingRate, ClimbsByTheChanceOfTheTargetsStarsThenCapsAt100InRed) {
     struct Case {
         int stars;
         std::vector<int> rates;  // for 1, 2, ... materials; 100 past the stars is capped
-    } cases[] = {{0, {100, 100}}, {1, {70, 100}}, {2, {40, 80, 100}}, {3, {25, 50, 75, 100, 100}},
-                 {4, {20, 40, 60, 80, 100}}};
+    } cases[] = {
+        {0, {100, 100}}, {1, {70, 100}}, {2, {40, 80, 100}}, {3, {25, 50, 75, 100, 100}}, {4, {20, 40, 60, 80, 100}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stars);
         EXPECT_EQ(rules::scoopRate(0, c.stars).value, 0);
@@ -49,9 +49,15 @@ protected:
         return out;
     }
     static std::set<long long> asSet(const std::vector<long long>& v) { return {v.begin(), v.end()}; }
-    static std::string rate(const scoop::ScoopScreen& s) { return velmora::component::textIn(s.layout, "font_trainscoop_successrate"); }
-    static std::string cost(const scoop::ScoopScreen& s) { return velmora::component::textIn(s.layout, "font_trainscoop_spendgold"); }
-    static bool startOn(const scoop::ScoopScreen& s) { return velmora::traincenter::enabledIn(s.layout, "bt_trainscoop_start"); }
+    static std::string rate(const scoop::ScoopScreen& s) {
+        return velmora::component::textIn(s.layout, "font_trainscoop_successrate");
+    }
+    static std::string cost(const scoop::ScoopScreen& s) {
+        return velmora::component::textIn(s.layout, "font_trainscoop_spendgold");
+    }
+    static bool startOn(const scoop::ScoopScreen& s) {
+        return velmora::traincenter::enabledIn(s.layout, "bt_trainscoop_start");
+    }
 };
 
 TEST_F(StarTraining, TargetsAreFreeOrFieldedCardsOfGradeBAndUpBelowFiveStarsAndMaterialsShareTheirQuality) {
@@ -59,9 +65,9 @@ TEST_F(StarTraining, TargetsAreFreeOrFieldedCardsOfGradeBAndUpBelowFiveStarsAndM
     auto targets = listed(*s);
     ASSERT_FALSE(targets.empty());
     EXPECT_EQ(targets.front(), 3401) << "the line-up's card first";
-    EXPECT_EQ(asSet(targets), (std::set<long long>{3401, 3402, 3403, 3404, 3406, 3407, 3408, 3409, 3410, 3411, 3412,
-                                                   3415, 3416, 3425, 3426, 3427, 3428, 3430, 3441, 3442, 3443, 3444,
-                                                   3446, 3447, 3448, 3450, 3451, 3455, 3456}))
+    EXPECT_EQ(asSet(targets), (std::set<long long>{3401, 3402, 3403, 3404, 3406, 3407, 3408, 3409, 3410, 3411,
+                                                   3412, 3415, 3416, 3425, 3426, 3427, 3428, 3430, 3441, 3442,
+                                                   3443, 3444, 3446, 3447, 3448, 3450, 3451, 3455, 3456}))
         << "not locked (3405, 3454), quality 3 and up, fewer than five stars (3413, 3440)";
     EXPECT_FALSE(s->memberShown("frame_trainscoop_yellowfont"));
     EXPECT_FALSE(startOn(*s));
@@ -156,7 +162,7 @@ TEST_F(StarTraining, WarningsAskFirstAndNoLeavesEverythingAsItWas) {
         const char* question;
     } cases[] = {
         {3412, {3407}, "您选择的卡牌有A级以上卡牌,\n是否确定特训？"},   // a quality-4 target's materials are too
-        {3402, {3430}, "您选择的卡牌有培养过的卡牌,\n是否确定特训？"},   // level 30
+        {3402, {3430}, "您选择的卡牌有培养过的卡牌,\n是否确定特训？"},  // level 30
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);

@@ -16,14 +16,14 @@
 #include "kilnplugins/director.hpp"
 #include "launcher/base.hpp"
 #include "options.hpp"
-#include "scripts/login.hpp"
-#include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/clearLogic.hpp"
 #include "scripts/logic/equip.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/getNewApplyMsg.hpp"
+#include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/userInfo.hpp"
+#include "scripts/login.hpp"
 #include "scripts/startGame.hpp"
 #include "scripts/ui/createPlayerTeam.hpp"
 #include "scripts/ui/launcher.hpp"
@@ -52,10 +52,11 @@ protected:
     std::vector<int> fetch() {
         std::vector<int> order;
         bool done = false;
-        login::fetchInfo([&](int i) { order.push_back(i); }, [&](const velmora::Error& e) {
-            EXPECT_FALSE(e);
-            done = true;
-        });
+        login::fetchInfo([&](int i) { order.push_back(i); },
+                         [&](const velmora::Error& e) {
+                             EXPECT_FALSE(e);
+                             done = true;
+                         });
         EXPECT_TRUE(runUntil([&] { return done; }, 900));
         return order;
     }
@@ -82,7 +83,8 @@ TEST_F(StartGameTest, TheElevenGoOutTogetherInListOrderEquipmentBeforeCards) {
     EXPECT_EQ(order.size(), 11u);
     EXPECT_EQ(startupRequests(), login::commands());
     auto cmds = login::commands();
-    EXPECT_LT(std::find(cmds.begin(), cmds.end(), "equip.getlist"), std::find(cmds.begin(), cmds.end(), "card.getlist"));
+    EXPECT_LT(std::find(cmds.begin(), cmds.end(), "equip.getlist"),
+              std::find(cmds.begin(), cmds.end(), "card.getlist"));
     // What they loaded is held: the cards carry their equipment's bonus once both are in.
     EXPECT_EQ(velmora::userInfo::getLV(), 9);
     EXPECT_EQ(velmora::cards::getMyCardsNum(), 4u);
@@ -122,7 +124,9 @@ TEST_F(StartGameTest, AStartUpEndsWhateverItsQueriesMeet) {
         {"a query refused with an unknown code",
          [](testsupport::FakeGameServer& s) { s.answer("card.getlist", engine::json::parse(R"({"err": 99})")); }},
         {"a reply the module cannot use",
-         [](testsupport::FakeGameServer& s) { s.answer("level.getprogress", engine::json::parse(R"({"retval": 7})")); }},
+         [](testsupport::FakeGameServer& s) {
+             s.answer("level.getprogress", engine::json::parse(R"({"retval": 7})"));
+         }},
         {"no connection at all", [](testsupport::FakeGameServer&) { velmora::base::closeConnection(); }},
     };
     bool first = true;
@@ -145,9 +149,10 @@ TEST_F(StartGameTest, TheBarFollowsThePositionJustFinished) {
     // Every query but the last waits, so the last answers first.
     for (std::size_t i = 0; i + 1 < login::commands().size(); ++i) server().delay(login::commands()[i], 0.3);
     std::vector<double> bar;
-    velmora::startGame::setPreload([&](const engine::Agent::Ptr&, std::function<void(velmora::startGame::SetBar)> loaded) {
-        loaded([&](double r) { bar.push_back(r); });
-    });
+    velmora::startGame::setPreload(
+        [&](const engine::Agent::Ptr&, std::function<void(velmora::startGame::SetBar)> loaded) {
+            loaded([&](double r) { bar.push_back(r); });
+        });
     velmora::director::load(Value(velmora::startGame::kModule));
     ASSERT_TRUE(runUntil([&] { return velmora::director::currentModule() == Value("ui.mainui"); }, 900));
     ASSERT_EQ(bar.size(), 12u);
@@ -170,7 +175,8 @@ TEST_F(StartGameTest, StartUpPrintsInOrderRegistersPushesOnceAndReportsTheAccoun
         ASSERT_TRUE(runUntil([&] { return velmora::director::currentModule() == Value("ui.mainui"); }, 900));
         std::vector<std::string> lines;
         for (const auto& l : logLines())
-            if (l.rfind("index\t", 0) == 0 || l == velmora::startGame::kLoaded || l == "ui.mainui: the main screen is up")
+            if (l.rfind("index\t", 0) == 0 || l == velmora::startGame::kLoaded ||
+                l == "ui.mainui: the main screen is up")
                 lines.push_back(l);
         ASSERT_EQ(lines.size(), 13u) << run;
         EXPECT_EQ(lines[11], velmora::startGame::kLoaded);

@@ -72,8 +72,9 @@ TEST(ServerStatus, EachStatusHasItsTextAndColour) {
 }
 
 TEST_F(SupersededLoginSide, TheServerListCountsDownFromTheHighestWithEachServersOwnStatus) {
-    writeServerList(R"([["127.0.0.1:1", 11, "一服", 1], ["127.0.0.1:1", 12, "二服", 2], ["127.0.0.1:1", 13, "三服", 3],)"
-                    R"( ["127.0.0.1:1", 14, "四服", 4], ["127.0.0.1:1", 15, "五服", 9]])");
+    writeServerList(
+        R"([["127.0.0.1:1", 11, "一服", 1], ["127.0.0.1:1", 12, "二服", 2], ["127.0.0.1:1", 13, "三服", 3],)"
+        R"( ["127.0.0.1:1", 14, "四服", 4], ["127.0.0.1:1", 15, "五服", 9]])");
     auto list = open<servers::ServerList>("server");
     ASSERT_TRUE(list);
     EXPECT_EQ(list->count, 5);

@@ -22,8 +22,8 @@
 
 namespace {
 
-using engine::Value;
 using clubtest::json;
+using engine::Value;
 namespace mi = velmora::uiMailInfo;
 namespace um = velmora::uiMail;
 
@@ -44,7 +44,9 @@ protected:
         velmora::tipbox::unlockUI();
         ClubTest::TearDown();
     }
-    void settle(int frameCount = 40) { runUntil([] { return false; }, frameCount); }
+    void settle(int frameCount = 40) {
+        runUntil([] { return false; }, frameCount);
+    }
     engine::Agent::Ptr agent;
     Value cases;
 };

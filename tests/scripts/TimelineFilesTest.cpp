@@ -8,10 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,7 +64,8 @@ const std::map<std::string, FileRule>& rules() {
         {"activeSkill/skill_3", {"res://res/ui/Resources/skill_action_3_boom.ccb", false, {{"skill", 37}}}},
         {"activeSkill/skill_4", {"res://res/ui/Resources/skill_action_4_sliding.ccb", false, {}}},
         {"activeSkill/skill_5", {"res://res/ui/Resources/skill_action_5_elevator.ccb", false, {}}},
-        {"balance/battle_action_end", {"res://res/ui/Resources/battle_action_end.ccb", false, {{"win", 16}, {"loss", 7}}}},
+        {"balance/battle_action_end",
+         {"res://res/ui/Resources/battle_action_end.ccb", false, {{"win", 16}, {"loss", 7}}}},
         {"balance/battle_action_foul", {"res://res/ui/Resources/battle_action_foul.ccb", false, {{"bg", 19}}}},
         {"balance/battle_action_goal", {"res://res/ui/Resources/battle_action_goal.ccb", false, {}}},
         {"balance/battle_action_kick",
@@ -106,16 +107,16 @@ const std::map<std::string, FileRule>& rules() {
         {"yellowegg_effect", {kDeal, false, eggLengths()}},
         {"tenEffect/ten_cards_effect", {kTen, false, tenLengths()}},
         {"tenEffect/ten_light_effect", {kTen, false, {{"powerful", 43}}}},
-        {"traincenterEffect/teamerbreakEffect", {"res://res/ui/Resources/train_action_break.ccb", false, {{"light", 10}}}},
+        {"traincenterEffect/teamerbreakEffect",
+         {"res://res/ui/Resources/train_action_break.ccb", false, {{"light", 10}}}},
         {"traincenterEffect/teamerscoopEffect", {kScoop, false, {{"light", 13}}}},
         {"traincenterEffect/teamertrainEffect", {kScoop, false, {}}},
-        {"traincenterEffect/teamerawakeEffect", {"res://res/ui/Resources/train_action_awake.ccb", false, {{"success", 30}}}},
+        {"traincenterEffect/teamerawakeEffect",
+         {"res://res/ui/Resources/train_action_awake.ccb", false, {{"success", 30}}}},
         {"traincenterEffect/teamertrainSuccEffect", {kThird, false, {{"success", 11}}}},
         {"traincenterEffect/teamerbreakSuccEffect", {kThird, false, {{"success", 19}}}},
         {"traincenterEffect/teamerscoopSuccEffect",
-         {kThird,
-          false,
-          {{"success", 11}, {"star1", 23}, {"star2", 23}, {"star3", 23}, {"star4", 23}, {"star5", 23}}}},
+         {kThird, false, {{"success", 11}, {"star1", 23}, {"star2", 23}, {"star3", 23}, {"star4", 23}, {"star5", 23}}}},
         {"traincenterEffect/teamerscoopLoseEffect", {kThird, false, {{"lose", 23}}}},
         {"balance_action", {kFinish, false, {{"bg", 8}, {"win", 16}, {"fall", 10}}}},
         {"balance/battle_finish_stars", {kFinish, true, {{"bg", 25}}}},
@@ -140,8 +141,9 @@ const std::map<std::string, FileRule>& rules() {
     return r;
 }
 
-const std::set<std::string> kChannels = {"position", "scale", "rotation", "setAlpha", "x",    "y",       "scalex",
-                                         "scaley",   "setMaskColor", "z",  "show",     "hide", "scissor", "audioPlay"};
+const std::set<std::string> kChannels = {"position", "scale",  "rotation", "setAlpha",     "x",
+                                         "y",        "scalex", "scaley",   "setMaskColor", "z",
+                                         "show",     "hide",   "scissor",  "audioPlay"};
 
 class TimelineFilesTest : public testsupport::FrameworkFixture {
 protected:
@@ -183,8 +185,10 @@ protected:
                 ++index;
                 std::string sym = layer.get("symbol").isString() ? layer.get("symbol").asString() : "";
                 std::string where = action + " layer " + std::to_string(index) + (sym.empty() ? "" : " " + sym);
-                if (sym.empty()) fault(where, "has no symbol");
-                else if (haveLayout && !members.count(sym)) fault(where, "is not a member of its layout");
+                if (sym.empty())
+                    fault(where, "has no symbol");
+                else if (haveLayout && !members.count(sym))
+                    fault(where, "is not a member of its layout");
                 if (layer.get("fps").asNumber(0) != 12) fault(where, "does not run at 12 frames a second");
                 if (layer.get("act").isString()) {
                     std::string plist = layer.get("plist").isString() ? layer.get("plist").asString() : "";
@@ -291,7 +295,8 @@ TEST_F(TimelineFilesTest, APlantedFaultIsReportedWithItsPlace) {
     // A symbol missing from the layout, against a shipped layout.
     const FileRule withLayout{"res://res/ui/Resources/loading_pre.ccb", false, {}};
     auto faults = faultsOf(write("x", R"({"bg": [{"symbol": "frame_loading_pre_nothing", "fps": 12,
-        "transitions": {"show": {"1": true}}}]})"), "x", &withLayout);
+        "transitions": {"show": {"1": true}}}]})"),
+                           "x", &withLayout);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0], "x bg layer 1 frame_loading_pre_nothing: is not a member of its layout");
 }

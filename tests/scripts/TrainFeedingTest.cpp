@@ -64,8 +64,8 @@ TEST_F(Feeding, AChosenTargetListsItsMaterialsWithTheirFiguresAndBackAgain) {
     ASSERT_TRUE(s->materialPhase());
     EXPECT_EQ(s->textOf("font_trainremove_exp"), "0/114") << "100 × 1.15 floors to 114";
     EXPECT_EQ(s->textOf("font_trainremove_warn"), tt::kHintTarget);
-    EXPECT_EQ(s->shownIds(), (Ids{3421, 3422, 3423, 3401, 3402, 3413, 3405, 3408, 3410, 3414, 3415, 3416, 3417, 3418,
-                                  3412}))
+    EXPECT_EQ(s->shownIds(),
+              (Ids{3421, 3422, 3423, 3401, 3402, 3413, 3405, 3408, 3410, 3414, 3415, 3416, 3417, 3418, 3412}))
         << "experience cards first; no line-up, locked or target card";
     EXPECT_FALSE(s->shown("bt_trainremove_warn"));
     EXPECT_TRUE(s->shown("frame_trainremove_switch"));
@@ -139,7 +139,7 @@ TEST_F(Feeding, TheFirstExaminedCardDecidesTheWarning) {
         std::optional<std::string> want;
     } cases[] = {
         {{3401, 3421}, std::nullopt},
-        {{3401, 3408}, std::string(tt::kWarnGrade)},  // quality 4
+        {{3401, 3408}, std::string(tt::kWarnGrade)},    // quality 4
         {{3413, 3408}, std::string(tt::kWarnTrained)},  // trained quality 2 first
         {{3410, 3413}, std::string(tt::kWarnGrade)},
         {{3402, 3413}, std::string(tt::kWarnTrained)},

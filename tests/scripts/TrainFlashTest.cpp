@@ -7,9 +7,9 @@
 #include "SDKLoginHelper.hpp"
 #include "engine/Json.hpp"
 #include "engine/Platform.hpp"
-#include "scripts/logic/cards.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "scripts/actions/trainActions.hpp"
+#include "scripts/logic/cards.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {

@@ -25,13 +25,13 @@ protected:
         // The tiles' screens are recorded: what opened, in order.
         for (const auto& row : tc::tiles()) {
             std::string name = row.screen;
-            ui::setScreenModule(*ui::moduleOf(name), [this, name](const engine::Agent::Ptr&, const Value&,
-                                                                   const engine::Values&) {
-                auto r = std::make_shared<Recording>();
-                r->opened = &opened;
-                r->name = name;
-                return r;
-            });
+            ui::setScreenModule(*ui::moduleOf(name),
+                                [this, name](const engine::Agent::Ptr&, const Value&, const engine::Values&) {
+                                    auto r = std::make_shared<Recording>();
+                                    r->opened = &opened;
+                                    r->name = name;
+                                    return r;
+                                });
         }
     }
     struct Recording : ui::Screen {

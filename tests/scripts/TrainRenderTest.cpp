@@ -3,10 +3,10 @@
 // player sees them, on both backends.
 #include <gtest/gtest.h>
 
+#include "BackendScreenRender.hpp"
 #include "TrainingFixture.hpp"
 #include "scripts/ui/traincenter/successBack.hpp"
 #include "scripts/ui/traincenter/teamertrain.hpp"
-#include "BackendScreenRender.hpp"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // the callback's one run and the closing.
 #include <gtest/gtest.h>
 
+#include "FrameworkFixture.hpp"
+#include "kilnplugins/ttffont.hpp"
 #include "scripts/actions/trainEndStarsAction.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/CardClass.hpp"
 #include "scripts/ui/traincenter/successBack.hpp"
 #include "scripts/uiManager.hpp"
-#include "FrameworkFixture.hpp"
-#include "kilnplugins/ttffont.hpp"
 
 namespace {
 
@@ -63,15 +63,22 @@ TEST_F(TrainResult, EachKindShowsItsOwnBlock) {
         std::vector<std::pair<const char*, std::string>> texts;
         std::vector<const char*> shown, hidden;
     } cases[] = {
-        {"teamertrain", card(5, 40, 0, 0, 50), card(12, 40, 0, 0, 60),
+        {"teamertrain",
+         card(5, 40, 0, 0, 50),
+         card(12, 40, 0, 0, 60),
          {{"font_trainfinish_lv_remove_before", "5"}, {"font_trainfinish_lv_remove_after", "12/LV40"}},
          {"frame_trainfinish_lv_remove"},
          {"frame_trainfinish_stars", "frame_trainfinish_lv_break"}},
-        {"teamerbreak", card(40, 40, 0, 0, 50), card(40, 60, 1, 0, 60),
+        {"teamerbreak",
+         card(40, 40, 0, 0, 50),
+         card(40, 60, 1, 0, 60),
          {{"font_trainfinish_lv_break_before", "40/40"}, {"font_trainfinish_lv_break_after", "40/60"}},
          {"frame_trainfinish_lv_break"},
          {"frame_trainfinish_stars", "frame_trainfinish_lv_remove"}},
-        {"teamerscoop", card(20, 40, 0, 2, 50), card(20, 40, 0, 2, 60), {},
+        {"teamerscoop",
+         card(20, 40, 0, 2, 50),
+         card(20, 40, 0, 2, 60),
+         {},
          {"frame_trainfinish_stars", "bg_trainfinish_star_1", "bg_trainfinish_star_2"},
          {"frame_trainfinish_lv", "bg_trainfinish_star_3"}},
     };
@@ -96,7 +103,7 @@ TEST_F(TrainResult, BarsGrowFromBeforeToAfterOverTheCeilingUnclamped) {
     double ceiling = sb::ceilingOf(after);
     ASSERT_GT(ceiling, 0);
     before.set("spe", Value(ceiling * 1.5));  // above the ceiling: a fraction above 1
-    after.set("str", before.get("str"));     // unchanged
+    after.set("str", before.get("str"));      // unchanged
     auto s = open(before, after, "teamertrain");
     auto marker = s->node("bg_trainfinish_explight_2");
     double shifted = marker->position().x;

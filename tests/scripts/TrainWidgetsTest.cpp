@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "StripFixture.hpp"
 #include "engine/Input.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
@@ -11,7 +12,6 @@
 #include "scripts/ui/component/cardSubWidgets.hpp"
 #include "scripts/ui/component/dailyWidgets.hpp"
 #include "scripts/ui/component/goldShow.hpp"
-#include "StripFixture.hpp"
 
 namespace {
 

@@ -69,7 +69,9 @@ protected:
         return all.empty() ? nullptr : all.back();
     }
     void tap(const engine::Node::Ptr& n) { testsupport::tapNode(n); }
-    void settleRequests(int frameCount = 40) { runUntil([] { return false; }, frameCount); }
+    void settleRequests(int frameCount = 40) {
+        runUntil([] { return false; }, frameCount);
+    }
     std::shared_ptr<engine::audio::NullBackend> sound;
     engine::Agent::Ptr agent;
 };

@@ -45,8 +45,8 @@ protected:
     }
     // The result screen that a training opened after `before`, once its kind is shown.
     std::shared_ptr<sb::SuccessBackScreen> resultAfter(const std::shared_ptr<sb::SuccessBackScreen>& before) {
-        EXPECT_TRUE(runUntil([&] { return sb::current() && sb::current() != before && !sb::current()->kind.empty(); },
-                             900));
+        EXPECT_TRUE(
+            runUntil([&] { return sb::current() && sb::current() != before && !sb::current()->kind.empty(); }, 900));
         return sb::current() != before ? sb::current() : nullptr;
     }
     void closeResult(const std::shared_ptr<sb::SuccessBackScreen>& result) {
@@ -149,8 +149,8 @@ TEST_F(TrainingRun, OneFootballerIsFedStarTrainedBrokenThroughAndEquippedAsTheRe
     settleRequests(60);
     eq->press("bt_trainequip_role_0");
     advance(0.4);
-    auto tile = std::find_if(eq->tiles.begin(), eq->tiles.end(),
-                             [](const auto& t) { return t->cardData->uuid() == kHim; });
+    auto tile =
+        std::find_if(eq->tiles.begin(), eq->tiles.end(), [](const auto& t) { return t->cardData->uuid() == kHim; });
     ASSERT_NE(tile, eq->tiles.end());
     ASSERT_TRUE(velmora::component::fireTap((*tile)->selectors, "bt_role_button"));
     advance(0.4);

@@ -87,7 +87,9 @@ protected:
             if (l.find(line) != std::string::npos) return true;
         return false;
     }
-    void settle(int frameCount = 40) { runUntil([] { return false; }, frameCount); }
+    void settle(int frameCount = 40) {
+        runUntil([] { return false; }, frameCount);
+    }
 
     std::shared_ptr<engine::audio::NullBackend> sound;
     engine::Agent::Ptr agent;

@@ -34,8 +34,9 @@ protected:
     template <class T>
     std::shared_ptr<T> open(const char* screen, bool withCard = false) {
         auto s = std::dynamic_pointer_cast<T>(velmora::uiManager::newUI(agent, Value(), Value(screen)));
-        if (s) s->show(withCard ? engine::Values{Value(std::make_shared<velmora::component::CardValue>(card))}
-                                : engine::Values{});
+        if (s)
+            s->show(withCard ? engine::Values{Value(std::make_shared<velmora::component::CardValue>(card))}
+                             : engine::Values{});
         return s;
     }
     // Steps until the condition holds or the seconds have gone.

@@ -155,9 +155,9 @@ TEST_F(ToolManager, PinsAreWholeCellsBelowTheEndThenTheEndAndAShortStripHasTwoZe
         double cursor;
         std::vector<double> pins;
     } cases[] = {
-        {3, 300, {0, 0}},   // exactly the cursor's width
-        {2, 300, {0, 0}},   // shorter
-        {0, 300, {0, 0}},   // none
+        {3, 300, {0, 0}},  // exactly the cursor's width
+        {2, 300, {0, 0}},  // shorter
+        {0, 300, {0, 0}},  // none
         {10, 300, {0, 100, 200, 300, 400, 500, 600, 700}},
         {10, 350, {0, 100, 200, 300, 400, 500, 600, 650}},
     };

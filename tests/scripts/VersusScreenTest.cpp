@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "MatchRoadFixture.hpp"
 #include "engine/NumberText.hpp"
 #include "kilnplugins/loading.hpp"
 #include "scripts/debugcfg.hpp"
@@ -13,7 +14,6 @@
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/match/battleFormLoading.hpp"
 #include "scripts/ui/match/garenaVs.hpp"
-#include "MatchRoadFixture.hpp"
 
 namespace {
 
@@ -29,8 +29,7 @@ protected:
         return r;
     }
     vs::VsScreenPtr open(Value stage, Value degree, Value rec, Value flag = Value(), Value close = Value()) {
-        auto s = std::dynamic_pointer_cast<vs::VsScreen>(
-            velmora::uiManager::getUI(host, Value(), Value(vs::kName)));
+        auto s = std::dynamic_pointer_cast<vs::VsScreen>(velmora::uiManager::getUI(host, Value(), Value(vs::kName)));
         EXPECT_TRUE(s);
         if (s) s->show({stage, degree, rec, flag, close});
         return s;
@@ -120,7 +119,8 @@ TEST_F(VersusScreen, AReplacingOpeningStopsNoAutomaticStart) {
 
 TEST_F(VersusScreen, AFullBagRefusesTheStartUntilItIsEmptied) {
     for (int i = 0; i < 80; ++i)
-        velmora::cards::insertMyCard(clubtest::json(R"({"id": 3110016, "lv": 1, "uuid": )" + std::to_string(7000 + i) + "}"));
+        velmora::cards::insertMyCard(
+            clubtest::json(R"({"id": 3110016, "lv": 1, "uuid": )" + std::to_string(7000 + i) + "}"));
     auto s = openStage();
     s->press("bt_vs_start");
     EXPECT_TRUE(s->startEnabled());

@@ -37,9 +37,9 @@ TEST_F(WorldMapTest, EveryCountryHasItsTenButtonsAndNoOtherIdHasAny) {
 
 TEST_F(WorldMapTest, TheGivenRowsAreExact) {
     using B = worldmap::Button;
-    const std::array<B, 10> r101{B{58, -135, 4}, {75, -81, 3}, {118, -58, 3}, {153, -53, 2}, {184, -64, 1},
+    const std::array<B, 10> r101{B{58, -135, 4}, {75, -81, 3},  {118, -58, 3},  {153, -53, 2},  {184, -64, 1},
                                  {187, -105, 1}, {148, -94, 3}, {117, -118, 3}, {164, -139, 4}, {189, -172, 4}};
-    const std::array<B, 10> r535{B{61, -39, 4}, {88, -67, 4}, {60, -103, 4}, {136, -76, 1}, {105, -118, 4},
+    const std::array<B, 10> r535{B{61, -39, 4},  {88, -67, 4},   {60, -103, 4},  {136, -76, 1}, {105, -118, 4},
                                  {147, -132, 2}, {189, -147, 2}, {137, -169, 1}, {82, -153, 3}, {43, -174, 1}};
     auto same = [](const std::array<B, 10>& a, const std::array<B, 10>& b) {
         return std::equal(a.begin(), a.end(), b.begin(),

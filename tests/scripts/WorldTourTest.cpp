@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "MatchRoadFixture.hpp"
 #include "engine/Json.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
@@ -17,7 +18,6 @@
 #include "scripts/ui/match/garenaVs.hpp"
 #include "scripts/ui/match/matchLevel.hpp"
 #include "scripts/ui/match/worldTourChallenge.hpp"
-#include "MatchRoadFixture.hpp"
 
 namespace {
 
@@ -76,7 +76,8 @@ TEST_F(WorldTour, ItOpensWithTheReachedContinentInTheCentre) {
                           Case{R"({"continent": 3, "nation": 315, "id": 11315001})", 3, 0},
                           Case{R"({"continent": 5, "nation": 529, "id": 11529001})", 5, 2}}) {
         SCOPED_TRACE(c.reached);
-        server().answer("level.getprogress", clubtest::json(std::string(R"({"retval": {"normal": )") + c.progress + "}}"));
+        server().answer("level.getprogress",
+                        clubtest::json(std::string(R"({"retval": {"normal": )") + c.progress + "}}"));
         ASSERT_FALSE(settle([](auto cb) { level::reqProgress(cb); }));
         int before = cues();
         auto s = open();
@@ -126,7 +127,8 @@ TEST_F(WorldTour, TheDegreeButtonsOfTheCentredTileAnswerOrOpenTheStageMap) {
     EXPECT_EQ(dialogs.back()->text(), level::kLockedText);
     EXPECT_EQ(dialogs.back()->kind(), 6);
     progress(2);  // the hard progress stands at 12101003; the account is at level 10
-    velmora::component::fireTap(tile(1)->selectors, "bt_main_verydifficult");  // nightmare opens at level 10: the stage map
+    velmora::component::fireTap(tile(1)->selectors,
+                                "bt_main_verydifficult");  // nightmare opens at level 10: the stage map
     ASSERT_TRUE(runUntil([&] { return velmora::matchLevel::current() != nullptr; }));
     EXPECT_EQ(velmora::matchLevel::current()->shownCountry(), 101);
 

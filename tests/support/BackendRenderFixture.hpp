@@ -31,7 +31,7 @@ protected:
             closeRenderer();
             heldFor() = this->GetParam();
             held() = (this->GetParam() == Backend::GL ? engine::Renderer::openHeadless(960, 640)
-                                                : engine::Renderer::open(engine::openMemoryDisplay({960, 640})))
+                                                      : engine::Renderer::open(engine::openMemoryDisplay({960, 640})))
                          .release();
         }
         Base::SetUp();

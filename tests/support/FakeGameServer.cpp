@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -136,7 +136,8 @@ void FakeGameServer::loadScript(const std::filesystem::path& file) {
             // A list of replies (an empty one is no list) answers in turn.
             if (v.isTable() && v.length() > 0 && !v.get(Value(1LL)).isNil()) {
                 std::vector<Value> replies;
-                for (std::size_t i = 1; i <= v.length(); ++i) replies.push_back(v.get(Value(static_cast<long long>(i))));
+                for (std::size_t i = 1; i <= v.length(); ++i)
+                    replies.push_back(v.get(Value(static_cast<long long>(i))));
                 answerInTurn(k.asString(), std::move(replies));
             } else {
                 answer(k.asString(), v);

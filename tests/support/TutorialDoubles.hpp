@@ -227,13 +227,14 @@ inline std::vector<std::pair<std::string, Maker>> makers() {
                      d->onTap(std::string(tc::member::managecenterClose), [weak] {
                          if (auto s = weak.lock()) s->close();
                      });
-                     gm::registerHook(agent, std::string(tc::hook::waitButton), [weak](const gm::Next& next, const gm::Args&) {
-                         waitOn(next, entry(weak.lock(), tc::member::peopleRole, 5), "guidewaitButton");
-                     });
-                     gm::registerHook(agent, std::string(tc::hook::addTapCallback),
-                                      [weak](const gm::Next& next, const gm::Args&) {
-                                          waitOn(next, entry(weak.lock(), tc::member::roleButton, 1), "guideAddTapCallback");
-                                      });
+                     gm::registerHook(
+                         agent, std::string(tc::hook::waitButton), [weak](const gm::Next& next, const gm::Args&) {
+                             waitOn(next, entry(weak.lock(), tc::member::peopleRole, 5), "guidewaitButton");
+                         });
+                     gm::registerHook(
+                         agent, std::string(tc::hook::addTapCallback), [weak](const gm::Next& next, const gm::Args&) {
+                             waitOn(next, entry(weak.lock(), tc::member::roleButton, 1), "guideAddTapCallback");
+                         });
                      return d;
                  }});
     // The match choice: its hook opens the named screen at once.
@@ -271,7 +272,8 @@ inline std::vector<std::pair<std::string, Maker>> makers() {
                                       });
                      for (auto h : {tc::hook::removeCountryUinode, tc::hook::addListenersUinode}) {
                          std::string name(h);
-                         gm::registerHook(agent, name, std::function<void()>([name] { world().log.push_back("hook " + name); }));
+                         gm::registerHook(agent, name,
+                                          std::function<void()>([name] { world().log.push_back("hook " + name); }));
                      }
                      return d;
                  }});
@@ -293,7 +295,8 @@ inline std::vector<std::pair<std::string, Maker>> makers() {
                  }});
     for (auto [module, layout, effect, wait] :
          {std::tuple{"ui.match.club", "club", tc::hook::turnEffect, tc::hook::club},
-          std::tuple{"ui.match.countryChallenge", "countryChallenge", tc::hook::countryEffect, tc::hook::countryChall}}) {
+          std::tuple{"ui.match.countryChallenge", "countryChallenge", tc::hook::countryEffect,
+                     tc::hook::countryChall}}) {
         std::string l = layout, e(effect), w(wait);
         m.push_back({module, [l, e, w](const engine::Agent::Ptr& agent) {
                          auto d = build(agent, l);
@@ -315,11 +318,12 @@ inline std::vector<std::pair<std::string, Maker>> makers() {
                      auto d = build(agent, "arena");
                      d->onShow = [](Double& s) { resumeLater(s.agent, 0.2); };
                      std::weak_ptr<Double> weak = d;
-                     gm::registerHook(agent, std::string(tc::hook::arena), [weak](const gm::Next& next, const gm::Args&) {
-                         auto fifth = entry(weak.lock(), tc::member::arenaTeamSelection, 5);
-                         if (!fifth) return next.fail("fewer than five opponents");
-                         waitOn(next, fifth, "guideArena");
-                     });
+                     gm::registerHook(agent, std::string(tc::hook::arena),
+                                      [weak](const gm::Next& next, const gm::Args&) {
+                                          auto fifth = entry(weak.lock(), tc::member::arenaTeamSelection, 5);
+                                          if (!fifth) return next.fail("fewer than five opponents");
+                                          waitOn(next, fifth, "guideArena");
+                                      });
                      return d;
                  }});
     // The card draw lives on a child agent of its own, gone when it closes.
@@ -340,8 +344,7 @@ inline std::vector<std::pair<std::string, Maker>> makers() {
                                           if (!s || args.empty() || !args[0].isNumber()) return next.fail("no kind");
                                           if (*waiting || s->agent->time() - *armedAt < o.dealRearm)
                                               return next.fail("the draw is not armed again yet");
-                                          auto b = entry(s, dealBase(),
-                                                         args[0].asInt());
+                                          auto b = entry(s, dealBase(), args[0].asInt());
                                           if (!b) return next.fail("no draw button of that kind");
                                           *waiting = true;
                                           auto button = std::dynamic_pointer_cast<velmora::gameui::Button3State>(b);
@@ -361,8 +364,7 @@ inline std::vector<std::pair<std::string, Maker>> makers() {
                                           auto s = weak.lock();
                                           auto b = s && !args.empty() && args[0].isNumber()
                                                        ? std::dynamic_pointer_cast<velmora::gameui::Button3State>(
-                                                             entry(s, dealBase(),
-                                                                   args[0].asInt()))
+                                                             entry(s, dealBase(), args[0].asInt()))
                                                        : nullptr;
                                           if (!b) return next.fail("no draw button of that kind");
                                           b->setEnabled(true);
@@ -433,7 +435,8 @@ inline std::vector<std::pair<std::string, Maker>> makers() {
                                  if (auto s = weak.lock()) s->close();
                              });
                          for (const auto& h : hs)
-                             gm::registerHook(agent, h, std::function<void()>([h] { world().log.push_back("hook " + h); }));
+                             gm::registerHook(agent, h,
+                                              std::function<void()>([h] { world().log.push_back("hook " + h); }));
                          return d;
                      }});
     }
@@ -459,11 +462,10 @@ inline void hubEntry(const engine::Agent::Ptr& agent) {
     if (gm::symbols(std::string(tc::layout::mainui))) return;
     auto d = build(agent, std::string(tc::layout::mainui));
     std::weak_ptr<Double> weak = d;
-    for (auto [member, screen] : {std::pair{tc::member::mainuiTeam, "managecenter"}, std::pair{tc::member::mainuiTask, "choice"},
-                                  std::pair{tc::member::mainuiLottery, "dealcenter"},
-                                  std::pair{tc::member::mainuiPlayers, "traincenter"},
-                                  std::pair{tc::member::mainuiMail, "mail"},
-                                  std::pair{tc::member::mainuiStadium, "stadium"}}) {
+    for (auto [member, screen] :
+         {std::pair{tc::member::mainuiTeam, "managecenter"}, std::pair{tc::member::mainuiTask, "choice"},
+          std::pair{tc::member::mainuiLottery, "dealcenter"}, std::pair{tc::member::mainuiPlayers, "traincenter"},
+          std::pair{tc::member::mainuiMail, "mail"}, std::pair{tc::member::mainuiStadium, "stadium"}}) {
         std::string name(screen);
         d->onTap(std::string(member), [weak, name] {
             if (auto s = weak.lock()) openScreen(s->agent, name);
@@ -473,10 +475,9 @@ inline void hubEntry(const engine::Agent::Ptr& agent) {
         if (err) return;
         gm::guideTrigger(1, 0);
         if (!velmora::guideTriggerColl::doneGuides(map).count(2)) return;
-        static const std::pair<long long, long long> rows[] = {{3, 2},       {4, 3},       {5, 4},       {202, 201},
-                                                               {203, 202},   {302, 301},   {402, 401},   {502, 501},
-                                                               {503, 502},   {1002, 1001}, {1004, 1003}, {1302, 1301},
-                                                               {16, 15}};
+        static const std::pair<long long, long long> rows[] = {
+            {3, 2},     {4, 3},     {5, 4},       {202, 201},   {203, 202},   {302, 301}, {402, 401},
+            {502, 501}, {503, 502}, {1002, 1001}, {1004, 1003}, {1302, 1301}, {16, 15}};
         for (auto [g, p] : rows) gm::guideTrigger(g, p);
     });
 }
@@ -492,10 +493,10 @@ inline void install(Options options = {}) {
     for (const auto& l : layouts) writeLayout(l);
     for (auto& [module, make] : makers()) {
         Maker fn = make;
-        velmora::uiManager::setScreenModule(module, [fn](const engine::Agent::Ptr& agent, const Value&,
-                                                         const engine::Values&) -> velmora::uiManager::ScreenPtr {
-            return fn(agent);
-        });
+        velmora::uiManager::setScreenModule(
+            module,
+            [fn](const engine::Agent::Ptr& agent, const Value&,
+                 const engine::Values&) -> velmora::uiManager::ScreenPtr { return fn(agent); });
     }
     if (!world().installed) {
         world().installed = true;

@@ -17,7 +17,7 @@ class Button3State : public UIBase {
 public:
     enum class Look { None, Normal, Selected, Disabled };
 
-    std::optional<std::string> sets;                // one sheet holding the three frames
+    std::optional<std::string> sets;  // one sheet holding the three frames
     // One sheet per look, from the layout record until the button is drawn (held
     // apart: the widget stays small, and most buttons have none).
     std::unique_ptr<layout::ButtonSheets> stateSets;

@@ -116,8 +116,8 @@ struct Father {
     Father(FatherRecordPtr r) : record(std::move(r)) {}  // NOLINT(google-explicit-constructor)
     // Any widget class's pointer.
     template <class T>
-        requires(!std::is_same_v<T, UIBase>)
-    Father(std::shared_ptr<T> w) : widget(std::move(w)) {}  // NOLINT(google-explicit-constructor)
+    requires(!std::is_same_v<T, UIBase>) Father(std::shared_ptr<T> w)
+        : widget(std::move(w)) {}  // NOLINT(google-explicit-constructor)
     explicit operator bool() const { return widget || record; }
 };
 

@@ -94,8 +94,8 @@ void DealCenterAction::LotterResult(std::int64_t uuid, int machine, std::functio
     addCard(result, "frame_dealcenter_action_role", uuid, leave);
     keep(result);
     registerSelectors(result->layout.selectors, {{"bt_dealcenter_close", [weak, leave] {
-                                               if (auto r = weak.lock(); r && r->ended) leave();
-                                           }}});
+                                                      if (auto r = weak.lock(); r && r->ended) leave();
+                                                  }}});
 }
 
 void DealCenterAction::keep(const ResultPtr& result) {
@@ -161,24 +161,26 @@ void DealCenterAction::tendealcardResult(const engine::Value& records, std::func
                     };
                 player->playAction(action, std::move(end));
             } else {
-                engine::log::print(std::string("card draw: ") + dealcenter::kCardsTimeline + " has no action " + action);
+                engine::log::print(std::string("card draw: ") + dealcenter::kCardsTimeline + " has no action " +
+                                   action);
                 if (last) agent_->timeout(0, ended);
             }
         }
         addCard(result, "frame_tencards_role_" + std::to_string(k), uuid, {});
     }
     std::weak_ptr<DealCenterAction> self = weak_from_this();
-    registerSelectors(result->layout.selectors,
-                      {{"bt_tencards_close", [weak, self, done = done ? std::move(done) : std::function<void()>([] {})] {
-                            auto r = weak.lock();
-                            auto me = self.lock();
-                            if (!r || !me || !r->ended || r->closed) return;
-                            r->remove();
-                            if (me->light_) me->light_->remove();
-                            me->light_.reset();
-                            done();
-                            guideManager::resume(me->agent_);
-                        }}});
+    registerSelectors(
+        result->layout.selectors,
+        {{"bt_tencards_close", [weak, self, done = done ? std::move(done) : std::function<void()>([] {})] {
+              auto r = weak.lock();
+              auto me = self.lock();
+              if (!r || !me || !r->ended || r->closed) return;
+              r->remove();
+              if (me->light_) me->light_->remove();
+              me->light_.reset();
+              done();
+              guideManager::resume(me->agent_);
+          }}});
     keep(result);
 }
 

@@ -68,7 +68,7 @@ private:
     void keep(const ResultPtr& result);
     engine::Agent::Ptr agent_;
     std::vector<ResultPtr> open_;
-    ResultPtr light_;  // the latest light sweep, removed by the ten-card close
+    ResultPtr light_;                            // the latest light sweep, removed by the ten-card close
     std::vector<std::shared_ptr<Action>> idle_;  // players kept until the agent ends
 };
 using DealCenterActionPtr = std::shared_ptr<DealCenterAction>;

@@ -59,8 +59,10 @@ PlayPtr play(const engine::Agent::Ptr& agent, const std::string& name, const std
     play->agentGone_ = own->destroyed.add([play] { play->agentGone_ = 0, play->remove(); });
     play->player_->playAction(action, [play, onEnd = std::move(onEnd), options] {
         if (!options.liftAfterCallback) {
-            if (options.removeAtEnd) play->remove();
-            else play->lift();
+            if (options.removeAtEnd)
+                play->remove();
+            else
+                play->lift();
         } else if (options.removeAtEnd) {
             play->dropPlayer();
         }

@@ -84,32 +84,38 @@ void TrainFlash::showPanel(const engine::Value& before, const engine::Value& aft
     }
     panel_ = panel;
     const auto& symbols = panel->layout.symbols;
-    if (auto share = nodeOf(symbols, "frame_train_action_awake_share")) createShowShare::shareBt(agent_, share, "awake", 1);
+    if (auto share = nodeOf(symbols, "frame_train_action_awake_share"))
+        createShowShare::shareBt(agent_, share, "awake", 1);
     // The card after comes in from the right, the card before fades over it.
     for (auto [name, card] : {std::pair{"role_1", &after}, std::pair{"role_2", &before}}) {
         auto holder = nodeOf(symbols, name);
         auto look = lookOfCard(*card);
-        if (holder && look) cards::createCard(holder, *look);
-        else engine::log::print(std::string("awakening panel: no picture in ") + name);
+        if (holder && look)
+            cards::createCard(holder, *look);
+        else
+            engine::log::print(std::string("awakening panel: no picture in ") + name);
     }
     std::weak_ptr<Panel> weak = panel;
-    effects::play(agent_, kAwake, "success", gameui::symbolNodes(symbols), [weak] {
-        if (auto p = weak.lock()) p->ended = true;
-    }, {.awaited = true, .removeAtEnd = true});
+    effects::play(agent_, kAwake, "success", gameui::symbolNodes(symbols),
+                  [weak] {
+                      if (auto p = weak.lock()) p->ended = true;
+                  },
+                  {.awaited = true, .removeAtEnd = true});
     std::weak_ptr<TrainFlash> self = weak_from_this();
     registerSelectors(panel->layout.selectors, {{"bt_awakenaction_close", [self, weak, done = std::move(done)] {
-                                              auto me = self.lock();
-                                              auto p = weak.lock();
-                                              if (!me || !p || !p->ended || me->panel_ != p) return;
-                                              p->layout.remove();
-                                              me->panel_.reset();
-                                              if (done) done();
-                                          }}});
+                                                     auto me = self.lock();
+                                                     auto p = weak.lock();
+                                                     if (!me || !p || !p->ended || me->panel_ != p) return;
+                                                     p->layout.remove();
+                                                     me->panel_.reset();
+                                                     if (done) done();
+                                                 }}});
 }
 
 namespace teamerawakeAction {
 TrainFlashPtr create(const engine::Agent::Ptr& agent) {
-    return std::make_shared<TrainFlash>(agent->newAgent(), TrainFlash::Kind{kBreakLayout, kBreak.c_str(), nullptr, false});
+    return std::make_shared<TrainFlash>(agent->newAgent(),
+                                        TrainFlash::Kind{kBreakLayout, kBreak.c_str(), nullptr, false});
 }
 }  // namespace teamerawakeAction
 

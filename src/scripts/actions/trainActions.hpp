@@ -28,7 +28,7 @@ public:
         const char* layout;
         const char* timeline;
         const char* screenKind;  // null: the awakening panel instead of "successback"
-        bool doneAtOnce;  // the callback runs when the screen is shown, not when it ends its effect
+        bool doneAtOnce;         // the callback runs when the screen is shown, not when it ends its effect
     };
     TrainFlash(engine::Agent::Ptr agent, const Kind& kind) : agent_(std::move(agent)), kind_(kind) {}
     void run(const engine::Value& before, const engine::Value& after, std::function<void()> done);

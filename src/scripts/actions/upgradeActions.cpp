@@ -32,8 +32,9 @@ void actionStart(const engine::Agent::Ptr& agent, const SymbolNodes& symbols, st
         state().equip.reset();
         if (onEnd) onEnd();
     };
-    state().equip = effects::play(agent, kTimeline, "equip", symbols, std::move(end),
-                                  {.blockInput = true, .awaited = true, .removeAtEnd = true, .liftAfterCallback = true});
+    state().equip =
+        effects::play(agent, kTimeline, "equip", symbols, std::move(end),
+                      {.blockInput = true, .awaited = true, .removeAtEnd = true, .liftAfterCallback = true});
 }
 
 void actionRemove() { effects::removeIn(state().equip); }

@@ -87,21 +87,20 @@ engine::Value entry(PitchScene::Kind kind, std::span<const Value> args) {
     return Value();
 }
 
-engine::modules::Registrar regArea(kTestArea, [](std::span<const Value> a) { return entry(PitchScene::Kind::Area, a); });
+engine::modules::Registrar regArea(kTestArea,
+                                   [](std::span<const Value> a) { return entry(PitchScene::Kind::Area, a); });
 engine::modules::Registrar regField(kTestField,
                                     [](std::span<const Value> a) { return entry(PitchScene::Kind::Field, a); });
-engine::modules::Registrar regFormation(kTestFormation, [](std::span<const Value> a) {
-    return entry(PitchScene::Kind::Formation, a);
-});
-engine::modules::Registrar regSpecial(kTestSpecialPos, [](std::span<const Value> a) {
-    return entry(PitchScene::Kind::SpecialPos, a);
-});
+engine::modules::Registrar regFormation(kTestFormation,
+                                        [](std::span<const Value> a) { return entry(PitchScene::Kind::Formation, a); });
+engine::modules::Registrar regSpecial(kTestSpecialPos,
+                                      [](std::span<const Value> a) { return entry(PitchScene::Kind::SpecialPos, a); });
 
 // A filled box (alpha 0.5) or its outline on a stage, in pitch units.
 engine::Node::Ptr box(const engine::Stage2D::Ptr& stage, std::array<double, 4> r, engine::Color colour) {
     auto node = stage->newNode();
-    node->setPresentation(std::make_shared<engine::DrawFunction>(
-        [r](engine::Canvas& c) { c.fillRect(r[0], r[1], r[2], r[3]); }));
+    node->setPresentation(
+        std::make_shared<engine::DrawFunction>([r](engine::Canvas& c) { c.fillRect(r[0], r[1], r[2], r[3]); }));
     node->setMaskColor(colour);
     return node;
 }
@@ -127,10 +126,9 @@ std::array<match::Point, 4> projectedCorners(const Zone& z) {
 
 const std::vector<std::string>& setPieces() {
     static const std::vector<std::string> names{
-        "FreeKick_FFU", "FreeKick_FBU", "FreeKick_FBM", "FreeKick_FBD", "FreeKick_FFD",
-        "FreeKick_MFU", "FreeKick_MFM", "FreeKick_MFD", "FreeKick_MBU", "FreeKick_MBM",
-        "FreeKick_MBD", "FreeKick_BBU", "FreeKick_BFU", "FreeKick_BFM", "FreeKick_BFD",
-        "FreeKick_BBD", "CornerKick_U", "CornerKick_D", "GoalKick",     "PointKick"};
+        "FreeKick_FFU", "FreeKick_FBU", "FreeKick_FBM", "FreeKick_FBD", "FreeKick_FFD", "FreeKick_MFU", "FreeKick_MFM",
+        "FreeKick_MFD", "FreeKick_MBU", "FreeKick_MBM", "FreeKick_MBD", "FreeKick_BBU", "FreeKick_BFU", "FreeKick_BFM",
+        "FreeKick_BFD", "FreeKick_BBD", "CornerKick_U", "CornerKick_D", "GoalKick",     "PointKick"};
     return names;
 }
 
@@ -267,7 +265,9 @@ void PitchScene::buildMatch(int formation) {
     view->attach(*scene, *match, *frame.camera);
 }
 
-std::vector<match::Role*> PitchScene::footballers() const { return scene ? scene->rolesMap : std::vector<match::Role*>{}; }
+std::vector<match::Role*> PitchScene::footballers() const {
+    return scene ? scene->rolesMap : std::vector<match::Role*>{};
+}
 
 void PitchScene::showZone(int k) {
     const auto& all = zones();

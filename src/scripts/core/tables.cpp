@@ -415,7 +415,8 @@ std::shared_ptr<const Tables> readAll() {
     t->passSkills = readPassSkills();
     for (const auto& [position, patrol] : t->role_patrol) {
         std::string name = "settings.position." + position;
-        t->rules[position] = dt::read(name, [&, &position = position](const Field& f) { return readRuleList(position, f); });
+        t->rules[position] =
+            dt::read(name, [&, &position = position](const Field& f) { return readRuleList(position, f); });
     }
     for (const auto& [id, situation] : t->PenaltyKick_Area) t->foulZones.emplace_back(id, zones.box(id));
     std::reverse(t->foulZones.begin(), t->foulZones.end());  // descending id

@@ -159,8 +159,10 @@ void Runner::runNext() {
         }
     } catch (const std::exception& e) {
         // Only this step's failure stops the guide; a later step's was handled where it ran.
-        if (!ended_ && stepNo_ == slot->step) stop(e.what());
-        else if (!ended_) engine::log::print(std::string("guide: ") + e.what());
+        if (!ended_ && stepNo_ == slot->step)
+            stop(e.what());
+        else if (!ended_)
+            engine::log::print(std::string("guide: ") + e.what());
     }
 }
 

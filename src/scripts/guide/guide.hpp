@@ -21,8 +21,8 @@
 #include "engine/Dispatcher.hpp"
 #include "engine/Node.hpp"
 #include "engine/Stage.hpp"
-#include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/gameui/UIBase.hpp"
+#include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/ui/ui.hpp"
 #include "scripts/guide/guideManager.hpp"
 
@@ -73,7 +73,7 @@ public:
     engine::Node::Ptr mask;      // the dark mask, hidden
     gameui::Built layout;        // the guide layout, hidden but while a text waits
     engine::Node::Ptr layoutNode;
-    engine::Node::Ptr spotlight;  // the touch-mask slot
+    engine::Node::Ptr spotlight;                       // the touch-mask slot
     std::map<std::string, engine::Node::Ptr> objects;  // named; unnamed ones under a made-up key
     std::optional<double> scale;                       // shrink factor for a small screen
     double contentWidth = 960, contentHeight = 640;

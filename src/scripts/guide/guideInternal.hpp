@@ -11,7 +11,6 @@
 #include "scripts/guide/guide.hpp"
 #include "scripts/guide/guideManager.hpp"
 
-
 struct velmora::guideManager::Next::Slot {
     std::weak_ptr<guide::Runner> runner;
     std::uint64_t step = 0;

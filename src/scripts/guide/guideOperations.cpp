@@ -128,8 +128,8 @@ ui::NodePtr touchNodeOf(const gameui::WidgetPtr& w) {
 engine::ListenerId onTap(const gameui::WidgetPtr& w, std::function<void()> fn, const std::string& where) {
     auto b = buttonOf(w);
     if (!b || !b->evTapped) fail("无法找到相应的ui:" + where);
-    return b->evTapped->addOnce([fn = std::move(fn)](const engine::Node::Ptr&, ui::TouchEvent*,
-                                                     const gameui::WidgetPtr&) { fn(); });
+    return b->evTapped->addOnce(
+        [fn = std::move(fn)](const engine::Node::Ptr&, ui::TouchEvent*, const gameui::WidgetPtr&) { fn(); });
 }
 
 void fireTap(const gameui::WidgetPtr& w) {
@@ -278,7 +278,9 @@ void forceWait(Runner& r, const Next& next, const Args& a) {
     });
 }
 
-void waitForResume(Runner& r, const Next& next, const Args&) { r.resumed.addOnce([next] { next(); }); }
+void waitForResume(Runner& r, const Next& next, const Args&) {
+    r.resumed.addOnce([next] { next(); });
+}
 
 void triggerGuide(Runner&, const Next& next, const Args& a) {
     userInfo::guidedone(Value(whole(a, 0, "triggerGuide")));
@@ -434,8 +436,8 @@ void showScale9(Runner& r, const Next& next, const Args& a) {
     std::string name = optText(a, 0, w), image = text(a, 1, w);
     auto node = stageOf(r, w)->newNode();
     node->setPosition(number(a, 10, w), number(a, 11, w));
-    scale9::newScale9(node, image, number(a, 2, w), number(a, 3, w), number(a, 4, w), number(a, 5, w),
-                      number(a, 6, w), number(a, 7, w), number(a, 8, w), number(a, 9, w));
+    scale9::newScale9(node, image, number(a, 2, w), number(a, 3, w), number(a, 4, w), number(a, 5, w), number(a, 6, w),
+                      number(a, 7, w), number(a, 8, w), number(a, 9, w));
     store(r, name, node);
     next();
 }
@@ -490,21 +492,36 @@ void optionGuide(Runner&, const Next& next, const Args& a) {
 
 const std::map<std::string, Operation>& table() {
     static const std::map<std::string, Operation> t = {
-        {"showScale9Mode", showScale9Mode}, {"showText", showText},
-        {"clearSprites", clearSprites},     {"showTouchMask", showTouchMask},
-        {"hideTouchMask", hideTouchMask},   {"showSprite", showSprite},
-        {"waitButton", waitButton},         {"forceWait", forceWait},
-        {"waitForResume", waitForResume},   {"triggerGuide", triggerGuide},
-        {"lockButton", lockButton},         {"unlockButton", unlockButton},
-        {"waitTap", waitTap},               {"waitUI", waitUI},
-        {"endAndContinue", endAndContinue}, {"wait", wait},
-        {"showMask", showMask},             {"hideMask", hideMask},
-        {"end", end},                       {"waitButtons", waitButtons},
-        {"selectButton", selectButton},     {"unSelectButton", unSelectButton},
-        {"hideNode", hideNode},             {"showNode", showNode},
-        {"showTip", showTip},               {"showTextSprite", showTextSprite},
-        {"showScale9", showScale9},         {"showSpriteMode", showSpriteMode},
-        {"showImage", showImage},           {"removeSprite", removeSprite},
+        {"showScale9Mode", showScale9Mode},
+        {"showText", showText},
+        {"clearSprites", clearSprites},
+        {"showTouchMask", showTouchMask},
+        {"hideTouchMask", hideTouchMask},
+        {"showSprite", showSprite},
+        {"waitButton", waitButton},
+        {"forceWait", forceWait},
+        {"waitForResume", waitForResume},
+        {"triggerGuide", triggerGuide},
+        {"lockButton", lockButton},
+        {"unlockButton", unlockButton},
+        {"waitTap", waitTap},
+        {"waitUI", waitUI},
+        {"endAndContinue", endAndContinue},
+        {"wait", wait},
+        {"showMask", showMask},
+        {"hideMask", hideMask},
+        {"end", end},
+        {"waitButtons", waitButtons},
+        {"selectButton", selectButton},
+        {"unSelectButton", unSelectButton},
+        {"hideNode", hideNode},
+        {"showNode", showNode},
+        {"showTip", showTip},
+        {"showTextSprite", showTextSprite},
+        {"showScale9", showScale9},
+        {"showSpriteMode", showSpriteMode},
+        {"showImage", showImage},
+        {"removeSprite", removeSprite},
         {"optionGuide", optionGuide},
     };
     return t;

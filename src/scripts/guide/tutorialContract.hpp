@@ -41,31 +41,31 @@ namespace velmora::tutorial {
 
 // ---- Layout names, with the screen that registers each ----
 namespace layout {
-inline constexpr std::string_view mainui = "mainui";                        // main screen
-inline constexpr std::string_view team = "team";                            // management centre
-inline constexpr std::string_view lineup = "lineup";                        // its line-up editor, at each build
-inline constexpr std::string_view match = "match";                          // match choice
-inline constexpr std::string_view matchContinents = "match_continents";     // world tour
-inline constexpr std::string_view matchMap = "match_map";                   // stage map
+inline constexpr std::string_view mainui = "mainui";                          // main screen
+inline constexpr std::string_view team = "team";                              // management centre
+inline constexpr std::string_view lineup = "lineup";                          // its line-up editor, at each build
+inline constexpr std::string_view match = "match";                            // match choice
+inline constexpr std::string_view matchContinents = "match_continents";       // world tour
+inline constexpr std::string_view matchMap = "match_map";                     // stage map
 inline constexpr std::string_view battlePrepare = "battle_prepare_teaminfo";  // pre-match versus screen
-inline constexpr std::string_view battleFinish = "battle_finish";           // match result screen
-inline constexpr std::string_view dealcenter = "dealcenter";                // card draw (its own child agent)
-inline constexpr std::string_view mail = "mail";                            // mail
-inline constexpr std::string_view train = "train";                          // training centre
-inline constexpr std::string_view trainEquip = "train_equip";               // equipment screen
-inline constexpr std::string_view trainRemove = "train_remove";             // player training
-inline constexpr std::string_view trainScoop = "train_scoop";               // star training
-inline constexpr std::string_view trainBreak = "train_break";               // breakthrough
-inline constexpr std::string_view trainFinish = "train_finish";             // training result panel
-inline constexpr std::string_view stadium = "stadium";                      // stadium
-inline constexpr std::string_view friends = "friend";                       // friends
-inline constexpr std::string_view lottery = "lottery";                      // daily lottery
-inline constexpr std::string_view activity = "activity";                    // activity centre
+inline constexpr std::string_view battleFinish = "battle_finish";             // match result screen
+inline constexpr std::string_view dealcenter = "dealcenter";                  // card draw (its own child agent)
+inline constexpr std::string_view mail = "mail";                              // mail
+inline constexpr std::string_view train = "train";                            // training centre
+inline constexpr std::string_view trainEquip = "train_equip";                 // equipment screen
+inline constexpr std::string_view trainRemove = "train_remove";               // player training
+inline constexpr std::string_view trainScoop = "train_scoop";                 // star training
+inline constexpr std::string_view trainBreak = "train_break";                 // breakthrough
+inline constexpr std::string_view trainFinish = "train_finish";               // training result panel
+inline constexpr std::string_view stadium = "stadium";                        // stadium
+inline constexpr std::string_view friends = "friend";                         // friends
+inline constexpr std::string_view lottery = "lottery";                        // daily lottery
+inline constexpr std::string_view activity = "activity";                      // activity centre
 
 inline constexpr std::array<std::string_view, 20> all = {
-    mainui, team,         lineup,      match,      matchContinents, matchMap,    battlePrepare,
-    battleFinish, dealcenter, mail,    train,      trainEquip,      trainRemove, trainScoop,
-    trainBreak,   trainFinish, stadium, friends,   lottery,         activity};
+    mainui,       team,        lineup,  match,   matchContinents, matchMap,    battlePrepare,
+    battleFinish, dealcenter,  mail,    train,   trainEquip,      trainRemove, trainScoop,
+    trainBreak,   trainFinish, stadium, friends, lottery,         activity};
 }  // namespace layout
 
 // ---- Members the step scripts name, by layout ----
@@ -115,14 +115,14 @@ inline constexpr std::string_view trainremoveStart = "bt_trainremove_start";
 inline constexpr std::string_view trainremoveClose = "bt_trainremove_close";
 
 // Widgets that hooks wait on inside lists (not looked up by the runner).
-inline constexpr std::string_view continentNormal = "bt_main_normal";          // countinentsSelector
-inline constexpr std::string_view frameclubButton = "bt_frameclub_button";     // guideClub, guidecountryChall
+inline constexpr std::string_view continentNormal = "bt_main_normal";              // countinentsSelector
+inline constexpr std::string_view frameclubButton = "bt_frameclub_button";         // guideClub, guidecountryChall
 inline constexpr std::string_view arenaTeamSelection = "bt_arena_team_selection";  // guideArena, fifth row
-inline constexpr std::string_view peopleRole = "bt_people_2_role";             // guidewaitButton, fifth card
-inline constexpr std::string_view roleButton = "bt_role_button";               // guideAddTapCallback, guidestadiumCallback
-inline constexpr std::string_view frametrainButton = "bt_frametrain_button";   // guidTrainCenter(option)
+inline constexpr std::string_view peopleRole = "bt_people_2_role";                 // guidewaitButton, fifth card
+inline constexpr std::string_view roleButton = "bt_role_button";  // guideAddTapCallback, guidestadiumCallback
+inline constexpr std::string_view frametrainButton = "bt_frametrain_button";       // guidTrainCenter(option)
 inline constexpr std::string_view dealcenterStartPrefix = "bt_dealcenter_start_";  // guideDeal(kind): + kind
-inline constexpr std::string_view framemailBg = "bt_framemail_bg";             // guideMailCallback, first row
+inline constexpr std::string_view framemailBg = "bt_framemail_bg";                 // guideMailCallback, first row
 }  // namespace member
 
 struct LayoutMember {
@@ -167,56 +167,74 @@ inline constexpr std::array<LayoutMember, 30> scriptMembers = {{
 // Each takes the continuation first, then the step's arguments; one that waits
 // on a widget restricts touches to it and continues on its tap.
 namespace hook {
-inline constexpr std::string_view matchChoice = "guidMatchChoice";                    // match choice (screen name)
-inline constexpr std::string_view continentsSelector = "countinentsSelector";         // world tour, waits
-inline constexpr std::string_view removeCountryUinode = "guideRemoveCountryUinode";   // world tour
-inline constexpr std::string_view addListenersUinode = "guideAddListenersUinode";     // world tour
-inline constexpr std::string_view removeUinode = "guideRemoveUinode";                 // stage map
-inline constexpr std::string_view turnEffect = "guideTurneffect";                     // treble challenge "club"
-inline constexpr std::string_view club = "guideClub";                                 // treble challenge, waits
-inline constexpr std::string_view countryEffect = "guidecountryEffect";               // world champion challenge
-inline constexpr std::string_view countryChall = "guidecountryChall";                 // world champion, waits
-inline constexpr std::string_view arena = "guideArena";                               // arena, waits (fifth)
-inline constexpr std::string_view waitButton = "guidewaitButton";                     // management centre, waits
-inline constexpr std::string_view addTapCallback = "guideAddTapCallback";             // management centre, waits
-inline constexpr std::string_view trainCenter = "guidTrainCenter";                    // training centre (option), waits
-inline constexpr std::string_view selectCardsEquip = "guideSelectCardsEquip";         // equipment screen
-inline constexpr std::string_view equipGroup = "guideEquipGroup";                     // equipment screen (slot)
-inline constexpr std::string_view equip = "guideEquip";                               // equipment screen
-inline constexpr std::string_view selectCards = "guideSelectCards";                   // player training
-inline constexpr std::string_view selectMaterial = "selectCards";                     // player training
-inline constexpr std::string_view scoopSelectCards = "guideScoopSelectCards";         // star training
-inline constexpr std::string_view stadiumCallback = "guidestadiumCallback";           // stadium page, waits
-inline constexpr std::string_view deal = "guideDeal";                                 // card draw (kind), waits
-inline constexpr std::string_view unlockDeal = "guideUnLockButton";                   // card draw (kind)
-inline constexpr std::string_view mailCallback = "guideMailCallback";                 // mail, waits (first row)
+inline constexpr std::string_view matchChoice = "guidMatchChoice";                   // match choice (screen name)
+inline constexpr std::string_view continentsSelector = "countinentsSelector";        // world tour, waits
+inline constexpr std::string_view removeCountryUinode = "guideRemoveCountryUinode";  // world tour
+inline constexpr std::string_view addListenersUinode = "guideAddListenersUinode";    // world tour
+inline constexpr std::string_view removeUinode = "guideRemoveUinode";                // stage map
+inline constexpr std::string_view turnEffect = "guideTurneffect";                    // treble challenge "club"
+inline constexpr std::string_view club = "guideClub";                                // treble challenge, waits
+inline constexpr std::string_view countryEffect = "guidecountryEffect";              // world champion challenge
+inline constexpr std::string_view countryChall = "guidecountryChall";                // world champion, waits
+inline constexpr std::string_view arena = "guideArena";                              // arena, waits (fifth)
+inline constexpr std::string_view waitButton = "guidewaitButton";                    // management centre, waits
+inline constexpr std::string_view addTapCallback = "guideAddTapCallback";            // management centre, waits
+inline constexpr std::string_view trainCenter = "guidTrainCenter";                   // training centre (option), waits
+inline constexpr std::string_view selectCardsEquip = "guideSelectCardsEquip";        // equipment screen
+inline constexpr std::string_view equipGroup = "guideEquipGroup";                    // equipment screen (slot)
+inline constexpr std::string_view equip = "guideEquip";                              // equipment screen
+inline constexpr std::string_view selectCards = "guideSelectCards";                  // player training
+inline constexpr std::string_view selectMaterial = "selectCards";                    // player training
+inline constexpr std::string_view scoopSelectCards = "guideScoopSelectCards";        // star training
+inline constexpr std::string_view stadiumCallback = "guidestadiumCallback";          // stadium page, waits
+inline constexpr std::string_view deal = "guideDeal";                                // card draw (kind), waits
+inline constexpr std::string_view unlockDeal = "guideUnLockButton";                  // card draw (kind)
+inline constexpr std::string_view mailCallback = "guideMailCallback";                // mail, waits (first row)
 
-inline constexpr std::array<std::string_view, 23> called = {
-    matchChoice, continentsSelector, removeCountryUinode, addListenersUinode, removeUinode, turnEffect,
-    club,        countryEffect,      countryChall,        arena,              waitButton,   addTapCallback,
-    trainCenter, selectCardsEquip,   equipGroup,          equip,              selectCards,  selectMaterial,
-    scoopSelectCards, stadiumCallback, deal,              unlockDeal,         mailCallback};
+inline constexpr std::array<std::string_view, 23> called = {matchChoice,
+                                                            continentsSelector,
+                                                            removeCountryUinode,
+                                                            addListenersUinode,
+                                                            removeUinode,
+                                                            turnEffect,
+                                                            club,
+                                                            countryEffect,
+                                                            countryChall,
+                                                            arena,
+                                                            waitButton,
+                                                            addTapCallback,
+                                                            trainCenter,
+                                                            selectCardsEquip,
+                                                            equipGroup,
+                                                            equip,
+                                                            selectCards,
+                                                            selectMaterial,
+                                                            scoopSelectCards,
+                                                            stadiumCallback,
+                                                            deal,
+                                                            unlockDeal,
+                                                            mailCallback};
 
 // Registered by screens, called by no script.
-inline constexpr std::string_view showLottery = "guideShowLottery";                  // main screen
-inline constexpr std::string_view mainuiBallevOff = "guideMainuiballevOff";          // main screen
-inline constexpr std::string_view posCard = "guidePosCard";                          // management centre
-inline constexpr std::string_view disableUinode = "guideDisableUinode";              // stage map
-inline constexpr std::string_view countrySelect = "guideCountrySelect";              // superseded stage map
-inline constexpr std::string_view trainBreakL = "guidTrainBreakL";                   // breakthrough
-inline constexpr std::string_view eatSelectCards = "guideEatSelectCards";            // star training
-inline constexpr std::string_view stopRtAgent = "stoprtAgent";                       // stadium page
-inline constexpr std::string_view resumeAgent = "resumeAgent";                       // stadium page
+inline constexpr std::string_view showLottery = "guideShowLottery";                    // main screen
+inline constexpr std::string_view mainuiBallevOff = "guideMainuiballevOff";            // main screen
+inline constexpr std::string_view posCard = "guidePosCard";                            // management centre
+inline constexpr std::string_view disableUinode = "guideDisableUinode";                // stage map
+inline constexpr std::string_view countrySelect = "guideCountrySelect";                // superseded stage map
+inline constexpr std::string_view trainBreakL = "guidTrainBreakL";                     // breakthrough
+inline constexpr std::string_view eatSelectCards = "guideEatSelectCards";              // star training
+inline constexpr std::string_view stopRtAgent = "stoprtAgent";                         // stadium page
+inline constexpr std::string_view resumeAgent = "resumeAgent";                         // stadium page
 inline constexpr std::string_view oneSelectionCallback = "guideoneSelectionCallback";  // stadium page
 inline constexpr std::string_view stadiumDisableUinode = "guideStadiumDisableUinode";  // stadium page
-inline constexpr std::string_view switchSelect = "guideSwitchSelect";                // activity centre
-inline constexpr std::string_view levelActivityReward = "guideLevelActivityReward";  // activity centre
-inline constexpr std::string_view gamesEndCallback = "guidegamesEndCallback";        // mini-game end panel
+inline constexpr std::string_view switchSelect = "guideSwitchSelect";                  // activity centre
+inline constexpr std::string_view levelActivityReward = "guideLevelActivityReward";    // activity centre
+inline constexpr std::string_view gamesEndCallback = "guidegamesEndCallback";          // mini-game end panel
 
 inline constexpr std::array<std::string_view, 14> uncalled = {
-    showLottery, mainuiBallevOff,      posCard,              disableUinode, countrySelect,
-    trainBreakL, eatSelectCards,       stopRtAgent,          resumeAgent,   oneSelectionCallback,
-    stadiumDisableUinode, switchSelect, levelActivityReward, gamesEndCallback};
+    showLottery,         mainuiBallevOff, posCard,     disableUinode,        countrySelect,        trainBreakL,
+    eatSelectCards,      stopRtAgent,     resumeAgent, oneSelectionCallback, stadiumDisableUinode, switchSelect,
+    levelActivityReward, gamesEndCallback};
 }  // namespace hook
 
 // Screen names guidMatchChoice is asked to open.

@@ -77,17 +77,14 @@ void getList(Callback cb) {
 void challengeTeam(const Value& id, std::function<void(const Error&, const level::MatchRecord&)> cb) {
     Value args = Value::table();
     args.set("id", id);
-    netHelper::request(
-        "arena.challenge", args,
-        level::readRecord,
-        std::move(cb));
+    netHelper::request("arena.challenge", args, level::readRecord, std::move(cb));
 }
 
 void gettop5(Callback cb) {
     Value args = Value::table();
     args.set("count", kTopCount);
-    netHelper::request("arena.getTop", args, [](const Field& r) { return r["retval"]["list"].table(); },
-                       orNop(std::move(cb)));
+    netHelper::request(
+        "arena.getTop", args, [](const Field& r) { return r["retval"]["list"].table(); }, orNop(std::move(cb)));
 }
 
 void buy(Callback cb) { netHelper::request("arena.buy", Value::table(), netHelper::wholeReply, orNop(std::move(cb))); }

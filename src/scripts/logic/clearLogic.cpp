@@ -24,13 +24,13 @@ namespace velmora::clearLogic {
 namespace {
 const std::vector<std::pair<const char*, void (*)()>>& clears() {
     static const std::vector<std::pair<const char*, void (*)()>> list{
-        {"userInfo", userInfo::clear},   {"arena", arena::clear},
-        {"cards", cards::clear},         {"dailyQuest", dailyQuest::clear},
-        {"equip", equip::clear},         {"formation", formation::clear},
-        {"friends", friends::clear},     {"getNewApplyMsg", getNewApplyMsg::clear},
-        {"item", item::clear},           {"level", level::clear},
-        {"mail", mail::clear},           {"passskill", passskill::clear},
-        {"tactics", tactics::clear},     {"teamform", teamform::clear},
+        {"userInfo", userInfo::clear}, {"arena", arena::clear},
+        {"cards", cards::clear},       {"dailyQuest", dailyQuest::clear},
+        {"equip", equip::clear},       {"formation", formation::clear},
+        {"friends", friends::clear},   {"getNewApplyMsg", getNewApplyMsg::clear},
+        {"item", item::clear},         {"level", level::clear},
+        {"mail", mail::clear},         {"passskill", passskill::clear},
+        {"tactics", tactics::clear},   {"teamform", teamform::clear},
     };
     return list;
 }

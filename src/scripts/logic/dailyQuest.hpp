@@ -39,9 +39,9 @@ struct Progress {
 // One quest as the daily screen lists it.
 struct QuestView {
     std::shared_ptr<const Quest> quest;
-    int flag = -1;          // the quest's award code; -1 before progress arrives
+    int flag = -1;  // the quest's award code; -1 before progress arrives
     double progress = 0;
-    int uiIndex = 0;        // its position in the file, from 1: what a claim sends
+    int uiIndex = 0;  // its position in the file, from 1: what a claim sends
 };
 
 // "quest.dailyQuestProgress": the reply becomes the kept progress.

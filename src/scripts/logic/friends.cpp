@@ -79,13 +79,15 @@ void answerRequest(Callback cb, const Value& userid, const char* cmd) {
     getNewApplyMsg::setNewFriendCount(-1);
     Value args = Value::table();
     args.set("userid", userid);
-    netHelper::request(cmd, args, [userid](const Field&) { return userid; }, orNop(std::move(cb)));
+    netHelper::request(
+        cmd, args, [userid](const Field&) { return userid; }, orNop(std::move(cb)));
 }
 
 void byUser(const char* cmd, Callback cb, const Value& userid) {
     Value args = Value::table();
     args.set("userid", userid);
-    netHelper::request(cmd, args, [userid](const Field&) { return userid; }, orNop(std::move(cb)));
+    netHelper::request(
+        cmd, args, [userid](const Field&) { return userid; }, orNop(std::move(cb)));
 }
 
 // Gifts that waited among the held friends.
@@ -167,10 +169,7 @@ void sendEnergyToAll(Callback cb) {
 void battle(std::function<void(const Error&, const level::MatchRecord&)> cb, const Value& userid) {
     Value args = Value::table();
     args.set("userid", userid);
-    netHelper::request(
-        "friend.battle", args,
-        level::readRecord,
-        std::move(cb));
+    netHelper::request("friend.battle", args, level::readRecord, std::move(cb));
 }
 
 Value heldList() { return state().list; }
@@ -191,9 +190,7 @@ void addHeld(const Value& entry) {
     state().list.push(entry);
 }
 
-long long getEnergyTotalTimes() {
-    return std::min(static_cast<long long>(state().list.length()), kDailyGifts);
-}
+long long getEnergyTotalTimes() { return std::min(static_cast<long long>(state().list.length()), kDailyGifts); }
 
 long long getReciveEnergyTime() {
     long long n = 0;

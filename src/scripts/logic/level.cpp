@@ -169,7 +169,8 @@ bool isContinentLocked(int continent) { return continent > getAreaId(1).value_or
 std::optional<Refusal> openContinent(int continent, int degree, std::optional<StageId> progress) {
     auto start = continentsLevelStart(continent, degree);
     if (!start) return Refusal{Refusal::Locked, kLockedText};
-    if (start->firstStage > progress.value_or(getLevelId(degree).value_or(0))) return Refusal{Refusal::Locked, kLockedText};
+    if (start->firstStage > progress.value_or(getLevelId(degree).value_or(0)))
+        return Refusal{Refusal::Locked, kLockedText};
     if (userInfo::getLV() < start->openLv)
         return Refusal{Refusal::LevelTooLow, std::to_string(start->openLv) + kOpensAtText};
     if (getChallAreaId() != continent) clearChallLevel();
@@ -386,13 +387,12 @@ void reqPrepare(int continent, long long nation, int degree, StageId id,
     args.set("degree", degree);
     args.set("id", id);
     netHelper::request(
-        "level.prepare", args,
-        [](const Field& r) { return state().record = readRecord(r); },
-        std::move(cb));
+        "level.prepare", args, [](const Field& r) { return state().record = readRecord(r); }, std::move(cb));
 }
 
 void reqStart(std::function<void(const Error&)> cb) {
-    netHelper::request("level.start", Value(), [](const Field&) {}, std::move(cb));
+    netHelper::request(
+        "level.start", Value(), [](const Field&) {}, std::move(cb));
 }
 
 void reqProgressAward(int degree, long long country, std::function<void(const Error&, const Value&)> cb) {

@@ -46,11 +46,11 @@ inline constexpr const char* kNoTriesText = "您的挑战次数已用完，请�
 // ---- stage ids ----
 
 struct StageParts {
-    int kind = 1;        // 1 campaign, 2 activity
-    int degree = 0;      // campaign: 1 to 3; activity: the tier 1 to 5
-    int country = 0;     // digits 3 to 5
-    int continent = 0;   // digit 3
-    int index = 0;       // digits 7 and 8
+    int kind = 1;       // 1 campaign, 2 activity
+    int degree = 0;     // campaign: 1 to 3; activity: the tier 1 to 5
+    int country = 0;    // digits 3 to 5
+    int continent = 0;  // digit 3
+    int index = 0;      // digits 7 and 8
 };
 // "1%d%d%03d" of (degree, country id, index).
 StageId buildStageId(int degree, int country, int index);
@@ -120,7 +120,7 @@ int shownStageCount(int degree, int country);
 
 // ---- stage data ----
 
-engine::Value getLevelData(StageId id);  // nil, logged, for a missing or damaged file
+engine::Value getLevelData(StageId id);       // nil, logged, for a missing or damaged file
 engine::Value getWorldMapIds(int continent);  // country id text -> degree text -> stage ids
 std::vector<StageId> getCountryLevelIds(int continent, int country, int degree);
 std::optional<StageId> getCountryLevelId(int continent, int country, int degree, int n);
@@ -146,7 +146,7 @@ struct Choice {
     std::optional<StageId> stage;
 };
 Choice getChallLevel();
-void clearChallLevel();  // forgets country and stage
+void clearChallLevel();   // forgets country and stage
 void forgetChallLevel();  // forgets all four
 // For the older country map: the stage up to which its buttons show (the
 // degree's progress stage), and its stage-change report, which only logs.

@@ -62,7 +62,8 @@ Data loadData() {
         x.nationData = preload(x.nations);
     }
     logged([&] {
-        engine::tables::readUri(level::kRewardFile, [&](const Field& t) { d.boxRewards = t["lvProgressAward"].table(); });
+        engine::tables::readUri(level::kRewardFile,
+                                [&](const Field& t) { d.boxRewards = t["lvProgressAward"].table(); });
     });
     return d;
 }
@@ -160,8 +161,8 @@ void reqProgress(std::function<void(const Error&)> cb) {
 
 void reqProgressState(std::function<void(const Error&)> cb) {
     netHelper::request(
-        "level.getLvProgressState", Value::table(), [](const Field& r) { state().boxes = level::readBoxes(r["retval"]); },
-        std::move(cb));
+        "level.getLvProgressState", Value::table(),
+        [](const Field& r) { state().boxes = level::readBoxes(r["retval"]); }, std::move(cb));
 }
 
 void reqPrepare(long long position, int degree, std::function<void(const Error&, const level::MatchRecord&)> cb) {
@@ -178,9 +179,7 @@ void reqPrepare(long long position, int degree, std::function<void(const Error&,
     args.set("id", position);
     args.set("degree", degree);
     netHelper::request(
-        "level.prepare", args,
-        [](const Field& r) { return state().record = level::readRecord(r); },
-        std::move(cb));
+        "level.prepare", args, [](const Field& r) { return state().record = level::readRecord(r); }, std::move(cb));
 }
 
 void reqStart(StageId stageId, int degree, std::function<void(const Error&)> cb) {
@@ -190,7 +189,8 @@ void reqStart(StageId stageId, int degree, std::function<void(const Error&)> cb)
     Value args = Value::table();
     args.set("id", *position);
     args.set("degree", degree);
-    netHelper::request("level.start", args, [](const Field&) {}, std::move(cb));
+    netHelper::request(
+        "level.start", args, [](const Field&) {}, std::move(cb));
 }
 
 void reqProgressAward(int degree, long long country, std::function<void(const Error&, const Value&)> cb) {

@@ -101,7 +101,8 @@ void getMailRewards(const Value& id, Callback cb) {
 void deleteMail(const Value& ids, std::function<void(const Error&)> cb) {
     Value args = Value::table();
     args.set("ids", ids);
-    netHelper::request("mail.delete", args, [](const Field&) {}, std::move(cb));
+    netHelper::request(
+        "mail.delete", args, [](const Field&) {}, std::move(cb));
 }
 
 void updateUnreadCount(std::function<void()>) {}

@@ -25,8 +25,9 @@ void getRankInfo(long long limit, std::function<void(const Error&, const Value&)
         },
         [cb](const Error& err, const std::vector<std::int64_t>& ids) {
             if (err) return cb(err, Value());
-            gatherReplies::gather("friends.getFriendsInfo", "userid", ids,
-                                  [](std::int64_t, const Field& reply) { return reply.value(); }, cb);
+            gatherReplies::gather(
+                "friends.getFriendsInfo", "userid", ids, [](std::int64_t, const Field& reply) { return reply.value(); },
+                cb);
         });
 }
 

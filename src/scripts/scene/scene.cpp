@@ -55,7 +55,6 @@ void logState(const match::Role& r) { engine::log::print("  " + r.index + " " + 
 
 }  // namespace
 
-
 Value inputValue(level::MatchRecord record) { return Value(std::make_shared<InputRecord>(std::move(record))); }
 
 level::MatchRecord inputOf(const Value& arg) {

@@ -19,8 +19,8 @@
 #include "kilnplugins/loading.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "kilnplugins/ui/ui.hpp"
-#include "scripts/aniCacher.hpp"
 #include "scripts/analysismanager.hpp"
+#include "scripts/aniCacher.hpp"
 #include "scripts/global.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/cards.hpp"
@@ -29,13 +29,13 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/scene/scene.hpp"
 #include "scripts/teamIcon.hpp"
-#include "scripts/uiManager.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
+#include "scripts/ui/component/equipCom.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/loadingSmaCardRes.hpp"
 #include "scripts/ui/mainui.hpp"
-#include "scripts/ui/component/equipCom.hpp"
 #include "scripts/ui/soundDispose.hpp"
+#include "scripts/uiManager.hpp"
 
 namespace velmora::balance {
 
@@ -338,7 +338,8 @@ void BalanceScreen::drawTeams() {
                     if (ani && ani->frameMap().count(logo.frame))
                         animation::newImageRectWithAni(holder, ani, logo.frame);
                     else
-                        engine::log::print(std::string("balance: ") + teamIcon::kClubSheet + " has no crest " + logo.frame);
+                        engine::log::print(std::string("balance: ") + teamIcon::kClubSheet + " has no crest " +
+                                           logo.frame);
                 } catch (const std::exception& e) {
                     engine::log::print(std::string("balance: ") + e.what());
                 }
@@ -405,7 +406,8 @@ void BalanceScreen::layOutItems() {
                 tile->startAni();
                 tiles_.push_back(tile);
                 items_.push_back({x, entry, 0});
-                report("event_8", "关卡id" + stage, entry, "id" + idText(entry.get("id")) + ",LV:" + idText(entry.get("lv")));
+                report("event_8", "关卡id" + stage, entry,
+                       "id" + idText(entry.get("id")) + ",LV:" + idText(entry.get("lv")));
             } catch (const std::exception& e) {
                 engine::log::print(std::string("balance: a card of the reward is left out: ") + e.what());
             }
@@ -474,7 +476,8 @@ void BalanceScreen::drawStatistics() {
                     if (auto b = barOf(weak.lock())) b->setValue(to * f);
                 });
             }
-            setText(std::string("font_balance_") + which + "_" + n, 16, std::to_string(values[static_cast<std::size_t>(k)]));
+            setText(std::string("font_balance_") + which + "_" + n, 16,
+                    std::to_string(values[static_cast<std::size_t>(k)]));
         }
     }
     for (int side = 0; side < 2; ++side) {
@@ -538,16 +541,16 @@ void BalanceScreen::playAgain() {
     std::weak_ptr<BalanceScreen> weak = shared_from_this();
     auto stage = *c.stage;
     auto degree = *c.mode;
-    level::reqPrepare(*c.area, *c.country, degree, stage, [weak, stage, degree](const Error& err,
-                                                                             const level::MatchRecord& record) {
-        auto s = weak.lock();
-        if (!s || err || !record) return;  // a known error has been shown; the screen stays
-        openBuilt(s->agent_, "garenaVs",
-              {Value(static_cast<long long>(stage)), Value(degree), scene::inputValue(record), Value(),
-               closeWith([weak] {
-                   if (auto t = weak.lock()) t->stageMapRoad();
-               })});
-    });
+    level::reqPrepare(*c.area, *c.country, degree, stage,
+                      [weak, stage, degree](const Error& err, const level::MatchRecord& record) {
+                          auto s = weak.lock();
+                          if (!s || err || !record) return;  // a known error has been shown; the screen stays
+                          openBuilt(s->agent_, "garenaVs",
+                                    {Value(static_cast<long long>(stage)), Value(degree), scene::inputValue(record),
+                                     Value(), closeWith([weak] {
+                                         if (auto t = weak.lock()) t->stageMapRoad();
+                                     })});
+                      });
 }
 
 void BalanceScreen::stageMapRoad() {
@@ -556,9 +559,9 @@ void BalanceScreen::stageMapRoad() {
     Value mode = level::getChallMode() ? Value(*level::getChallMode()) : Value();
     uiManager::showUI(agent, Value(), Value("matchLevel"),
                       {area, mode, closeWith([agent] {
-                           openBuilt(agent, "worldTourChallenge", {closeWith([agent] {
-                                     openBuilt(agent, "choice", {closeWith(loadMainThenRelease)});
-                                 })});
+                           openBuilt(
+                               agent, "worldTourChallenge",
+                               {closeWith([agent] { openBuilt(agent, "choice", {closeWith(loadMainThenRelease)}); })});
                        })});
     loadingSmaCardRes::releaseResources();
 }
@@ -569,9 +572,8 @@ void BalanceScreen::continueRoad() {
     audioManager::setMusic(kMainMusic);
     auto agent = agent_;
     auto thenChoice = [agent](const char* screen) {
-        uiManager::showUI(agent, Value(), Value(screen), {closeWith([agent] {
-                              openBuilt(agent, "choice", {closeWith([] { mainui::load(); })});
-                          })});
+        uiManager::showUI(agent, Value(), Value(screen),
+                          {closeWith([agent] { openBuilt(agent, "choice", {closeWith([] { mainui::load(); })}); })});
     };
     const std::string& f = *flag_;
     if (f == "normal" || f == "nation")

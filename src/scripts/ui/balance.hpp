@@ -32,7 +32,8 @@ inline constexpr const char* kRedBar = "res://res/ui/Resources/battle/bg_balance
 inline constexpr const char* kBlueBar = "res://res/ui/Resources/battle/bg_balance_blue.png";
 inline constexpr const char* kMainMusic = "res://res/sound/music/music_main_mainui.ogg";
 inline constexpr const char* kFailText1 =
-    "|cff10415d失败了不要气馁,去|cffff4800增加球队实力|cff10415d,或者研究一下\n新的|cffff4800阵型|cff10415d、|cffff4800战术|cff10415d再战吧！";
+    "|cff10415d失败了不要气馁,去|cffff4800增加球队实力|cff10415d,或者研究一下\n新的|cffff4800阵型|cff10415d、|"
+    "cffff4800战术|cff10415d再战吧！";
 inline constexpr const char* kFailText2 = "|cffff4800那么接下来去哪里呢?";
 inline constexpr const char* kBagFull = "您的卡牌已满，请到培养中心，消耗卡牌";
 inline constexpr std::size_t kBagSize = 80;

@@ -24,7 +24,7 @@ namespace velmora::books {
 inline constexpr const char* kModule = "ui.books";
 inline constexpr const char* kLayout = "res://res/ui/Resources/books.ccb";
 inline constexpr const char* kNote = "图鉴中只可以找到A级以上球员";
-inline constexpr const char* kTabs[6] = {"bt_books_cf", "bt_books_mf", "bt_books_df",
+inline constexpr const char* kTabs[6] = {"bt_books_cf", "bt_books_mf",  "bt_books_df",
                                          "bt_books_gk", "bt_books_all", "bt_books_got"};
 inline constexpr int kAllTab = 5, kOwnedTab = 6;
 inline constexpr double kOpenAfter = 0.2;

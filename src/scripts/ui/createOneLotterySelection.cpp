@@ -32,15 +32,14 @@ void readTypes() {
 
 ClassModule tileClass(kClass, "", [] {
     readTypes();
-    return ClassSpec{.make = makeObject<OneLotterySelection>,
-                     .initialisers = {{"", initialiser<OneLotterySelection>(
-                                               [](OneLotterySelection& self, std::span<const Value> a) {
-                                                   auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-                                                   self.init(at(0).as<engine::Agent>(), at(1).as<gameui::UIBase>(),
-                                                             component::equipRecordOf(at(2)), at(3).asNumber(0),
-                                                             at(4).asNumber(0), kLayout);
-                                                   return Value();
-                                               })}}};
+    return ClassSpec{
+        .make = makeObject<OneLotterySelection>,
+        .initialisers = {{"", initialiser<OneLotterySelection>([](OneLotterySelection& self, std::span<const Value> a) {
+                              auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                              self.init(at(0).as<engine::Agent>(), at(1).as<gameui::UIBase>(),
+                                        component::equipRecordOf(at(2)), at(3).asNumber(0), at(4).asNumber(0), kLayout);
+                              return Value();
+                          })}}};
 });
 
 }  // namespace

@@ -113,11 +113,26 @@ std::shared_ptr<TeamScreen> TeamScreen::make(const engine::Agent::Ptr& a) {
     }
 
     const std::vector<std::pair<std::string, std::function<void()>>> handlers = {
-        {"bt_found_dice", [weak] { if (auto p = weak.lock()) p->offerName(); }},
-        {"bt_found_left", [weak] { if (auto p = weak.lock(); p && p->carousel) p->carousel->turn(false); }},
-        {"bt_found_right", [weak] { if (auto p = weak.lock(); p && p->carousel) p->carousel->turn(true); }},
-        {"bt_found_enter", [weak] { if (auto p = weak.lock()) p->enter(); }},
-        {"bt_found_close", [weak] { if (auto p = weak.lock()) p->close(); }},
+        {"bt_found_dice",
+         [weak] {
+             if (auto p = weak.lock()) p->offerName();
+         }},
+        {"bt_found_left",
+         [weak] {
+             if (auto p = weak.lock(); p && p->carousel) p->carousel->turn(false);
+         }},
+        {"bt_found_right",
+         [weak] {
+             if (auto p = weak.lock(); p && p->carousel) p->carousel->turn(true);
+         }},
+        {"bt_found_enter",
+         [weak] {
+             if (auto p = weak.lock()) p->enter();
+         }},
+        {"bt_found_close",
+         [weak] {
+             if (auto p = weak.lock()) p->close();
+         }},
         {"bt_found_entername", [] {}},
     };
     component::attachDirectly(s->layout.selectors, handlers);
@@ -167,8 +182,10 @@ void TeamScreen::enter() {
         args.set("name", name);
         conn->sendRequest(
             [weak, name, chosen](const Value& msg) {
-                if (auto q = weak.lock()) q->reply(msg, name, chosen);
-                else tipbox::removetip();
+                if (auto q = weak.lock())
+                    q->reply(msg, name, chosen);
+                else
+                    tipbox::removetip();
             },
             kCommand, args);
     });
@@ -176,12 +193,16 @@ void TeamScreen::enter() {
 
 void TeamScreen::reply(const Value& msg, const std::string& name, int chosen) {
     Value id = msg.get("deviceid");
-    if (id.isString()) base::saveDeviceID(id.asString());
-    else if (!id.isNil()) engine::log::print("createTeam: the reply's deviceid is not a text: " + id.toString());
+    if (id.isString())
+        base::saveDeviceID(id.asString());
+    else if (!id.isNil())
+        engine::log::print("createTeam: the reply's deviceid is not a text: " + id.toString());
     Value err = msg.get("err");
     if (!err.isNil()) {
-        if (const char* text = messageOf(err)) createConfirm::create(agent, {}, text, 6);
-        else engine::log::print("createTeam: the server refused the team: " + err.toString());
+        if (const char* text = messageOf(err))
+            createConfirm::create(agent, {}, text, 6);
+        else
+            engine::log::print("createTeam: the server refused the team: " + err.toString());
         tipbox::removetip();
         return;
     }
@@ -207,9 +228,7 @@ void TeamScreen::detach() {
     dragNode_ = nullptr;
 }
 
-void TeamScreen::close() {
-    onHide({});
-}
+void TeamScreen::close() { onHide({}); }
 
 bool TeamScreen::shownNow() const { return layout.stage && layout.stage->visible(); }
 
@@ -226,8 +245,6 @@ void TeamScreen::onHide(const engine::Values&) {
     nameView = nullptr;
 }
 
-bool TeamScreen::press(const std::string& selector) {
-    return component::fireTap(layout.selectors, selector);
-}
+bool TeamScreen::press(const std::string& selector) { return component::fireTap(layout.selectors, selector); }
 
 }  // namespace velmora::createPlayerTeam

@@ -15,10 +15,12 @@ std::shared_ptr<Stub> Stub::make(const engine::Agent::Ptr& agent) {
     s->buildLayout(agent, createPlayerTeam::kLayout, {});
     s->rootNode = nullptr;
     std::weak_ptr<Stub> weak = s;
-    component::attachDirectly(s->layout.selectors, {{"bt_found_close", [weak] {
-                                                         if (auto p = weak.lock()) p->hide();
-                                                     }},
-                                                    {"bt_found_enter", [] { director::load(engine::Value(kMainScreen)); }}});
+    component::attachDirectly(s->layout.selectors,
+                              {{"bt_found_close",
+                                [weak] {
+                                    if (auto p = weak.lock()) p->hide();
+                                }},
+                               {"bt_found_enter", [] { director::load(engine::Value(kMainScreen)); }}});
     debugSelectors(s->layout.selectors);
     return s;
 }

@@ -43,8 +43,8 @@ std::optional<std::string> nameProblem(const std::string& text) {
     auto points = utf8_2_unicode(text);
     if (points.size() < 2 || points.size() > 6) return std::string(kLengthText);
     for (std::uint32_t c : points) {
-        bool ok = (c >= 0x4E00 && c <= 0x9FBF) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                  (c >= 'a' && c <= 'z');
+        bool ok =
+            (c >= 0x4E00 && c <= 0x9FBF) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
         if (!ok) return std::string(kCharacterText);
     }
     return std::nullopt;
@@ -74,19 +74,19 @@ std::optional<long long> friendId(const std::string& text) {
 
 namespace {
 ClassModule addFriendClass("createAddFriend", "", [] {
-    return ClassSpec{.make = makeObject<createAddFriend>,
-                     .initialisers = {{"", initialiser<createAddFriend>([](createAddFriend& self,
-                                                                              std::span<const Value> a) {
-                         auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-                         Value cb = at(1);
-                         createAddFriend::Callback callback;
-                         if (cb.isFunction())
-                             callback = [cb](std::optional<long long> id) {
-                                 cb.call({id ? Value(*id) : Value()});
-                             };
-                         self.init(at(0).as<engine::Agent>(), std::move(callback));
-                         return Value();
-                     })}}};
+    return ClassSpec{
+        .make = makeObject<createAddFriend>,
+        .initialisers = {{"", initialiser<createAddFriend>([](createAddFriend& self, std::span<const Value> a) {
+                              auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                              Value cb = at(1);
+                              createAddFriend::Callback callback;
+                              if (cb.isFunction())
+                                  callback = [cb](std::optional<long long> id) {
+                                      cb.call({id ? Value(*id) : Value()});
+                                  };
+                              self.init(at(0).as<engine::Agent>(), std::move(callback));
+                              return Value();
+                          })}}};
 });
 }  // namespace
 
@@ -100,11 +100,12 @@ void createAddFriend::init(const engine::Agent::Ptr& agent, Callback callback) {
     rtAgent = agent;
     callback_ = callback ? std::move(callback) : [](std::optional<long long>) {};
     // Not fitted to the screen: the friends screen centres the root itself.
-    auto built = gameui::newCCB(rtAgent, gameui::Father(), "res://res/ui/Resources/friend_add.ccb", &symbols, &selectors);
+    auto built =
+        gameui::newCCB(rtAgent, gameui::Father(), "res://res/ui/Resources/friend_add.ccb", &symbols, &selectors);
     rootNode = built.root;
     stage_ = built.root->stage;
-    for (const char* name : {"frame_addfriend_addfriend", "frame_addfriend_name", "bt_addfriend_add",
-                             "bt_addfriend_close"})
+    for (const char* name :
+         {"frame_addfriend_addfriend", "frame_addfriend_name", "bt_addfriend_add", "bt_addfriend_close"})
         if (!member(name) || !member(name)->getNode()) {
             if (stage_) stage_->remove();
             throw LayoutError(std::string("res://res/ui/Resources/friend_add.ccb: no member ") + name);

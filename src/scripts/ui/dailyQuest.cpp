@@ -24,9 +24,9 @@ namespace {
 
 auto reg = component::registerScreen<DailyQuestScreen>(kModule);
 
-const char* const kGoTable[] = {"worldTourChallenge", "matchLevel",       "dealcenter", "teamertrain",
-                                "arena",              "club",             "countryChallenge",
-                                "stadium",            "worldTourChallenge", "teamerscoop"};
+const char* const kGoTable[] = {
+    "worldTourChallenge", "matchLevel", "dealcenter",         "teamertrain", "arena", "club",
+    "countryChallenge",   "stadium",    "worldTourChallenge", "teamerscoop"};
 
 }  // namespace
 
@@ -76,7 +76,9 @@ void DailyQuestScreen::load() {
 
 void DailyQuestScreen::showBox(int i, int st) {
     int look = st == -1 ? 1 : st == 0 ? 3 : 2;
-    auto name = [i](const char* prefix, int k) { return std::string(prefix) + std::to_string(i) + "_" + std::to_string(k); };
+    auto name = [i](const char* prefix, int k) {
+        return std::string(prefix) + std::to_string(i) + "_" + std::to_string(k);
+    };
     if (auto w = layout.member(name("bg_daily_", 1))) look == 1 ? w->show() : w->hide();
     if (auto w = layout.member(name("frame_daily_", 2))) look == 2 ? w->show() : w->hide();
     if (auto w = layout.member(name("bg_daily_", 3))) look == 3 ? w->show() : w->hide();
@@ -118,7 +120,8 @@ void DailyQuestScreen::fill(const dailyQuest::Progress& progress) {
         auto b = weakBar.lock();
         if (auto* p = b ? dynamic_cast<BarProgress*>(b->presentation().get()) : nullptr) p->setValue(to * f);
         if (f >= 1 || !b)
-            if (auto r = weakRun.lock()) r->nextTick([weakRun] {
+            if (auto r = weakRun.lock())
+                r->nextTick([weakRun] {
                     if (auto r2 = weakRun.lock()) r2->remove();
                 });
     });

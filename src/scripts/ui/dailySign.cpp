@@ -15,7 +15,9 @@ namespace {
 
 auto reg = component::registerScreen<SignScreen>(kModule);
 
-Value flagAt(const Value& flags, int day) { return flags.isTable() ? flags.get(Value(static_cast<long long>(day))) : Value(); }
+Value flagAt(const Value& flags, int day) {
+    return flags.isTable() ? flags.get(Value(static_cast<long long>(day))) : Value();
+}
 
 }  // namespace
 

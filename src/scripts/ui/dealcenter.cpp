@@ -25,9 +25,9 @@
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/socialCommon.hpp"
 #include "scripts/ui/soundDispose.hpp"
 #include "scripts/ui/tipbox.hpp"
-#include "scripts/ui/socialCommon.hpp"
 
 namespace velmora::uiDealcenter {
 
@@ -142,8 +142,8 @@ void CreateDealSelector::init(const engine::Agent::Ptr& agent, int machineNo, co
     bool green = k == 1;
     for (const char* f : {"font_dealcenter_need_green", "font_dealcenter_times_green", "frame_dealcenter_icon_green"})
         showMember(f, green);
-    for (const char* f : {"font_dealcenter_need", "font_dealcenter_times", "frame_dealcenter_icon", "font_dealcenter_or",
-                          "font_dealcenter_diamonds"})
+    for (const char* f : {"font_dealcenter_need", "font_dealcenter_times", "frame_dealcenter_icon",
+                          "font_dealcenter_or", "font_dealcenter_diamonds"})
         showMember(f, !green);
     if (green) {
         component::setSysText(member("font_dealcenter_times_green"), font, "X 1");
@@ -284,28 +284,28 @@ std::shared_ptr<DealCenterScreen> DealCenterScreen::make(const engine::Agent::Pt
     }
     // The guides' hooks take the machine as their argument (3 and 4 in the scripts).
     auto kindOf = [](const guideManager::Args& args) { return args.empty() ? 0 : static_cast<int>(args[0].asInt(0)); };
-    guideManager::registerHook(a, std::string(tutorial::hook::deal),
-                               guideManager::Hook([weak, kindOf](const guideManager::Next& next,
-                                                                 const guideManager::Args& args) {
-                                   auto p = weak.lock();
-                                   if (!p) return next.fail("the card draw has closed");
-                                   next.onStop([weak] {
-                                       if (auto q = weak.lock()) q->liftGuideFilter();
-                                   });
-                                   p->guideDeal([next] { next(); }, kindOf(args),
-                                                [next] { next.fail("asked again while it waits"); });
-                               }));
-    guideManager::registerHook(a, std::string(tutorial::hook::unlockDeal),
-                               guideManager::Hook([weak, kindOf](const guideManager::Next& next,
-                                                                 const guideManager::Args& args) {
-                                   if (auto p = weak.lock()) p->guideUnLockButton([next] { next(); }, kindOf(args));
-                               }));
+    guideManager::registerHook(
+        a, std::string(tutorial::hook::deal),
+        guideManager::Hook([weak, kindOf](const guideManager::Next& next, const guideManager::Args& args) {
+            auto p = weak.lock();
+            if (!p) return next.fail("the card draw has closed");
+            next.onStop([weak] {
+                if (auto q = weak.lock()) q->liftGuideFilter();
+            });
+            p->guideDeal([next] { next(); }, kindOf(args), [next] { next.fail("asked again while it waits"); });
+        }));
+    guideManager::registerHook(
+        a, std::string(tutorial::hook::unlockDeal),
+        guideManager::Hook([weak, kindOf](const guideManager::Next& next, const guideManager::Args& args) {
+            if (auto p = weak.lock()) p->guideUnLockButton([next] { next(); }, kindOf(args));
+        }));
     s->showCrystal();
     auto crystals = userInfo::evChangeCrystal().add([weak] {
         if (auto p = weak.lock()) p->showCrystal();
     });
     a->destroyed.add([crystals] { userInfo::evChangeCrystal().remove(crystals); });
-    registerSelectors(s->layout.selectors, {{"bt_dealcenter_close", [weak] {
+    registerSelectors(s->layout.selectors, {{"bt_dealcenter_close",
+                                             [weak] {
                                                  if (auto p = weak.lock()) p->hide();
                                              }},
                                             {"bt_dealcenter_adddiamond", [] {}},
@@ -376,8 +376,10 @@ void DealCenterScreen::tap(int k) {
         p->showContract(k, count);
         auto yes = [weak, k] {
             tipbox::lockUI();
-            if (auto q = weak.lock(); q && !q->hidden_) q->draw(k);
-            else tipbox::unlockUI();
+            if (auto q = weak.lock(); q && !q->hidden_)
+                q->draw(k);
+            else
+                tipbox::unlockUI();
         };
         const Machine& m = machine(k);
         if (count > 0) {
@@ -498,20 +500,20 @@ void DealCenterScreen::guideDeal(std::function<void()> next, int k, std::functio
     guideFilter_ = ui::filter({button->uiNode.get()});
     std::weak_ptr<DealCenterScreen> weak = shared_from_this();
     std::weak_ptr<gameui::Button3State> weakButton = button;
-    button->evTapped->addOnce([weak, weakButton, next](const engine::Node::Ptr&, ui::TouchEvent*,
-                                                       const gameui::WidgetPtr&) {
-        auto p = weak.lock();
-        if (!p) return;
-        if (p->guideFilter_) p->guideFilter_->cancel();
-        p->guideFilter_.reset();
-        if (auto b = weakButton.lock()) b->setEnabled(false);
-        p->guideWaiting_ = false;
-        p->guideCooling_ = true;
-        p->agent->timeout(kGuideRearmSeconds, [weak] {
-            if (auto q = weak.lock()) q->guideCooling_ = false;
+    button->evTapped->addOnce(
+        [weak, weakButton, next](const engine::Node::Ptr&, ui::TouchEvent*, const gameui::WidgetPtr&) {
+            auto p = weak.lock();
+            if (!p) return;
+            if (p->guideFilter_) p->guideFilter_->cancel();
+            p->guideFilter_.reset();
+            if (auto b = weakButton.lock()) b->setEnabled(false);
+            p->guideWaiting_ = false;
+            p->guideCooling_ = true;
+            p->agent->timeout(kGuideRearmSeconds, [weak] {
+                if (auto q = weak.lock()) q->guideCooling_ = false;
+            });
+            if (next) next();
         });
-        if (next) next();
-    });
 }
 
 void DealCenterScreen::liftGuideFilter() {

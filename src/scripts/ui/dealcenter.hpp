@@ -45,8 +45,8 @@ inline constexpr double kSpinSeconds = 1;
 inline constexpr double kGuideRearmSeconds = 2;
 
 struct Machine {
-    const char* colour;            // "#RRGGBB"
-    long long price;               // crystals; 0 for none
+    const char* colour;  // "#RRGGBB"
+    long long price;     // crystals; 0 for none
     const char* priceText;
     double period;                 // seconds between free draws; 0 for none
     const char* contractQuestion;  // asked when a contract pays
@@ -77,7 +77,9 @@ public:
     void setTimes(const engine::Value& list, int k);
     // The draw button's tap: the tap sequence of the screen that wired it.
     void spin();
-    gameui::WidgetPtr drawButton() const { return member(std::string(tutorial::member::dealcenterStartPrefix) + std::to_string(k)); }
+    gameui::WidgetPtr drawButton() const {
+        return member(std::string(tutorial::member::dealcenterStartPrefix) + std::to_string(k));
+    }
     double left() const { return left_; }
     bool counting() const { return timer_ != 0; }
     bool spinning() const { return spinning_; }

@@ -86,13 +86,16 @@ std::shared_ptr<DrillScreen> DrillScreen::make(const engine::Agent::Ptr& opener)
             showWidget(p->member("frame_drillcenter_drill"), !vidio);
         }
     };
-    registerSelectors(s->layout.selectors, {{"bt_drillcenter_close", [weak] {
+    registerSelectors(s->layout.selectors, {{"bt_drillcenter_close",
+                                             [weak] {
                                                  if (auto p = weak.lock()) p->hide();
                                              }},
-                                            {"bt_drillcenter_engagecoach", [weak] {
+                                            {"bt_drillcenter_engagecoach",
+                                             [weak] {
                                                  if (auto p = weak.lock()) p->engageCoach();
                                              }},
-                                            {"bt_drillcenter_rightnow", [weak] {
+                                            {"bt_drillcenter_rightnow",
+                                             [weak] {
                                                  if (auto p = weak.lock()) p->stopCoach();
                                              }},
                                             {"bt_drillcenter_vidio", [frames] { frames(true); }},
@@ -107,12 +110,14 @@ void DrillScreen::showDetails(std::size_t row) {
     if (row >= vidioList.size() || own->removed()) return;
     std::int64_t at = vidioList[row].time - rng().range(1, 9) * 3600;
     component::setSysText(member("font_drillcenter_time"), sysfonts::sysfont14(), shortDate(at));
-    component::setSysText(member("font_drillcenter_valueup"), sysfonts::sysfont18(), std::to_string(rng().range(1, 99)));
+    component::setSysText(member("font_drillcenter_valueup"), sysfonts::sysfont18(),
+                          std::to_string(rng().range(1, 99)));
     component::setSysText(member("font_drillcenter_value"), sysfonts::sysfont18(), std::to_string(rng().range(1, 99)));
     // One replay clock at a time.
     if (replayClock) own->cancel(*replayClock);
     replayLeft = static_cast<double>(at);
-    component::setSysText(member("font_drillcenter_vidioduration"), sysfonts::sysfont14(), funcs::formatTime(replayLeft));
+    component::setSysText(member("font_drillcenter_vidioduration"), sysfonts::sysfont14(),
+                          funcs::formatTime(replayLeft));
     std::weak_ptr<DrillScreen> weak = self_;
     replayClock = own->interval(1, [weak] {
         if (auto p = weak.lock()) p->tickReplay();
@@ -124,7 +129,8 @@ void DrillScreen::showDetails(std::size_t row) {
 
 void DrillScreen::tickReplay() {
     replayLeft -= 1;
-    component::setSysText(member("font_drillcenter_vidioduration"), sysfonts::sysfont14(), funcs::formatTime(replayLeft));
+    component::setSysText(member("font_drillcenter_vidioduration"), sysfonts::sysfont14(),
+                          funcs::formatTime(replayLeft));
 }
 
 void DrillScreen::engageCoach() {

@@ -183,38 +183,40 @@ std::shared_ptr<FriendsScreen> FriendsScreen::make(const engine::Agent::Ptr& ope
             if (auto p = weak.lock()) ((*p).*fn)();
         };
     };
-    registerSelectors(s->layout.selectors, {{"bt_social_allrecive", at(&FriendsScreen::giveAll)},
-                                            {"bt_social_allgot", at(&FriendsScreen::collectAll)},
-                                            {"bt_social_addfriend", at(&FriendsScreen::showSuggestions)},
-                                            {"bt_social_replace", [weak] {
-                                                 if (auto p = weak.lock()) {
-                                                     social::setEnabled(p->layout.member("bt_social_replace"), false);
-                                                     p->fetchSuggestions();
-                                                     p->closePanel();
-                                                 }
-                                             }},
-                                            {"bt_social_alladd", at(&FriendsScreen::addAll)},
-                                            {"bt_addsocial_addfriend", [weak] {
-                                                 auto p = weak.lock();
-                                                 if (!p) return;
-                                                 auto popup = newAddFriend(
-                                                     p->agent, [weak](std::optional<long long> id) {
-                                                         if (auto q = weak.lock()) q->addById(id);
-                                                     });
-                                                 (void)popup;
-                                             }},
-                                            {"bt_social_friendlist", at(&FriendsScreen::backToFriends)},
-                                            {"bt_social_applylist", at(&FriendsScreen::showApplicants)},
-                                            {"bt_social_friendlist_2", [weak] {
-                                                 if (auto p = weak.lock()) {
-                                                     social::setEnabled(p->layout.member("bt_social_friendlist_2"),
-                                                                        false);
-                                                     p->backToFriends();
-                                                 }
-                                             }},
-                                            {"bt_social_close", [weak] {
-                                                 if (auto p = weak.lock()) p->hide();
-                                             }}});
+    registerSelectors(s->layout.selectors,
+                      {{"bt_social_allrecive", at(&FriendsScreen::giveAll)},
+                       {"bt_social_allgot", at(&FriendsScreen::collectAll)},
+                       {"bt_social_addfriend", at(&FriendsScreen::showSuggestions)},
+                       {"bt_social_replace",
+                        [weak] {
+                            if (auto p = weak.lock()) {
+                                social::setEnabled(p->layout.member("bt_social_replace"), false);
+                                p->fetchSuggestions();
+                                p->closePanel();
+                            }
+                        }},
+                       {"bt_social_alladd", at(&FriendsScreen::addAll)},
+                       {"bt_addsocial_addfriend",
+                        [weak] {
+                            auto p = weak.lock();
+                            if (!p) return;
+                            auto popup = newAddFriend(p->agent, [weak](std::optional<long long> id) {
+                                if (auto q = weak.lock()) q->addById(id);
+                            });
+                            (void)popup;
+                        }},
+                       {"bt_social_friendlist", at(&FriendsScreen::backToFriends)},
+                       {"bt_social_applylist", at(&FriendsScreen::showApplicants)},
+                       {"bt_social_friendlist_2",
+                        [weak] {
+                            if (auto p = weak.lock()) {
+                                social::setEnabled(p->layout.member("bt_social_friendlist_2"), false);
+                                p->backToFriends();
+                            }
+                        }},
+                       {"bt_social_close", [weak] {
+                            if (auto p = weak.lock()) p->hide();
+                        }}});
     return s;
 }
 
@@ -268,46 +270,66 @@ void FriendsScreen::buildList(int k, const Value& list, std::function<void()> do
     UIChangeEffect::Nodes leaving;
     for (auto& [i, row] : rows) leaving.push_back(row->root->getNode());
     auto effect = newUIChangeEffect(agent);
-    effect->cardsEffect(leaving, tweenTables::lists(tweenTables::kFriendList, "oneCardCloseArgs"), 0, [weak, k, list,
-                                                                                                         done] {
-        auto p = weak.lock();
-        if (!p) return;
-        for (auto& [i, row] : p->rows) row->root->remove();
-        p->rows.clear();
-        if (p->scroll) p->scroll->remove();
-        p->scroll = funcs::createScrollView(p->agent, p->layout.member("frame_social_content"), kListWidth, kListHeight);
-        if (!p->scroll || !p->scroll->container) return;
-        createOneFriendCard::Callbacks cb;
-        cb.give = [weak](const Value& e, createOneFriendCard& r) { if (auto q = weak.lock()) q->give(e, r); };
-        cb.battle = [weak](const Value& e) { if (auto q = weak.lock()) q->battle(e); };
-        cb.remove = [weak](int i) { if (auto q = weak.lock()) q->removeFriend(i); };
-        cb.agree = [weak](int i) { if (auto q = weak.lock()) q->agree(i); };
-        cb.reject = [weak](int i) { if (auto q = weak.lock()) q->reject(i); };
-        cb.mail = [] {};
-        cb.panel = [weak](const Value& e, int) { if (auto q = weak.lock()) q->openPanel(e); };
-        cb.add = [weak](createOneFriendCard& r, const Value& e) { if (auto q = weak.lock()) q->addOne(r, e); };
-        UIChangeEffect::Nodes coming;
-        std::size_t n = list.isTable() ? list.length() : 0;
-        for (std::size_t i = 1; i <= n; ++i) {
-            auto row = createFriendRow(p->agent, static_cast<int>(i), list.get(Value(static_cast<double>(i))),
-                                       p->scroll->container->getNode(), cb, k);
-            p->rows[static_cast<int>(i)] = row;
-            coming.push_back(row->root->getNode());
-        }
-        p->scroll->setContentSize(kListWidth, kRowHeight * static_cast<double>(n));
-        p->scroll->setScroll();
-        p->scroll->setScissor();
-        auto entry = newUIChangeEffect(p->agent);
-        entry->cardsEffect(coming, tweenTables::lists(tweenTables::kFriendList, "oneCardEnterArgs"), 0, [weak, done] {
-            auto q = weak.lock();
-            if (!q) return;
-            social::setEnabled(q->layout.member("bt_social_replace"), true);
-            social::setEnabled(q->layout.member("bt_social_friendlist_2"), true);
-            if (q->applicants.isTable() && q->applicants.length() > 0)
-                social::setEnabled(q->layout.member("bt_social_applylist"), true);
-            if (done) done();
-        }, true);
-    }, true);
+    effect->cardsEffect(
+        leaving, tweenTables::lists(tweenTables::kFriendList, "oneCardCloseArgs"), 0,
+        [weak, k, list, done] {
+            auto p = weak.lock();
+            if (!p) return;
+            for (auto& [i, row] : p->rows) row->root->remove();
+            p->rows.clear();
+            if (p->scroll) p->scroll->remove();
+            p->scroll =
+                funcs::createScrollView(p->agent, p->layout.member("frame_social_content"), kListWidth, kListHeight);
+            if (!p->scroll || !p->scroll->container) return;
+            createOneFriendCard::Callbacks cb;
+            cb.give = [weak](const Value& e, createOneFriendCard& r) {
+                if (auto q = weak.lock()) q->give(e, r);
+            };
+            cb.battle = [weak](const Value& e) {
+                if (auto q = weak.lock()) q->battle(e);
+            };
+            cb.remove = [weak](int i) {
+                if (auto q = weak.lock()) q->removeFriend(i);
+            };
+            cb.agree = [weak](int i) {
+                if (auto q = weak.lock()) q->agree(i);
+            };
+            cb.reject = [weak](int i) {
+                if (auto q = weak.lock()) q->reject(i);
+            };
+            cb.mail = [] {};
+            cb.panel = [weak](const Value& e, int) {
+                if (auto q = weak.lock()) q->openPanel(e);
+            };
+            cb.add = [weak](createOneFriendCard& r, const Value& e) {
+                if (auto q = weak.lock()) q->addOne(r, e);
+            };
+            UIChangeEffect::Nodes coming;
+            std::size_t n = list.isTable() ? list.length() : 0;
+            for (std::size_t i = 1; i <= n; ++i) {
+                auto row = createFriendRow(p->agent, static_cast<int>(i), list.get(Value(static_cast<double>(i))),
+                                           p->scroll->container->getNode(), cb, k);
+                p->rows[static_cast<int>(i)] = row;
+                coming.push_back(row->root->getNode());
+            }
+            p->scroll->setContentSize(kListWidth, kRowHeight * static_cast<double>(n));
+            p->scroll->setScroll();
+            p->scroll->setScissor();
+            auto entry = newUIChangeEffect(p->agent);
+            entry->cardsEffect(
+                coming, tweenTables::lists(tweenTables::kFriendList, "oneCardEnterArgs"), 0,
+                [weak, done] {
+                    auto q = weak.lock();
+                    if (!q) return;
+                    social::setEnabled(q->layout.member("bt_social_replace"), true);
+                    social::setEnabled(q->layout.member("bt_social_friendlist_2"), true);
+                    if (q->applicants.isTable() && q->applicants.length() > 0)
+                        social::setEnabled(q->layout.member("bt_social_applylist"), true);
+                    if (done) done();
+                },
+                true);
+        },
+        true);
 }
 
 void FriendsScreen::openPanel(const Value& entry) {
@@ -322,12 +344,14 @@ void FriendsScreen::openPanel(const Value& entry) {
     agent->timeout(kPanelDebounce, [weak] {
         if (auto p = weak.lock()) p->panelReady = true;
     });
-    userInfo::gettarforminfo([weak](const Error& err, const Value& retval) {
-        auto p = weak.lock();
-        if (!p || err || p->hiding_) return;
-        p->panel = uiManager::newUI(p->agent, Value(), Value("friendsInfo"));
-        p->panel->show({retval});
-    }, Value(id));
+    userInfo::gettarforminfo(
+        [weak](const Error& err, const Value& retval) {
+            auto p = weak.lock();
+            if (!p || err || p->hiding_) return;
+            p->panel = uiManager::newUI(p->agent, Value(), Value("friendsInfo"));
+            p->panel->show({retval});
+        },
+        Value(id));
 }
 
 void FriendsScreen::closePanel() {
@@ -338,13 +362,16 @@ void FriendsScreen::closePanel() {
 void FriendsScreen::give(const Value& entry, createOneFriendCard& row) {
     std::weak_ptr<FriendsScreen> weak = shared_from_this();
     std::weak_ptr<createOneFriendCard> weakRow = std::static_pointer_cast<createOneFriendCard>(row.shared_from_this());
-    createConfirm::create(agent, [entry, weakRow] {
-        friends::sendEnergyToOne(Value(useridOf(entry)), [entry, weakRow](const Error& err, const Value&) {
-            if (err) return;
-            info(entry).set("isGive", Value(1));
-            if (auto r = weakRow.lock()) r->disableGive();
-        });
-    }, kGiveQuestion, 1);
+    createConfirm::create(
+        agent,
+        [entry, weakRow] {
+            friends::sendEnergyToOne(Value(useridOf(entry)), [entry, weakRow](const Error& err, const Value&) {
+                if (err) return;
+                info(entry).set("isGive", Value(1));
+                if (auto r = weakRow.lock()) r->disableGive();
+            });
+        },
+        kGiveQuestion, 1);
 }
 
 void FriendsScreen::removeFriend(int k) {
@@ -352,40 +379,50 @@ void FriendsScreen::removeFriend(int k) {
     if (it == rows.end()) return;
     long long id = it->second->userid();
     std::weak_ptr<FriendsScreen> weak = shared_from_this();
-    createConfirm::create(agent, [weak, id] {
-        friends::removeFriend([weak, id](const Error& err, const Value&) {
-            auto p = weak.lock();
-            if (!p || err) return;
-            friends::removeHeld(Value(id));
-            p->friendList = friends::heldList();
-            p->buildList(kFriend, p->friendList);
-            p->refreshCounter();
-        }, Value(id));
-    }, kDeleteQuestion, 1);
+    createConfirm::create(
+        agent,
+        [weak, id] {
+            friends::removeFriend(
+                [weak, id](const Error& err, const Value&) {
+                    auto p = weak.lock();
+                    if (!p || err) return;
+                    friends::removeHeld(Value(id));
+                    p->friendList = friends::heldList();
+                    p->buildList(kFriend, p->friendList);
+                    p->refreshCounter();
+                },
+                Value(id));
+        },
+        kDeleteQuestion, 1);
 }
 
 void FriendsScreen::battle(const Value& entry) {
     std::weak_ptr<FriendsScreen> weak = shared_from_this();
-    friends::battle([weak](const Error& err, const level::MatchRecord& record) {
-        auto p = weak.lock();
-        if (!p || err || !record) return;
-        auto vs = uiManager::getUI(p->agent, Value(), Value("garenaVs"));
-        vs->show({Value(), Value(), scene::inputValue(record), Value(1)});
-    }, Value(useridOf(entry)));
+    friends::battle(
+        [weak](const Error& err, const level::MatchRecord& record) {
+            auto p = weak.lock();
+            if (!p || err || !record) return;
+            auto vs = uiManager::getUI(p->agent, Value(), Value("garenaVs"));
+            vs->show({Value(), Value(), scene::inputValue(record), Value(1)});
+        },
+        Value(useridOf(entry)));
 }
 
 void FriendsScreen::giveAll() {
     std::weak_ptr<FriendsScreen> weak = shared_from_this();
-    createConfirm::create(agent, [weak] {
-        friends::sendEnergyToAll([weak](const Error& err, const Value&) {
-            auto p = weak.lock();
-            if (!p || err) return;
-            for (auto& [i, row] : p->rows) {
-                row->disableGive();
-                info(row->data).set("isGive", Value(1));
-            }
-        });
-    }, kGiveQuestion, 1);
+    createConfirm::create(
+        agent,
+        [weak] {
+            friends::sendEnergyToAll([weak](const Error& err, const Value&) {
+                auto p = weak.lock();
+                if (!p || err) return;
+                for (auto& [i, row] : p->rows) {
+                    row->disableGive();
+                    info(row->data).set("isGive", Value(1));
+                }
+            });
+        },
+        kGiveQuestion, 1);
 }
 
 void FriendsScreen::collectAll() {
@@ -470,14 +507,16 @@ void FriendsScreen::agree(int k) {
     Value entry = it->second->data;
     long long id = useridOf(entry);
     std::weak_ptr<FriendsScreen> weak = shared_from_this();
-    friends::ensureFriend([weak, entry, id](const Error& err, const Value&) {
-        auto p = weak.lock();
-        if (!p || err) return;
-        friends::addHeld(entry);
-        p->friendList = friends::heldList();
-        p->removeApplicant(id);
-        p->refreshCounter();
-    }, Value(id));
+    friends::ensureFriend(
+        [weak, entry, id](const Error& err, const Value&) {
+            auto p = weak.lock();
+            if (!p || err) return;
+            friends::addHeld(entry);
+            p->friendList = friends::heldList();
+            p->removeApplicant(id);
+            p->refreshCounter();
+        },
+        Value(id));
 }
 
 void FriendsScreen::reject(int k) {
@@ -485,11 +524,13 @@ void FriendsScreen::reject(int k) {
     if (it == rows.end()) return;
     long long id = it->second->userid();
     std::weak_ptr<FriendsScreen> weak = shared_from_this();
-    friends::reject([weak, id](const Error& err, const Value&) {
-        auto p = weak.lock();
-        if (!p || err) return;
-        p->removeApplicant(id);
-    }, Value(id));
+    friends::reject(
+        [weak, id](const Error& err, const Value&) {
+            auto p = weak.lock();
+            if (!p || err) return;
+            p->removeApplicant(id);
+        },
+        Value(id));
 }
 
 void FriendsScreen::removeApplicant(long long userid) {
@@ -516,9 +557,7 @@ void FriendsScreen::onHide(const engine::Values&) {
     closePanel();
 }
 
-bool FriendsScreen::press(const std::string& selector) const {
-    return component::fireTap(layout.selectors, selector);
-}
+bool FriendsScreen::press(const std::string& selector) const { return component::fireTap(layout.selectors, selector); }
 
 std::string FriendsScreen::textOf(const std::string& member) const { return social::textOf(layout.member(member)); }
 

@@ -99,7 +99,9 @@ void FriendInfoScreen::show(const engine::Values& args) {
 
 void FriendInfoScreen::fill() {
     auto f18 = sysfonts::sysfont18();
-    auto put = [&](const char* member, const std::string& text) { component::setSysText(layout.member(member), f18, text); };
+    auto put = [&](const char* member, const std::string& text) {
+        component::setSysText(layout.member(member), f18, text);
+    };
     Value tname = record.get("tname"), lv = record.get("lv");
     put("font_social_teamname", tname.isString() ? tname.asString() : "");
     put("font_social_teamlv", lv.isNumber() ? engine::numberText(lv.asNumber()) : "");

@@ -65,7 +65,8 @@ bool localBuild() {
 int storedServer() {
     Value n = options::option().get("lastChoosedServer");
     if (n.isNumber() && base::hasServer(static_cast<int>(n.asInt()))) return static_cast<int>(n.asInt());
-    if (!n.isNil()) engine::log::print("ui.launcher: the stored server " + n.toString() + " is not in the list; server 1");
+    if (!n.isNil())
+        engine::log::print("ui.launcher: the stored server " + n.toString() + " is not in the list; server 1");
     return 1;
 }
 
@@ -337,8 +338,8 @@ void Screen::openAccount() {
     if (!frame || shown("frame_launcher_login")) return;
     Value opts = options::option();
     bool unev = opts.get("unevOn").truthy(), paev = opts.get("paevOn").truthy();
-    for (auto [name, on] : {std::pair{"bt_switch_launcher_login_username", unev},
-                            std::pair{"bt_switch_launcher_login_password", paev}})
+    for (auto [name, on] :
+         {std::pair{"bt_switch_launcher_login_username", unev}, std::pair{"bt_switch_launcher_login_password", paev}})
         if (auto sw = std::dynamic_pointer_cast<gameui::ButtonSwitch>(layout.member(name))) {
             sw->setState(on);
             on ? sw->setSelected() : sw->setNormal();
@@ -460,7 +461,8 @@ void run(const engine::Agent::Ptr& agent) {
         {"bt_server_close", on(&Screen::closeServers)},
         {"bt_launcher_notice", on(&Screen::openNotice)},
         {"bt_notice_close", on(&Screen::closeNotice)},
-        {"bt_launcher_login_close", [weak] {
+        {"bt_launcher_login_close",
+         [weak] {
              if (auto s = weak.lock()) s->closeAccount();
          }},
         {"bt_launcher_login_enter", on(&Screen::storeAccount)},

@@ -8,8 +8,8 @@
 #include "scripts/createShowShare.hpp"
 #include "scripts/global.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/component/teamLogo.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
+#include "scripts/ui/component/teamLogo.hpp"
 #include "scripts/ui/soundDispose.hpp"
 
 namespace velmora::levelUp {
@@ -69,10 +69,11 @@ void LevelUpScreen::show(const engine::Values& args) {
     write("font_team_upgrade_l_1", "体力值恢复:", kBlue);
     write("font_team_upgrade_l_2", "领导力上限:", kBlue);
     // Two levels at once still show one level's energy: the popup knows only the level reached.
-    write("font_team_upgrade_r_1", engine::numberText(std::int64_t(energy - kEnergyPerLevel)) + "--" +
-                                       engine::numberText(std::int64_t(energy)), kGreen);
-    write("font_team_upgrade_r_2", numberOf(userInfo::getLeaderShipWithLv(level - 1)) + "--" +
-                                       numberOf(userInfo::getLeaderShip()), kGreen);
+    write("font_team_upgrade_r_1",
+          engine::numberText(std::int64_t(energy - kEnergyPerLevel)) + "--" + engine::numberText(std::int64_t(energy)),
+          kGreen);
+    write("font_team_upgrade_r_2",
+          numberOf(userInfo::getLeaderShipWithLv(level - 1)) + "--" + numberOf(userInfo::getLeaderShip()), kGreen);
     write("font_team_upgrade_r_3", "+20000", kGreen);
     write("font_team_upgrade_r_4", "+20", kGreen);
     write("font_team_upgrade_newlv", "等级提升至" + engine::numberText(std::int64_t(level)) + "级", kYellow, true);
@@ -80,16 +81,18 @@ void LevelUpScreen::show(const engine::Values& args) {
     createShowShare::shareBt(agent, layout.node("frame_upgrade_share"), "lvup", level);
     closable_ = false;
     std::weak_ptr<LevelUpScreen> weak = self;
-    effect = effects::play(agent, kTimeline, "bg", gameui::symbolNodes(layout.symbols), [weak] {
-        auto s = weak.lock();
-        if (!s || s->closable_) return;
-        s->closable_ = true;
-        auto it = s->layout.selectors.find(kClose);
-        if (it != s->layout.selectors.end())
-            component::bindToModule(it->second, s->agent, [weak] {
-                if (auto me = weak.lock(); me && me->shown()) me->hide();
-            });
-    }, {.awaited = true});
+    effect = effects::play(agent, kTimeline, "bg", gameui::symbolNodes(layout.symbols),
+                           [weak] {
+                               auto s = weak.lock();
+                               if (!s || s->closable_) return;
+                               s->closable_ = true;
+                               auto it = s->layout.selectors.find(kClose);
+                               if (it != s->layout.selectors.end())
+                                   component::bindToModule(it->second, s->agent, [weak] {
+                                       if (auto me = weak.lock(); me && me->shown()) me->hide();
+                                   });
+                           },
+                           {.awaited = true});
     if (rootNode) rootNode->show();
 }
 

@@ -18,11 +18,11 @@ std::shared_ptr<Popup> Popup::make(const engine::Agent::Ptr& agent) {
     auto hideIt = [weak] {
         if (auto s = weak.lock()) s->hide();
     };
-    component::attachDirectly(p->layout.selectors, {{"bt_login_close", hideIt},
-                                                    {"bt_login_enter", hideIt},
-                                                    {"bt_login_login", [weak] {
-                                                         if (auto s = weak.lock()) s->openRegister();
-                                                     }}});
+    component::attachDirectly(p->layout.selectors,
+                              {{"bt_login_close", hideIt}, {"bt_login_enter", hideIt}, {"bt_login_login", [weak] {
+                                                                                            if (auto s = weak.lock())
+                                                                                                s->openRegister();
+                                                                                        }}});
     debugSelectors(p->layout.selectors);
     return p;
 }

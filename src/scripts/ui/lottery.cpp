@@ -51,7 +51,8 @@ std::shared_ptr<LotteryScreen> LotteryScreen::make(const engine::Agent::Ptr& age
     s->builtAt_ = agent->time();
     guideManager::registerSymbols(agent, std::string(tutorial::layout::lottery), s->layout.symbols);
     std::weak_ptr<LotteryScreen> weak = s;
-    registerSelectors(s->layout.selectors, {{"bt_lottery_bt", [weak] {
+    registerSelectors(s->layout.selectors, {{"bt_lottery_bt",
+                                             [weak] {
                                                  if (auto p = weak.lock()) p->spin();
                                              }},
                                             {"bt_lottery_close", [weak] {
@@ -114,7 +115,8 @@ void LotteryScreen::buildWheel() {
         if (!types.isTable() || types.length() == 0) continue;
         Value name = types.get(Value(rng.range(1, static_cast<std::int64_t>(types.length()))));
         Value list = name.isString() ? table.get(name) : Value();
-        if (list.isTable() && list.length() > 0) prize = list.get(Value(rng.range(1, static_cast<std::int64_t>(list.length()))));
+        if (list.isTable() && list.length() > 0)
+            prize = list.get(Value(rng.range(1, static_cast<std::int64_t>(list.length()))));
     }
     winning = static_cast<int>(rng.range(1, kSlots));
     // A prize the table does not list is shown as the reply's gift.

@@ -107,10 +107,12 @@ const char* CreateOneMail::badge() const {
 void CreateOneMail::addMailListener(Callbacks callbacks) {
     callbacks_ = std::move(callbacks);
     std::weak_ptr<CreateOneMail> weak = std::static_pointer_cast<CreateOneMail>(shared_from_this());
-    component::attachDirectly(selectors, {{"bt_switch_framemail_switch_evOn", [weak] {
+    component::attachDirectly(selectors, {{"bt_switch_framemail_switch_evOn",
+                                           [weak] {
                                                if (auto r = weak.lock()) r->setSelected(true);
                                            }},
-                                          {"bt_switch_framemail_switch_evOff", [weak] {
+                                          {"bt_switch_framemail_switch_evOff",
+                                           [weak] {
                                                if (auto r = weak.lock()) r->setSelected(false);
                                            }},
                                           {"bt_framemail_bg", [weak] {
@@ -133,8 +135,8 @@ void CreateOneMail::setSelected(bool on) {
 std::shared_ptr<MailScreen> MailScreen::make(const engine::Agent::Ptr& opener) {
     auto s = std::make_shared<MailScreen>();
     s->agent = opener;
-    s->layout = component::buildOnOwnStage(opener, kLayout,
-                                           {"frame_mail", "frame_mail_content", "frame_mailright", "frame_mail_content_father"});
+    s->layout = component::buildOnOwnStage(
+        opener, kLayout, {"frame_mail", "frame_mail_content", "frame_mailright", "frame_mail_content_father"});
     s->rootNode = s->layout.root;
     s->layout.root->hide();
     state().screen = s;
@@ -177,13 +179,29 @@ std::shared_ptr<MailScreen> MailScreen::make(const engine::Agent::Ptr& opener) {
                                    p->guideMailCallback([next] { next(); },
                                                         [next] { next.fail("the mailbox is empty"); });
                                }));
-    registerSelectors(s->layout.selectors,
-                      {{"bt_mail_all_evOn", [weak] { if (auto p = weak.lock()) p->selectAll(true); }},
-                       {"bt_mail_all_evOff", [weak] { if (auto p = weak.lock()) p->selectAll(false); }},
-                       {"bt_mail_delete", [weak] { if (auto p = weak.lock()) p->deleteSelected(); }},
-                       {"bt_mailright_receive", [weak] { if (auto p = weak.lock()) p->claim(); }},
-                       {"bt_mailright_close", [weak] { if (auto p = weak.lock()) p->closeDetail(); }},
-                       {"bt_mail_close", [weak] { if (auto p = weak.lock()) p->hide(); }}});
+    registerSelectors(s->layout.selectors, {{"bt_mail_all_evOn",
+                                             [weak] {
+                                                 if (auto p = weak.lock()) p->selectAll(true);
+                                             }},
+                                            {"bt_mail_all_evOff",
+                                             [weak] {
+                                                 if (auto p = weak.lock()) p->selectAll(false);
+                                             }},
+                                            {"bt_mail_delete",
+                                             [weak] {
+                                                 if (auto p = weak.lock()) p->deleteSelected();
+                                             }},
+                                            {"bt_mailright_receive",
+                                             [weak] {
+                                                 if (auto p = weak.lock()) p->claim();
+                                             }},
+                                            {"bt_mailright_close",
+                                             [weak] {
+                                                 if (auto p = weak.lock()) p->closeDetail();
+                                             }},
+                                            {"bt_mail_close", [weak] {
+                                                 if (auto p = weak.lock()) p->hide();
+                                             }}});
     return s;
 }
 
@@ -230,24 +248,23 @@ void MailScreen::build() {
     scroll = funcs::createScrollView(agent, layout.member("frame_mail_content"), kListWidth, kListHeight);
     if (!scroll || !scroll->container) return;
     std::weak_ptr<MailScreen> weak = shared_from_this();
-    CreateOneMail::Callbacks callbacks{
-        [weak](const Value& id) {
-            auto p = weak.lock();
-            auto n = engine::record::wholeOf(id);
-            if (!p || !n) return;
-            p->selection.insert(static_cast<long long>(*n));
-            p->refreshDelete();
-        },
-        [weak](const Value& id) {
-            auto p = weak.lock();
-            auto n = engine::record::wholeOf(id);
-            if (!p || !n) return;
-            p->selection.erase(static_cast<long long>(*n));
-            p->refreshDelete();
-        },
-        [weak](const Value& entry) {
-            if (auto p = weak.lock()) p->openMail(entry);
-        }};
+    CreateOneMail::Callbacks callbacks{[weak](const Value& id) {
+                                           auto p = weak.lock();
+                                           auto n = engine::record::wholeOf(id);
+                                           if (!p || !n) return;
+                                           p->selection.insert(static_cast<long long>(*n));
+                                           p->refreshDelete();
+                                       },
+                                       [weak](const Value& id) {
+                                           auto p = weak.lock();
+                                           auto n = engine::record::wholeOf(id);
+                                           if (!p || !n) return;
+                                           p->selection.erase(static_cast<long long>(*n));
+                                           p->refreshDelete();
+                                       },
+                                       [weak](const Value& entry) {
+                                           if (auto p = weak.lock()) p->openMail(entry);
+                                       }};
     int n = 0;
     for (std::size_t i = 1; list.isTable() && i <= list.length(); ++i) {
         Value entry = list.get(Value(static_cast<double>(i)));
@@ -441,7 +458,8 @@ void MailScreen::deleteSelected() {
 
 void MailScreen::guideMailCallback(std::function<void()> next, std::function<void()> stop) {
     auto row = builtSinceOpen.empty() ? nullptr : builtSinceOpen.front();
-    auto button = std::dynamic_pointer_cast<gameui::Button3State>(row ? row->member(std::string(tutorial::member::framemailBg)) : nullptr);
+    auto button = std::dynamic_pointer_cast<gameui::Button3State>(
+        row ? row->member(std::string(tutorial::member::framemailBg)) : nullptr);
     if (!button || !button->uiNode) {
         engine::log::print("mail: guideMailCallback without a first row; the guide stops");
         if (stop) stop();

@@ -51,7 +51,7 @@ public:
     void init(const engine::Agent::Ptr& agent, int n, const engine::Node::Ptr& parent);
     void initMailInfo(const engine::Value& entry);
     struct Callbacks {
-        std::function<void(const engine::Value& id)> select, deselect;
+        std::function<void(const engine::Value&id)> select, deselect;
         std::function<void(const engine::Value& entry)> open;
     };
     void addMailListener(Callbacks callbacks);
@@ -71,9 +71,9 @@ class MailScreen : public uiManager::Screen, public std::enable_shared_from_this
 public:
     engine::Agent::Ptr agent;
     component::PopupLayout layout;
-    engine::Value list;                      // the mail module's own list
+    engine::Value list;  // the mail module's own list
     std::set<long long> selection;
-    engine::Value open;                      // the entry in the panel, or nil
+    engine::Value open;  // the entry in the panel, or nil
     std::optional<long long> lastPicked;
     bool panelOut = false;
     std::optional<int> tab;                  // 1 unread, 2 read, none for all

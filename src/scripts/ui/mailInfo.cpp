@@ -47,7 +47,8 @@ std::shared_ptr<MailInfo> MailInfo::make(const engine::Agent::Ptr& agent, const 
     m->rootNode = find(symbols, "frame_mailright");
     check(m->rootNode && m->rootNode->getNode(), "ui.mailInfo needs the layout's frame_mailright");
     std::weak_ptr<MailInfo> weak = m;
-    component::attachDirectly(selectors, {{"bt_mailright_close", [weak] {
+    component::attachDirectly(selectors, {{"bt_mailright_close",
+                                           [weak] {
                                                if (auto p = weak.lock()) p->hide();
                                            }},
                                           {"bt_mailright_receive", [weak] {

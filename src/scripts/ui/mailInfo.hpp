@@ -32,8 +32,8 @@ public:
     engine::Agent::Ptr agent;
     gameui::Symbols symbols;
     gameui::Selectors selectors;
-    engine::Value record;  // the mail shown
-    engine::Value rows;    // the mail screen's rows by mail id (row objects)
+    engine::Value record;   // the mail shown
+    engine::Value rows;     // the mail screen's rows by mail id (row objects)
     engine::Value refresh;  // called with the selected index
     engine::Value index;
     bool firstShow = true;

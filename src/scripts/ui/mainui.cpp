@@ -85,19 +85,27 @@ engine::modules::Registrar reg(kModule, [](std::span<const Value> args) {
 
 // Screens that the route table opens without an argument, flashing or not.
 const std::vector<Route> kRoutes = {
-    {"bt_mainui_task", "choice", false},      {"bt_mainui_team", "managecenter", true},
-    {"bt_mainui_lottery", "dealcenter", true}, {"bt_mainui_players", "traincenter", true},
-    {"bt_mainui_stadium", "stadium", true},    {"bt_mainui_honor", "", true},
-    {"bt_mainui_master", "", true},            {"bt_mainui_train", "", true},
-    {"bt_mainui_activity", "activity", false}, {"bt_mainui_gift", "activity", false},
-    {"bt_mainui_mail", "mail", false},         {"bt_mainui_roster", "books", false},
-    {"bt_mainui_friend", "friends", false},    {"bt_mainui_calendar", "dailyQuest", false},
-    {"bt_mainui_sign", "dailySign", false},    {"bt_mainui_set", "setting", false},
+    {"bt_mainui_task", "choice", false},
+    {"bt_mainui_team", "managecenter", true},
+    {"bt_mainui_lottery", "dealcenter", true},
+    {"bt_mainui_players", "traincenter", true},
+    {"bt_mainui_stadium", "stadium", true},
+    {"bt_mainui_honor", "", true},
+    {"bt_mainui_master", "", true},
+    {"bt_mainui_train", "", true},
+    {"bt_mainui_activity", "activity", false},
+    {"bt_mainui_gift", "activity", false},
+    {"bt_mainui_mail", "mail", false},
+    {"bt_mainui_roster", "books", false},
+    {"bt_mainui_friend", "friends", false},
+    {"bt_mainui_calendar", "dailyQuest", false},
+    {"bt_mainui_sign", "dailySign", false},
+    {"bt_mainui_set", "setting", false},
 };
 
 const std::vector<std::pair<long long, long long>> kTriggers = {
-    {1, 0},       {3, 2},       {4, 3},       {5, 4},       {202, 201},   {203, 202},   {302, 301},
-    {402, 401},   {502, 501},   {503, 502},   {1002, 1001}, {1004, 1003}, {1302, 1301}, {16, 15},
+    {1, 0},     {3, 2},     {4, 3},     {5, 4},       {202, 201},   {203, 202},   {302, 301},
+    {402, 401}, {502, 501}, {503, 502}, {1002, 1001}, {1004, 1003}, {1302, 1301}, {16, 15},
 };
 
 // The town's name plates, drawn on their buttons.
@@ -264,9 +272,9 @@ void Hub::writeEnergy() {
 }
 
 void Hub::writeEnergyPurchases() {
-    component::setSysText(layout.member("font_mainui_frame_1_1"), sysfonts::sysfont20(),
-                          "已购买体力次数:" + whole(userInfo::getBugEnergyTime()) + "/" +
-                              whole(userInfo::getTotalEnergyBuyTime()));
+    component::setSysText(
+        layout.member("font_mainui_frame_1_1"), sysfonts::sysfont20(),
+        "已购买体力次数:" + whole(userInfo::getBugEnergyTime()) + "/" + whole(userInfo::getTotalEnergyBuyTime()));
 }
 
 void Hub::writeRest(long long seconds) {
@@ -376,15 +384,12 @@ void Hub::showBadges() {
         subscriptions.push_back([&dispatcher, id] { dispatcher.remove(id); });
     };
     using H = Hub;
-    bind(eventCollection::evUpdataMail(), on([](H& h, int n) {
-             msg::isShowSign(h.agent, h.layout.node("frame_mainui_newmail"), n, 1);
-         }));
-    bind(eventCollection::evUpdateBook(), on([](H& h, int n) {
-             msg::isShowSign(h.agent, h.layout.node("frame_mainui_newbook"), n, 2);
-         }));
-    bind(eventCollection::evdailyQuestAward(), on([](H& h, int n) {
-             msg::isShowSign(h.agent, h.layout.node("frame_mainui_newtask"), n, 3);
-         }));
+    bind(eventCollection::evUpdataMail(),
+         on([](H& h, int n) { msg::isShowSign(h.agent, h.layout.node("frame_mainui_newmail"), n, 1); }));
+    bind(eventCollection::evUpdateBook(),
+         on([](H& h, int n) { msg::isShowSign(h.agent, h.layout.node("frame_mainui_newbook"), n, 2); }));
+    bind(eventCollection::evdailyQuestAward(),
+         on([](H& h, int n) { msg::isShowSign(h.agent, h.layout.node("frame_mainui_newtask"), n, 3); }));
     bind(eventCollection::evUpdateFriend(), on([](H& h, int n) {
              msg::isShowFriendSign(h.agent, h.layout.node("frame_mainui_newfriend"), n,
                                    msg::getNewEnergyCount().value_or(0), 4);
@@ -393,9 +398,8 @@ void Hub::showBadges() {
              msg::isShowFriendSign(h.agent, h.layout.node("frame_mainui_newfriend"),
                                    msg::getNewFriendCount().value_or(0), n, 4);
          }));
-    bind(eventCollection::evDailySign(), on([](H& h, bool open) {
-             msg::isShowDailySign(h.agent, h.layout.node("frame_mainui_newsign"), 5, open);
-         }));
+    bind(eventCollection::evDailySign(),
+         on([](H& h, bool open) { msg::isShowDailySign(h.agent, h.layout.node("frame_mainui_newsign"), 5, open); }));
 }
 
 void Hub::lotteryCheck() {
@@ -572,7 +576,8 @@ void run(const engine::Agent::Ptr& agent, const Value& callback) {
         if (auto h = alive()) h->writeEnergy();
     });
     bind(userInfo::evChangeGold(), [alive, font18] {
-        if (auto h = alive()) component::setSysText(h->layout.member("font_mainui_gold"), font18(), whole(userInfo::getGold()));
+        if (auto h = alive())
+            component::setSysText(h->layout.member("font_mainui_gold"), font18(), whole(userInfo::getGold()));
     });
     bind(userInfo::evChangeCrystal(), [alive, font18] {
         if (auto h = alive())
@@ -588,8 +593,8 @@ void run(const engine::Agent::Ptr& agent, const Value& callback) {
     });
     bind(eventCollection::evBigEventShow(), [alive](std::vector<std::string>& list) {
         if (auto h = alive())
-            bigEventShow::noticeEffect(h->agent, h->layout.member("font_mainui_news"), h->layout.member("frame_mainui_news"),
-                                       list);
+            bigEventShow::noticeEffect(h->agent, h->layout.member("font_mainui_news"),
+                                       h->layout.member("frame_mainui_news"), list);
     });
     hub->makeHoldArea("frame_mainui_btframe_2", "frame_mainui_frame_1", -60, -20, 120, 40);
     hub->makeHoldArea("frame_mainui_btframe_1", "frame_mainui_frame_2", -50, -40, 100, 80);

@@ -95,7 +95,8 @@ void OnlineReward::tick() {
         *seconds_ -= 1;
         enableButton(false);
     }
-    component::setSysText(layout.member(kLabel), sysfonts::sysfont18(), funcs::formatTime(static_cast<double>(*seconds_)));
+    component::setSysText(layout.member(kLabel), sysfonts::sysfont18(),
+                          funcs::formatTime(static_cast<double>(*seconds_)));
 }
 
 void OnlineReward::claim() {

@@ -24,15 +24,15 @@ const char* const kBadges[] = {"bg_people_1_position_cf", "bg_people_1_position_
 ClassModule tileClass(kTileClass, "", [] {
     return ClassSpec{.make = makeObject<BigRoleTile>,
                      .initialisers = {{"", initialiser<BigRoleTile>([](BigRoleTile& self, std::span<const Value> a) {
-                         auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-                         Value cb = at(6);
-                         std::function<void()> callback;
-                         if (cb.isFunction()) callback = [cb] { cb.call(); };
-                         self.init(at(0).as<engine::Agent>(), static_cast<int>(at(1).asNumber(1)),
-                                   at(2).as<gameui::UIBase>(), at(3).asNumber(0), at(4).asNumber(0), at(5),
-                                   std::move(callback));
-                         return Value();
-                     })}}};
+                                           auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                                           Value cb = at(6);
+                                           std::function<void()> callback;
+                                           if (cb.isFunction()) callback = [cb] { cb.call(); };
+                                           self.init(at(0).as<engine::Agent>(), static_cast<int>(at(1).asNumber(1)),
+                                                     at(2).as<gameui::UIBase>(), at(3).asNumber(0), at(4).asNumber(0),
+                                                     at(5), std::move(callback));
+                                           return Value();
+                                       })}}};
 });
 
 // The record a tile shows: the prototype's fields read by the tile, and a fame.

@@ -7,13 +7,13 @@
 #include "engine/Log.hpp"
 #include "engine/Memory.hpp"
 #include "engine/Modules.hpp"
-#include "kilnplugins/bestfit.hpp"
-#include "kilnplugins/kiln_error.hpp"
-#include "kilnplugins/gameui/UIBase.hpp"
-#include "kilnplugins/gameui/gameui.hpp"
 #include "engine/NumberText.hpp"
 #include "engine/Random.hpp"
+#include "kilnplugins/bestfit.hpp"
 #include "kilnplugins/gameui/ButtonSwitch.hpp"
+#include "kilnplugins/gameui/UIBase.hpp"
+#include "kilnplugins/gameui/gameui.hpp"
+#include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
 #include "scripts/logic/formation.hpp"
@@ -81,11 +81,10 @@ engine::modules::Registrar regTest(kTest, [](std::span<const Value> args) {
     return Value();
 });
 
-uiManager::ScreenRegistrar regTestStadium(kTestStadiumModule,
-                                           [](const engine::Agent::Ptr& agent, const Value&, const engine::Values&) {
-                                               return std::static_pointer_cast<uiManager::Screen>(
-                                                   TestStadium::make(agent));
-                                           });
+uiManager::ScreenRegistrar regTestStadium(kTestStadiumModule, [](const engine::Agent::Ptr& agent, const Value&,
+                                                                 const engine::Values&) {
+    return std::static_pointer_cast<uiManager::Screen>(TestStadium::make(agent));
+});
 
 constexpr funcs::PageLayout kProtoPages{12, 3, 133, 170, 530};
 constexpr funcs::CutRect kProtoCards{0, 0, 530, 515};
@@ -144,7 +143,8 @@ ProtoRows drawProtoRows() {
     for (int i = 0; i < 8; ++i) {
         ProtoRow r;
         r.level = n(10, 100);
-        r.detail = "领导力: " + std::to_string(n(10, i == 0 ? 200 : 100)) + " " + "战力: " + std::to_string(n(100, 2000));
+        r.detail =
+            "领导力: " + std::to_string(n(10, i == 0 ? 200 : 100)) + " " + "战力: " + std::to_string(n(100, 2000));
         r.exp = n(100, 5000);
         rows[1].push_back(r);
     }
@@ -158,7 +158,8 @@ ProtoTarget protoTarget(int tab, int row) {
     if (tab == 1 && row >= 1 && row <= 5) t.screen = games[row - 1];
     if ((tab == 2 || tab == 3) && (row == 1 || row == 2)) {
         t.isList = true;
-        if (row == 1) t.list = {""};
+        if (row == 1)
+            t.list = {""};
         else if (tab == 2)
             for (int fid : formation::kIds) t.list.push_back(std::to_string(fid));
         else
@@ -177,8 +178,8 @@ std::shared_ptr<TestStadium> TestStadium::make(const engine::Agent::Ptr& agent) 
     s->agent = agent;
     s->data = drawProtoRows();
     // The first form of the screen: its layout as designed, not fitted.
-    gameui::Built built = gameui::newCCB(agent, gameui::Father(), kStadiumLayout, &s->layout.symbols,
-                                         &s->layout.selectors);
+    gameui::Built built =
+        gameui::newCCB(agent, gameui::Father(), kStadiumLayout, &s->layout.symbols, &s->layout.selectors);
     s->layout.root = built.root;
     s->layout.stage = built.root->stage;
     s->rootNode = s->layout.root;
@@ -243,8 +244,8 @@ void TestStadium::selectTab(int k) {
     std::weak_ptr<TestStadium> weak = shared_from_this();
     for (std::size_t i = 0; i < tabRows.size(); ++i) {
         const ProtoRow& pr = tabRows[i];
-        component::StadiumRowRecord record{.lv = pr.level, .exp = double(pr.exp), .mexp = kProtoMexp,
-                                           .propertyInfo = pr.detail};
+        component::StadiumRowRecord record{
+            .lv = pr.level, .exp = double(pr.exp), .mexp = kProtoMexp, .propertyInfo = pr.detail};
         int row = static_cast<int>(i) + 1;
         auto r = component::createStadiumSelection(agent, list->container, record, 0,
                                                    double(i) * component::kStadiumRowHeight, row, k);
@@ -270,7 +271,7 @@ void TestStadium::cardPages() {
     if (!content) return;
     auto moved = engine::Node::create();
     (layout.node("frame_stadium_role_content_child") ? layout.node("frame_stadium_role_content_child")
-                                                      : content->getNode())
+                                                     : content->getNode())
         ->addChild(moved);
     auto owned = cards::getMyCards();
     std::weak_ptr<TestStadium> weak = shared_from_this();
@@ -316,7 +317,8 @@ void TestStadium::cardPicked(const cards::CardPtr& c) {
 
 void TestStadium::pageShown(int page) {
     if (page < 1 || page > static_cast<int>(dots.size())) return;
-    for (std::size_t i = 0; i < dots.size(); ++i) static_cast<int>(i) + 1 == page ? dots[i]->dotShow() : dots[i]->dotHide();
+    for (std::size_t i = 0; i < dots.size(); ++i)
+        static_cast<int>(i) + 1 == page ? dots[i]->dotShow() : dots[i]->dotHide();
     litDot = page;
 }
 

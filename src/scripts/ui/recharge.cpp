@@ -16,14 +16,14 @@ namespace {
 auto reg = component::registerScreen<RechargeScreen>(kModule);
 
 ClassModule tileClass(kTileClass, "", [] {
-    return ClassSpec{.make = makeObject<CreateRechargeSelection>,
-                     .initialisers = {{"", initialiser<CreateRechargeSelection>(
-                                               [](CreateRechargeSelection& self, std::span<const Value> a) {
-                                                   auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-                                                   self.init(at(0).as<engine::Agent>(), at(1).as<gameui::UIBase>(),
-                                                             static_cast<int>(at(2).asNumber(1)));
-                                                   return Value();
-                                               })}}};
+    return ClassSpec{
+        .make = makeObject<CreateRechargeSelection>,
+        .initialisers = {
+            {"", initialiser<CreateRechargeSelection>([](CreateRechargeSelection& self, std::span<const Value> a) {
+                 auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                 self.init(at(0).as<engine::Agent>(), at(1).as<gameui::UIBase>(), static_cast<int>(at(2).asNumber(1)));
+                 return Value();
+             })}}};
 });
 
 }  // namespace

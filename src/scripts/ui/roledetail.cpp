@@ -37,9 +37,9 @@ uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, cons
 const char* const kFields[9] = {"speBase", "strBase", "shoBase", "intBase", "steBase",
                                 "pasBase", "driBase", "awaBase", "figBase"};
 const std::pair<const char*, const char*> kLabels[] = {
-    {"font_teamrole_0_1", "速度"}, {"font_teamrole_0_2", "力量"}, {"font_teamrole_0_3", "射门"},
-    {"font_teamrole_0_7", "拦截"}, {"font_teamrole_0_9", "抢断"}, {"font_teamrole_0_4", "传球"},
-    {"font_teamrole_0_5", "盘带"}, {"font_teamrole_0_6", "意识"}, {"font_teamrole_0_8", "扑救"},
+    {"font_teamrole_0_1", "速度"},       {"font_teamrole_0_2", "力量"},       {"font_teamrole_0_3", "射门"},
+    {"font_teamrole_0_7", "拦截"},       {"font_teamrole_0_9", "抢断"},       {"font_teamrole_0_4", "传球"},
+    {"font_teamrole_0_5", "盘带"},       {"font_teamrole_0_6", "意识"},       {"font_teamrole_0_8", "扑救"},
     {"font_teamrole_info_0_1", "国籍:"}, {"font_teamrole_info_0_3", "位置:"}, {"font_teamrole_info_0_4", "球队:"},
     {"font_teamrole_info_0_5", "技能:"}, {"font_teamrole_info_0_6", "生日:"}, {"font_teamrole_info_0_7", "身高:"},
     {"font_teamrole_info_0_8", "体重:"}};
@@ -132,8 +132,11 @@ void RoleDetailScreen::show(const engine::Values& args) {
 void RoleDetailScreen::fill() {
     const Card& c = *card;
     auto f16 = sysfonts::sysfont16();
-    auto put = [&](const char* member, const std::string& text) { component::setSysText(layout.member(member), f16, text); };
-    if (auto holder = layout.member("frame_teamrole_role")) bigCard = component::createBigRole(agent, holder, card, false);
+    auto put = [&](const char* member, const std::string& text) {
+        component::setSysText(layout.member(member), f16, text);
+    };
+    if (auto holder = layout.member("frame_teamrole_role"))
+        bigCard = component::createBigRole(agent, holder, card, false);
     social::addLogo(layout.node("frame_teamrole_teamlogo"), c.quality(), 0.5);
     put("font_teamrole_name", component::cardName(c));
     Value leader = c.get("leadernum");
@@ -154,7 +157,8 @@ void RoleDetailScreen::fill() {
         if (auto t = component::textOf(info)) t->setMaxWidth(360);
     }
     for (int i = 1; i <= 4; ++i)
-        if (auto w = layout.member("frame_teamrole_fame_" + std::to_string(i))) i == c.visibility() ? w->show() : w->hide();
+        if (auto w = layout.member("frame_teamrole_fame_" + std::to_string(i)))
+            i == c.visibility() ? w->show() : w->hide();
     auto lines = cards::locationNames();
     auto line = lines.find(c.location());
     put("font_teamrole_info_3", line == lines.end() ? std::string() : line->second);
@@ -174,7 +178,8 @@ void RoleDetailScreen::fillBars() {
             std::weak_ptr<engine::Node> weakBar = bar;
             social::animate(agent, kFillSeconds, [weakBar, to](double f) {
                 auto b = weakBar.lock();
-                if (auto p = b ? std::dynamic_pointer_cast<BarProgress>(b->presentation()) : nullptr) p->setValue(to * f);
+                if (auto p = b ? std::dynamic_pointer_cast<BarProgress>(b->presentation()) : nullptr)
+                    p->setValue(to * f);
             });
         }
         if (auto marker = layout.node("bg_roledesc_explight_" + std::to_string(i))) {

@@ -72,8 +72,7 @@ void ServerList::buildRows() {
         component::setSysText(row->member("font_frameserver_name"), font, entry ? entry->name : std::string());
         auto status = entry ? engine::record::wholeOf(entry->status) : std::nullopt;
         auto shown = status ? statusOf(static_cast<long long>(*status)) : std::nullopt;
-        if (!shown)
-            engine::log::print("ui.selectServer: server " + std::to_string(n) + " has no status of 1 to 4");
+        if (!shown) engine::log::print("ui.selectServer: server " + std::to_string(n) + " has no status of 1 to 4");
         auto label = row->member("font_frameserver_status");
         component::setSysText(label, font, shown ? shown->text : "");
         if (shown && label && label->getNode()) label->getNode()->setMaskColor(shown->colour);

@@ -51,14 +51,14 @@ uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, cons
     Value id = userInfo::getUserId();
     write("font_setting_idnumber", id.isNumber() ? engine::numberText(id) : std::string(), true);
     const std::pair<const char*, const char*> captions[] = {
-        {"font_setting_title", "设置"},      {"font_setting_music", "音乐"},
-        {"font_setting_sound", "音效"},      {"font_setting_announcement", "公告"},
-        {"font_setting_feedback", "反馈"},   {"font_setting_exchange", "兑换码"},
+        {"font_setting_title", "设置"},        {"font_setting_music", "音乐"},    {"font_setting_sound", "音效"},
+        {"font_setting_announcement", "公告"}, {"font_setting_feedback", "反馈"}, {"font_setting_exchange", "兑换码"},
         {"font_setting_back", "返回登录"}};
     for (auto [member, caption] : captions) write(member, caption, false);
     // Visible exactly when the option is 1.
     Value opts = options::option();
-    for (auto [indicator, option] : {std::pair{"bg_setting_music", "musicSet"}, std::pair{"bg_setting_sound", "soundSet"}})
+    for (auto [indicator, option] :
+         {std::pair{"bg_setting_music", "musicSet"}, std::pair{"bg_setting_sound", "soundSet"}})
         if (auto w = s->layout.member(indicator)) opts.get(option) == Value(1) ? w->show() : w->hide();
 
     std::weak_ptr<SettingScreen> weak = s;
@@ -67,13 +67,14 @@ uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, cons
             if (auto me = weak.lock()) fn(*me);
         };
     };
-    registerSelectors(s->layout.selectors,
-                      {{"bt_setting_music", on([](SettingScreen& me) { me.toggle("bg_setting_music", "musicSet", true); })},
-                       {"bt_setting_sound", on([](SettingScreen& me) { me.toggle("bg_setting_sound", "soundSet", false); })},
-                       {"bt_setting_back", on([](SettingScreen& me) { me.backToLogin(); })},
-                       {"bt_setting_announcement", [] {}},
-                       {"bt_setting_feedback", [] {}},
-                       {"bt_setting_exchange", [] {}}});
+    registerSelectors(
+        s->layout.selectors,
+        {{"bt_setting_music", on([](SettingScreen& me) { me.toggle("bg_setting_music", "musicSet", true); })},
+         {"bt_setting_sound", on([](SettingScreen& me) { me.toggle("bg_setting_sound", "soundSet", false); })},
+         {"bt_setting_back", on([](SettingScreen& me) { me.backToLogin(); })},
+         {"bt_setting_announcement", [] {}},
+         {"bt_setting_feedback", [] {}},
+         {"bt_setting_exchange", [] {}}});
     auto it = s->layout.selectors.find("bt_setting_close");
     if (it != s->layout.selectors.end())
         component::bindToModule(it->second, agent, on([](SettingScreen& me) { me.hide(); }));

@@ -6,8 +6,8 @@
 #include "engine/Texture.hpp"
 #include "kilnplugins/gameui/Button3State.hpp"
 #include "kilnplugins/gameui/ButtonSwitch.hpp"
-#include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/teamIcon.hpp"
+#include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/uiEffect/tweenTables.hpp"
 
 namespace velmora::social {

@@ -12,11 +12,11 @@
 #include "kilnplugins/Font.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/gameui/UIBase.hpp"
 #include "kilnplugins/lang_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "kilnplugins/ui/gestures.hpp"
 #include "kilnplugins/ui/ui.hpp"
-#include "kilnplugins/gameui/UIBase.hpp"
 #include "scripts/actions/effectPlay.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/cards.hpp"
@@ -168,9 +168,7 @@ void guideStep(Panel& p) {
 }
 
 std::function<void(Panel&)> withFriend(void (*op)(friends::Callback, const Value&), long long user) {
-    return [op, user](Panel&) {
-        op([](const Error& err, const Value&) { printError(err); }, Value(user));
-    };
+    return [op, user](Panel&) { op([](const Error& err, const Value&) { printError(err); }, Value(user)); };
 }
 
 std::vector<Row> makeRows() {
@@ -207,8 +205,7 @@ std::vector<Row> makeRows() {
         {"启动一个ccb", [](Panel&) { say("ui_gm: no screen is named textCountry; nothing opens"); }},
         {"添加钻石", send("test.addCrystal", "{}", 5)},
         {"添加金币", send("test.addGold", "{}", 5)},
-        {"添加关卡跳过命令",
-         send("test.skipLevel", R"({"continent":1,"nation":102,"degree":1,"id":11102009})", 5)},
+        {"添加关卡跳过命令", send("test.skipLevel", R"({"continent":1,"nation":102,"degree":1,"id":11102009})", 5)},
         {"添加邮件自动发送问题", send("test.sendMail", R"({"id":10001})", 0)},
         {"消耗体力", send("test.costTwoEnergy", "{}", 0)},
         {"获取经验卡牌", send("test.addExpCard", "{}", 0)},
@@ -234,7 +231,10 @@ std::vector<Row> makeRows() {
         // Refuses, as its label says.
         {"|cff00ffff拒绝添加好友", withFriend(friends::reject, 10086)},
         {"|cffffcdef是否添加好友",
-         [](Panel& p) { createConfirm::create(p.agent, [] {}, "|cffffcdef确定要删除好友吗？", 1); }},
+         [](Panel& p) {
+             createConfirm::create(
+                 p.agent, [] {}, "|cffffcdef确定要删除好友吗？", 1);
+         }},
         {"|cffffcdef等级开启", [](Panel& p) { component::createLevelStart(p.agent, "|cffffcdef12级开启！"); }},
         {"|cff0000ff搜索好友", [](Panel& p) { newAddFriend(p.agent); }},
         {"|cff0000ff抽奖界面", lottery},
@@ -291,9 +291,8 @@ void Panel::show() {
         grid->addChild(button);
         auto at = gridPosition(k);
         button->setPosition(at.x, at.y);
-        button->setPresentation(std::make_shared<engine::DrawFunction>([](engine::Canvas& c) {
-            c.fillRect(-kButtonW / 2, -kButtonH / 2, kButtonW / 2, kButtonH / 2);
-        }));
+        button->setPresentation(std::make_shared<engine::DrawFunction>(
+            [](engine::Canvas& c) { c.fillRect(-kButtonW / 2, -kButtonH / 2, kButtonW / 2, kButtonH / 2); }));
         button->setMaskColor(engine::Color{kButtonGrey, kButtonGrey, kButtonGrey, 1});
         auto label = newText(grid, sysfonts::sysfont18(), row.label);
         label->setPosition(at.x, at.y);

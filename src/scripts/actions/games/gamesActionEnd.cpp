@@ -110,11 +110,14 @@ void GameEnd::showEffect(const Value& result, Done exit, Done onceMore) {
     std::weak_ptr<GameEnd> weak = self;
     phase_ = Phase::NotReady;
     pop->initEffectScale(nodeOf(layout, "frame_gamessecond"));
-    entry_ = effects::play(agent, kEndTimeline, "gameEnd", gameui::symbolNodes(layout.symbols), [weak] {
-        if (auto s = weak.lock(); s && s->phase_ == Phase::NotReady) s->phase_ = Phase::Ready;
-    }, {.awaited = true, .removeAtEnd = true});
+    entry_ = effects::play(agent, kEndTimeline, "gameEnd", gameui::symbolNodes(layout.symbols),
+                           [weak] {
+                               if (auto s = weak.lock(); s && s->phase_ == Phase::NotReady) s->phase_ = Phase::Ready;
+                           },
+                           {.awaited = true, .removeAtEnd = true});
 
-    component::attachDirectly(layout.selectors, {{"bt_gamessecond_exit", [weak, exit] {
+    component::attachDirectly(layout.selectors, {{"bt_gamessecond_exit",
+                                                  [weak, exit] {
                                                       if (auto s = weak.lock()) s->close(exit);
                                                   }},
                                                  {"bt_gamessecond_once", [weak, onceMore] {

@@ -14,8 +14,8 @@
 
 #include "engine/Agent.hpp"
 #include "engine/Value.hpp"
-#include "scripts/actions/eightStarAction.hpp"
 #include "scripts/actions/effectPlay.hpp"
+#include "scripts/actions/eightStarAction.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/uiEffect/TwoUIEffect.hpp"
 

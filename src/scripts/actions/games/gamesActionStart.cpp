@@ -23,11 +23,13 @@ void GameStart::onGameStartAni(std::function<void()> callback) {
     auto layout = std::make_shared<effects::Layout>(effects::buildLayout(child, kLayout, "gamesActionStart"));
     std::weak_ptr<engine::Agent> weak = child;
     auto symbols = gameui::symbolNodes(layout->symbols);
-    effects::play(child, kTimeline, kAction, symbols, [weak, layout, callback] {
-        layout->remove();
-        if (auto c = weak.lock()) c->remove();
-        if (callback) callback();
-    }, {.awaited = true, .removeAtEnd = true});
+    effects::play(child, kTimeline, kAction, symbols,
+                  [weak, layout, callback] {
+                      layout->remove();
+                      if (auto c = weak.lock()) c->remove();
+                      if (callback) callback();
+                  },
+                  {.awaited = true, .removeAtEnd = true});
 }
 
 }  // namespace velmora::gamesActionStart

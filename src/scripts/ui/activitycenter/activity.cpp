@@ -55,9 +55,7 @@ void CreateOneActButtom::init(const engine::Agent::Ptr& agent, const gameui::Wid
 
 // ---- the event notices ----
 
-bool showsShareNotice() {
-    return !engine::platform::isDesktop() && SDKLoginHelper::getChannel() == "QiHoo360";
-}
+bool showsShareNotice() { return !engine::platform::isDesktop() && SDKLoginHelper::getChannel() == "QiHoo360"; }
 
 std::shared_ptr<NoticesPage> NoticesPage::run(const PageContext& ctx) {
     auto page = std::make_shared<NoticesPage>();
@@ -115,8 +113,10 @@ std::shared_ptr<ActivityScreen> ActivityScreen::make(const engine::Agent::Ptr& a
     std::weak_ptr<ActivityScreen> weak = s;
     guideManager::registerHook(agent, hookName(tutorial::hook::switchSelect),
                                [weak](const guideManager::Next& next, const guideManager::Args& args) {
-                                   if (auto p = weak.lock()) p->guideSwitchSelect(next, args);
-                                   else next.fail("the activity centre is gone");
+                                   if (auto p = weak.lock())
+                                       p->guideSwitchSelect(next, args);
+                                   else
+                                       next.fail("the activity centre is gone");
                                });
     PageContext ctx{agent, &s->layout.symbols, &s->layout.selectors, s->hideEvent};
     s->notices = NoticesPage::run(ctx);
@@ -125,8 +125,10 @@ std::shared_ptr<ActivityScreen> ActivityScreen::make(const engine::Agent::Ptr& a
     s->goldExchange = GoldExchangePage::run(ctx);
     guideManager::registerHook(agent, hookName(tutorial::hook::levelActivityReward),
                                [weak](const guideManager::Next& next, const guideManager::Args& args) {
-                                   if (auto p = weak.lock()) p->guideLevelActivityReward(next, args);
-                                   else next.fail("the activity centre is gone");
+                                   if (auto p = weak.lock())
+                                       p->guideLevelActivityReward(next, args);
+                                   else
+                                       next.fail("the activity centre is gone");
                                });
     registerSelectors(s->layout.selectors, {});
     debugSelectors(s->layout.selectors);

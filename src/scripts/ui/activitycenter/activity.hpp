@@ -76,7 +76,7 @@ struct LevelRewardPage : std::enable_shared_from_this<LevelRewardPage> {
 struct FreePowerPage : std::enable_shared_from_this<FreePowerPage> {
     PageContext ctx;
     std::optional<engine::TimerId> timer;
-    double clock = 0;      // seconds since the epoch, as the server gave them, then counted on
+    double clock = 0;  // seconds since the epoch, as the server gave them, then counted on
     bool claimable = false;
     static std::shared_ptr<FreePowerPage> run(const PageContext& ctx);
     void claim();

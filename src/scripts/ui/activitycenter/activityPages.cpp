@@ -1,7 +1,7 @@
 // The level reward, free energy and gold exchange pages of the activity centre.
 
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 
 #include "engine/DataTables.hpp"
 #include "engine/Log.hpp"

@@ -44,7 +44,8 @@ std::shared_ptr<Page> Page::run(const activity::PageContext& ctx) {
     for (int k = 1; k <= static_cast<int>(table.size()); ++k) {
         component::setSysText(ctx.member("font_activity_type_2_" + std::to_string(k)), sysfonts::sysfont20(),
                               std::to_string(table[static_cast<std::size_t>(k - 1)].amount));
-        if (auto sw = std::dynamic_pointer_cast<gameui::ButtonSwitch>(ctx.member("bt_activity_type_2_" + std::to_string(k))))
+        if (auto sw =
+                std::dynamic_pointer_cast<gameui::ButtonSwitch>(ctx.member("bt_activity_type_2_" + std::to_string(k))))
             switches.push_back({Value(k), sw});
     }
     std::weak_ptr<Page> weak = page;
@@ -95,7 +96,8 @@ void Page::drawRewards(const Tier& tier) {
         if (i < tiles.size())
             tiles[i]->changeReward(icon);
         else
-            tiles.push_back(component::createEquip::create(ctx.agent, holder, icon, static_cast<double>(i) * kTileGap, 0));
+            tiles.push_back(
+                component::createEquip::create(ctx.agent, holder, icon, static_cast<double>(i) * kTileGap, 0));
     }
 }
 

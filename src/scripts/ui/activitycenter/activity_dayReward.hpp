@@ -26,7 +26,7 @@ inline constexpr double kCellGap = 121;
 inline constexpr int kPerRow = 5;
 
 struct SignState {
-    long long today = 0;          // 0: no day to claim
+    long long today = 0;  // 0: no day to claim
     std::map<long long, bool> claimed;
     bool listForm = false;
 };

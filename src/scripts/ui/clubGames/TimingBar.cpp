@@ -27,8 +27,7 @@ Value initTimingBar(TimingBar& self, std::span<const Value> a) {
 }
 
 ClassModule timingBarClass(kTimingBarClass, "", [] {
-    return ClassSpec{.make = makeObject<TimingBar>,
-                     .initialisers = {{"With", initialiser<TimingBar>(initTimingBar)}}};
+    return ClassSpec{.make = makeObject<TimingBar>, .initialisers = {{"With", initialiser<TimingBar>(initTimingBar)}}};
 });
 }  // namespace
 
@@ -49,14 +48,13 @@ void TimingBar::init(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& p
     layout.build(agent, parent, kTimingBarLayout);
     spin_ = spin;
     std::weak_ptr<TimingBar> weak = std::static_pointer_cast<TimingBar>(shared_from_this());
-    button_.make(agent, layout.node("bt_games_4_football"), layout.node("bt_games_4_football_s"),
-                 [weak, touched] {
-                     auto self = weak.lock();
-                     if (!self) return;
-                     soundDispose::battle_shoot();
-                     self->button_.startRing();
-                     if (touched) touched();
-                 });
+    button_.make(agent, layout.node("bt_games_4_football"), layout.node("bt_games_4_football_s"), [weak, touched] {
+        auto self = weak.lock();
+        if (!self) return;
+        soundDispose::battle_shoot();
+        self->button_.startRing();
+        if (touched) touched();
+    });
 }
 
 void TimingBar::setBallPosition(double x, double y) {

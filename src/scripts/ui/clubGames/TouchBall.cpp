@@ -22,8 +22,7 @@ Value initTouchBall(TouchBall& self, std::span<const Value> a) {
 }
 
 ClassModule touchBallClass(kTouchBallClass, "", [] {
-    return ClassSpec{.make = makeObject<TouchBall>,
-                     .initialisers = {{"With", initialiser<TouchBall>(initTouchBall)}}};
+    return ClassSpec{.make = makeObject<TouchBall>, .initialisers = {{"With", initialiser<TouchBall>(initTouchBall)}}};
 });
 }  // namespace
 

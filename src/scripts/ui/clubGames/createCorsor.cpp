@@ -74,16 +74,15 @@ void CreateCorsor::stopRotate() {
 
 void CreateCorsor::createOneButtom(std::function<void(double)> callback) {
     std::weak_ptr<CreateCorsor> weak = std::static_pointer_cast<CreateCorsor>(shared_from_this());
-    button_.make(Agent, layout.node("bt_games_1_football"), layout.node("bt_games_1_football_s"),
-                 [weak, callback] {
-                     auto self = weak.lock();
-                     if (!self) return;
-                     soundDispose::battle_shoot();
-                     self->button_.startRing();
-                     double x = self->cursorX();
-                     self->stopRotate();
-                     if (callback) callback(x);
-                 });
+    button_.make(Agent, layout.node("bt_games_1_football"), layout.node("bt_games_1_football_s"), [weak, callback] {
+        auto self = weak.lock();
+        if (!self) return;
+        soundDispose::battle_shoot();
+        self->button_.startRing();
+        double x = self->cursorX();
+        self->stopRotate();
+        if (callback) callback(x);
+    });
 }
 
 void CreateCorsor::removeOneButtom() { button_.remove(); }

@@ -2,8 +2,8 @@
 
 #include "engine/Record.hpp"
 #include "kilnplugins/audioManager.hpp"
-#include "scripts/ui/clubGames/sceneManager.hpp"
 #include "scripts/logic/train.hpp"
+#include "scripts/ui/clubGames/sceneManager.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/uiManager.hpp"
 
@@ -81,18 +81,21 @@ void GameScreen::reportScore(int gameId, double score, const std::string& screen
             .gameId = gameId,
             .score = score,
             .screen = screen,
-            .hide = [w] {
-                if (auto g = w.lock()) g->hide();
-            },
-            .alive = [w] {
-                auto g = w.lock();
-                return g && !g->closed_;
-            },
+            .hide =
+                [w] {
+                    if (auto g = w.lock()) g->hide();
+                },
+            .alive =
+                [w] {
+                    auto g = w.lock();
+                    return g && !g->closed_;
+                },
             .failed = std::move(failed),
             .again = std::move(again),
-            .opened = [w](const gamesActionEnd::GameEndPtr& p) {
-                if (auto g = w.lock()) g->panel = p;
-            }});
+            .opened =
+                [w](const gamesActionEnd::GameEndPtr& p) {
+                    if (auto g = w.lock()) g->panel = p;
+                }});
 }
 
 }  // namespace velmora::clubGames

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/Agent.hpp"
-#include "engine/Value.hpp"
 #include "engine/Engine.hpp"
+#include "engine/Value.hpp"
 #include "scripts/actions/games/gamesActionEnd.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/uiManager.hpp"

@@ -57,9 +57,9 @@ CrossSetup readSetup(const engine::record::Field& f) {
 }
 
 uiManager::ScreenRegistrar reg("ui.clubGames.headertrain",
-                              [](const engine::Agent::Ptr& agent, const Value&, const engine::Values&) {
-                                  return runCrossGame(kHeaderGame, agent);
-                              });
+                               [](const engine::Agent::Ptr& agent, const Value&, const engine::Values&) {
+                                   return runCrossGame(kHeaderGame, agent);
+                               });
 }  // namespace
 
 std::vector<CrossSetup> crossSetups() {

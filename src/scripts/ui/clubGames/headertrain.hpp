@@ -84,7 +84,8 @@ public:
     gameui::Selectors selectors;
     std::vector<CrossSetup> setups;
     cards::CardPtr card;
-    gamesActionEnd::GameEndPtr endPanel;  // once the report's reply has opened it  // given to show; none when no route passes one
+    gamesActionEnd::GameEndPtr
+        endPanel;  // once the report's reply has opened it  // given to show; none when no route passes one
 
     int spot = 1, cross = 1, score = 0;
     bool firstTouch = true, flying = false, over = false, shown = false;

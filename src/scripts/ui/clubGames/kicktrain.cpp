@@ -4,9 +4,9 @@
 
 namespace velmora::clubGames {
 namespace {
-uiManager::ScreenRegistrar reg("ui.clubGames.kicktrain", [](const engine::Agent::Ptr& agent, const engine::Value&,
-                                                            const engine::Values&) {
-    return shotGame::build(agent, {10003, "kicktrain", false});
-});
+uiManager::ScreenRegistrar reg("ui.clubGames.kicktrain",
+                               [](const engine::Agent::Ptr& agent, const engine::Value&, const engine::Values&) {
+                                   return shotGame::build(agent, {10003, "kicktrain", false});
+                               });
 }  // namespace
 }  // namespace velmora::clubGames

@@ -14,8 +14,8 @@
 #include "scripts/scene/footballerNode.hpp"
 #include "scripts/scene/stages.hpp"
 #include "scripts/ui/clubGames/gameScreen.hpp"
-#include "scripts/ui/clubGames/trainReport.hpp"
 #include "scripts/ui/clubGames/sceneManager.hpp"
+#include "scripts/ui/clubGames/trainReport.hpp"
 
 namespace velmora::clubGames {
 
@@ -72,9 +72,9 @@ RegularTrainPtr runRegularTrain(const engine::Agent::Ptr& agent) {
     g->world = std::make_unique<physics::World>(physics::Vec{0, s.gravity});
     g->ballBody = g->world->addCircle(physics::BodyType::Dynamic, {s.BallCoordX, s.BallCoordY - RegularTrain::kDrop},
                                       RegularTrain::kRadius, {.density = 10, .friction = 0.4, .restitution = 0});
-    g->ground = g->world->addBox(physics::BodyType::Static, {s.BallCoordX, s.BallCoordY + RegularTrain::kGround},
-                                 {engine::screen::contentSize().width, 1},
-                                 {.density = 100, .friction = 0.6, .restitution = 0});
+    g->ground =
+        g->world->addBox(physics::BodyType::Static, {s.BallCoordX, s.BallCoordY + RegularTrain::kGround},
+                         {engine::screen::contentSize().width, 1}, {.density = 100, .friction = 0.6, .restitution = 0});
 
     g->root = gameui::newCCB(agent, gameui::Father(), kJuggleLayout, &g->symbols, &g->selectors).root;
     g->rootNode = g->root;

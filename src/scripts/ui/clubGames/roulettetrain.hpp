@@ -31,13 +31,13 @@ inline constexpr double kRunSpeed = 150, kMarkerSpeed = 200, kTrigger = 105, kEn
 inline constexpr double kWindowFrom = 350, kSureFrom = 375, kWindowTo = 405;
 
 struct Defender {
-    double x, y;         // start
-    const char* wait;    // action at the start
-    double triggerX;     // he starts when this minus the dribbler's x is under 105
+    double x, y;       // start
+    const char* wait;  // action at the start
+    double triggerX;   // he starts when this minus the dribbler's x is under 105
     const char* run;
     const char* tackle;
     double toX, toY;
-    double ballVy;       // the ball's flight along the ground when he wins it
+    double ballVy;  // the ball's flight along the ground when he wins it
 };
 // The five defenders and the sixth row nobody reaches.
 const std::array<Defender, 6>& defenders();

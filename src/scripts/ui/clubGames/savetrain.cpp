@@ -4,9 +4,9 @@
 
 namespace velmora::clubGames {
 namespace {
-uiManager::ScreenRegistrar reg("ui.clubGames.savetrain", [](const engine::Agent::Ptr& agent, const engine::Value&,
-                                                            const engine::Values&) {
-    return shotGame::build(agent, {10002, "savetrain", true});
-});
+uiManager::ScreenRegistrar reg("ui.clubGames.savetrain",
+                               [](const engine::Agent::Ptr& agent, const engine::Value&, const engine::Values&) {
+                                   return shotGame::build(agent, {10002, "savetrain", true});
+                               });
 }  // namespace
 }  // namespace velmora::clubGames

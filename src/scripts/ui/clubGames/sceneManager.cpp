@@ -356,8 +356,8 @@ void SceneManager::moveForwardWithBall(const engine::Node::Ptr& sprite, const en
     setBallPosition(ball, p.x + std::cos(angle) * dis, p.y + std::sin(angle) * dis, 0);
 }
 
-void SceneManager::moveToPosWithBall(const engine::Node::Ptr& sprite, const engine::Node::Ptr& ball, double x,
-                                     double y, Done callback) {
+void SceneManager::moveToPosWithBall(const engine::Node::Ptr& sprite, const engine::Node::Ptr& ball, double x, double y,
+                                     Done callback) {
     std::weak_ptr<SceneManager> self = std::static_pointer_cast<SceneManager>(shared_from_this());
     std::weak_ptr<engine::Node> b = ball;
     moveWith(sprite, x, y, std::move(callback), [self, b](const engine::Node::Ptr& n, double angle, double dt) {

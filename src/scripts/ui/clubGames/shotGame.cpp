@@ -169,8 +169,8 @@ uiManager::ScreenPtr build(const engine::Agent::Ptr& parent, Rules rules) {
     auto g = makeGame<ShotGame>(parent, rules);
     std::weak_ptr<ShotGame> w = g;
     registerSelectors(g->cursor->layout.selectors, {{"bt_games_1_close", [w] {
-                                                          if (auto s = w.lock()) s->hide();
-                                                      }}});
+                                                         if (auto s = w.lock()) s->hide();
+                                                     }}});
     auto start = gamesActionStart::run(g->sceneAgent);
     start->onGameStartAni([w] {
         auto s = w.lock();

@@ -57,9 +57,14 @@ SprintGame::SprintGame(const engine::Agent::Ptr& parent) : GameScreen(parent) {
 
 void SprintGame::startRun() {
     auto w = weakAs<SprintGame>();
-    button_.make(sceneAgent, layout.node("frame_games_2_football"), nullptr,
-                 [w] { if (auto s = w.lock()) s->press(true); },
-                 [w] { if (auto s = w.lock()) s->press(false); });
+    button_.make(
+        sceneAgent, layout.node("frame_games_2_football"), nullptr,
+        [w] {
+            if (auto s = w.lock()) s->press(true);
+        },
+        [w] {
+            if (auto s = w.lock()) s->press(false);
+        });
     step_ = sceneAgent->enterFrame.add([w](double, double dt) {
         if (auto s = w.lock()) s->step(dt);
     });

@@ -22,25 +22,26 @@ const ServerStatus kStatuses[5] = {{"爆满", 229, 22, 22},
                                    {"推荐", 134, 229, 22}};
 
 ClassModule rowClass(kServerSelectorClass, "", [] {
-    return ClassSpec{.make = makeObject<CreateServerSelector>,
-                     .initialisers = {{"", initialiser<CreateServerSelector>([](CreateServerSelector& self,
-                                                                                    std::span<const Value> a) {
-                         auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-                         Value cb = at(4);
-                         std::function<void()> callback;
-                         if (cb.isFunction()) callback = [cb] { cb.call(); };
-                         self.init(at(0).as<engine::Agent>(), static_cast<int>(at(1).asInt()),
-                                   static_cast<int>(at(2).asInt()), at(3).as<gameui::UIBase>(), callback);
-                         return Value();
-                     })}}};
+    return ClassSpec{
+        .make = makeObject<CreateServerSelector>,
+        .initialisers = {
+            {"", initialiser<CreateServerSelector>([](CreateServerSelector& self, std::span<const Value> a) {
+                 auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                 Value cb = at(4);
+                 std::function<void()> callback;
+                 if (cb.isFunction()) callback = [cb] { cb.call(); };
+                 self.init(at(0).as<engine::Agent>(), static_cast<int>(at(1).asInt()), static_cast<int>(at(2).asInt()),
+                           at(3).as<gameui::UIBase>(), callback);
+                 return Value();
+             })}}};
 });
 
 }  // namespace
 
 const ServerStatus (&serverStatuses())[5] { return kStatuses; }
 
-void CreateServerSelector::init(const engine::Agent::Ptr& agent, int row, int count,
-                                const gameui::WidgetPtr& container, std::function<void()> callback) {
+void CreateServerSelector::init(const engine::Agent::Ptr& agent, int row, int count, const gameui::WidgetPtr& container,
+                                std::function<void()> callback) {
     check(agent != nullptr, "CreateServerSelector needs an agent");
     check(container != nullptr && container->getNode() != nullptr, "CreateServerSelector needs its container");
     rtAgent = agent;
@@ -64,9 +65,7 @@ void CreateServerSelector::init(const engine::Agent::Ptr& agent, int row, int co
     });
 }
 
-void CreateServerSelector::tap() {
-    fireTap(selectors, "bt_cover_server");
-}
+void CreateServerSelector::tap() { fireTap(selectors, "bt_cover_server"); }
 
 void CreateServerSelector::remove() {
     if (rootNode) rootNode->remove();

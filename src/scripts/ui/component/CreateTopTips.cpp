@@ -17,8 +17,8 @@
 
 namespace velmora::component {
 
-using engine::Value;
 using engine::numberText;
+using engine::Value;
 
 namespace {
 
@@ -120,9 +120,9 @@ std::string cardListText(const Value& list) {
 }
 
 void CreateTopTips::init(const engine::Agent::Ptr& agent) {
-    rootNode = ownStagePopup(agent, kTipsLayout,
-                             {"font_itemtips_1", "font_itemtips_2", "frame_itemtips_item", "frame_itemtips_box",
-                              "bt_itemtips_close"});
+    rootNode = ownStagePopup(
+        agent, kTipsLayout,
+        {"font_itemtips_1", "font_itemtips_2", "frame_itemtips_item", "frame_itemtips_box", "bt_itemtips_close"});
     rtAgent = rootNode->rtAgent;
     symbols = rootNode->symbols;
     selectors = rootNode->selectors;
@@ -194,7 +194,9 @@ void CreateTopTips::initAwardTipsInfo(Value value, Value kind) {
         write("font_itemtips_2", 16, kCardsExplanation, 250);
     } else if (k == "equips") {
         Value first = data.isTable() ? data.get(Value(1)) : Value();
-        Value idv = data.isTable() && !data.get("id").isNil() ? data.get("id") : first.isTable() ? first.get("id") : first;
+        Value idv = data.isTable() && !data.get("id").isNil() ? data.get("id")
+                    : first.isTable()                         ? first.get("id")
+                                                              : first;
         auto id = idIn(idv);
         auto proto = id ? equip::getEquipBaseData(*id) : std::nullopt;
         if (!proto) {
@@ -308,7 +310,8 @@ void CreateLotterySelector::init(const engine::Agent::Ptr& agent, const gameui::
         }
         std::size_t n = index.isTable() ? index.length() : 0;
         if (n > 0) {
-            auto pick = engine::Engine::get().random().range(1, static_cast<std::int64_t>(std::min<std::size_t>(n, 24)));
+            auto pick =
+                engine::Engine::get().random().range(1, static_cast<std::int64_t>(std::min<std::size_t>(n, 24)));
             if (auto id = idIn(index.get(Value(static_cast<double>(pick))))) record = equip::getEquipBaseData(*id);
         }
     }

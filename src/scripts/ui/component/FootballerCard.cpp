@@ -32,8 +32,7 @@ Value initCard(FootballerCard& self, std::span<const Value> a) {
 }
 
 ClassModule cardClass(kCardClass, "", [] {
-    return ClassSpec{.make = makeObject<FootballerCard>,
-                     .initialisers = {{"", initialiser<FootballerCard>(initCard)}}};
+    return ClassSpec{.make = makeObject<FootballerCard>, .initialisers = {{"", initialiser<FootballerCard>(initCard)}}};
 });
 
 }  // namespace
@@ -114,9 +113,7 @@ void FootballerCard::setSelectState() {
     showMember("s9_role_s", true);
 }
 
-void FootballerCard::listen(std::function<void()> fn) {
-    onTap("bt_role_button", rtAgent, std::move(fn));
-}
+void FootballerCard::listen(std::function<void()> fn) { onTap("bt_role_button", rtAgent, std::move(fn)); }
 
 void FootballerCard::addTapListener(std::function<void(const cards::CardPtr&)> callback) {
     selectCallback = callback ? std::move(callback) : [](const cards::CardPtr&) {};
@@ -252,8 +249,13 @@ void FootballerCard::remove() {
 
 FootballerCardPtr createFootballerCard(const engine::Agent::Ptr& agent, const engine::Node::Ptr& parent,
                                        cards::CardPtr card, double x, double y, int page, int count) {
-    Value a[] = {Value(agent), Value(std::make_shared<NodeValue>(parent)), Value(std::make_shared<CardValue>(std::move(card))), Value(x), Value(y),
-                 Value(page), Value(count)};
+    Value a[] = {Value(agent),
+                 Value(std::make_shared<NodeValue>(parent)),
+                 Value(std::make_shared<CardValue>(std::move(card))),
+                 Value(x),
+                 Value(y),
+                 Value(page),
+                 Value(count)};
     return construct<FootballerCard>(requireClass(kCardClass), "new", a);
 }
 
@@ -277,8 +279,9 @@ std::vector<cards::CardPtr> sort(std::vector<cards::CardPtr>& list, bool ascendi
     for (int i = 0; i < 6; ++i) {
         auto& g = groups[ascending ? i : 5 - i];
         // Stable, so one quality and line keeps the type-id order.
-        std::stable_sort(g.begin(), g.end(),
-                         [](const cards::CardPtr& a, const cards::CardPtr& b) { return a->location() < b->location(); });
+        std::stable_sort(g.begin(), g.end(), [](const cards::CardPtr& a, const cards::CardPtr& b) {
+            return a->location() < b->location();
+        });
         out.insert(out.end(), g.begin(), g.end());
     }
     return out;

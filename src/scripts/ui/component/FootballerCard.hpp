@@ -135,9 +135,9 @@ using PageCallback = std::function<void(const PageTiles& tiles, std::function<vo
 
 struct Args {
     engine::Agent::Ptr agent;
-    gameui::WidgetPtr clip;      // holds the scroll touch node and is clipped to the rectangle
-    engine::Node::Ptr moved;     // holds the tiles; the scroll moves it
-    gameui::WidgetPtr label;     // "page/pages"
+    gameui::WidgetPtr clip;   // holds the scroll touch node and is clipped to the rectangle
+    engine::Node::Ptr moved;  // holds the tiles; the scroll moves it
+    gameui::WidgetPtr label;  // "page/pages"
     std::vector<cards::CardPtr> cards;
     funcs::PageLayout layout;
     funcs::CutRect rect;

@@ -18,7 +18,7 @@ struct State {
     Args args;
     funcs::PageCells cells;  // page → slot → cell, the card held in the cell's data
     std::vector<double> pins;
-    PageTiles tiles;         // footballerCardList: present while built or building
+    PageTiles tiles;          // footballerCardList: present while built or building
     std::map<int, bool> map;  // true once built, false once dropped
     int pageNum = 0, num = 0;
     ui::NodePtr scroll;
@@ -104,9 +104,9 @@ void buildPage(int page, std::function<void()> then) {
                     done(Error(), true);
                 };
                 try {
-                    auto tile = st.args.maker ? st.args.maker(st.args.moved, cardOf(cell), cell.x, cell.y, page, slot,
-                                                              finish)
-                                              : nullptr;
+                    auto tile = st.args.maker
+                                    ? st.args.maker(st.args.moved, cardOf(cell), cell.x, cell.y, page, slot, finish)
+                                    : nullptr;
                     if (state().tiles.count(page)) state().tiles[page][slot] = tile;
                     if (!st.args.maker) finish();
                 } catch (const std::exception& e) {

@@ -10,11 +10,10 @@ namespace velmora::component {
 
 namespace {
 ClassModule scrollClass(kHorizontalScrollClass, "", [] {
-    return ClassSpec{.make = makeObject<HorizontalScroll>,
-                     .initialisers = {{"", initialiser<HorizontalScroll>(
-                                               [](HorizontalScroll&, std::span<const engine::Value>) {
-                                                   return engine::Value();
-                                               })}}};
+    return ClassSpec{
+        .make = makeObject<HorizontalScroll>,
+        .initialisers = {{"", initialiser<HorizontalScroll>(
+                                  [](HorizontalScroll&, std::span<const engine::Value>) { return engine::Value(); })}}};
 });
 }  // namespace
 
@@ -26,8 +25,8 @@ std::vector<double> scrollPins(int count, double step, double visibleWidth) {
     return pins;
 }
 
-void HorizontalScroll::init(const engine::Agent::Ptr& agent, const engine::Node::Ptr& p, double s, double tw,
-                            double th, double vw, ScrollPhysics ph, const engine::Node::Ptr& m) {
+void HorizontalScroll::init(const engine::Agent::Ptr& agent, const engine::Node::Ptr& p, double s, double tw, double th,
+                            double vw, ScrollPhysics ph, const engine::Node::Ptr& m) {
     check(agent && p && m, "HorizontalScroll needs an agent, a parent node and a node to move");
     rtAgent = agent, parent = p, moved = m;
     step = s, touchWidth = tw, touchHeight = th, visibleWidth = vw, physics = ph;

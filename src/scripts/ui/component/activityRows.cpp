@@ -26,9 +26,9 @@ void runChain(const engine::Agent::Ptr& agent, const engine::Node::Ptr& node, st
               std::size_t i, std::weak_ptr<CreateSelection> owner, std::function<void()> onDone) {
     if (i == legs->size()) return onDone();
     const Leg& leg = (*legs)[i];
-    auto t = gameui::trailer::moveDistance(agent, node, leg.seconds, 0.0, leg.dy, [agent, node, legs, i, owner, onDone] {
-        runChain(agent, node, legs, i + 1, owner, onDone);
-    });
+    auto t = gameui::trailer::moveDistance(
+        agent, node, leg.seconds, 0.0, leg.dy,
+        [agent, node, legs, i, owner, onDone] { runChain(agent, node, legs, i + 1, owner, onDone); });
     if (auto p = owner.lock()) p->tweens.push_back(t);
 }
 void runLegs(CreateSelection& owner, const std::vector<std::pair<engine::Node::Ptr, Legs>>& moves,
@@ -125,7 +125,8 @@ void CreateSelection::selectionsMoveDown(std::function<void()> callback) {
     std::vector<std::pair<engine::Node::Ptr, Legs>> moves;
     if (auto all = rows.lock())
         for (const auto& r : *all)
-            if (r->position > position && r->rootNode) moves.push_back({r->rootNode->getNode(), {{0.15, 195}, {0.1, -30}}});
+            if (r->position > position && r->rootNode)
+                moves.push_back({r->rootNode->getNode(), {{0.15, 195}, {0.1, -30}}});
     if (auto d = node("frame_activitybeta_drawer")) moves.push_back({d, {{0.15, 130}, {0.1, -30}}});
     runLegs(*this, moves, [this, callback] {
         tweens.clear();
@@ -139,7 +140,8 @@ void CreateSelection::selectionsMoveUp(std::function<void()> callback, bool keep
     std::vector<std::pair<engine::Node::Ptr, Legs>> moves;
     if (auto all = rows.lock())
         for (const auto& r : *all)
-            if (r->position > position && r->rootNode) moves.push_back({r->rootNode->getNode(), {{0.1, 30}, {0.15, -195}}});
+            if (r->position > position && r->rootNode)
+                moves.push_back({r->rootNode->getNode(), {{0.1, 30}, {0.15, -195}}});
     if (auto d = node("frame_activitybeta_drawer")) moves.push_back({d, {{0.1, 30}, {0.15, -130}}});
     runLegs(*this, moves, [this, callback, keepLocked] {
         tweens.clear();

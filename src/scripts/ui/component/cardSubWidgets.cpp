@@ -42,35 +42,39 @@ std::optional<std::int64_t> wholeIn(const Value& v) {
 }
 
 ClassModule bigRoleClass("CreateBigRole", "", [] {
-    return ClassSpec{.make = makeObject<CreateBigRole>,
-                     .initialisers = {{"", initialiser<CreateBigRole>([](CreateBigRole& self, std::span<const Value> a) {
-                         self.init(at(a, 0).as<engine::Agent>(), at(a, 1).as<gameui::UIBase>(), cardIn(at(a, 2)),
-                                   at(a, 3).isBool() && at(a, 3).asBool());
-                         return Value();
-                     })}}};
+    return ClassSpec{
+        .make = makeObject<CreateBigRole>,
+        .initialisers = {{"", initialiser<CreateBigRole>([](CreateBigRole& self, std::span<const Value> a) {
+                              self.init(at(a, 0).as<engine::Agent>(), at(a, 1).as<gameui::UIBase>(), cardIn(at(a, 2)),
+                                        at(a, 3).isBool() && at(a, 3).asBool());
+                              return Value();
+                          })}}};
 });
 ClassModule formClass("FootballerForm", "", [] {
-    return ClassSpec{.make = makeObject<FootballerForm>,
-                     .initialisers = {{"", initialiser<FootballerForm>([](FootballerForm& self, std::span<const Value> a) {
-                         self.init(at(a, 0).as<engine::Agent>(), nodeIn(at(a, 1)), at(a, 2));
-                         return Value();
-                     })}}};
+    return ClassSpec{
+        .make = makeObject<FootballerForm>,
+        .initialisers = {{"", initialiser<FootballerForm>([](FootballerForm& self, std::span<const Value> a) {
+                              self.init(at(a, 0).as<engine::Agent>(), nodeIn(at(a, 1)), at(a, 2));
+                              return Value();
+                          })}}};
 });
 ClassModule headClass("footballTeamIcon", "", [] {
     return ClassSpec{
         .make = makeObject<footballTeamIcon>,
         .initialisers = {{"", initialiser<footballTeamIcon>([](footballTeamIcon& self, std::span<const Value> a) {
-            self.init(at(a, 0).as<engine::Agent>(), nodeIn(at(a, 1)), cardIn(at(a, 2)), at(a, 3).asNumber(0));
-            return Value();
-        })}}};
+                              self.init(at(a, 0).as<engine::Agent>(), nodeIn(at(a, 1)), cardIn(at(a, 2)),
+                                        at(a, 3).asNumber(0));
+                              return Value();
+                          })}}};
 });
 ClassModule dotClass("gameui.CreateOneDot", "", [] {
     return ClassSpec{.make = makeObject<CreateOneDot>,
                      .initialisers = {{"", initialiser<CreateOneDot>([](CreateOneDot& self, std::span<const Value> a) {
-                         self.init(at(a, 0).as<engine::Agent>(), at(a, 1).as<gameui::UIBase>(),
-                                   static_cast<int>(at(a, 2).asNumber(1)), static_cast<int>(at(a, 3).asNumber(1)));
-                         return Value();
-                     })}}};
+                                           self.init(at(a, 0).as<engine::Agent>(), at(a, 1).as<gameui::UIBase>(),
+                                                     static_cast<int>(at(a, 2).asNumber(1)),
+                                                     static_cast<int>(at(a, 3).asNumber(1)));
+                                           return Value();
+                                       })}}};
 });
 
 const char* const kLines[] = {"cf", "mf", "df", "gk"};

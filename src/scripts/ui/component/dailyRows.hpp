@@ -63,8 +63,8 @@ public:
     SignIcon icon;
     int flag = -1;
 
-    void init(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent, engine::Value value, double x,
-              double y, engine::Value kind);
+    void init(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent, engine::Value value, double x, double y,
+              engine::Value kind);
     void initOneSignInGift();
     void setSignDay(int day);
     void setGetState(int flag);
@@ -78,8 +78,8 @@ private:
     std::function<void(CreateSignSelection&)> onClaim_;
 };
 using SignCellPtr = std::shared_ptr<CreateSignSelection>;
-SignCellPtr newSignCell(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent, engine::Value value,
-                        double x, double y, engine::Value kind);
+SignCellPtr newSignCell(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent, engine::Value value, double x,
+                        double y, engine::Value kind);
 
 class CreateOneLight : public LayoutRow {
 public:

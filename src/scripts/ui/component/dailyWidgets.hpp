@@ -41,10 +41,9 @@ std::shared_ptr<T> makeRow(const char* className) {
 }
 template <class T>
 ClassSpec rowSpec() {
-    return ClassSpec{.make = makeObject<T>,
-                     .initialisers = {{"", initialiser<T>([](T&, std::span<const engine::Value>) {
-                                           return engine::Value();
-                                       })}}};
+    return ClassSpec{
+        .make = makeObject<T>,
+        .initialisers = {{"", initialiser<T>([](T&, std::span<const engine::Value>) { return engine::Value(); })}}};
 }
 
 // The award popup as every daily screen shows it: fill (which applies the
@@ -97,12 +96,12 @@ std::shared_ptr<T> currentScreen() {
 }
 template <class T>
 uiManager::ScreenRegistrar registerScreen(const char* module) {
-    return uiManager::ScreenRegistrar(module, [](const engine::Agent::Ptr& agent, const engine::Value&,
-                                                 const engine::Values&) {
-        auto s = T::make(agent);
-        engine::moduleState<CurrentScreen<T>>().screen = s;
-        return std::static_pointer_cast<uiManager::Screen>(s);
-    });
+    return uiManager::ScreenRegistrar(module,
+                                      [](const engine::Agent::Ptr& agent, const engine::Value&, const engine::Values&) {
+                                          auto s = T::make(agent);
+                                          engine::moduleState<CurrentScreen<T>>().screen = s;
+                                          return std::static_pointer_cast<uiManager::Screen>(s);
+                                      });
 }
 
 }  // namespace velmora::component

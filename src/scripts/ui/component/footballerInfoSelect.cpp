@@ -19,11 +19,11 @@ struct Row {
     const char* label;
     const char* field;
 };
-const Row kRows[kInfoRows] = {{"速度", "spe"},     {"力量", "str"},      {"射门", "sho"},      {"拦截", "int"},
-                              {"抢断", "ste"},     {"传球", "pas"},      {"盘带", "dri"},      {"意识", "awa"},
-                              {"扑救", "fig"},     {"等级", "lv"},       {"国籍", "country"},  {"位置", "location"},
-                              {"名气", "visibility"}, {"球队", "club"},  {"生日", "birthday"}, {"身高", "height"},
-                              {"体重", "weight"},  {"技能", "skillId"}};
+const Row kRows[kInfoRows] = {{"速度", "spe"},        {"力量", "str"},    {"射门", "sho"},      {"拦截", "int"},
+                              {"抢断", "ste"},        {"传球", "pas"},    {"盘带", "dri"},      {"意识", "awa"},
+                              {"扑救", "fig"},        {"等级", "lv"},     {"国籍", "country"},  {"位置", "location"},
+                              {"名气", "visibility"}, {"球队", "club"},   {"生日", "birthday"}, {"身高", "height"},
+                              {"体重", "weight"},     {"技能", "skillId"}};
 
 std::string text(const Value& v) {
     if (v.isString()) return v.asString();

@@ -33,7 +33,7 @@ std::string infoValue(const Card& card, int k);
 class footballerInfoSelect : public LayoutRow {
 public:
     cards::CardPtr card;
-    FootballerCardPtr tile;               // built with the first card shown, then redrawn
+    FootballerCardPtr tile;                // built with the first card shown, then redrawn
     std::vector<EquipIconPtr> equipIcons;  // by slot, for the pieces the store holds
 
     // `new`: agent, parent widget, card or none.

@@ -92,7 +92,8 @@ void footballerinfo::fill() {
     auto name = fame.find(c.visibility());
     setSysText(member("font_roleproperly_visibility"), sysfonts::sysfont18(),
                name != fame.end() ? name->second : std::string());
-    setSysText(member("font_roleproperly_leadership"), sysfonts::sysfont14(), engine::numberText(c.number("leadernum")));
+    setSysText(member("font_roleproperly_leadership"), sysfonts::sysfont14(),
+               engine::numberText(c.number("leadernum")));
     setSysText(member("font_roleproperty_level"), sysfonts::sysfont14(), lv);
     equipSprites.assign(4, nullptr);
     const auto& slots = c.equips();

@@ -29,7 +29,7 @@ inline constexpr double kEquipScale = 0.7;
 
 class footballerinfo : public LayoutRow {
 public:
-    cards::CardPtr data;   // none for an empty panel
+    cards::CardPtr data;     // none for an empty panel
     std::int64_t index = 0;  // the card's uuid
     HeadPtr icon;
     // The equipment sprites shown, by slot 1 to 4 (null for an empty slot).

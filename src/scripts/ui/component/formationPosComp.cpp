@@ -20,17 +20,17 @@ struct PitchArgs : engine::Object {
 };
 
 ClassModule pitchClass("formationPosComp", "", [] {
-    return ClassSpec{.make = makeObject<formationPosComp>,
-                     .initialisers = {{"", initialiser<formationPosComp>([](formationPosComp& self,
-                                                                              std::span<const Value> a) {
-                         auto arg = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-                         auto held = arg(2).as<PitchArgs>();
-                         self.init(arg(0).as<engine::Agent>(), nodeIn(arg(1)),
-                                   held ? held->data : formationPosComp::Data{},
-                                   held ? held->mycards : std::vector<cards::CardPtr>{},
-                                   static_cast<int>(arg(3).asNumber(0)));
-                         return Value();
-                     })}}};
+    return ClassSpec{
+        .make = makeObject<formationPosComp>,
+        .initialisers = {{"", initialiser<formationPosComp>([](formationPosComp& self, std::span<const Value> a) {
+                              auto arg = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                              auto held = arg(2).as<PitchArgs>();
+                              self.init(arg(0).as<engine::Agent>(), nodeIn(arg(1)),
+                                        held ? held->data : formationPosComp::Data{},
+                                        held ? held->mycards : std::vector<cards::CardPtr>{},
+                                        static_cast<int>(arg(3).asNumber(0)));
+                              return Value();
+                          })}}};
 });
 
 std::optional<int> digitIn(const std::string& text, int lo, int hi) {
@@ -175,7 +175,8 @@ HeadPtr formationPosComp::head(int slot) const {
 }
 
 std::size_t formationPosComp::headCount() const {
-    return static_cast<std::size_t>(std::count_if(teamIcon.begin(), teamIcon.end(), [](const HeadPtr& h) { return h != nullptr; }));
+    return static_cast<std::size_t>(
+        std::count_if(teamIcon.begin(), teamIcon.end(), [](const HeadPtr& h) { return h != nullptr; }));
 }
 
 PitchPtr createFormationPosComp(const engine::Agent::Ptr& agent, const engine::Node::Ptr& host,
@@ -183,8 +184,8 @@ PitchPtr createFormationPosComp(const engine::Agent::Ptr& agent, const engine::N
     auto held = std::make_shared<PitchArgs>();
     held->data = std::move(data);
     held->mycards = std::move(mycards);
-    Value a[] = {Value(agent), Value(std::make_shared<NodeValue>(host)), Value(std::static_pointer_cast<engine::Object>(held)),
-                 Value(flag)};
+    Value a[] = {Value(agent), Value(std::make_shared<NodeValue>(host)),
+                 Value(std::static_pointer_cast<engine::Object>(held)), Value(flag)};
     return construct<formationPosComp>(requireClass("formationPosComp"), "new", a);
 }
 

@@ -14,17 +14,17 @@ using engine::Value;
 
 namespace {
 ClassModule noticeClass("gameui.CreateSmallNotice", "", [] {
-    return ClassSpec{.make = makeObject<CreateSmallNotice>,
-                     .initialisers = {{"", initialiser<CreateSmallNotice>([](CreateSmallNotice& self,
-                                                                                std::span<const Value> a) {
-                         auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-                         std::vector<std::string> tips;
-                         if (auto t = at(2).asTable())
-                             for (const Value& v : t->listPart())
-                                 if (v.isString()) tips.push_back(v.asString());
-                         self.init(at(0).as<engine::Agent>(), at(1).as<gameui::UIBase>(), std::move(tips));
-                         return Value();
-                     })}}};
+    return ClassSpec{
+        .make = makeObject<CreateSmallNotice>,
+        .initialisers = {{"", initialiser<CreateSmallNotice>([](CreateSmallNotice& self, std::span<const Value> a) {
+                              auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                              std::vector<std::string> tips;
+                              if (auto t = at(2).asTable())
+                                  for (const Value& v : t->listPart())
+                                      if (v.isString()) tips.push_back(v.asString());
+                              self.init(at(0).as<engine::Agent>(), at(1).as<gameui::UIBase>(), std::move(tips));
+                              return Value();
+                          })}}};
 });
 }  // namespace
 

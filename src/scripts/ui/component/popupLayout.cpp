@@ -1,14 +1,14 @@
 #include "scripts/ui/component/popupLayout.hpp"
 
 #include "engine/Log.hpp"
-#include "kilnplugins/kiln_error.hpp"
-#include "kilnplugins/ui/ui.hpp"
 #include "kilnplugins/bestfit.hpp"
-#include "scripts/ui/component/CreateOneGift.hpp"
 #include "kilnplugins/gameui/TextWidget.hpp"
 #include "kilnplugins/gameui/ccb_converter.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
+#include "kilnplugins/kiln_error.hpp"
+#include "kilnplugins/ui/ui.hpp"
 #include "launcher/sessionLinks.hpp"
+#include "scripts/ui/component/CreateOneGift.hpp"
 
 namespace velmora::component {
 

@@ -24,26 +24,26 @@ void hold(std::shared_ptr<TextPopup> p) {
 }
 
 ClassModule instructionsClass(kInstructionsClass, "", [] {
-    return ClassSpec{.make = makeObject<CreateInstructions>,
-                     .initialisers = {{"", initialiser<CreateInstructions>(
-                                               [](CreateInstructions& self, std::span<const Value> a) {
-                                                   auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-                                                   self.init(at(0).as<engine::Agent>(), at(2));
-                                                   return Value();
-                                               })}}};
+    return ClassSpec{
+        .make = makeObject<CreateInstructions>,
+        .initialisers = {{"", initialiser<CreateInstructions>([](CreateInstructions& self, std::span<const Value> a) {
+                              auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                              self.init(at(0).as<engine::Agent>(), at(2));
+                              return Value();
+                          })}}};
 });
 
 ClassModule levelStartClass(kLevelStartClass, "", [] {
-    return ClassSpec{.make = makeObject<CreateLevelStart>,
-                     .initialisers = {{"", initialiser<CreateLevelStart>([](CreateLevelStart& self,
-                                                                                std::span<const Value> a) {
-                         auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-                         Value cb = at(2);
-                         std::function<void()> callback;
-                         if (cb.isFunction()) callback = [cb] { cb.call(); };
-                         self.init(at(0).as<engine::Agent>(), at(1).isString() ? at(1).asString() : "", callback);
-                         return Value();
-                     })}}};
+    return ClassSpec{
+        .make = makeObject<CreateLevelStart>,
+        .initialisers = {{"", initialiser<CreateLevelStart>([](CreateLevelStart& self, std::span<const Value> a) {
+                              auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                              Value cb = at(2);
+                              std::function<void()> callback;
+                              if (cb.isFunction()) callback = [cb] { cb.call(); };
+                              self.init(at(0).as<engine::Agent>(), at(1).isString() ? at(1).asString() : "", callback);
+                              return Value();
+                          })}}};
 });
 
 }  // namespace
@@ -112,7 +112,8 @@ void CreateInstructions::init(engine::Agent::Ptr agent, Value record) {
 
 void CreateInstructions::initInfo() {
     Value text = args.get("text");
-    if (!text.isString() && !text.isNil()) engine::log::print("CreateInstructions: the text is not a text: " + text.toString());
+    if (!text.isString() && !text.isNil())
+        engine::log::print("CreateInstructions: the text is not a text: " + text.toString());
     writeText(text.isString() ? text.asString() : "", 470);
 }
 

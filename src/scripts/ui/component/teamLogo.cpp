@@ -14,7 +14,8 @@ engine::Node::Ptr addTeamLogo(const engine::Node::Ptr& parent, const engine::Val
     auto t = engine::textures::loadNow(*uri);
     if (!t || !t->ready()) return nullptr;
     auto n = engine::Node::create();
-    n->setPresentation(std::make_shared<engine::ImageRect>(t, engine::Rect{0, 0, double(t->width()), double(t->height())}));
+    n->setPresentation(
+        std::make_shared<engine::ImageRect>(t, engine::Rect{0, 0, double(t->width()), double(t->height())}));
     n->setScale(scale, scale);
     parent->addChild(n);
     return n;

@@ -11,8 +11,7 @@ ClassModule toolManagerClass(kToolManagerClass, "", [] {
     return ClassSpec{.make = makeObject<toolManager>,
                      .initialisers = {{"WithRta", initialiser<toolManager>(
                                                       [](toolManager& self, std::span<const engine::Value> args) {
-                                                          if (!args.empty())
-                                                              self.rtAgent = args[0].as<engine::Agent>();
+                                                          if (!args.empty()) self.rtAgent = args[0].as<engine::Agent>();
                                                           return engine::Value();
                                                       })}}};
 });

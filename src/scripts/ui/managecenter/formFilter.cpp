@@ -14,9 +14,7 @@ namespace {
 
 constexpr std::array<int, 6> kCost{1, 2, 4, 7, 11, 16};
 
-std::int64_t footballerId(const cards::CardPtr& c) {
-    return c->prototype().roleId ? c->prototype().roleId : c->id();
-}
+std::int64_t footballerId(const cards::CardPtr& c) { return c->prototype().roleId ? c->prototype().roleId : c->id(); }
 
 std::size_t lineOf(const cards::CardPtr& c) {
     int l = c->location();

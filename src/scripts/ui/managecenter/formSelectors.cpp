@@ -19,9 +19,9 @@ struct Name {
     int code;
     const char* name;
 };
-constexpr Name kPositionNames[] = {{11, "LW"},  {12, "CF"}, {13, "ST"}, {14, "RW"}, {21, "CAM"},
-                                   {22, "LM"},  {23, "CM"}, {24, "RM"}, {25, "CDM"}, {31, "LWB"},
-                                   {32, "LB"},  {33, "CB"}, {34, "RB"}, {35, "RWB"}, {41, "GK"}};
+constexpr Name kPositionNames[] = {{11, "LW"}, {12, "CF"}, {13, "ST"}, {14, "RW"},  {21, "CAM"},
+                                   {22, "LM"}, {23, "CM"}, {24, "RM"}, {25, "CDM"}, {31, "LWB"},
+                                   {32, "LB"}, {33, "CB"}, {34, "RB"}, {35, "RWB"}, {41, "GK"}};
 constexpr engine::Color rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1}; }
 constexpr std::array<engine::Color, 4> kLineColours{rgb(255, 100, 50), rgb(180, 255, 0), rgb(0, 180, 255),
                                                     rgb(255, 200, 0)};
@@ -98,9 +98,7 @@ std::array<int, 11> slotCodes(int index) {
     return out;
 }
 
-int tacticOf(int index) {
-    return index >= 1 && index <= 4 ? tactics::kIds[static_cast<std::size_t>(index - 1)] : 0;
-}
+int tacticOf(int index) { return index >= 1 && index <= 4 ? tactics::kIds[static_cast<std::size_t>(index - 1)] : 0; }
 int tacticIndex(int tid) {
     auto it = std::find(tactics::kIds.begin(), tactics::kIds.end(), tid);
     return it == tactics::kIds.end() ? 0 : static_cast<int>(it - tactics::kIds.begin()) + 1;
@@ -210,7 +208,7 @@ void CreateFormSelector::tapped() {
     if (!choosable || group->lastAccepted == index) return;
     if (!kept.complete()) {
         warning("CreateFormSelector: formation " + std::to_string(formationId()) +
-                             " has no footballer for every slot; nothing is sent");
+                " has no footballer for every slot; nothing is sent");
         return;
     }
     group->lastAccepted = index;

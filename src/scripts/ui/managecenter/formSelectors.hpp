@@ -72,7 +72,7 @@ struct FormArgs {
 class CreateFormSelector;
 struct FormGroup {
     std::map<int, std::weak_ptr<CreateFormSelector>> tiles;  // by index
-    int lastAccepted = 0;                                     // 0 for none
+    int lastAccepted = 0;                                    // 0 for none
     // The owned footballers read once for all tiles built at one moment; none: each tile reads them.
     std::shared_ptr<const std::vector<testFormFilter::Footballer>> owned;
 };

@@ -14,9 +14,7 @@ namespace velmora {
 
 namespace lineupPanel {
 double breath(double t) { return 1.1 + 0.1 * std::sin(2 * std::numbers::pi * t / kBreathPeriod); }
-std::string markOf(double left, double right) {
-    return right > left ? "up" : right < left ? "down" : "equal";
-}
+std::string markOf(double left, double right) { return right > left ? "up" : right < left ? "down" : "equal"; }
 }  // namespace lineupPanel
 
 namespace {
@@ -218,8 +216,8 @@ void lineup::hideClickDown() { showMember("bg_lineup_takeoff", false); }
 
 std::string lineup::mark(int row) const {
     for (const char* group : kMarks)
-        if (shown(std::string("frame_lineup_") + group) && shown(std::string("frame_lineup_") + group + "_" +
-                                                                 std::to_string(row)))
+        if (shown(std::string("frame_lineup_") + group) &&
+            shown(std::string("frame_lineup_") + group + "_" + std::to_string(row)))
             return group;
     return "";
 }

@@ -28,7 +28,8 @@ namespace velmora {
 namespace lineupPanel {
 inline constexpr const char* kLayout = "res://res/ui/Resources/team_adjust.ccb";
 inline constexpr std::array<const char*, 9> kAttributes{"spe", "str", "sho", "int", "ste", "pas", "dri", "awa", "fig"};
-inline constexpr std::array<const char*, 9> kLabels{"速度", "力量", "射门", "拦截", "抢断", "传球", "盘带", "意识", "扑救"};
+inline constexpr std::array<const char*, 9> kLabels{"速度", "力量", "射门", "拦截", "抢断",
+                                                    "传球", "盘带", "意识", "扑救"};
 inline constexpr const char* kCleared = "--";
 inline constexpr const char* kOverLeadership = "领导力超出上限,不可替换";
 inline constexpr const char* kOnThePitch = "球场上已有该球员,不可替换";

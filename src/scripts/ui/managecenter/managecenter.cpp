@@ -33,11 +33,11 @@ uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, cons
     return std::static_pointer_cast<uiManager::Screen>(ManageCenter::make(agent));
 });
 
-const std::vector<const char*> kRequired{
-    "frame_managecenter_court_content", "frame_managecenter_nature", "frame_formation_child_content",
-    "frame_lineup_content",            "frame_managecenter_info",   "frame_managecenter_header",
-    "frame_formation_header",          "frame_formation_father_content", "frame_managecenter_best",
-    "frame_managecenter_fightchange"};
+const std::vector<const char*> kRequired{"frame_managecenter_court_content", "frame_managecenter_nature",
+                                         "frame_formation_child_content",    "frame_lineup_content",
+                                         "frame_managecenter_info",          "frame_managecenter_header",
+                                         "frame_formation_header",           "frame_formation_father_content",
+                                         "frame_managecenter_best",          "frame_managecenter_fightchange"};
 
 // Digits 2 to 7 of a seven-digit type id: the id without its quality digit.
 std::int64_t withoutQuality(std::int64_t id) { return id % 1000000; }
@@ -119,24 +119,25 @@ void ManageCenter::build() {
             if (auto p = weak.lock()) p->openAtOnce(name);
         };
     };
-    registerSelectors(layout_.selectors,
-                      {{"bt_lineup_adjust", act(&ManageCenter::adjust)},
-                       {"bt_lineup_onebt", act(&ManageCenter::bestLineUp)},
-                       {"bt_managecenter_1", opens("teamMembers")},
-                       {"bt_managecenter_2", opens(teamFormScreen::kName)},
-                       {"bt_managecenter_3",
-                        [weak] {
-                            if (auto p = weak.lock()) uiManager::showUI(p->agent_, Value(), Value("teamTactics"));
-                        }},
-                       {"bt_managecenter_4", opens("teamequipment")},
-                       {"bt_managecenter_5", opens("teamwarehouse")},
-                       {"bt_managecenter_q", [] {}},
-                       {"bt_managecenter_close", [weak] {
-                            if (auto p = weak.lock()) p->hide();
-                        }},
-                       {"bt_formation_close", [weak] {
-                            if (auto p = weak.lock()) p->hide();
-                        }}});
+    registerSelectors(layout_.selectors, {{"bt_lineup_adjust", act(&ManageCenter::adjust)},
+                                          {"bt_lineup_onebt", act(&ManageCenter::bestLineUp)},
+                                          {"bt_managecenter_1", opens("teamMembers")},
+                                          {"bt_managecenter_2", opens(teamFormScreen::kName)},
+                                          {"bt_managecenter_3",
+                                           [weak] {
+                                               if (auto p = weak.lock())
+                                                   uiManager::showUI(p->agent_, Value(), Value("teamTactics"));
+                                           }},
+                                          {"bt_managecenter_4", opens("teamequipment")},
+                                          {"bt_managecenter_5", opens("teamwarehouse")},
+                                          {"bt_managecenter_q", [] {}},
+                                          {"bt_managecenter_close",
+                                           [weak] {
+                                               if (auto p = weak.lock()) p->hide();
+                                           }},
+                                          {"bt_formation_close", [weak] {
+                                               if (auto p = weak.lock()) p->hide();
+                                           }}});
     registerHooks();
     fillClub();
     setView(false);
@@ -144,27 +145,28 @@ void ManageCenter::build() {
 
 void ManageCenter::registerHooks() {
     std::weak_ptr<ManageCenter> weak = shared_from_this();
-    guideManager::registerHook(agent_, "guidePosCard", [weak](const guideManager::Next& next,
-                                                               const guideManager::Args& args) {
-        auto p = weak.lock();
-        int n = args.empty() ? 0 : int(args[0].asInt(0));
-        if (p && p->pitch_ && p->pitch_->head(n)) p->chooseHead(n);
-        next();
-    });
-    guideManager::registerHook(agent_, "guideAddTapCallback", [weak](const guideManager::Next& next,
-                                                                      const guideManager::Args&) {
-        auto p = weak.lock();
-        if (!p || p->strip_.empty()) return next.fail("guideAddTapCallback: no candidate card");
-        guideManager::waitForTap(next, p->strip_.front()->member("bt_role_button"), p->agent_,
-                                 "bt_role_button of the first candidate");
-    });
-    guideManager::registerHook(agent_, "guidewaitButton", [weak](const guideManager::Next& next,
-                                                                  const guideManager::Args&) {
-        auto p = weak.lock();
-        auto head = p && p->pitch_ ? p->pitch_->head(5) : nullptr;
-        if (!head) return next.fail("guidewaitButton: no head 5");
-        guideManager::waitForTap(next, head->member("bt_people_2_role"), p->agent_, "bt_people_2_role of head 5");
-    });
+    guideManager::registerHook(agent_, "guidePosCard",
+                               [weak](const guideManager::Next& next, const guideManager::Args& args) {
+                                   auto p = weak.lock();
+                                   int n = args.empty() ? 0 : int(args[0].asInt(0));
+                                   if (p && p->pitch_ && p->pitch_->head(n)) p->chooseHead(n);
+                                   next();
+                               });
+    guideManager::registerHook(agent_, "guideAddTapCallback",
+                               [weak](const guideManager::Next& next, const guideManager::Args&) {
+                                   auto p = weak.lock();
+                                   if (!p || p->strip_.empty())
+                                       return next.fail("guideAddTapCallback: no candidate card");
+                                   guideManager::waitForTap(next, p->strip_.front()->member("bt_role_button"),
+                                                            p->agent_, "bt_role_button of the first candidate");
+                               });
+    guideManager::registerHook(
+        agent_, "guidewaitButton", [weak](const guideManager::Next& next, const guideManager::Args&) {
+            auto p = weak.lock();
+            auto head = p && p->pitch_ ? p->pitch_->head(5) : nullptr;
+            if (!head) return next.fail("guidewaitButton: no head 5");
+            guideManager::waitForTap(next, head->member("bt_people_2_role"), p->agent_, "bt_people_2_role of head 5");
+        });
 }
 
 void ManageCenter::fillClub() {
@@ -347,12 +349,11 @@ void ManageCenter::makeStrip(const cards::CardPtr& footballer, int slot) {
     }
     pages_ = int(pins.size());
     funcs::CutRect rect{0, 0, kPageWidth, kStripHeight};
-    stripScroll_ = funcs::createScrollPage(
-        agent_, stripMoved_, stripTouch_, pins, rect,
-        [weak](std::optional<int> page) {
-            if (auto p = weak.lock(); p && page) p->pageReached(*page);
-        },
-        {.friction = 2000, .pinFriction = 1500, .maxValue = std::nullopt});
+    stripScroll_ = funcs::createScrollPage(agent_, stripMoved_, stripTouch_, pins, rect,
+                                           [weak](std::optional<int> page) {
+                                               if (auto p = weak.lock(); p && page) p->pageReached(*page);
+                                           },
+                                           {.friction = 2000, .pinFriction = 1500, .maxValue = std::nullopt});
     pageReached(1);
 }
 
@@ -505,13 +506,12 @@ void ManageCenter::powerChange(long long now, long long before) {
         if (auto n = node.lock()) n->setAlpha(a);
     };
     using fightChange::Phase;
-    fightChange::play(agent_, {Phase{kBestIn, alpha}, Phase{kBestHold, {}}, Phase{kBestOut, [alpha](double f) {
-                                                                                  alpha(1 - f);
-                                                                              }}},
-                      [node, done] {
-                          if (auto n = node.lock()) n->hide();
-                          done();
-                      });
+    fightChange::play(
+        agent_, {Phase{kBestIn, alpha}, Phase{kBestHold, {}}, Phase{kBestOut, [alpha](double f) { alpha(1 - f); }}},
+        [node, done] {
+            if (auto n = node.lock()) n->hide();
+            done();
+        });
 }
 
 void ManageCenter::changed(int n) {

@@ -97,7 +97,8 @@ void TeamAdminScreen::onShow(const engine::Values& args) {
     auto rows = replacements(chosen, owned, held ? held->Ids : std::vector<std::int64_t>{});
     scroll = funcs::createScrollView(agent, layout.member(kList), kViewW, kViewH);
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        auto row = component::newFootballerInfo(agent, scroll->container->getNode(), rows[k], 0, double(k) * kRowHeight);
+        auto row =
+            component::newFootballerInfo(agent, scroll->container->getNode(), rows[k], 0, double(k) * kRowHeight);
         row->addListener();
         row->evChangPos.add([weak](std::int64_t in) {
             if (auto p = weak.lock()) p->replaceWith(in);

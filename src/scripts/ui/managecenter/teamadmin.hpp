@@ -41,7 +41,7 @@ class TeamAdminScreen : public component::StageScreen, public std::enable_shared
 public:
     std::vector<cards::CardPtr> owned;  // taken when the screen is built
     cards::CardPtr chosen;
-    std::optional<int> slot;            // the chosen footballer's slot
+    std::optional<int> slot;  // the chosen footballer's slot
     component::PitchPtr pitch;
     component::FootballerInfoPtr panel;
     std::vector<component::FootballerInfoPtr> list;

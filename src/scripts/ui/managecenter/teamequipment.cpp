@@ -18,8 +18,8 @@ auto reg = component::registerScreen<TeamEquipmentScreen>(kModule);
 std::shared_ptr<TeamEquipmentScreen> current() { return component::currentScreen<TeamEquipmentScreen>(); }
 
 std::shared_ptr<TeamEquipmentScreen> TeamEquipmentScreen::make(const engine::Agent::Ptr& agent) {
-    return teamgrid::makeScreen<TeamEquipmentScreen>(agent, kLayout, {"frame_teamequip_content", "bg_teamequip_noequip"},
-                                                     "bt_teamequip_close");
+    return teamgrid::makeScreen<TeamEquipmentScreen>(
+        agent, kLayout, {"frame_teamequip_content", "bg_teamequip_noequip"}, "bt_teamequip_close");
 }
 
 void TeamEquipmentScreen::clear() {

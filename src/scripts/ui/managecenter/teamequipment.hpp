@@ -19,8 +19,7 @@ namespace velmora::teamequipment {
 inline constexpr const char* kModule = "ui.managecenter.teamequipment";
 inline constexpr const char* kLayout = "res://res/ui/Resources/team_equip.ccb";
 
-class TeamEquipmentScreen : public component::StageScreen,
-                            public std::enable_shared_from_this<TeamEquipmentScreen> {
+class TeamEquipmentScreen : public component::StageScreen, public std::enable_shared_from_this<TeamEquipmentScreen> {
 public:
     gameui::ScrollView::Ptr scroll;
     engine::Node::Ptr holder;

@@ -74,12 +74,11 @@ void FormScreen::build() {
     for (int i = 1; i <= 2; ++i) dots_.push_back(component::createOneDot(agent_, dotHolder, i, 2));
     pageReached(1);
 
-    scroll_ = funcs::createScrollPage(
-        agent_, strip_, content->getNode(), {0, kPageWidth}, kStripRect,
-        [weak](std::optional<int> page) {
-            if (auto self = weak.lock(); self && page) self->pageReached(*page);
-        },
-        {.friction = 2000, .pinFriction = 5000, .maxValue = 960});
+    scroll_ = funcs::createScrollPage(agent_, strip_, content->getNode(), {0, kPageWidth}, kStripRect,
+                                      [weak](std::optional<int> page) {
+                                          if (auto self = weak.lock(); self && page) self->pageReached(*page);
+                                      },
+                                      {.friction = 2000, .pinFriction = 5000, .maxValue = 960});
 }
 
 void FormScreen::tile(int index, const formation::Detail& detail) {
@@ -132,8 +131,7 @@ void FormScreen::onHide(const engine::Values&) {
     if (scroll_) scroll_->stopCatchScroll();
     Value back = back_;
     back_ = Value();
-    if (back.isFunction())
-        back.call({handBack_ ? Value(std::make_shared<LineUpValue>(handBack_)) : Value()});
+    if (back.isFunction()) back.call({handBack_ ? Value(std::make_shared<LineUpValue>(handBack_)) : Value()});
 }
 
 bool FormScreen::press(const std::string& selector) const { return component::fireTap(layout_.selectors, selector); }
@@ -223,9 +221,7 @@ void TacticsScreen::onHide(const engine::Values&) {
     layout_.root->hide();
 }
 
-bool TacticsScreen::press(const std::string& selector) const {
-    return component::fireTap(layout_.selectors, selector);
-}
+bool TacticsScreen::press(const std::string& selector) const { return component::fireTap(layout_.selectors, selector); }
 bool TacticsScreen::visible() const { return shown_ && layout_.root->getNode()->visible(); }
 
 }  // namespace velmora::teamTacticsScreen

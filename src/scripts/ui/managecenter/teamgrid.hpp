@@ -32,8 +32,8 @@ void finish(const gameui::ScrollView::Ptr& view, int n, const gameui::WidgetPtr&
 // A grid screen's building: the layout on a stage of its own, the close
 // button (with the shared close cue) that hides it, the layout gone with the agent.
 template <class S>
-std::shared_ptr<S> makeScreen(const engine::Agent::Ptr& agent, const char* uri, const std::vector<const char*>& required,
-                              const char* close) {
+std::shared_ptr<S> makeScreen(const engine::Agent::Ptr& agent, const char* uri,
+                              const std::vector<const char*>& required, const char* close) {
     auto s = std::make_shared<S>();
     s->buildLayout(agent, uri, required);
     std::weak_ptr<S> weak = s;

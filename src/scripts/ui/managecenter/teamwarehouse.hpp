@@ -17,8 +17,7 @@ namespace velmora::teamwarehouse {
 inline constexpr const char* kModule = "ui.managecenter.teamwarehouse";
 inline constexpr const char* kLayout = "res://res/ui/Resources/team_storage.ccb";
 
-class TeamWarehouseScreen : public component::StageScreen,
-                            public std::enable_shared_from_this<TeamWarehouseScreen> {
+class TeamWarehouseScreen : public component::StageScreen, public std::enable_shared_from_this<TeamWarehouseScreen> {
 public:
     gameui::ScrollView::Ptr scroll;
     std::vector<component::ItemRowPtr> rows;

@@ -12,9 +12,7 @@ constexpr int kPlaceholderQuality = 1;
 constexpr double kPlaceholderAtt = 1;
 }  // namespace
 
-int cost(int quality) {
-    return quality >= 1 && quality <= 6 ? kCost[static_cast<std::size_t>(quality - 1)] : 0;
-}
+int cost(int quality) { return quality >= 1 && quality <= 6 ? kCost[static_cast<std::size_t>(quality - 1)] : 0; }
 
 Footballer of(const cards::CardPtr& card) {
     Footballer f;
@@ -117,7 +115,8 @@ void changeForm(int fid, const std::function<void(bool, const Result&)>& callbac
     if (callback) callback(r.possible, r);
 }
 
-void changeForm(int fid, const std::vector<Footballer>& owned, const std::function<void(bool, const Result&)>& callback) {
+void changeForm(int fid, const std::vector<Footballer>& owned,
+                const std::function<void(bool, const Result&)>& callback) {
     Result r = compute(fid, owned, userInfo::getLeaderShip().asNumber(0));
     if (callback) callback(r.possible, r);
 }

@@ -143,8 +143,9 @@ void ChallengeScreen::build(const engine::Agent::Ptr& agent) {
 
 void ChallengeScreen::showEnergy() {
     Value max = userInfo::getEnergyMax();
-    component::setSysText(layout_.member(twin_->energy), sysfonts::sysfont18(),
-                          engine::numberText(static_cast<std::int64_t>(userInfo::getEnergyCount())) + "/" + engine::numberText(max));
+    component::setSysText(
+        layout_.member(twin_->energy), sysfonts::sysfont18(),
+        engine::numberText(static_cast<std::int64_t>(userInfo::getEnergyCount())) + "/" + engine::numberText(max));
 }
 
 void ChallengeScreen::buildCards() {
@@ -219,8 +220,7 @@ void ChallengeScreen::cardTapped(const clubBlueComp::CardPtr& card) {
 }
 
 bool ChallengeScreen::live() const {
-    return layout_.root && layout_.root->getNode() && layout_.root->getNode()->alive() && agent_ &&
-           !agent_->removed();
+    return layout_.root && layout_.root->getNode() && layout_.root->getNode()->alive() && agent_ && !agent_->removed();
 }
 
 void ChallengeScreen::show(const engine::Values& args) {

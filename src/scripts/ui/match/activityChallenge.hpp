@@ -24,7 +24,7 @@
 
 namespace velmora::activityChallenge {
 
-inline constexpr int kContinent = 6;   // the activity stages' continent in "level.prepare"
+inline constexpr int kContinent = 6;  // the activity stages' continent in "level.prepare"
 
 struct Twin {
     const char* name;
@@ -33,8 +33,8 @@ struct Twin {
     const activityStages::Stages& (*stages)();
     const char* content;  // the card holder and carousel frame
     const char* energy;
-    int nation;  // "level.prepare"'s nation and the remembered mode
-    int kind;    // the stage cards' kind
+    int nation;              // "level.prepare"'s nation and the remembered mode
+    int kind;                // the stage cards' kind
     const char* waitHook;    // lets only the first card's start through
     const char* effectHook;  // freezes the stack
     const char* add;

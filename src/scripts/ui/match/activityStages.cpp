@@ -42,9 +42,9 @@ std::string formationLabel(long long formation) {
 
 std::string lineIcon(const std::string& p) {
     static const std::pair<const char*, const char*> kLines[] = {
-        {"LW", "cf"},  {"CF", "cf"}, {"ST", "cf"}, {"RW", "cf"},  {"CAM", "mf"}, {"LM", "mf"}, {"CM", "mf"},
-        {"RM", "mf"},  {"CDM", "mf"}, {"LWB", "df"}, {"LB", "df"}, {"CB", "df"},  {"RB", "df"}, {"RWB", "df"},
-        {"GK", "gk"}};
+        {"LW", "cf"}, {"CF", "cf"}, {"ST", "cf"}, {"RW", "cf"},  {"CAM", "mf"},
+        {"LM", "mf"}, {"CM", "mf"}, {"RM", "mf"}, {"CDM", "mf"}, {"LWB", "df"},
+        {"LB", "df"}, {"CB", "df"}, {"RB", "df"}, {"RWB", "df"}, {"GK", "gk"}};
     for (auto [name, line] : kLines)
         if (p == name) return std::string("frame_framerolename_") + line;
     return "";

@@ -24,9 +24,9 @@ struct Footballer {
 };
 struct Stage {
     std::int64_t stageId = 0;
-    long long power = 0;      // energy cost
-    long long formation = 0;  // 433, 442, ...
-    long long gs = 0;         // opponent strength
+    long long power = 0;                 // energy cost
+    long long formation = 0;             // 433, 442, ...
+    long long gs = 0;                    // opponent strength
     std::array<Footballer, 11> enemies;  // "enemy_01" to "enemy_11"
 };
 using Stages = std::vector<Stage>;

@@ -44,9 +44,9 @@ std::shared_ptr<ArenaScreen> current() { return component::currentScreen<ArenaSc
 std::shared_ptr<ArenaScreen> ArenaScreen::make(const engine::Agent::Ptr& agent) {
     auto s = std::make_shared<ArenaScreen>();
     s->self_ = s;
-    s->buildLayout(agent, kLayout,
-                   {"frame_arena_team", "frame_arena_news", "bt_arena_update", "bt_arena_update_move",
-                    "font_arena_update_time"});
+    s->buildLayout(
+        agent, kLayout,
+        {"frame_arena_team", "frame_arena_news", "bt_arena_update", "bt_arena_update_move", "font_arena_update_time"});
     audioManager::setMusic(kMusic);
     std::weak_ptr<ArenaScreen> weak = s;
     agent->destroyed.add([weak] {
@@ -59,22 +59,23 @@ std::shared_ptr<ArenaScreen> ArenaScreen::make(const engine::Agent::Ptr& agent) 
             if (auto p = weak.lock(); p && p->live()) ((*p).*fn)();
         };
     };
-    registerSelectors(s->layout.selectors,
-                      {{"bt_arena_close", [weak] {
-                            if (auto p = weak.lock()) p->hide();
-                        }},
-                       {"bt_arena_update", on(&ArenaScreen::refresh)},
-                       {"bt_arena_rank",
-                        [weak] {
-                            if (auto p = weak.lock(); p && p->live())
-                                uiManager::showUI(p->agent, Value(), Value("rank"), {Value(kRankTab)});
-                        }},
-                       {"bt_arena_remainder_add", on(&ArenaScreen::buyTries)},
-                       {"bt_arena_physical_add", [] { userInfo::buyEnergy(); }},
-                       // The gate shows the help text in place of this.
-                       {"bt_arena_q", [] {}},
-                       {"bt_arena_shop", [] {}},
-                       {"bt_arena_reward", [] {}}});
+    registerSelectors(s->layout.selectors, {{"bt_arena_close",
+                                             [weak] {
+                                                 if (auto p = weak.lock()) p->hide();
+                                             }},
+                                            {"bt_arena_update", on(&ArenaScreen::refresh)},
+                                            {"bt_arena_rank",
+                                             [weak] {
+                                                 if (auto p = weak.lock(); p && p->live())
+                                                     uiManager::showUI(p->agent, Value(), Value("rank"),
+                                                                       {Value(kRankTab)});
+                                             }},
+                                            {"bt_arena_remainder_add", on(&ArenaScreen::buyTries)},
+                                            {"bt_arena_physical_add", [] { userInfo::buyEnergy(); }},
+                                            // The gate shows the help text in place of this.
+                                            {"bt_arena_q", [] {}},
+                                            {"bt_arena_shop", [] {}},
+                                            {"bt_arena_reward", [] {}}});
     debugSelectors(s->layout.selectors);
     // Only the fifth opponent's card takes touches until it is tapped; the tap challenges too.
     guideManager::registerHook(agent, std::string(kGuideHook),

@@ -16,12 +16,12 @@ namespace {
 
 ClassModule cardClass(kCardClass, "", [] {
     return ClassSpec{.make = makeObject<CreateArenaTeamSelection>,
-                     .initialisers = {{"", initialiser<CreateArenaTeamSelection>(
-                                               [](CreateArenaTeamSelection& self, std::span<const Value> a) {
-                                                   auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-                                                   self.init(at(0).as<engine::Agent>(), component::nodeIn(at(1)), at(2));
-                                                   return Value();
-                                               })}}};
+                     .initialisers = {{"", initialiser<CreateArenaTeamSelection>([](CreateArenaTeamSelection& self,
+                                                                                    std::span<const Value> a) {
+                                           auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                                           self.init(at(0).as<engine::Agent>(), component::nodeIn(at(1)), at(2));
+                                           return Value();
+                                       })}}};
 });
 ClassModule newsClass(kNewsClass, "", [] { return component::rowSpec<CreateArenaNewsSelection>(); });
 
@@ -71,7 +71,8 @@ void CreateArenaTeamSelection::setScale(double s) {
 }
 
 void CreateArenaTeamSelection::addTeamListener(std::function<void(const Value&, CreateArenaTeamSelection&)> callback) {
-    std::weak_ptr<CreateArenaTeamSelection> weak = std::static_pointer_cast<CreateArenaTeamSelection>(shared_from_this());
+    std::weak_ptr<CreateArenaTeamSelection> weak =
+        std::static_pointer_cast<CreateArenaTeamSelection>(shared_from_this());
     onTap("bt_arena_team_selection", rtAgent, [weak, callback] {
         if (auto self = weak.lock(); self && callback) callback(self->entry, *self);
     });
@@ -112,7 +113,8 @@ void CreateArenaNewsSelection::addNewListener(std::function<void()> callback) {
     });
 }
 
-NewsPtr createArenaNewsSelection(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent, const Value& record) {
+NewsPtr createArenaNewsSelection(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent,
+                                 const Value& record) {
     auto row = component::makeRow<CreateArenaNewsSelection>(kNewsClass);
     row->init(agent, parent, record);
     return row;

@@ -23,7 +23,7 @@ inline constexpr const char* kCardLayout = "res://res/ui/Resources/match_arena_t
 inline constexpr const char* kNewsLayout = "res://res/ui/Resources/match_arena_news_selection.ccb";
 inline constexpr const char* kCardClass = "CreateArenaTeamSelection";
 inline constexpr const char* kNewsClass = "CreateArenaNewsSelection";
-inline constexpr std::array<const char*, 10> kNewsNames{"北京战队", "上海战队", "南京战队",   "天津战队", "保定战队",
+inline constexpr std::array<const char*, 10> kNewsNames{"北京战队",   "上海战队", "南京战队", "天津战队",   "保定战队",
                                                         "哈尔滨战队", "大连战队", "广州战队", "西雅图战队", "星柚战队"};
 inline constexpr long long kNewsRankLow = 400, kNewsRankHigh = 2000;
 

@@ -46,7 +46,8 @@ void Display::build(std::optional<int> flag, const engine::Value& input, std::op
     });
     if (auto frame = layout_.node("frame_battle_prepare_bar")) {
         funcs::SamplerEffectPng(frame);
-        bar_ = std::make_shared<presentations::ProgressBar>(0, 1, kBarLength, kBarHeight, engine::textures::loadNow(kBar));
+        bar_ =
+            std::make_shared<presentations::ProgressBar>(0, 1, kBarLength, kBarHeight, engine::textures::loadNow(kBar));
         auto node = engine::Node::create();
         // Under the frame's pictures and the ball.
         frame->insertChild(node, frame->children().empty() ? nullptr : frame->children().front());
@@ -66,7 +67,8 @@ void Display::stepDots() {
 
 void Display::setBarLength(double ratio) {
     loadingDisplay::drawBar(layout_, bar_.get(),
-                            {"font_battle_prepare_percent", "bg_battle_prepare_ball", "frame_battle_prepare_ball"}, ratio);
+                            {"font_battle_prepare_percent", "bg_battle_prepare_ball", "frame_battle_prepare_ball"},
+                            ratio);
 }
 
 void Display::removeLoadingDisplay() {

@@ -36,14 +36,14 @@ uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, cons
 });
 
 ClassModule tileClass(kTileClass, "", [] {
-    return ClassSpec{.make = makeObject<CreateChoiceSelector>,
-                     .initialisers = {{"", initialiser<CreateChoiceSelector>(
-                                               [](CreateChoiceSelector& self, std::span<const Value> a) {
-                                                   auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-                                                   self.init(at(0).as<engine::Agent>(), component::nodeIn(at(1)),
-                                                             static_cast<int>(at(2).asNumber(1)));
-                                                   return Value();
-                                               })}}};
+    return ClassSpec{
+        .make = makeObject<CreateChoiceSelector>,
+        .initialisers = {
+            {"", initialiser<CreateChoiceSelector>([](CreateChoiceSelector& self, std::span<const Value> a) {
+                 auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                 self.init(at(0).as<engine::Agent>(), component::nodeIn(at(1)), static_cast<int>(at(2).asNumber(1)));
+                 return Value();
+             })}}};
 });
 
 }  // namespace
@@ -131,10 +131,9 @@ void ChoiceScreen::build(const engine::Agent::Ptr& agent) {
         tiles_.push_back(tile);
     }
     effect_ = newUIChangeEffect(agent);
-    effect_->cardsEffOneByOne(nodes, tweenTables::lists(tweenTables::kChoiceSelector, "EnterArgs"), kStagger,
-                              [weak] {
-                                  if (auto s = weak.lock()) guideManager::resume(s->agent_);
-                              });
+    effect_->cardsEffOneByOne(nodes, tweenTables::lists(tweenTables::kChoiceSelector, "EnterArgs"), kStagger, [weak] {
+        if (auto s = weak.lock()) guideManager::resume(s->agent_);
+    });
 
     guideManager::registerHook(agent, std::string(tutorial::hook::matchChoice),
                                [weak](const guideManager::Next& next, const guideManager::Args& args) {
@@ -195,8 +194,6 @@ void endClosing(const engine::Agent::Ptr& agent, const component::PopupLayout& l
 
 void ChoiceScreen::tryShow() { shownNow_ ? hide() : show({}); }
 
-bool ChoiceScreen::press(const std::string& selector) const {
-    return component::fireTap(layout_.selectors, selector);
-}
+bool ChoiceScreen::press(const std::string& selector) const { return component::fireTap(layout_.selectors, selector); }
 
 }  // namespace velmora::choice

@@ -23,19 +23,20 @@ const char* const kColours[5] = {"green", "blue", "yellow", "red", "purple"};
 
 // The registry's form: (agent, parent node, place, stage id, kind); the stage is looked up in the lists.
 ClassModule cardClass(kClassName, "", [] {
-    return ClassSpec{.make = makeObject<ClubBlueComp>,
-                     .initialisers = {{"", initialiser<ClubBlueComp>([](ClubBlueComp& self, std::span<const Value> a) {
-                         auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-                         activityStages::Stage stage;
-                         auto id = at(3).asNumber(0);
-                         for (const auto* list : {&theTrebleData::stages(), &theWorldChampionData::stages()})
-                             for (const auto& s : *list)
-                                 if (static_cast<double>(s.stageId) == id) stage = s;
-                         self.init(at(0).as<engine::Agent>(), component::nodeIn(at(1)),
-                                   static_cast<int>(at(2).asNumber(1)), stage,
-                                   static_cast<int>(at(4).asNumber(kCountryKind)));
-                         return Value();
-                     })}}};
+    return ClassSpec{
+        .make = makeObject<ClubBlueComp>,
+        .initialisers = {{"", initialiser<ClubBlueComp>([](ClubBlueComp& self, std::span<const Value> a) {
+                              auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                              activityStages::Stage stage;
+                              auto id = at(3).asNumber(0);
+                              for (const auto* list : {&theTrebleData::stages(), &theWorldChampionData::stages()})
+                                  for (const auto& s : *list)
+                                      if (static_cast<double>(s.stageId) == id) stage = s;
+                              self.init(at(0).as<engine::Agent>(), component::nodeIn(at(1)),
+                                        static_cast<int>(at(2).asNumber(1)), stage,
+                                        static_cast<int>(at(4).asNumber(kCountryKind)));
+                              return Value();
+                          })}}};
 });
 
 void moveX(const gameui::WidgetPtr& w, double x) {
@@ -102,8 +103,10 @@ void ClubBlueComp::init(const engine::Agent::Ptr& agent, const engine::Node::Ptr
         auto root = gameui::newCCB(agent, plateFather, kPlateLayout, &plate->symbols, &plate->selectors).root;
         root->getNode()->setPosition(0, 26.0 * (i - 1));
         auto icon = activityStages::lineIcon(f.position);
-        if (auto w = plate->member(icon)) w->show();
-        else engine::log::print("clubBlueComp: no line for the position \"" + f.position + "\"");
+        if (auto w = plate->member(icon))
+            w->show();
+        else
+            engine::log::print("clubBlueComp: no line for the position \"" + f.position + "\"");
         auto label = plate->member("font_framerolename_name");
         component::setSysText(label, sysfonts::sysfont14(), f.name);
         if (label && label->getNode()) label->getNode()->setMaskColor({0, 0, 0, 1});

@@ -142,8 +142,7 @@ void PickerScreen::build(const engine::Agent::Ptr& agent) {
 }
 
 bool PickerScreen::live() const {
-    return layout_.root && layout_.root->getNode() && layout_.root->getNode()->alive() && agent_ &&
-           !agent_->removed();
+    return layout_.root && layout_.root->getNode() && layout_.root->getNode()->alive() && agent_ && !agent_->removed();
 }
 
 void PickerScreen::buildStrip() {

@@ -34,40 +34,42 @@ Value fnValue(std::function<void()> fn) {
 Value nodeValue(const engine::Node::Ptr& n) { return Value(std::make_shared<component::NodeValue>(n)); }
 
 ClassModule buttonClass("countryButton", "", [] {
-    return ClassSpec{.make = makeObject<countryButton>,
-                     .initialisers = {{"", initialiser<countryButton>([](countryButton& self, std::span<const Value> a) {
-                         self.init(at(a, 0).as<engine::Agent>(), component::nodeIn(at(a, 1)), at(a, 2).asInt(),
-                                   static_cast<int>(at(a, 3).asNumber(1)), fnOf(at(a, 4)));
-                         return Value();
-                     })}}};
+    return ClassSpec{
+        .make = makeObject<countryButton>,
+        .initialisers = {{"", initialiser<countryButton>([](countryButton& self, std::span<const Value> a) {
+                              self.init(at(a, 0).as<engine::Agent>(), component::nodeIn(at(a, 1)), at(a, 2).asInt(),
+                                        static_cast<int>(at(a, 3).asNumber(1)), fnOf(at(a, 4)));
+                              return Value();
+                          })}}};
 });
 ClassModule mapClass("countryMap", "", [] {
     return ClassSpec{.make = makeObject<countryMap>,
                      .initialisers = {{"", initialiser<countryMap>([](countryMap& self, std::span<const Value> a) {
-                         self.init(at(a, 0).as<engine::Agent>(), component::nodeIn(at(a, 1)),
-                                   static_cast<int>(at(a, 2).asNumber(0)), static_cast<int>(at(a, 3).asNumber(0)),
-                                   at(a, 4).asInt());
-                         return Value();
-                     })}}};
+                                           self.init(at(a, 0).as<engine::Agent>(), component::nodeIn(at(a, 1)),
+                                                     static_cast<int>(at(a, 2).asNumber(0)),
+                                                     static_cast<int>(at(a, 3).asNumber(0)), at(a, 4).asInt());
+                                           return Value();
+                                       })}}};
 });
 ClassModule flagClass("CreateCountryFlagSelection", "", [] {
     return ClassSpec{.make = makeObject<CreateCountryFlagSelection>,
-                     .initialisers = {{"", initialiser<CreateCountryFlagSelection>(
-                                               [](CreateCountryFlagSelection& self, std::span<const Value> a) {
-                                                   self.init(at(a, 0).as<engine::Agent>(), at(a, 1).as<gameui::UIBase>(),
-                                                             static_cast<int>(at(a, 2).asNumber(1)), at(a, 3).asInt());
-                                                   return Value();
-                                               })}}};
+                     .initialisers = {{"", initialiser<CreateCountryFlagSelection>([](CreateCountryFlagSelection& self,
+                                                                                      std::span<const Value> a) {
+                                           self.init(at(a, 0).as<engine::Agent>(), at(a, 1).as<gameui::UIBase>(),
+                                                     static_cast<int>(at(a, 2).asNumber(1)), at(a, 3).asInt());
+                                           return Value();
+                                       })}}};
 });
 ClassModule oldClass("country", "", [] {
     return ClassSpec{.make = makeObject<country>,
                      .initialisers = {{"", initialiser<country>([](country& self, std::span<const Value> a) {
-                         Value c = at(a, 3);
-                         self.init(at(a, 0).as<engine::Agent>(), component::nodeIn(at(a, 1)),
-                                   static_cast<int>(at(a, 2).asNumber(0)),
-                                   c.isNumber() ? std::optional<long long>(c.asInt()) : std::nullopt, fnOf(at(a, 4)));
-                         return Value();
-                     })}}};
+                                           Value c = at(a, 3);
+                                           self.init(at(a, 0).as<engine::Agent>(), component::nodeIn(at(a, 1)),
+                                                     static_cast<int>(at(a, 2).asNumber(0)),
+                                                     c.isNumber() ? std::optional<long long>(c.asInt()) : std::nullopt,
+                                                     fnOf(at(a, 4)));
+                                           return Value();
+                                       })}}};
 });
 
 gameui::WidgetPtr buildIn(const engine::Agent::Ptr& agent, const engine::Node::Ptr& parent, const char* uri,
@@ -236,8 +238,8 @@ bool CreateCountryFlagSelection::greyed() const { return matchPictures::isGrey(f
 
 // ---- the older map ----
 
-void country::init(const engine::Agent::Ptr& agent, const engine::Node::Ptr& parent, int d,
-                   std::optional<long long> c, std::function<void()> cb) {
+void country::init(const engine::Agent::Ptr& agent, const engine::Node::Ptr& parent, int d, std::optional<long long> c,
+                   std::function<void()> cb) {
     check(agent && parent, "country needs an agent and a parent node");
     rtAgent = agent;
     degree = d;

@@ -34,11 +34,11 @@ uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, cons
 ClassModule rowClass(kRowClass, "", [] {
     return ClassSpec{.make = makeObject<FamousTeam>,
                      .initialisers = {{"", initialiser<FamousTeam>([](FamousTeam& self, std::span<const Value> a) {
-                         auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-                         self.init(at(0).as<engine::Agent>(), component::nodeIn(at(1)), at(2), at(3).asNumber(0),
-                                   at(4).asNumber(0));
-                         return Value();
-                     })}}};
+                                           auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                                           self.init(at(0).as<engine::Agent>(), component::nodeIn(at(1)), at(2),
+                                                     at(3).asNumber(0), at(4).asNumber(0));
+                                           return Value();
+                                       })}}};
 });
 
 long long draw(long long lo, long long hi) { return engine::Engine::get().random().range(lo, hi); }

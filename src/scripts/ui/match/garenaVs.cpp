@@ -121,7 +121,8 @@ void VsScreen::build(const engine::Agent::Ptr& agent) {
         if (auto s = weak.lock()) s->layout_.remove();
     });
     // The start button has no unlock level; it passes the button gate all the same.
-    registerSelectors(layout_.selectors, {{std::string(tutorial::member::vsStart), [weak] {
+    registerSelectors(layout_.selectors, {{std::string(tutorial::member::vsStart),
+                                           [weak] {
                                                if (auto s = weak.lock()) s->start();
                                            }},
                                           {std::string(tutorial::member::vsBack), [weak] {

@@ -27,8 +27,8 @@
 #include <string_view>
 
 #include "engine/Agent.hpp"
-#include "scripts/guide/tutorialContract.hpp"
 #include "engine/Value.hpp"
+#include "scripts/guide/tutorialContract.hpp"
 #include "scripts/logic/level.hpp"
 #include "scripts/ui/component/formationPosComp.hpp"
 #include "scripts/ui/component/popupLayout.hpp"

@@ -126,17 +126,17 @@ void Leve2Screen::build(const engine::Agent::Ptr& agent) {
     layout_.node("frame_main_map")->addChild(dragNode);
     dragArea_.attach(agent, dragNode);
 
-    guideManager::registerHook(agent, std::string(tutorial::hook::countrySelect),
-                               [weak](const guideManager::Next& next, const guideManager::Args& args) {
-                                   auto s = weak.lock();
-                                   int place = !args.empty() && args[0].isNumber() ? static_cast<int>(args[0].asInt()) : 0;
-                                   if (!s || place < 1 || place > static_cast<int>(s->flags_.size()) ||
-                                       !s->flags_[static_cast<std::size_t>(place - 1)]->tile())
-                                       return next.fail("guideCountrySelect: no flag at that place");
-                                   auto tile = s->flags_[static_cast<std::size_t>(place - 1)]->tile();
-                                   guideManager::waitForTap(next, tile->member("bt_mapicon_flag"), s->agent_,
-                                                            "bt_mapicon_flag");
-                               });
+    guideManager::registerHook(
+        agent, std::string(tutorial::hook::countrySelect),
+        [weak](const guideManager::Next& next, const guideManager::Args& args) {
+            auto s = weak.lock();
+            int place = !args.empty() && args[0].isNumber() ? static_cast<int>(args[0].asInt()) : 0;
+            if (!s || place < 1 || place > static_cast<int>(s->flags_.size()) ||
+                !s->flags_[static_cast<std::size_t>(place - 1)]->tile())
+                return next.fail("guideCountrySelect: no flag at that place");
+            auto tile = s->flags_[static_cast<std::size_t>(place - 1)]->tile();
+            guideManager::waitForTap(next, tile->member("bt_mapicon_flag"), s->agent_, "bt_mapicon_flag");
+        });
     guideManager::registerHook(agent, std::string(tutorial::hook::removeUinode), [weak] {
         if (auto s = weak.lock()) s->dragArea_.clearGestures();
     });
@@ -146,13 +146,12 @@ void Leve2Screen::build(const engine::Agent::Ptr& agent) {
             if (auto s = weak.lock(); s && s->live()) fn(*s);
         };
     };
-    SelectorHandlers handlers = {
-        {"bt_main_start", act([](Leve2Screen& s) { s.start(); })},
-        {"bt_main_left", act([](Leve2Screen& s) { s.changeCountry(-1); })},
-        {"bt_main_right", act([](Leve2Screen& s) { s.changeCountry(1); })},
-        {"bt_main_close", [weak] {
-             if (auto s = weak.lock()) s->hide();
-         }}};
+    SelectorHandlers handlers = {{"bt_main_start", act([](Leve2Screen& s) { s.start(); })},
+                                 {"bt_main_left", act([](Leve2Screen& s) { s.changeCountry(-1); })},
+                                 {"bt_main_right", act([](Leve2Screen& s) { s.changeCountry(1); })},
+                                 {"bt_main_close", [weak] {
+                                      if (auto s = weak.lock()) s->hide();
+                                  }}};
     for (int d = 1; d <= 3; ++d) {
         handlers.push_back({kDegreeButtons[d - 1], act([d](Leve2Screen& s) { s.degreeTapped(d); })});
         handlers.push_back({"bt_match_map_diamond_" + num(d), act([d](Leve2Screen& s) { s.claim(d); })});
@@ -171,8 +170,7 @@ void Leve2Screen::build(const engine::Agent::Ptr& agent) {
 }
 
 bool Leve2Screen::live() const {
-    return layout_.root && layout_.root->getNode() && layout_.root->getNode()->alive() && agent_ &&
-           !agent_->removed();
+    return layout_.root && layout_.root->getNode() && layout_.root->getNode()->alive() && agent_ && !agent_->removed();
 }
 
 long long Leve2Screen::progress(int degree) const {
@@ -202,7 +200,8 @@ void Leve2Screen::show(const engine::Values& args) {
     }
     if (!start) {
         engine::log::print("matchLeve2: no progress yet; taken as the first stage");
-        start = level1::DailyStage{c.isNumber() ? static_cast<int>(c.asInt()) : 1, level::buildStageId(1, 101, 1), 1, 101};
+        start =
+            level1::DailyStage{c.isNumber() ? static_cast<int>(c.asInt()) : 1, level::buildStageId(1, 101, 1), 1, 101};
     }
     continent_ = std::clamp(start->continent, 1, 5);
     stage_ = start->stage;
@@ -267,8 +266,7 @@ void Leve2Screen::buildCountry() {
     frame->insertChild(mapHolder_, frame->children().empty() ? nullptr : frame->children().front());
     std::weak_ptr<Leve2Screen> weak = weak_from_this();
     map_ = matchMap::createOldCountry(agent_, mapHolder_, 1, country_, [weak] {
-        if (auto s = weak.lock())
-            component::setButtonEnabled(s->layout_.member("bt_main_start"), true);
+        if (auto s = weak.lock()) component::setButtonEnabled(s->layout_.member("bt_main_start"), true);
     });
     // The older map reports taps to the live campaign module; this screen hears them as evClubChange.
     if (map_->group)
@@ -333,9 +331,7 @@ void Leve2Screen::setDegreeEnabled(int degree, bool on) {
     component::setButtonEnabled(layout_.member(kDegreeButtons[degree - 1]), on);
 }
 
-bool Leve2Screen::enabled(const std::string& member) const {
-    return component::buttonEnabled(layout_.member(member));
-}
+bool Leve2Screen::enabled(const std::string& member) const { return component::buttonEnabled(layout_.member(member)); }
 
 void Leve2Screen::stageTapped(int n) {
     long long s = level1::positionOf(degree_, level::buildStageId(degree_, static_cast<int>(country_), n)).value_or(0);
@@ -396,7 +392,7 @@ void Leve2Screen::boxes() {
     balanceLevelAction::removeBoxAction();
     for (int d = 1; d <= 3; ++d)
         for (const std::string& m : {"bg_diamond_" + num(d) + "_1", "frame_match_map_box_" + num(d),
-                                    "bg_diamond_" + num(d) + "_3", "bt_match_map_diamond_" + num(d)})
+                                     "bg_diamond_" + num(d) + "_3", "bt_match_map_diamond_" + num(d)})
             showMember(m, false);
     long long k = country_ - 100;
     const auto& states = level1::getLevelProgress();
@@ -421,8 +417,8 @@ void Leve2Screen::boxes() {
         }
         auto frame = layout_.node("frame_match_map_bar_" + num(d));
         if (!frame) continue;
-        auto bar = std::make_shared<presentations::ProgressBar>(0, 1, kBarWidth, kBarHeight,
-                                                                 engine::textures::loadNow(kBar));
+        auto bar =
+            std::make_shared<presentations::ProgressBar>(0, 1, kBarWidth, kBarHeight, engine::textures::loadNow(kBar));
         bar->setValue(value);
         bars_[static_cast<std::size_t>(d - 1)] = engine::Node::create();
         frame->addChild(bars_[static_cast<std::size_t>(d - 1)]);
@@ -498,18 +494,19 @@ void Leve2Screen::start() {
     int degree = degree_, continent = continent_;
     level::StageId stage = stage_;
     std::weak_ptr<Leve2Screen> weak = weak_from_this();
-    level1::reqPrepare(position, degree, [weak, position, degree, stage, country, continent](
-                                             const Error& err, const level::MatchRecord& record) {
-        auto s = weak.lock();
-        if (!s || !s->live() || err || !record) return;
-        if (auto vs = uiManager::getUI(s->agent_, Value(), Value("garenaVs")))
-            vs->show({Value(static_cast<long long>(stage)), Value(degree), scene::inputValue(record)});
-        level1::setChallLeveIndex(position);
-        level1::setDegreeId(degree);
-        level1::setChallLevelId(stage);
-        level1::setChallCountryId(country);
-        level1::setChallAreaNume(continent);
-    });
+    level1::reqPrepare(
+        position, degree,
+        [weak, position, degree, stage, country, continent](const Error& err, const level::MatchRecord& record) {
+            auto s = weak.lock();
+            if (!s || !s->live() || err || !record) return;
+            if (auto vs = uiManager::getUI(s->agent_, Value(), Value("garenaVs")))
+                vs->show({Value(static_cast<long long>(stage)), Value(degree), scene::inputValue(record)});
+            level1::setChallLeveIndex(position);
+            level1::setDegreeId(degree);
+            level1::setChallLevelId(stage);
+            level1::setChallCountryId(country);
+            level1::setChallAreaNume(continent);
+        });
 }
 
 void Leve2Screen::makeDragArea() {

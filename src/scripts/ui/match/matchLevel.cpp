@@ -98,13 +98,16 @@ void MapScreen::build(const engine::Agent::Ptr& agent) {
         };
     };
     registerSelectors(layout_.selectors, {{std::string(tutorial::member::mainStart), call(&MapScreen::start)},
-                                          {std::string(tutorial::member::mainLeft), [weak] {
+                                          {std::string(tutorial::member::mainLeft),
+                                           [weak] {
                                                if (auto s = weak.lock(); s && s->live()) s->changeCountry(-1);
                                            }},
-                                          {"bt_main_right", [weak] {
+                                          {"bt_main_right",
+                                           [weak] {
                                                if (auto s = weak.lock(); s && s->live()) s->changeCountry(1);
                                            }},
-                                          {std::string(tutorial::member::mainClose), [weak] {
+                                          {std::string(tutorial::member::mainClose),
+                                           [weak] {
                                                if (auto s = weak.lock()) s->hide();
                                            }},
                                           {std::string(tutorial::member::nationalTeam), call(&MapScreen::nationalTeam)},
@@ -115,8 +118,7 @@ void MapScreen::build(const engine::Agent::Ptr& agent) {
 
 // Not replaced by a later opening (which removes this root) and not ended with its agent.
 bool MapScreen::live() const {
-    return layout_.root && layout_.root->getNode() && layout_.root->getNode()->alive() && agent_ &&
-           !agent_->removed();
+    return layout_.root && layout_.root->getNode() && layout_.root->getNode()->alive() && agent_ && !agent_->removed();
 }
 
 void MapScreen::show(const engine::Values& args) {
@@ -239,7 +241,7 @@ void MapScreen::applyBoxState(const Error& err, const level::Boxes& boxes) {
         auto frame = layout_.node("frame_match_map_bar");
         if (!frame) return;
         auto p = std::make_shared<presentations::ProgressBar>(0, 1, kRewardBarWidth, kRewardBarHeight,
-                                                               engine::textures::loadNow(kRewardBar));
+                                                              engine::textures::loadNow(kRewardBar));
         p->setValue(value);
         barNode_ = engine::Node::create();
         frame->addChild(barNode_);
@@ -383,14 +385,15 @@ void MapScreen::start() {
     level::StageId stage = selected_;
     int degree = degree_;
     std::weak_ptr<MapScreen> weak = weak_from_this();
-    level::reqPrepare(continent_, countryOf(stage), degree, stage,
-                      [weak, stage, degree](const Error& err, const level::MatchRecord& record) {
-                          auto s = weak.lock();
-                          // A shown error, an unknown one or a refused record: nothing opens.
-                          if (!s || !s->live() || err || !record) return;
-                          auto vs = uiManager::getUI(s->agent_, Value(), Value("garenaVs"));
-                          if (vs) vs->show({Value(static_cast<long long>(stage)), Value(degree), scene::inputValue(record)});
-                      });
+    level::reqPrepare(
+        continent_, countryOf(stage), degree, stage,
+        [weak, stage, degree](const Error& err, const level::MatchRecord& record) {
+            auto s = weak.lock();
+            // A shown error, an unknown one or a refused record: nothing opens.
+            if (!s || !s->live() || err || !record) return;
+            auto vs = uiManager::getUI(s->agent_, Value(), Value("garenaVs"));
+            if (vs) vs->show({Value(static_cast<long long>(stage)), Value(degree), scene::inputValue(record)});
+        });
 }
 
 void MapScreen::claim() {

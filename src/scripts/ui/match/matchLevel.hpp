@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "engine/Agent.hpp"
-#include "scripts/guide/tutorialContract.hpp"
 #include "engine/Dispatcher.hpp"
 #include "engine/Value.hpp"
+#include "scripts/guide/tutorialContract.hpp"
 #include "scripts/logic/level.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/match/countryMap.hpp"

@@ -20,8 +20,8 @@ void clear(const engine::Node::Ptr& holder) {
 }
 }  // namespace
 
-engine::Node::Ptr sheetFrame(const engine::Agent::Ptr& agent, const engine::Node::Ptr& holder,
-                             const std::string& sheet, const std::string& frame, const std::string& who) {
+engine::Node::Ptr sheetFrame(const engine::Agent::Ptr& agent, const engine::Node::Ptr& holder, const std::string& sheet,
+                             const std::string& frame, const std::string& who) {
     if (!holder) return nullptr;
     clear(holder);
     try {

@@ -22,8 +22,8 @@ inline constexpr const char* kNameSheet = "res://res/icon/icon_countryname.plist
 inline constexpr const char* kCountryBackground = "res://res/country/bg_%lld.png";
 
 // The frame of the sheet as a sprite in the holder, replacing what the holder showed before; none when missing.
-engine::Node::Ptr sheetFrame(const engine::Agent::Ptr& agent, const engine::Node::Ptr& holder,
-                             const std::string& sheet, const std::string& frame, const std::string& who);
+engine::Node::Ptr sheetFrame(const engine::Agent::Ptr& agent, const engine::Node::Ptr& holder, const std::string& sheet,
+                             const std::string& frame, const std::string& who);
 // A team's logo in the holder, replacing what it showed: the club crest named
 // by the resId above 11101000, else the logo of that index at 0.35.
 engine::Node::Ptr teamLogo(const engine::Agent::Ptr& agent, const engine::Node::Ptr& holder, long long resId,

@@ -20,31 +20,36 @@ struct Held : KilnObject {
     Nodes_turn::Ptr carousel;
 };
 ClassModule carouselClass(kClassName, "", [] {
-    return ClassSpec{.make = makeObject<Held>,
-                     .initialisers = {{"", initialiser<Held>([](Held& self, std::span<const Value> a) {
-                         auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-                         std::vector<engine::Node::Ptr> nodes;
-                         Value list = at(2);
-                         if (list.isTable())
-                             for (std::size_t i = 1; i <= list.length(); ++i)
-                                 nodes.push_back(component::nodeIn(list.get(static_cast<long long>(i))));
-                         Value s = at(3);
-                         Settings st;
-                         auto num = [&](const char* k, double d) { return s.isTable() ? s.get(k).asNumber(d) : d; };
-                         st.disX = num("disX", 0);
-                         st.disY = num("disY", 0);
-                         st.time = num("time", 0.5);
-                         if (s.isTable() && s.get("x").isNumber()) st.x = s.get("x").asNumber();
-                         if (s.isTable() && s.get("y").isNumber()) st.y = s.get("y").asNumber();
-                         st.difBrightness = num("difBrightness", 0.5);
-                         if (s.isTable() && s.get("difScale").isNumber()) st.difScale = s.get("difScale").asNumber();
-                         st.scissorX = num("scissorX", 0);
-                         st.scissorY = num("scissorY", 0);
-                         st.scissorW = num("scissorW", 0);
-                         st.scissorH = num("scissorH", 0);
-                         self.carousel = Nodes_turn::create(component::nodeIn(at(0)), at(1).as<engine::Agent>(), nodes, st);
-                         return Value();
-                     })}}};
+    return ClassSpec{
+        .make = makeObject<Held>,
+        .initialisers = {{"", initialiser<Held>([](Held& self, std::span<const Value> a) {
+                              auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                              std::vector<engine::Node::Ptr> nodes;
+                              Value list = at(2);
+                              if (list.isTable())
+                                  for (std::size_t i = 1; i <= list.length(); ++i)
+                                      nodes.push_back(component::nodeIn(list.get(static_cast<long long>(i))));
+                              Value s = at(3);
+                              Settings st;
+                              auto num = [&](const char* k, double d) {
+                                  return s.isTable() ? s.get(k).asNumber(d) : d;
+                              };
+                              st.disX = num("disX", 0);
+                              st.disY = num("disY", 0);
+                              st.time = num("time", 0.5);
+                              if (s.isTable() && s.get("x").isNumber()) st.x = s.get("x").asNumber();
+                              if (s.isTable() && s.get("y").isNumber()) st.y = s.get("y").asNumber();
+                              st.difBrightness = num("difBrightness", 0.5);
+                              if (s.isTable() && s.get("difScale").isNumber())
+                                  st.difScale = s.get("difScale").asNumber();
+                              st.scissorX = num("scissorX", 0);
+                              st.scissorY = num("scissorY", 0);
+                              st.scissorW = num("scissorW", 0);
+                              st.scissorH = num("scissorH", 0);
+                              self.carousel =
+                                  Nodes_turn::create(component::nodeIn(at(0)), at(1).as<engine::Agent>(), nodes, st);
+                              return Value();
+                          })}}};
 });
 
 }  // namespace

@@ -20,11 +20,11 @@ inline constexpr const char* kClassName = "Nodes_turn_x";
 inline constexpr const char* kEmptyList = "params nodes shoule be a node list/参数nodes应为一个node表";
 
 struct Settings {
-    double disX = 0, disY = 0;         // twice the distance between neighbouring slots
-    double time = 0.5;                 // seconds of one turn
-    std::optional<double> x{}, y{};    // the centre slot; else the first node's position
-    double difBrightness = 0.5;        // brightness lost per slot away from the centre
-    std::optional<double> difScale{};  // twice the scale lost per slot; required
+    double disX = 0, disY = 0;                                      // twice the distance between neighbouring slots
+    double time = 0.5;                                              // seconds of one turn
+    std::optional<double> x{}, y{};                                 // the centre slot; else the first node's position
+    double difBrightness = 0.5;                                     // brightness lost per slot away from the centre
+    std::optional<double> difScale{};                               // twice the scale lost per slot; required
     double scissorX = 0, scissorY = 0, scissorW = 0, scissorH = 0;  // the visible rectangle in the parent
 };
 

@@ -22,38 +22,39 @@ struct Held : KilnObject {
     Nodes_turn_y::Ptr carousel;
 };
 ClassModule carouselClass(kClassName, "", [] {
-    return ClassSpec{.make = makeObject<Held>,
-                     .initialisers = {{"", initialiser<Held>([](Held& self, std::span<const Value> a) {
-                         auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-                         std::vector<engine::Node::Ptr> nodes;
-                         std::vector<std::shared_ptr<component::MemberWidget>> cards;
-                         for (std::size_t i = 1; at(2).isTable() && i <= at(2).length(); ++i)
-                             nodes.push_back(component::nodeIn(at(2).get(static_cast<long long>(i))));
-                         for (std::size_t i = 1; at(3).isTable() && i <= at(3).length(); ++i)
-                             cards.push_back(at(3).get(static_cast<long long>(i)).as<component::MemberWidget>());
-                         Value s = at(4);
-                         auto num = [&](const char* k, double d) { return s.isTable() ? s.get(k).asNumber(d) : d; };
-                         Settings st;
-                         st.disX = num("disX", st.disX);
-                         st.disY = num("disY", st.disY);
-                         st.time = num("time", st.time);
-                         st.difBrightness = num("difBrightness", st.difBrightness);
-                         st.x = num("x", 0);
-                         st.y = num("y", 0);
-                         st.scissorX = num("scissorX", 0);
-                         st.scissorY = num("scissorY", 0);
-                         st.scissorW = num("scissorW", 0);
-                         st.scissorH = num("scissorH", 0);
-                         auto show = [cards](int k, bool on) {
-                             if (k < 1 || k > static_cast<int>(cards.size()) || !cards[static_cast<std::size_t>(k - 1)])
-                                 return;
-                             if (auto b = cards[static_cast<std::size_t>(k - 1)]->member("bt_frameclub_button"))
-                                 on ? b->show() : b->hide();
-                         };
-                         self.carousel = Nodes_turn_y::create(component::nodeIn(at(0)), at(1).as<engine::Agent>(),
-                                                              nodes, show, st);
-                         return Value();
-                     })}}};
+    return ClassSpec{
+        .make = makeObject<Held>,
+        .initialisers = {
+            {"", initialiser<Held>([](Held& self, std::span<const Value> a) {
+                 auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                 std::vector<engine::Node::Ptr> nodes;
+                 std::vector<std::shared_ptr<component::MemberWidget>> cards;
+                 for (std::size_t i = 1; at(2).isTable() && i <= at(2).length(); ++i)
+                     nodes.push_back(component::nodeIn(at(2).get(static_cast<long long>(i))));
+                 for (std::size_t i = 1; at(3).isTable() && i <= at(3).length(); ++i)
+                     cards.push_back(at(3).get(static_cast<long long>(i)).as<component::MemberWidget>());
+                 Value s = at(4);
+                 auto num = [&](const char* k, double d) { return s.isTable() ? s.get(k).asNumber(d) : d; };
+                 Settings st;
+                 st.disX = num("disX", st.disX);
+                 st.disY = num("disY", st.disY);
+                 st.time = num("time", st.time);
+                 st.difBrightness = num("difBrightness", st.difBrightness);
+                 st.x = num("x", 0);
+                 st.y = num("y", 0);
+                 st.scissorX = num("scissorX", 0);
+                 st.scissorY = num("scissorY", 0);
+                 st.scissorW = num("scissorW", 0);
+                 st.scissorH = num("scissorH", 0);
+                 auto show = [cards](int k, bool on) {
+                     if (k < 1 || k > static_cast<int>(cards.size()) || !cards[static_cast<std::size_t>(k - 1)]) return;
+                     if (auto b = cards[static_cast<std::size_t>(k - 1)]->member("bt_frameclub_button"))
+                         on ? b->show() : b->hide();
+                 };
+                 self.carousel =
+                     Nodes_turn_y::create(component::nodeIn(at(0)), at(1).as<engine::Agent>(), nodes, show, st);
+                 return Value();
+             })}}};
 });
 
 }  // namespace
@@ -150,11 +151,15 @@ void Nodes_turn_y::dragEnd(double y) {
     if (!idle_) return;
     int n = static_cast<int>(nodes_.size());
     if (d > 0) {
-        if (current_ > 1) stepBy(-1);
-        else springBack();
+        if (current_ > 1)
+            stepBy(-1);
+        else
+            springBack();
     } else {
-        if (current_ < n) stepBy(+1);
-        else springBack();
+        if (current_ < n)
+            stepBy(+1);
+        else
+            springBack();
     }
 }
 
@@ -176,30 +181,31 @@ void Nodes_turn_y::stepBy(int dir) {
     std::weak_ptr<Nodes_turn_y> weak = weak_from_this();
     double third = time_ / 3, hop = step_ / 2 * dir, target = restY_ - step_ * dir;
     transition::change(agent_, leaving, third, "setBrightness", {1.0}, {dim_});
-    transition::move(agent_, h, third, std::nullopt, restY_, std::nullopt, target, [weak, dir, hop, third,
-                                                                                      leaving, next](auto&&) {
-        auto s = weak.lock();
-        if (!s || s->agent_->removed()) return;
-        double y0 = next->position().y;
-        transition::move(s->agent_, next, third, std::nullopt, y0, std::nullopt, y0 + hop, [weak, dir, hop, third,
-                                                                                            leaving, next, y0](auto&&) {
+    transition::move(
+        agent_, h, third, std::nullopt, restY_, std::nullopt, target, [weak, dir, hop, third, leaving, next](auto&&) {
             auto s = weak.lock();
             if (!s || s->agent_->removed()) return;
-            leaving->setZ(dir > 0 ? s->upz_ : s->downz_);
-            next->setZ(s->frontZ_);
-            transition::change(s->agent_, next, third, "setBrightness", {s->dim_}, {1.0});
-            transition::move(s->agent_, next, third, std::nullopt, y0 + hop, std::nullopt, y0, [weak, dir](auto&&) {
-                auto s = weak.lock();
-                if (!s || s->agent_->removed()) return;
-                s->idle_ = true;
-                s->current_ += dir;
-                s->upz_ += dir;
-                s->downz_ -= dir;
-                s->restY_ -= s->step_ * dir;
-                if (s->showStart_) s->showStart_(s->current_, true);
-            });
+            double y0 = next->position().y;
+            transition::move(s->agent_, next, third, std::nullopt, y0, std::nullopt, y0 + hop,
+                             [weak, dir, hop, third, leaving, next, y0](auto&&) {
+                                 auto s = weak.lock();
+                                 if (!s || s->agent_->removed()) return;
+                                 leaving->setZ(dir > 0 ? s->upz_ : s->downz_);
+                                 next->setZ(s->frontZ_);
+                                 transition::change(s->agent_, next, third, "setBrightness", {s->dim_}, {1.0});
+                                 transition::move(s->agent_, next, third, std::nullopt, y0 + hop, std::nullopt, y0,
+                                                  [weak, dir](auto&&) {
+                                                      auto s = weak.lock();
+                                                      if (!s || s->agent_->removed()) return;
+                                                      s->idle_ = true;
+                                                      s->current_ += dir;
+                                                      s->upz_ += dir;
+                                                      s->downz_ -= dir;
+                                                      s->restY_ -= s->step_ * dir;
+                                                      if (s->showStart_) s->showStart_(s->current_, true);
+                                                  });
+                             });
         });
-    });
 }
 
 }  // namespace velmora::nodes_turn_y

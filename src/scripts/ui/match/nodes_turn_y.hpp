@@ -27,10 +27,10 @@ inline constexpr const char* kEmptyList = "params nodes shoule be a node list/Âè
 inline constexpr double kMaxPull = 500;
 
 struct Settings {
-    double disX = 240, disY = 100;  // twice the step between cards
-    double time = 0.2;              // seconds of one step
-    double difBrightness = 0.5;     // the brightness of the cards behind
-    double x = 0, y = 0;            // the first card's place in the holder (x is kept)
+    double disX = 240, disY = 100;                                  // twice the step between cards
+    double time = 0.2;                                              // seconds of one step
+    double difBrightness = 0.5;                                     // the brightness of the cards behind
+    double x = 0, y = 0;                                            // the first card's place in the holder (x is kept)
     double scissorX = 0, scissorY = 0, scissorW = 0, scissorH = 0;  // the frame's clip
 };
 

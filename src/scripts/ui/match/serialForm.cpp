@@ -77,8 +77,8 @@ void fillSide(const engine::Agent::Ptr& agent, const component::PopupLayout& lay
 
 }  // namespace
 
-void run(const engine::Agent::Ptr& agent, const component::PopupLayout& layout, std::optional<int>,
-         const Value& input, std::optional<int>) {
+void run(const engine::Agent::Ptr& agent, const component::PopupLayout& layout, std::optional<int>, const Value& input,
+         std::optional<int>) {
     level::MatchRecord record;
     try {
         record = scene::inputOf(input);

@@ -40,15 +40,15 @@ uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, cons
 });
 
 ClassModule tileClass("CreateContinentsSelector", "", [] {
-    return ClassSpec{.make = makeObject<CreateContinentsSelector>,
-                     .initialisers = {{"", initialiser<CreateContinentsSelector>(
-                                               [](CreateContinentsSelector& self, std::span<const Value> a) {
-                                                   auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
-                                                   self.init(at(0).as<engine::Agent>(), component::nodeIn(at(1)),
-                                                             static_cast<int>(at(2).asNumber(1)),
-                                                             at(3).isString() ? at(3).asString() : "");
-                                                   return Value();
-                                               })}}};
+    return ClassSpec{
+        .make = makeObject<CreateContinentsSelector>,
+        .initialisers = {
+            {"", initialiser<CreateContinentsSelector>([](CreateContinentsSelector& self, std::span<const Value> a) {
+                 auto at = [&](std::size_t i) { return i < a.size() ? a[i] : Value(); };
+                 self.init(at(0).as<engine::Agent>(), component::nodeIn(at(1)), static_cast<int>(at(2).asNumber(1)),
+                           at(3).isString() ? at(3).asString() : "");
+                 return Value();
+             })}}};
 });
 
 }  // namespace
@@ -137,8 +137,10 @@ void TourScreen::build(const engine::Agent::Ptr& agent) {
     point->addChild(dragNode_);
 
     long long reached = 1;
-    if (auto area = level::getAreaId()) reached = *area;
-    else engine::log::print("worldTourChallenge: no progress yet; taken as continent 1");
+    if (auto area = level::getAreaId())
+        reached = *area;
+    else
+        engine::log::print("worldTourChallenge: no progress yet; taken as continent 1");
     auto tilesNode = engine::Node::create();
     point->addChild(tilesNode);
     std::vector<engine::Node::Ptr> roots;
@@ -156,14 +158,14 @@ void TourScreen::build(const engine::Agent::Ptr& agent) {
     carousel_->changeSelectPos(static_cast<int>(reached));
 
     // Waits for continent 1's normal button; its own handler opens the stage map.
-    guideManager::registerHook(agent, std::string(tutorial::hook::continentsSelector),
-                               [weak](const guideManager::Next& next, const guideManager::Args&) {
-                                   auto s = weak.lock();
-                                   if (!s || s->tiles_.empty()) return next.fail("no continent tile");
-                                   auto button = s->tiles_.front()->member(std::string(tutorial::member::continentNormal));
-                                   guideManager::waitForTap(next, button, s->agent_,
-                                                            std::string(tutorial::member::continentNormal));
-                               });
+    guideManager::registerHook(
+        agent, std::string(tutorial::hook::continentsSelector),
+        [weak](const guideManager::Next& next, const guideManager::Args&) {
+            auto s = weak.lock();
+            if (!s || s->tiles_.empty()) return next.fail("no continent tile");
+            auto button = s->tiles_.front()->member(std::string(tutorial::member::continentNormal));
+            guideManager::waitForTap(next, button, s->agent_, std::string(tutorial::member::continentNormal));
+        });
     guideManager::registerHook(agent, std::string(tutorial::hook::removeCountryUinode), [weak] {
         if (auto s = weak.lock(); s && s->dragNode_)
             if (auto t = ui::getOrRegisterNode(s->agent_, s->dragNode_)) t->disable();
@@ -192,8 +194,7 @@ void TourScreen::build(const engine::Agent::Ptr& agent) {
 
 // Not replaced by a later opening (which removes this root) and not ended with its agent.
 bool TourScreen::live() const {
-    return layout_.root && layout_.root->getNode() && layout_.root->getNode()->alive() && agent_ &&
-           !agent_->removed();
+    return layout_.root && layout_.root->getNode() && layout_.root->getNode()->alive() && agent_ && !agent_->removed();
 }
 
 void TourScreen::show(const engine::Values& args) {

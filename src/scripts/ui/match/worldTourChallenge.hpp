@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "engine/Agent.hpp"
-#include "scripts/guide/tutorialContract.hpp"
 #include "engine/Value.hpp"
 #include "kilnplugins/ui/ui.hpp"
+#include "scripts/guide/tutorialContract.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/match/nodes_turn_x.hpp"
 #include "scripts/uiManager.hpp"

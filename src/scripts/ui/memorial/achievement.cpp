@@ -27,7 +27,9 @@ std::string textOr(const Value& v) {
     return v.isNumber() ? engine::numberText(v.asNumber()) : std::string();
 }
 
-BarProgress* barOf(const engine::Node::Ptr& n) { return n ? dynamic_cast<BarProgress*>(n->presentation().get()) : nullptr; }
+BarProgress* barOf(const engine::Node::Ptr& n) {
+    return n ? dynamic_cast<BarProgress*>(n->presentation().get()) : nullptr;
+}
 
 }  // namespace
 

@@ -39,7 +39,8 @@ std::shared_ptr<MemorialScreen> MemorialScreen::make(const engine::Agent::Ptr& a
             if (auto screen = uiManager::newUI(p->agent, Value(), Value(name))) screen->show({});
         };
     };
-    registerSelectors(s->layout.selectors, {{"bt_memorial_close", [weak] {
+    registerSelectors(s->layout.selectors, {{"bt_memorial_close",
+                                             [weak] {
                                                  if (auto p = weak.lock()) p->hide();
                                              }},
                                             {"bt_memorial_achi", open("achievement")},
@@ -70,19 +71,18 @@ void MemorialScreen::onHide(const engine::Values&) {
     if (effect) effect->remove();
     effect = newUIChangeEffect(agent);
     std::weak_ptr<MemorialScreen> weak = self_;
-    effect->cardsEffectTwoSize(
-        {layout.node("frame_memorial_rank"), layout.node("frame_memorial_achi")},
-        tweenTables::lists(tweenTables::kMemorial, "CloseArgs"), [weak] {
-            auto p = weak.lock();
-            if (!p) return;
-            p->agent->timeout(kPanelDelay, [weak] {
-                auto q = weak.lock();
-                if (!q || !q->closing_) return;  // shown again meanwhile
-                if (q->effect) q->effect->remove();
-                q->effect = nullptr;
-                if (q->layout.stage) q->layout.stage->hide();
-            });
-        });
+    effect->cardsEffectTwoSize({layout.node("frame_memorial_rank"), layout.node("frame_memorial_achi")},
+                               tweenTables::lists(tweenTables::kMemorial, "CloseArgs"), [weak] {
+                                   auto p = weak.lock();
+                                   if (!p) return;
+                                   p->agent->timeout(kPanelDelay, [weak] {
+                                       auto q = weak.lock();
+                                       if (!q || !q->closing_) return;  // shown again meanwhile
+                                       if (q->effect) q->effect->remove();
+                                       q->effect = nullptr;
+                                       if (q->layout.stage) q->layout.stage->hide();
+                                   });
+                               });
 }
 
 }  // namespace velmora::memorial

@@ -50,9 +50,11 @@ void showRank(const std::function<gameui::WidgetPtr(const std::string&)>& member
     auto r = rankOf(rank);
     bool medal = r && *r < 4;
     for (long long k = 1; k <= 3; ++k)
-        if (auto w = member(medalPrefix + std::to_string(k))) medal && *r == k ? w->show() : w->hide();
+        if (auto w = member(medalPrefix + std::to_string(k))) medal&&* r == k ? w->show() : w->hide();
     component::setSysText(member(textMember), sysfonts::sysfont20(),
-                          medal ? std::string() : r ? std::to_string(*r) : std::string(kNoRank));
+                          medal ? std::string()
+                          : r   ? std::to_string(*r)
+                                : std::string(kNoRank));
 }
 
 // ---- the row ----
@@ -132,7 +134,8 @@ void RankScreen::onShow(const engine::Values& args) {
 
 void RankScreen::fillOwn() {
     Value name = userInfo::getName();
-    component::setSysText(member("font_rank_myteamname"), sysfonts::sysfont20(), name.isString() ? name.asString() : "");
+    component::setSysText(member("font_rank_myteamname"), sysfonts::sysfont20(),
+                          name.isString() ? name.asString() : "");
     component::setSysText(member("font_rank_mylv"), sysfonts::sysfont18(), std::to_string(userInfo::getLV()));
     component::setSysText(member("font_rank_myteamfight"), sysfonts::sysfont18(),
                           std::to_string(formation::getFightAndLeader().power));

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "engine/Value.hpp"
-#include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/gameui/Group.hpp"
 #include "kilnplugins/gameui/ScrollView.hpp"
+#include "kilnplugins/kiln_error.hpp"
 #include "scripts/ui/component/dailyWidgets.hpp"
 
 namespace velmora::rankScreen {
@@ -55,7 +55,8 @@ public:
     void addListener(std::function<void(const engine::Value& id)> callback);
 };
 using RowPtr = std::shared_ptr<CreateRankSelection>;
-RowPtr createRankSelection(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent, const engine::Value& entry);
+RowPtr createRankSelection(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& parent,
+                           const engine::Value& entry);
 
 class RankScreen : public component::StageScreen {
 public:

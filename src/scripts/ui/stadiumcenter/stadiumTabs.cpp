@@ -19,7 +19,9 @@ component::StadiumRowPtr UpgradeTab::row(int id) const {
     return it == rows.end() ? nullptr : it->second;
 }
 
-std::string UpgradeTab::price() const { return component::textIn(layout, "font_stadium_" + std::to_string(tab) + "_money"); }
+std::string UpgradeTab::price() const {
+    return component::textIn(layout, "font_stadium_" + std::to_string(tab) + "_money");
+}
 
 std::string UpgradeTab::introduction() const {
     return component::textIn(layout, "font_stadium_" + std::to_string(tab) + "_introduction");

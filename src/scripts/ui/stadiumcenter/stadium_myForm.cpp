@@ -47,7 +47,8 @@ void FormTab::select(int fid) {
     if (it == details.end()) return;
     selected = fid;
     if (tile) tile->remove();
-    tile = teamTiles::createFormSelector(agent, freshTileHolder(), {it->second, nullptr}, formation::indexOf(fid), true);
+    tile =
+        teamTiles::createFormSelector(agent, freshTileHolder(), {it->second, nullptr}, formation::indexOf(fid), true);
     showIntro(formation_info::text(fid).value_or(""));
     showLevel(fid, formation::getFormLv(fid).value_or(it->second.lv));
 }

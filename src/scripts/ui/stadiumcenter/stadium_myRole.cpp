@@ -222,18 +222,17 @@ void RoleTab::stop() {
 
 void RoleTab::registerHooks() {
     std::weak_ptr<RoleTab> weak = shared_from_this();
-    guideManager::registerHook(agent, std::string(tutorial::hook::stadiumCallback),
-                               [weak](const guideManager::Next& next, const guideManager::Args&) {
-                                   auto p = weak.lock();
-                                   const auto& pages = component::FootballerCardPage::tiles();
-                                   auto page = pages.find(1);
-                                   auto first = page == pages.end() || page->second.empty()
-                                                    ? nullptr
-                                                    : page->second.begin()->second;
-                                   if (!p || !first) return next.fail("no card on the first page");
-                                   guideManager::waitForTap(next, first->member("bt_role_button"), p->agent,
-                                                            "bt_role_button of the first card");
-                               });
+    guideManager::registerHook(
+        agent, std::string(tutorial::hook::stadiumCallback),
+        [weak](const guideManager::Next& next, const guideManager::Args&) {
+            auto p = weak.lock();
+            const auto& pages = component::FootballerCardPage::tiles();
+            auto page = pages.find(1);
+            auto first = page == pages.end() || page->second.empty() ? nullptr : page->second.begin()->second;
+            if (!p || !first) return next.fail("no card on the first page");
+            guideManager::waitForTap(next, first->member("bt_role_button"), p->agent,
+                                     "bt_role_button of the first card");
+        });
     guideManager::registerHook(agent, std::string(tutorial::hook::stopRtAgent), [weak] {
         if (auto p = weak.lock()) p->gamesAgent->pause();
     });

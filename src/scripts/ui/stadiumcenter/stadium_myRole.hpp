@@ -53,7 +53,8 @@ component::FootballerCardPage::TileMaker selectingTiles(const engine::Agent::Ptr
 class RoleTab : public std::enable_shared_from_this<RoleTab> {
 public:
     // (agent, layout, tab number 1, the card pager): the listeners it returns.
-    static std::shared_ptr<RoleTab> make(const engine::Agent::Ptr& agent, const component::PopupLayout& layout, int tab);
+    static std::shared_ptr<RoleTab> make(const engine::Agent::Ptr& agent, const component::PopupLayout& layout,
+                                         int tab);
 
     engine::Agent::Ptr agent, gamesAgent;  // the games run on gamesAgent, a child of agent
     component::PopupLayout layout;

@@ -2,8 +2,8 @@
 
 #include "kilnplugins/transition.hpp"
 #include "scripts/global.hpp"
-#include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/formation.hpp"
+#include "scripts/logic/netHelper.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/traincenter/trainRules.hpp"
 

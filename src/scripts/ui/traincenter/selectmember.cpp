@@ -40,7 +40,8 @@ double contentHeight(std::size_t n) { return double((n + kColumns - 1) / kColumn
 
 std::vector<cards::CardPtr> orderedCards() {
     auto list = cards::getMyCards();
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->quality() > b->quality(); });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a->quality() > b->quality(); });
     return list;
 }
 

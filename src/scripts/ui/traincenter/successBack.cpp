@@ -65,9 +65,9 @@ Value recordOf(const Card& card) {
     Value v = Value::table();
     if (card.record().isTable())
         for (const auto& [k, field] : card.record().asTable()->entries()) v.set(k, field);
-    for (const char* f : {"uuid", "roleId", "resId", "name", "lv", "nexp", "maxLv", "quality", "location", "breakthlv",
-                          "intsylv", "visibility", "str", "bal", "spe", "sho", "pas", "dri", "awa", "int", "fig",
-                          "ste"})
+    for (const char* f : {"uuid",     "roleId",    "resId",   "name",       "lv",  "nexp", "maxLv", "quality",
+                          "location", "breakthlv", "intsylv", "visibility", "str", "bal",  "spe",   "sho",
+                          "pas",      "dri",       "awa",     "int",        "fig", "ste"})
         if (Value x = card.get(f); !x.isNil()) v.set(f, x);
     return v;
 }
@@ -161,7 +161,9 @@ void SuccessBackScreen::fillRows(const Value& before, const Value& after) {
 
 void SuccessBackScreen::playKind(const Value& before, const Value& after) {
     auto f18 = sysfonts::sysfont18();
-    auto put = [&](const char* member, const std::string& text) { component::setSysText(layout.member(member), f18, text); };
+    auto put = [&](const char* member, const std::string& text) {
+        component::setSysText(layout.member(member), f18, text);
+    };
     auto showing = [&](const char* member, bool on) {
         if (auto w = layout.member(member)) on ? w->show() : w->hide();
     };
@@ -211,15 +213,17 @@ void SuccessBackScreen::playOn(Panel p, const std::string& timeline, const std::
     auto symbols = gameui::symbolNodes(panel.symbols);
     std::weak_ptr<SuccessBackScreen> weak = shared_from_this();
     panels_[p] = panel;
-    effects::play(agent, kEffects + timeline, action, symbols, [weak, p, then] {
-        if (then) then();
-        auto self = weak.lock();
-        if (!self) return;
-        auto it = self->panels_.find(p);
-        if (it == self->panels_.end()) return;
-        auto close = it->second.symbols.find("bt_endaction_close");
-        if (close != it->second.symbols.end() && close->second) close->second->hide();
-    }, {.awaited = true, .removeAtEnd = true});
+    effects::play(agent, kEffects + timeline, action, symbols,
+                  [weak, p, then] {
+                      if (then) then();
+                      auto self = weak.lock();
+                      if (!self) return;
+                      auto it = self->panels_.find(p);
+                      if (it == self->panels_.end()) return;
+                      auto close = it->second.symbols.find("bt_endaction_close");
+                      if (close != it->second.symbols.end() && close->second) close->second->hide();
+                  },
+                  {.awaited = true, .removeAtEnd = true});
     if (stars && panel) trainEndStarsAction::starsAction(agent, symbols);
 }
 
@@ -247,9 +251,7 @@ void SuccessBackScreen::onHide(const engine::Values&) {
     callBack();
 }
 
-std::string SuccessBackScreen::textOf(const std::string& member) const {
-    return social::textOf(layout.member(member));
-}
+std::string SuccessBackScreen::textOf(const std::string& member) const { return social::textOf(layout.member(member)); }
 
 bool SuccessBackScreen::shown(const std::string& member) const { return component::shownOnScreen(layout, member); }
 

@@ -82,12 +82,13 @@ void AwakeScreen::startPressed() {
     // The chosen card keeps the values from before: the store swaps in the refreshed one.
     engine::Value before = trainRules::snapshot(*chosen, true);
     cards::awake(chosen->uuid(), materials, onTrained([before](CopyTrainScreen& self, const cards::CardPtr& after) {
-        auto& me = static_cast<AwakeScreen&>(self);
-        std::weak_ptr<CopyTrainScreen> weak = me.shared_from_this();
-        me.presenter->showEffect(before, trainRules::afterRecord(*after), [weak] {
-            if (auto q = std::static_pointer_cast<AwakeScreen>(weak.lock()); q && !q->closed_) q->refreshStep();
-        });
-    }));
+                     auto& me = static_cast<AwakeScreen&>(self);
+                     std::weak_ptr<CopyTrainScreen> weak = me.shared_from_this();
+                     me.presenter->showEffect(before, trainRules::afterRecord(*after), [weak] {
+                         if (auto q = std::static_pointer_cast<AwakeScreen>(weak.lock()); q && !q->closed_)
+                             q->refreshStep();
+                     });
+                 }));
 }
 
 void AwakeScreen::onClose() {

@@ -25,15 +25,15 @@ std::shared_ptr<BreakScreen> BreakScreen::make(const engine::Agent::Ptr& opener)
     s->change_ = traincenter::Pulse(opener, s->member("frame_trainbreak_changerole"), false);
     for (auto* p : {&s->prompt_, &s->noMaterial_, &s->change_}) p->start();
     std::weak_ptr<BreakScreen> weak = s;
-    guideManager::registerHook(opener, "guidTrainBreakL", [weak](const guideManager::Next& next,
-                                                                 const guideManager::Args& args) {
-        auto p = weak.lock();
-        auto index = args.empty() ? 0 : args[0].asInt(0);
-        if (!p || index < 1 || static_cast<std::size_t>(index) > p->tiles.size())
-            return next.fail("guidTrainBreakL: no tile " + std::to_string(index));
-        guideManager::waitForTap(next, p->tiles[static_cast<std::size_t>(index - 1)]->member("bt_role_button"),
-                                 p->agent, "bt_role_button");
-    });
+    guideManager::registerHook(
+        opener, "guidTrainBreakL", [weak](const guideManager::Next& next, const guideManager::Args& args) {
+            auto p = weak.lock();
+            auto index = args.empty() ? 0 : args[0].asInt(0);
+            if (!p || index < 1 || static_cast<std::size_t>(index) > p->tiles.size())
+                return next.fail("guidTrainBreakL: no tile " + std::to_string(index));
+            guideManager::waitForTap(next, p->tiles[static_cast<std::size_t>(index - 1)]->member("bt_role_button"),
+                                     p->agent, "bt_role_button");
+        });
     return s;
 }
 
@@ -70,13 +70,14 @@ void BreakScreen::startPressed() {
     enableIn(layout, "bt_trainbreak_start", false);
     snapshot = trainRules::snapshot(*chosen, false);
     cards::breakth(chosen->uuid(), materials.front(), onTrained([](CopyTrainScreen& self, const cards::CardPtr& after) {
-        auto& me = static_cast<BreakScreen&>(self);
-        std::weak_ptr<CopyTrainScreen> weak = me.shared_from_this();
-        me.presenter = teamerbreakaction::create(me.agent);
-        me.presenter->onTeamerBreakAni(me.snapshot, trainRules::afterRecord(*after), [weak] {
-            if (auto q = std::static_pointer_cast<BreakScreen>(weak.lock()); q && !q->closed_) q->refreshStep();
-        });
-    }));
+                       auto& me = static_cast<BreakScreen&>(self);
+                       std::weak_ptr<CopyTrainScreen> weak = me.shared_from_this();
+                       me.presenter = teamerbreakaction::create(me.agent);
+                       me.presenter->onTeamerBreakAni(me.snapshot, trainRules::afterRecord(*after), [weak] {
+                           if (auto q = std::static_pointer_cast<BreakScreen>(weak.lock()); q && !q->closed_)
+                               q->refreshStep();
+                       });
+                   }));
 }
 
 void BreakScreen::onClose() {

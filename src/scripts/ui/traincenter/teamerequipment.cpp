@@ -45,12 +45,12 @@ std::shared_ptr<TeamerEquipmentScreen> current() { return component::currentScre
 
 std::shared_ptr<TeamerEquipmentScreen> TeamerEquipmentScreen::make(const engine::Agent::Ptr& agent) {
     auto s = std::make_shared<TeamerEquipmentScreen>();
-    s->buildLayout(agent, kLayout,
-                   {"frame_trainequip_root", "frame_trainequip_down", "frame_trainequip_up",
-                    "frame_trainequip_down_content", "frame_trainequip_role_0", "frame_trainequip_role_1",
-                    "frame_trainequip_noequipment", "frame_trainequip_gold", "font_trainequip_card",
-                    "frame_trainequip_equip_1", "frame_trainequip_equip_2", "frame_trainequip_equip_3",
-                    "frame_trainequip_equip_4"});
+    s->buildLayout(
+        agent, kLayout,
+        {"frame_trainequip_root", "frame_trainequip_down", "frame_trainequip_up", "frame_trainequip_down_content",
+         "frame_trainequip_role_0", "frame_trainequip_role_1", "frame_trainequip_noequipment", "frame_trainequip_gold",
+         "font_trainequip_card", "frame_trainequip_equip_1", "frame_trainequip_equip_2", "frame_trainequip_equip_3",
+         "frame_trainequip_equip_4"});
     funcs::createCut(s->layout.node("frame_trainequip_root"), {0, 0, 960, 640});
     std::vector<std::string> pulsed = {"bg_trainequip_rolefont"};
     for (int n = 1; n <= 4; ++n) pulsed.push_back(slotName("icon_trainequip_plus_", n));
@@ -59,18 +59,20 @@ std::shared_ptr<TeamerEquipmentScreen> TeamerEquipmentScreen::make(const engine:
             s->pulses_.push_back(gameui::trailer::breathScale(agent, node, kPulsePeriod, kPulseAmplitude));
     gm::registerSymbols(agent, kSymbolsName, s->layout.symbols);
     std::weak_ptr<TeamerEquipmentScreen> weak = s;
-    gm::registerHook(agent, std::string(tutorial::hook::selectCardsEquip), [weak](const gm::Next& next, const gm::Args&) {
-        auto p = weak.lock();
-        if (!p || p->tiles.empty()) return next.fail("no footballer strip");
-        p->tiles.front()->setSelectState();
-        p->choose(p->tiles.front()->cardData);
-        next();
-    });
-    gm::registerHook(agent, std::string(tutorial::hook::equipGroup), [weak](const gm::Next& next, const gm::Args& args) {
-        auto p = weak.lock();
-        if (p && !args.empty() && args[0].isNumber()) p->slotTapped(static_cast<int>(args[0].asInt()));
-        next();
-    });
+    gm::registerHook(agent, std::string(tutorial::hook::selectCardsEquip),
+                     [weak](const gm::Next& next, const gm::Args&) {
+                         auto p = weak.lock();
+                         if (!p || p->tiles.empty()) return next.fail("no footballer strip");
+                         p->tiles.front()->setSelectState();
+                         p->choose(p->tiles.front()->cardData);
+                         next();
+                     });
+    gm::registerHook(agent, std::string(tutorial::hook::equipGroup),
+                     [weak](const gm::Next& next, const gm::Args& args) {
+                         auto p = weak.lock();
+                         if (p && !args.empty() && args[0].isNumber()) p->slotTapped(static_cast<int>(args[0].asInt()));
+                         next();
+                     });
     gm::registerHook(agent, std::string(tutorial::hook::equip), [weak](const gm::Next& next, const gm::Args&) {
         auto p = weak.lock();
         if (p && p->chosen && !p->rows.empty()) {
@@ -103,21 +105,20 @@ std::shared_ptr<TeamerEquipmentScreen> TeamerEquipmentScreen::make(const engine:
         p->layout.remove();
     });
     s->footballers = component::CardsSort::formSort(cards::getMyCards());
-    registerSelectors(s->layout.selectors,
-                      {{"bt_trainequip_role_0",
-                        [weak] {
-                            if (auto p = weak.lock()) p->footballerButton();
-                        }},
-                       {"bt_trainequip_up",
-                        [weak] {
-                            auto p = weak.lock();
-                            if (!p) return;
-                            p->toggleTray();
-                            if (p->slots) p->slots->clearSelection();
-                        }},
-                       {"bt_trainequip_close", [weak] {
-                            if (auto p = weak.lock()) p->hide();
-                        }}});
+    registerSelectors(s->layout.selectors, {{"bt_trainequip_role_0",
+                                             [weak] {
+                                                 if (auto p = weak.lock()) p->footballerButton();
+                                             }},
+                                            {"bt_trainequip_up",
+                                             [weak] {
+                                                 auto p = weak.lock();
+                                                 if (!p) return;
+                                                 p->toggleTray();
+                                                 if (p->slots) p->slots->clearSelection();
+                                             }},
+                                            {"bt_trainequip_close", [weak] {
+                                                 if (auto p = weak.lock()) p->hide();
+                                             }}});
     debugSelectors(s->layout.selectors);
     return s;
 }

@@ -45,11 +45,11 @@ public:
     cards::CardPtr chosen;
     bool openStrip = true;  // the footballer button's next tap opens the strip
     bool trayUp = false;
-    int stripKind = 0;  // 0 the footballer strip, else the kind listed
+    int stripKind = 0;                                   // 0 the footballer strip, else the kind listed
     engine::Node::Ptr stripHolder, stripTiles, bigCard;  // the moved strip, the tiles' origin in it
     std::vector<component::FootballerCardPtr> tiles;
-    std::vector<component::EquipComPtr> rows;          // the equipment strip
-    std::array<component::EquipComPtr, 4> worn;        // by slot
+    std::vector<component::EquipComPtr> rows;    // the equipment strip
+    std::array<component::EquipComPtr, 4> worn;  // by slot
     std::shared_ptr<gameui::Group> slots;
     component::HorizontalScrollPtr scroller;
     component::GoldShowPtr gold;

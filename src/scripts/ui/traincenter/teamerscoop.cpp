@@ -28,8 +28,9 @@ std::shared_ptr<ScoopScreen> current() { return component::currentScreen<ScoopSc
 
 std::shared_ptr<ScoopScreen> ScoopScreen::make(const engine::Agent::Ptr& opener) {
     auto s = std::make_shared<ScoopScreen>();
-    s->buildLayout(opener, kLayout, {"frame_trainscoop_target_content", "frame_trainscoop_role", kStart,
-                                     "bt_trainscoop_close", "font_trainscoop_successrate", "font_trainscoop_spendgold"});
+    s->buildLayout(opener, kLayout,
+                   {"frame_trainscoop_target_content", "frame_trainscoop_role", kStart, "bt_trainscoop_close",
+                    "font_trainscoop_successrate", "font_trainscoop_spendgold"});
     guideManager::registerSymbols(opener, "train_scoop", s->layout.symbols);
     s->change_ = traincenter::Pulse(opener, s->member("frame_trainscoop_changerole"), false);
     s->change_.start();
@@ -51,7 +52,8 @@ std::shared_ptr<ScoopScreen> ScoopScreen::make(const engine::Agent::Ptr& opener)
         if (p->target) p->materialTapped(false);
     });
     debugSelectors(s->layout.selectors);
-    registerSelectors(s->layout.selectors, {{kStart, [weak] {
+    registerSelectors(s->layout.selectors, {{kStart,
+                                             [weak] {
                                                  if (auto p = weak.lock()) p->start();
                                              }},
                                             {"bt_trainscoop_close", [weak] {
@@ -208,9 +210,12 @@ void ScoopScreen::materialTapped(bool selected) {
     writeRate(rate.value, rate.capped);
     if (rate.capped && selected) {
         std::weak_ptr<engine::Agent> weakAgent = agent;
-        createConfirm::create(agent, [weakAgent] {
-            if (auto a = weakAgent.lock()) guideManager::resume(a);
-        }, kFullRate, 6);
+        createConfirm::create(
+            agent,
+            [weakAgent] {
+                if (auto a = weakAgent.lock()) guideManager::resume(a);
+            },
+            kFullRate, 6);
     }
 }
 
@@ -223,9 +228,12 @@ void ScoopScreen::start() {
     auto warning = trainRules::consumeWarning(picked, "特训");
     if (!warning) return send();
     std::weak_ptr<ScoopScreen> weak = shared_from_this();
-    createConfirm::create(agent, [weak] {
-        if (auto p = weak.lock(); p && !p->closed_) p->send();
-    }, *warning, 1);
+    createConfirm::create(
+        agent,
+        [weak] {
+            if (auto p = weak.lock(); p && !p->closed_) p->send();
+        },
+        *warning, 1);
 }
 
 void ScoopScreen::send() {

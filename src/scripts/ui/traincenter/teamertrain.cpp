@@ -39,8 +39,9 @@ uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, cons
 });
 
 const component::ScrollPhysics kPhysics{2000, 3000, 1500, 1500};
-constexpr const char* kSnapshotFields[] = {"roleId", "resId", "name", "lv",  "maxLv", "quality", "location", "str", "bal",
-                                           "spe",    "sho",   "pas",  "dri", "awa",   "int",     "fig",      "ste"};
+constexpr const char* kSnapshotFields[] = {"roleId",   "resId", "name", "lv",  "maxLv", "quality",
+                                           "location", "str",   "bal",  "spe", "sho",   "pas",
+                                           "dri",      "awa",   "int",  "fig", "ste"};
 
 std::string num(double v) { return engine::numberText(v); }
 
@@ -106,7 +107,8 @@ std::shared_ptr<TeamerTrainScreen> TeamerTrainScreen::make(const engine::Agent::
             s->bars_[p] = barProgress::newBarProgress(holder, kBar, kBarWidth, kBarHeight, "right", 0);
             if (p == 1) funcs::SamplerEffectPng(holder);
         }
-        if (auto marker = s->layout.node("bg_remove_explight_" + std::to_string(p))) s->markerX_[p] = marker->position().x;
+        if (auto marker = s->layout.node("bg_remove_explight_" + std::to_string(p)))
+            s->markerX_[p] = marker->position().x;
     }
     std::weak_ptr<TeamerTrainScreen> weak = s;
     s->gold = component::createGoldShow(opener, s->layout.member("frame_trainremove_gold"));
@@ -135,27 +137,31 @@ std::shared_ptr<TeamerTrainScreen> TeamerTrainScreen::make(const engine::Agent::
     s->scroll = component::createHorizontalScroll(opener, content, kTileStep, kTouchWidth, kTouchHeight, kVisibleWidth,
                                                   kPhysics, s->strip_);
 
-    guideManager::registerHook(opener, "guideSelectCards", [weak](const guideManager::Next& next, const guideManager::Args&) {
-        auto p = weak.lock();
-        if (!p || p->built.empty()) return next.fail("guideSelectCards: no footballer card");
-        auto tile = p->tiles.at(p->built.front());
-        tile->setSelectState();
-        p->tapped(tile, tile->getCard());
-        next();
-    });
-    guideManager::registerHook(opener, "selectCards", [weak](const guideManager::Next& next, const guideManager::Args&) {
-        auto p = weak.lock();
-        if (!p || p->list.empty()) return next.fail("selectCards: no material shown");
-        component::setButtonEnabled(p->layout.member("bt_trainremove_start"), true);
-        if (auto tile = p->tileOf(p->list.front()->uuid())) tile->setSelectState();
-        p->recompute();
-        next();
-    });
+    guideManager::registerHook(opener, "guideSelectCards",
+                               [weak](const guideManager::Next& next, const guideManager::Args&) {
+                                   auto p = weak.lock();
+                                   if (!p || p->built.empty()) return next.fail("guideSelectCards: no footballer card");
+                                   auto tile = p->tiles.at(p->built.front());
+                                   tile->setSelectState();
+                                   p->tapped(tile, tile->getCard());
+                                   next();
+                               });
+    guideManager::registerHook(opener, "selectCards",
+                               [weak](const guideManager::Next& next, const guideManager::Args&) {
+                                   auto p = weak.lock();
+                                   if (!p || p->list.empty()) return next.fail("selectCards: no material shown");
+                                   component::setButtonEnabled(p->layout.member("bt_trainremove_start"), true);
+                                   if (auto tile = p->tileOf(p->list.front()->uuid())) tile->setSelectState();
+                                   p->recompute();
+                                   next();
+                               });
     component::setButtonEnabled(s->layout.member("bt_trainremove_start"), false);
-    registerSelectors(s->layout.selectors, {{"bt_trainremove_start", [weak] {
+    registerSelectors(s->layout.selectors, {{"bt_trainremove_start",
+                                             [weak] {
                                                  if (auto p = weak.lock()) p->start();
                                              }},
-                                            {"bt_trainremove_close", [weak] {
+                                            {"bt_trainremove_close",
+                                             [weak] {
                                                  if (auto p = weak.lock()) p->hide();
                                              }},
                                             {"bt_trainremove_warn", [] {}}});
@@ -200,12 +206,13 @@ void TeamerTrainScreen::show(const engine::Values&) {
     std::weak_ptr<TeamerTrainScreen> weak = shared_from_this();
     for (int i = 1; i <= 3; ++i) {
         std::string name = "bt_switch_trainremove_" + std::to_string(i);
-        component::attachDirectly(layout.selectors, {{name + "_evOn", [weak, i] {
-                                               if (auto p = weak.lock()) p->toggleQuality(i, true);
-                                           }},
-                                          {name + "_evOff", [weak, i] {
-                                               if (auto p = weak.lock()) p->toggleQuality(i, false);
-                                           }}});
+        component::attachDirectly(layout.selectors, {{name + "_evOn",
+                                                      [weak, i] {
+                                                          if (auto p = weak.lock()) p->toggleQuality(i, true);
+                                                      }},
+                                                     {name + "_evOff", [weak, i] {
+                                                          if (auto p = weak.lock()) p->toggleQuality(i, false);
+                                                      }}});
     }
     refreshSwitches();
     if (auto w = layout.member("frame_trainremove_yellowfont")) w->hide();
@@ -320,10 +327,13 @@ void TeamerTrainScreen::showTarget() {
     component::setSysText(layout.member("font_trainremove_spendgold"), f14, "0");
     double nexp = target->number("nexp"), need = target->upgradeExp();
     double share = need > 0 ? nexp / need : 0;
-    component::setSysText(layout.member("font_trainremove_lv"), sysfonts::sysfont18(), num(static_cast<double>(target->lv())));
+    component::setSysText(layout.member("font_trainremove_lv"), sysfonts::sysfont18(),
+                          num(static_cast<double>(target->lv())));
     component::setSysText(layout.member("font_trainremove_exp"), f14, num(nexp) + "/" + num(need));
-    if (auto b = bars_[0] ? std::dynamic_pointer_cast<BarProgress>(bars_[0]->presentation()) : nullptr) b->setValue(share);
-    if (auto m = layout.node("bg_remove_explight_0")) m->setPosition(markerX_[0] + 2 + kMarkerRun * share, m->position().y);
+    if (auto b = bars_[0] ? std::dynamic_pointer_cast<BarProgress>(bars_[0]->presentation()) : nullptr)
+        b->setValue(share);
+    if (auto m = layout.node("bg_remove_explight_0"))
+        m->setPosition(markerX_[0] + 2 + kMarkerRun * share, m->position().y);
     component::setSysText(layout.member("font_trainremove_warn"), f14, kHintTarget);
     if (auto t = tileOf(target->uuid())) t->updataFootballCards(target);
     restartPreview();
@@ -381,7 +391,8 @@ bool TeamerTrainScreen::startEnabled() const { return component::buttonEnabled(l
 
 void TeamerTrainScreen::toggleQuality(int quality, bool on) {
     if (!materialPhase()) return;
-    if (auto mark = layout.member("bg_switch_trainremove_" + std::to_string(quality) + "_s")) on ? mark->show() : mark->hide();
+    if (auto mark = layout.member("bg_switch_trainremove_" + std::to_string(quality) + "_s"))
+        on ? mark->show() : mark->hide();
     for (const auto& c : list)
         if (c->quality() == quality) {
             auto tile = tileOf(c->uuid());
@@ -449,15 +460,20 @@ void TeamerTrainScreen::writePreview() {
     auto r = preview(target->lv(), target->quality(), target->number("nexp"), target->upgradeExp(),
                      static_cast<long long>(target->maxLv()), e);
     double share = r.need > 0 ? r.nexp / r.need : 0;
-    component::setSysText(layout.member("font_trainremove_lv_1"), sysfonts::sysfont18(), num(static_cast<double>(r.lv)));
-    component::setSysText(layout.member("font_trainremove_exp_1"), sysfonts::sysfont14(), num(r.nexp) + "/" + num(r.need));
-    if (auto b = bars_[1] ? std::dynamic_pointer_cast<BarProgress>(bars_[1]->presentation()) : nullptr) b->setValue(share);
-    if (auto m = layout.node("bg_remove_explight_1")) m->setPosition(markerX_[1] - 2 + kMarkerRun * share, m->position().y);
+    component::setSysText(layout.member("font_trainremove_lv_1"), sysfonts::sysfont18(),
+                          num(static_cast<double>(r.lv)));
+    component::setSysText(layout.member("font_trainremove_exp_1"), sysfonts::sysfont14(),
+                          num(r.nexp) + "/" + num(r.need));
+    if (auto b = bars_[1] ? std::dynamic_pointer_cast<BarProgress>(bars_[1]->presentation()) : nullptr)
+        b->setValue(share);
+    if (auto m = layout.node("bg_remove_explight_1"))
+        m->setPosition(markerX_[1] - 2 + kMarkerRun * share, m->position().y);
 }
 
 double TeamerTrainScreen::barValue(int panel) const {
-    auto b = panel >= 0 && panel < 2 && bars_[panel] ? std::dynamic_pointer_cast<BarProgress>(bars_[panel]->presentation())
-                                                     : nullptr;
+    auto b = panel >= 0 && panel < 2 && bars_[panel]
+                 ? std::dynamic_pointer_cast<BarProgress>(bars_[panel]->presentation())
+                 : nullptr;
     return b ? b->getValue() : -1;
 }
 
@@ -475,12 +491,15 @@ void TeamerTrainScreen::start() {
     if (!warning) return send(looked, ids);
     tipbox::unlockUI();
     std::weak_ptr<TeamerTrainScreen> weak = shared_from_this();
-    createConfirm::create(agent, [weak, ids] {
-        auto p = weak.lock();
-        if (!p || p->hidden_) return;
-        tipbox::lockUI();
-        p->send(cards::getCards(p->target->uuid()), ids);
-    }, *warning, 1);
+    createConfirm::create(
+        agent,
+        [weak, ids] {
+            auto p = weak.lock();
+            if (!p || p->hidden_) return;
+            tipbox::lockUI();
+            p->send(cards::getCards(p->target->uuid()), ids);
+        },
+        *warning, 1);
 }
 
 void TeamerTrainScreen::send(const CardPtr& looked, std::vector<std::int64_t> ids) {
@@ -514,8 +533,10 @@ void TeamerTrainScreen::fed(const CardPtr& looked) {
     Value after = refreshed ? successBack::recordOf(*refreshed) : successBack::recordOf(*looked);
     std::weak_ptr<TeamerTrainScreen> weak = shared_from_this();
     presenter->showEffect(snapshot, after, [weak] {
-        if (auto p = weak.lock()) p->refreshStep();
-        else tipbox::unlockUI();
+        if (auto p = weak.lock())
+            p->refreshStep();
+        else
+            tipbox::unlockUI();
     });
 }
 

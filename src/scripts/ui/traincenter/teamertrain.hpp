@@ -51,7 +51,7 @@ double requirement(long long lv, long long quality);
 
 // Where E experience takes a target.
 struct Preview {
-    long long lv = 1;       // the level shown (the cap when it is reached)
+    long long lv = 1;  // the level shown (the cap when it is reached)
     double nexp = 0, need = 0;
 };
 Preview preview(long long lv, long long quality, double nexp, double need, long long maxLv, double gain);
@@ -68,10 +68,10 @@ public:
     component::HorizontalScrollPtr scroll;
     component::BigRolePtr bigCard;
     TrainFlashPtr presenter;
-    cards::CardPtr target;               // the card as it was chosen (the store swaps records)
+    cards::CardPtr target;                                // the card as it was chosen (the store swaps records)
     std::vector<cards::CardPtr> myCards, expCards, list;  // list: the one shown
     std::map<std::int64_t, component::FootballerCardPtr> tiles;
-    std::vector<std::int64_t> built;     // tile order
+    std::vector<std::int64_t> built;  // tile order
     double gain = 0, cost = 0;
     engine::Value snapshot;
 

@@ -63,9 +63,9 @@ std::vector<std::int64_t> freeCopies(const std::vector<cards::CardPtr>& ordered,
 }
 
 Value snapshot(const Card& card, bool withStars) {
-    static const char* const kFields[] = {"roleId", "resId", "name", "lv",  "maxLv", "quality", "location", "str",
-                                          "bal",    "spe",   "sho",  "pas", "dri",   "awa",     "int",      "fig",
-                                          "ste"};
+    static const char* const kFields[] = {"roleId",   "resId", "name", "lv",  "maxLv", "quality",
+                                          "location", "str",   "bal",  "spe", "sho",   "pas",
+                                          "dri",      "awa",   "int",  "fig", "ste"};
     Value s = Value::table();
     for (const char* f : kFields) s.set(f, card.get(f));
     // The type id is the footballer's as the record names it.

@@ -10,8 +10,8 @@
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/support/functions.hpp"
-#include "scripts/ui/socialCommon.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
+#include "scripts/ui/socialCommon.hpp"
 #include "scripts/uiEffect/UIEffect.hpp"
 #include "scripts/uiEffect/tweenTables.hpp"
 
@@ -104,9 +104,9 @@ std::shared_ptr<TrainCenterScreen> current() { return state().screen.lock(); }
 std::shared_ptr<TrainCenterScreen> TrainCenterScreen::make(const engine::Agent::Ptr& opener) {
     auto s = std::make_shared<TrainCenterScreen>();
     s->agent = opener;
-    s->layout = component::buildOnOwnStage(opener, kLayout,
-                                           {"frame_train_L", "frame_train_content", "frame_train_content_father",
-                                            "bt_train_q", "bt_train_close"});
+    s->layout = component::buildOnOwnStage(
+        opener, kLayout,
+        {"frame_train_L", "frame_train_content", "frame_train_content_father", "bt_train_q", "bt_train_close"});
     s->rootNode = s->layout.root;
     state().screen = s;
     guideManager::registerSymbols(opener, "train", s->layout.symbols);
@@ -121,15 +121,15 @@ std::shared_ptr<TrainCenterScreen> TrainCenterScreen::make(const engine::Agent::
         s->tiles.push_back(tile);
     }
     std::weak_ptr<TrainCenterScreen> weak = s;
-    guideManager::registerHook(opener, "guidTrainCenter", [weak](const guideManager::Next& next,
-                                                                  const guideManager::Args& args) {
-        auto p = weak.lock();
-        long long tab = args.empty() ? 0 : args[0].asInt(0);
-        if (!p || tab < 1 || tab > static_cast<long long>(p->tiles.size()))
-            return next.fail("guidTrainCenter: no tile " + std::to_string(tab));
-        guideManager::waitForTap(next, p->tiles[static_cast<std::size_t>(tab - 1)]->button(), p->agent,
-                                 "guidTrainCenter");
-    });
+    guideManager::registerHook(opener, "guidTrainCenter",
+                               [weak](const guideManager::Next& next, const guideManager::Args& args) {
+                                   auto p = weak.lock();
+                                   long long tab = args.empty() ? 0 : args[0].asInt(0);
+                                   if (!p || tab < 1 || tab > static_cast<long long>(p->tiles.size()))
+                                       return next.fail("guidTrainCenter: no tile " + std::to_string(tab));
+                                   guideManager::waitForTap(next, p->tiles[static_cast<std::size_t>(tab - 1)]->button(),
+                                                            p->agent, "guidTrainCenter");
+                               });
     opener->timeout(kEnterAfter, [weak] {
         if (auto p = weak.lock(); p && !p->closing_) p->enter();
     });
@@ -144,7 +144,9 @@ std::shared_ptr<TrainCenterScreen> TrainCenterScreen::make(const engine::Agent::
 
 void TrainCenterScreen::fillLeft() {
     auto f18 = sysfonts::sysfont18();
-    auto put = [&](const char* member, const std::string& text) { component::setSysText(layout.member(member), f18, text); };
+    auto put = [&](const char* member, const std::string& text) {
+        component::setSysText(layout.member(member), f18, text);
+    };
     social::addLogo(layout.node("icon_train_logo"), userInfo::getResId().asInt(0), 1);
     auto fight = formation::getFightAndLeader();
     put("font_train_lv", engine::numberText(static_cast<double>(userInfo::getLV())));
@@ -162,8 +164,8 @@ std::vector<engine::Node::Ptr> TrainCenterScreen::tileNodes() const {
 
 void TrainCenterScreen::enter() {
     effect = newUIChangeEffect(agent);
-    effect->cardsEffect({layout.node("frame_train_L")}, tweenTables::lists(tweenTables::kTrainSelector, "LeftEnterArgs"),
-                        0);
+    effect->cardsEffect({layout.node("frame_train_L")},
+                        tweenTables::lists(tweenTables::kTrainSelector, "LeftEnterArgs"), 0);
     effect->cardsEffOneByOne(tileNodes(), tweenTables::lists(tweenTables::kTrainSelector, "EnterArgs"), kTileDelay);
 }
 
