@@ -138,5 +138,6 @@ class Builders:
         return {"kind": "CCNode", "name": name, "size": [0, 0, 0], "children": children}
 
 
-design = Builders(1)
-editor = Builders(0)
+DESIGN, EDITOR = 1, 0
+design = Builders(DESIGN)
+editor = Builders(EDITOR)

@@ -11,93 +11,35 @@ pictures, and adds the picker's frame names ("image_country_<id>_001.png",
 frames they already hold. Run it after tools/make-match-road-layouts and
 tools/make-boot-images, which rewrite those files whole."""
 
-import json
 import math
 import os
 
-from resgen import picture
-from resgen.files import write_json
-from resgen.paths import LAYOUTS as OUT, RES
+from resgen import layout, picture
+from resgen.paths import RES
 
 READS = ["tools/layouts/match_map.json", "tools/layouts/match_continents.json"]
 WRITES = ["tools/layouts/match_famous.json", "tools/layouts/match_famous_selection.json",
           "res/res/ui/Resources/famous/*", "res/res/ui/Resources/continents/*", "res/res/ui/Resources/match/*"]
 UI = "res/ui/Resources/"
-
-
-def at(x, y):
-    return [x, y, 1]
-
-
-def node(name, x=0, y=0, children=(), w=0, h=0, visible=True):
-    m = {"kind": "CCNode", "name": name, "pos": at(x, y), "size": [w, h, 0], "children": list(children)}
-    if name is None:
-        del m["name"]
-    if not visible:
-        m["visible"] = False
-    return m
-
-
-def sprite(name, x, y, picture, w, h, visible=True):
-    m = {"kind": "CCSprite", "name": name, "pos": at(x, y), "size": [w, h, 0],
-         "frames": {"displayFrame": ["", picture]}}
-    if name is None:
-        del m["name"]
-    if not visible:
-        m["visible"] = False
-    return m
-
-
-def button(name, x, y, picture, w, h, visible=True):
-    m = {"kind": "CCMenuItemImage", "name": name, "pos": at(x, y), "size": [w, h, 0],
-         "frames": {"normalSpriteFrame": ["", picture + "_n.png"], "selectedSpriteFrame": ["", picture + "_s.png"],
-                    "disabledSpriteFrame": ["", ""]},
-         "selector": name, "props": {"isEnabled": True}}
-    if not visible:
-        m["visible"] = False
-    return m
-
-
-def members(m):
-    yield m
-    for c in m.get("children", []):
-        yield from members(c)
-
-
-def pictures_of(root):
-    found = {}
-    for m in members(root):
-        for _, (_, pic) in m.get("frames", {}).items():
-            if pic:
-                found[pic] = (m["size"][0], m["size"][1])
-    return found
-
-
-def load(name):
-    with open(os.path.join(OUT, name + ".json")) as f:
-        return json.load(f)
-
-
-def save(name, desc):
-    write_json(os.path.join(OUT, name + ".json"), desc)
+# Buttons here have no disabled look.
+earlier = layout.Builders(layout.DESIGN, disabled=None)
+node, sprite, button = earlier.node, earlier.sprite, earlier.button
 
 
 def new_layout(name, root):
-    doc = {"uri": UI + name + ".ccb", "fileVersion": 5,
-           "resolutions": [{"name": "iphone", "width": 960, "height": 640}], "root": root}
-    save(name, {"pictures": [{"uri": UI + p, "w": w, "h": h} for p, (w, h) in sorted(pictures_of(root).items())],
-                "documents": [doc]})
+    layout.write(name, {"pictures": layout.picture_list(layout.pictures_of(root)),
+                        "documents": [layout.document(name, root)]})
 
 
 def extend(desc, block):
     """Adds the block's members at the end of the layout's root, once: a
     second run replaces them."""
     root = desc["documents"][0]["root"]
-    names = {m.get("name") for b in block for m in members(b)}
+    names = {m.get("name") for b in block for m in layout.members(b)}
     root["children"] = [c for c in root["children"] if c.get("name") not in names] + block
     known = {p["uri"] for p in desc["pictures"]}
     for b in block:
-        for pic, (w, h) in pictures_of(b).items():
+        for pic, (w, h) in ((p, (w, h)) for p, w, h in layout.pictures_of(b)):
             if UI + pic not in known:
                 desc["pictures"].append({"uri": UI + pic, "w": w, "h": h})
                 known.add(UI + pic)
@@ -118,29 +60,29 @@ def match_map_block():
     the panel's foot one column per degree (box, claim and tips over it, bar below)."""
     block = []
     for d, (name, x) in enumerate((("normal", 180), ("difficult", 330), ("verydifficult", 480)), 1):
-        block.append(sprite("bg_main_%s_s" % name, x, 34, "match/bg_main_degree_s.png", 128, 62, visible=False))
-        b = button("bt_main_%s" % name, x, 34, "continents/bt_main_%s" % name, 116, 52, visible=False)
+        block.append(sprite("bg_main_%s_s" % name, "match/bg_main_degree_s.png", x, 34, 128, 62, visible=False))
+        b = button("bt_main_%s" % name, "continents/bt_main_%s" % name, x, 34, 116, 52, visible=False)
         b["frames"]["disabledSpriteFrame"] = ["", "match/bt_main_degree_%d_d.png" % d]
         block.append(b)
     for d, x in ((1, 700), (2, 790), (3, 880)):
         block += [
-            sprite("bg_match_map_barframe_%d" % d, x, 548, "match/bg_mainstage_barframe.png", 86, 24, visible=False),
+            sprite("bg_match_map_barframe_%d" % d, "match/bg_mainstage_barframe.png", x, 548, 86, 24, visible=False),
             node("frame_match_map_bar_%d" % d, x, 548, w=78, h=16),
-            sprite("bg_diamond_%d_1" % d, x, 495, "match/bg_diamond_%d.png" % d, 72, 60, visible=False),
-            button("bt_match_map_diamond_%d" % d, x, 495, "match/bt_match_map_diamond", 80, 70, visible=False),
-            button("bt_match_map_diamond_%d_tips" % d, x + 32, 468, "match/bt_mainstage_tips", 30, 30, visible=False),
+            sprite("bg_diamond_%d_1" % d, "match/bg_diamond_%d.png" % d, x, 495, 72, 60, visible=False),
+            button("bt_match_map_diamond_%d" % d, "match/bt_match_map_diamond", x, 495, 80, 70, visible=False),
+            button("bt_match_map_diamond_%d_tips" % d, "match/bt_mainstage_tips", x + 32, 468, 30, 30, visible=False),
         ]
         if d > 1:
-            block.append(sprite("bg_diamond_%d_3" % d, x, 495, "match/bg_diamond_1_3.png", 72, 60, visible=False))
+            block.append(sprite("bg_diamond_%d_3" % d, "match/bg_diamond_1_3.png", x, 495, 72, 60, visible=False))
     return block
 
 
 def match_continents_block():
     return [
-        sprite("bg_contients_earth", 480, 330, "continents/bg_contients_earth.png", 360, 360, visible=False),
+        sprite("bg_contients_earth", "continents/bg_contients_earth.png", 480, 330, 360, 360, visible=False),
         node("frame_continents_countryname", 480, 490, w=120, h=30),
         node("frame_continents_country", 480, 730, w=500, h=100),
-        button("bt_continents_button", 840, 570, "continents/bt_continents_button", 160, 60, visible=False),
+        button("bt_continents_button", "continents/bt_continents_button", 840, 570, 160, 60, visible=False),
     ]
 
 
@@ -151,31 +93,31 @@ def match_famous():
         col, row = k % 2, k // 2
         values.append(node("font_famous_%d" % (k + 1), 120 + col * 120, 460 + row * 26, w=90, h=20))
     left = node("frame_famous_L", 0, 0, children=[
-        sprite(None, 170, 340, f + "bg_famous_L.png", 300, 560),
+        sprite(None, f + "bg_famous_L.png", 170, 340, 300, 560),
         node("font_famous_physical", 190, 92, w=120, h=20),
         node("frame_famous_role", 170, 250, w=180, h=240),
         node("font_famous_info", 170, 410, w=285, h=40),
         *values,
     ])
     return {"kind": "CCLayer", "name": "match_famous", "size": [960, 640, 0], "anchor": [0, 0], "children": [
-        sprite(None, 480, 320, f + "bg_famous_bg.png", 960, 640),
+        sprite(None, f + "bg_famous_bg.png", 480, 320, 960, 640),
         left,
         node("frame_famous_list_content", 330, 60, w=618, h=568),
-        button("bt_famous_close", 918, 36, f + "bt_famous_close", 64, 64),
+        button("bt_famous_close", f + "bt_famous_close", 918, 36, 64, 64),
     ]}
 
 
 def match_famous_selection():
     f = "famous/"
     return node("match_famous_selection", children=[
-        sprite(None, 145, 67, f + "bg_framefamous.png", 290, 134),
-        button("bt_framefamous_button", 145, 67, f + "bt_framefamous_button", 290, 134),
+        sprite(None, f + "bg_framefamous.png", 145, 67, 290, 134),
+        button("bt_framefamous_button", f + "bt_framefamous_button", 145, 67, 290, 134),
         node("frame_framefamous_icon", 55, 60, w=80, h=80),
         node("font_framefamous_teamname", 200, 24, w=150, h=22),
         node("font_framefamous_formation", 200, 52, w=150, h=20),
         node("font_framefamous_battle", 200, 80, w=150, h=20),
         node("font_framefamous_cost", 200, 108, w=150, h=20),
-        sprite("bg_framefamous_success", 250, 30, f + "bg_framefamous_success.png", 60, 40, visible=False),
+        sprite("bg_framefamous_success", f + "bg_framefamous_success.png", 250, 30, 60, 40, visible=False),
     ])
 
 
@@ -318,7 +260,7 @@ def run():
     new_layout("match_famous_selection", match_famous_selection())
     made = paint()
     for name in ("match_map", "match_continents", "match_famous", "match_famous_selection"):
-        for p in load(name)["pictures"]:
+        for p in layout.load(name)["pictures"]:
             rel = p["uri"][len(UI):]
             if rel not in made and not os.path.exists(os.path.join(RES, p["uri"])):
                 raise SystemExit("%s names %s, which nothing paints" % (name, rel))

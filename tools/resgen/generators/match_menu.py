@@ -13,9 +13,9 @@ not meet in either look."""
 import math
 import os
 
-from resgen.files import write_json
+from resgen import layout
 from resgen.generators import boot_images
-from resgen.paths import LAYOUTS as OUT, RES
+from resgen.paths import RES
 
 WRITES = ["tools/layouts/match.json", "tools/layouts/match_selection.json", "tools/layouts/match_club.json",
           "tools/layouts/match_country.json", "tools/layouts/match_country_selection.json",
@@ -23,45 +23,12 @@ WRITES = ["tools/layouts/match.json", "tools/layouts/match_selection.json", "too
 
 UI = os.path.join(RES, "res/ui/Resources")
 DIR = "matchmenu"
+# The menu's pictures are under matchmenu/; its buttons have no disabled look.
+menu = layout.Builders(layout.DESIGN, folder=DIR + "/", disabled=None)
+node, text, sprite, button, layer = menu.node, menu.text, menu.sprite, menu.button, menu.layer
 
 
 # ---- layout members ----
-
-def at(x, y):
-    return [x, y, 1]
-
-
-def node(name, x=0, y=0, children=(), w=0, h=0, visible=True):
-    m = {"kind": "CCNode", "name": name, "pos": at(x, y), "size": [w, h, 0], "children": list(children)}
-    if not visible:
-        m["visible"] = False
-    return m
-
-
-def text(name, x, y, w=120, h=22):
-    return node(name, x, y, w=w, h=h)
-
-
-def sprite(name, x, y, picture, w, h, visible=True):
-    m = {"kind": "CCSprite", "name": name, "pos": at(x, y), "size": [w, h, 0],
-         "frames": {"displayFrame": ["", DIR + "/" + picture]}}
-    if not visible:
-        m["visible"] = False
-    return m
-
-
-def button(name, x, y, picture, w, h, visible=True):
-    m = {"kind": "CCMenuItemImage", "name": name, "pos": at(x, y), "size": [w, h, 0],
-         "frames": {"normalSpriteFrame": ["", DIR + "/" + picture + "_n.png"],
-                    "selectedSpriteFrame": ["", DIR + "/" + picture + "_s.png"], "disabledSpriteFrame": ["", ""]},
-         "selector": name, "props": {"isEnabled": True}}
-    if not visible:
-        m["visible"] = False
-    return m
-
-
-def layer(name, children):
-    return {"kind": "CCLayer", "name": name, "size": [960, 640, 0], "anchor": [0, 0], "children": children}
 
 
 TILE_COLOURS = ("green", "blue", "yellow", "purple")
@@ -70,76 +37,62 @@ CARD_COLOURS = ("green", "blue", "yellow", "red", "purple")
 
 def match():
     return layer("match", [
-        sprite("bg_stage_bg", 480, 320, "bg_stage_bg.png", 960, 640),
-        sprite("bg_stage_title", 480, 52, "bg_stage_title.png", 300, 60),
+        sprite("bg_stage_bg", "bg_stage_bg.png", 480, 320, 960, 640),
+        sprite("bg_stage_title", "bg_stage_title.png", 480, 52, 300, 60),
         node("frame_stage_content_father", 0, 0, children=[node("frame_stage_content", 135, 350)]),
-        button("bt_stage_close", 910, 48, "bt_stage_close", 64, 64),
+        button("bt_stage_close", "bt_stage_close", 910, 48, 64, 64),
     ])
 
 
 def match_selection():
     return node("match_selection", children=[
-        button("bt_framestage_button", 0, 0, "bt_framestage_button", 200, 420),
-        *[sprite("frame_framestage_" + c, 0, -30, "frame_framestage_%s.png" % c, 176, 320, visible=False)
+        button("bt_framestage_button", "bt_framestage_button", 0, 0, 200, 420),
+        *[sprite("frame_framestage_" + c, "frame_framestage_%s.png" % c, 0, -30, 176, 320, visible=False)
           for c in TILE_COLOURS],
     ])
 
 
 def challenge(kind):
     return layer("match_" + kind, [
-        sprite("bg_%s_bg" % kind, 480, 320, "bg_challenge_bg.png", 960, 640),
-        sprite("bg_%s_title" % kind, 210, 32, "bg_%s_title.png" % kind, 380, 48),
-        sprite("bg_%s_physical" % kind, 610, 32, "bg_physical.png", 32, 32),
+        sprite("bg_%s_bg" % kind, "bg_challenge_bg.png", 480, 320, 960, 640),
+        sprite("bg_%s_title" % kind, "bg_%s_title.png" % kind, 210, 32, 380, 48),
+        sprite("bg_%s_physical" % kind, "bg_physical.png", 610, 32, 32, 32),
         text("font_%s_physical" % kind, 690, 32, 110, 24),
-        button("bt_match_%s_add" % kind, 780, 32, "bt_plus", 44, 44),
-        button("bt_%s_close" % kind, 912, 32, "bt_challenge_close", 56, 56),
+        button("bt_match_%s_add" % kind, "bt_plus", 780, 32, 44, 44),
+        button("bt_%s_close" % kind, "bt_challenge_close", 912, 32, 56, 56),
         node("frame_%s_content" % kind, 0, 640),
     ])
 
 
 def match_country_selection():
-    colours = [sprite("frame_frame%s_%s" % (kind, c), 1080, 0, "frame_frame%s_%s.png" % (kind, c), 520, 340,
+    colours = [sprite("frame_frame%s_%s" % (kind, c), "frame_frame%s_%s.png" % (kind, c), 1080, 0, 520, 340,
                       visible=False) for kind in ("club", "country") for c in CARD_COLOURS]
     return node("match_country_selection", children=[
-        sprite("bg_framecountry_card", 480, 0, "bg_framecountry_card.png", 920, 360),
+        sprite("bg_framecountry_card", "bg_framecountry_card.png", 480, 0, 920, 360),
         *colours,
         node("frame_frameclub_button", 803, 0, children=[
-            sprite("bg_frameclub_button", 0, 0, "bg_frameclub_button.png", 280, 330),
-            button("bt_frameclub_button", 0, 112, "bt_frameclub_start", 200, 64)]),
+            sprite("bg_frameclub_button", "bg_frameclub_button.png", 0, 0, 280, 330),
+            button("bt_frameclub_button", "bt_frameclub_start", 0, 112, 200, 64)]),
         node("frame_framecountry_fonts", 368, 0, children=[
-            sprite("frame_frameclub_demand", 0, -120, "frame_frameclub_demand.png", 160, 36, visible=False),
-            sprite("frame_framecountry_demand", 0, -120, "frame_framecountry_demand.png", 160, 36, visible=False),
-            sprite("bg_framecountry_energy", -45, -60, "bg_physical.png", 28, 28),
+            sprite("frame_frameclub_demand", "frame_frameclub_demand.png", 0, -120, 160, 36, visible=False),
+            sprite("frame_framecountry_demand", "frame_framecountry_demand.png", 0, -120, 160, 36, visible=False),
+            sprite("bg_framecountry_energy", "bg_physical.png", -45, -60, 28, 28),
             text("font_framecountry_energy", 20, -60, 90, 22),
-            sprite("bg_framecountry_formation", -45, 0, "bg_formation.png", 28, 28),
+            sprite("bg_framecountry_formation", "bg_formation.png", -45, 0, 28, 28),
             text("font_framecountry_formation", 20, 0, 90, 22),
-            sprite("bg_framecountry_fight", -45, 60, "bg_fight.png", 28, 28),
+            sprite("bg_framecountry_fight", "bg_fight.png", -45, 60, 28, 28),
             text("font_framecountry_fight", 20, 60, 90, 22)]),
         node("frame_framecountry_move", 775, 0, children=[
-            sprite("bg_framecountry_remain", -250, -10, "bg_framecountry_remain.png", 110, 30),
+            sprite("bg_framecountry_remain", "bg_framecountry_remain.png", -250, -10, 110, 30),
             text("font_framecountry_remain", -270, 34, 60, 22),
-            button("bt_framecountry_increase", -215, 34, "bt_plus", 36, 36)]),
+            button("bt_framecountry_increase", "bt_plus", -215, 34, 36, 36)]),
         node("frame_frameclub_rolename", 150, -143),
     ])
 
 
 def write(name, root):
-    found = {}
-
-    def walk(m):
-        for _, (_, pic) in m.get("frames", {}).items():
-            if pic:
-                found[pic] = (m["size"][0], m["size"][1])
-        for c in m.get("children", []):
-            walk(c)
-    walk(root)
-    doc = {"uri": "res/ui/Resources/%s.ccb" % name, "fileVersion": 5,
-           "resolutions": [{"name": "iphone", "width": 960, "height": 640}], "root": root}
-    desc = {"pictures": [{"uri": "res/ui/Resources/" + p, "w": w, "h": h} for p, (w, h) in sorted(found.items())],
-            "documents": [doc]}
-    path = os.path.join(OUT, name + ".json")
-    write_json(path, desc)
-    return path
+    layout.write(name, {"pictures": layout.picture_list(layout.pictures_of(root)),
+                        "documents": [layout.document(name, root)]})
 
 
 # ---- pictures ----

@@ -9,12 +9,8 @@ tools/layout-fixture turns each into its document; tools/make-boot-images
 the design's pixels with y down: children of a layer from its top-left,
 children of an empty node from its centre."""
 
-import json
-import os
-
-from resgen.files import write_json
+from resgen import layout
 from resgen.generators import earlier_match_screens
-from resgen.paths import LAYOUTS as OUT
 
 # The stage map's reward boxes and the stage button's unlock pieces are kept from the last description.
 KEEPS = ["tools/layouts/match_map.json", "tools/layouts/match_mapicon_selection.json"]
@@ -23,58 +19,17 @@ WRITES = ["tools/layouts/%s.json" % n for n in (
     "match_map", "match_map_selection", "match_mapicon_flag_selection", "match_mapicon_selection", "universal_court")]
 
 
-def at(x, y):
-    return [x, y, 1]
-
-
-def node(name, x=0, y=0, children=(), w=0, h=0, visible=True, scale=None):
-    m = {"kind": "CCNode", "name": name, "pos": at(x, y), "size": [w, h, 0], "children": list(children)}
-    if not visible:
-        m["visible"] = False
-    if scale is not None:
-        m["scale"] = [scale, scale]
-    return m
-
-
-def text(name, x, y, w=120, h=20):
-    """A place for a text drawn in a system font (a plain node marks it)."""
-    return node(name, x, y, w=w, h=h)
-
-
-def sprite(name, x, y, picture, w, h, visible=True):
-    m = {"kind": "CCSprite", "name": name, "pos": at(x, y), "size": [w, h, 0],
-         "frames": {"displayFrame": ["", picture]}}
-    if not visible:
-        m["visible"] = False
-    return m
-
-
-def button(name, x, y, picture, w, h, visible=True):
-    """A button of two pictures: `picture` + "_n.png" and + "_s.png"."""
-    m = {"kind": "CCMenuItemImage", "name": name, "pos": at(x, y), "size": [w, h, 0],
-         "frames": {"normalSpriteFrame": ["", picture + "_n.png"], "selectedSpriteFrame": ["", picture + "_s.png"],
-                    "disabledSpriteFrame": ["", ""]},
-         "selector": name, "props": {"isEnabled": True}}
-    if not visible:
-        m["visible"] = False
-    return m
-
-
+# Buttons here have no disabled look.
+road = layout.Builders(layout.DESIGN, disabled=None)
+at, node, text, sprite, button, layer = road.at, road.node, road.text, road.sprite, road.button, road.layer
 SWITCH_SHEET = "match/mapicon_switch.plist"
 
 
 def switch(name, x, y, w, h):
     """A switch of the toolkit: its four looks are frames of one sheet."""
-    looks = {"normalOn": "sw_on.png", "selectedOn": "sw_on_s.png", "normalOff": "sw_off.png",
-             "selectedOff": "sw_off_s.png", "disabled": "sw_off.png"}
-    props = {k: [SWITCH_SHEET, v] for k, v in looks.items()}
-    props.update({"isEnabled": True, "defaultState": False})
-    return {"kind": "CCMenuItemImage", "class": "KilnSwitch", "name": name, "pos": at(x, y), "size": [w, h, 0],
-            "customProps": props}
-
-
-def layer(name, children):
-    return {"kind": "CCLayer", "name": name, "size": [960, 640, 0], "anchor": [0, 0], "children": children}
+    return road.switch(name, SWITCH_SHEET, x, y, w, h, looks={
+        "normalOn": "sw_on.png", "selectedOn": "sw_on_s.png", "normalOff": "sw_off.png", "selectedOff": "sw_off_s.png",
+        "disabled": "sw_off.png"})
 
 
 PICTURES = {}
@@ -85,15 +40,13 @@ def picture(uri, w, h):
 
 
 def write(name, root, pictures):
-    doc = {"uri": "res/ui/Resources/%s.ccb" % name, "fileVersion": 5,
-           "resolutions": [{"name": "iphone", "width": 960, "height": 640}], "root": root}
     desc = {"pictures": [{"uri": "res/ui/Resources/" + p, "w": w, "h": h} for p, (w, h) in sorted(pictures.items())],
-            "documents": [doc]}
-    if any(m.get("class") == "KilnSwitch" for m in members(root)):
+            "documents": [layout.document(name, root)]}
+    if any(m.get("class") == "KilnSwitch" for m in layout.members(root)):
         desc["sheets"] = [{"uri": "res/ui/Resources/" + SWITCH_SHEET,
                            "frames": [{"name": f, "w": 64, "h": 64}
                                       for f in ("sw_on.png", "sw_on_s.png", "sw_off.png", "sw_off_s.png")]}]
-    write_json(os.path.join(OUT, name + ".json"), earlier_match_screens.with_earlier_members(name, desc))
+    layout.write(name, earlier_match_screens.with_earlier_members(name, desc))
 
 
 def pictures_of(member, found):
@@ -121,7 +74,7 @@ def universal_court():
     # Heads stand at twice the slot table from the content frame: the keeper at
     # (0, 0), the forwards up to 330 above it.
     return node("universal_court", children=[
-        sprite("bg_framecourt", 0, 0, "court/bg_framecourt.png", 400, 440),
+        sprite("bg_framecourt", "court/bg_framecourt.png", 0, 0, 400, 440),
         node("frame_framecourt_role_content", 0, 170)])
 
 
@@ -130,7 +83,7 @@ def universal_court():
 def team_panel(side, x0, flip):
     s = -1 if flip else 1
     return [
-        sprite("bg_vs_panel_" + side, x0 + s * 150, 70, "battle/bg_vs_panel_%s.png" % side, 300, 110),
+        sprite("bg_vs_panel_" + side, "battle/bg_vs_panel_%s.png" % side, x0 + s * 150, 70, 300, 110),
         node("icon_vs_logo_" + side, x0 + s * 55, 70, w=80, h=80),
         text("font_vs_name_" + side, x0 + s * 190, 42, 190, 22),
         text("font_vs_lv_" + side, x0 + s * 190, 72, 120, 20),
@@ -143,41 +96,41 @@ def battle_prepare_teaminfo():
     rows = []
     for k in range(1, 6):
         y = 230 + (k - 1) * 44
-        rows.append(sprite("bg_vs_row_%d" % k, 480, y, "battle/bg_vs_row.png", 200, 36))
+        rows.append(sprite("bg_vs_row_%d" % k, "battle/bg_vs_row.png", 480, y, 200, 36))
         rows.append(text("font_vs_%d_L" % k, 430, y, 90, 20))
         rows.append(text("font_vs_%d_R" % k, 530, y, 90, 20))
     return layer("battle_prepare_teaminfo", [
-        sprite("bg_vs_bg", 480, 320, "battle/bg_vs_bg.png", 960, 640),
+        sprite("bg_vs_bg", "battle/bg_vs_bg.png", 480, 320, 960, 640),
         *team_panel("L", 0, False),
         *team_panel("R", 960, True),
-        sprite("bg_vs_badge", 480, 120, "battle/bg_vs_badge.png", 120, 100),
+        sprite("bg_vs_badge", "battle/bg_vs_badge.png", 480, 120, 120, 100),
         *rows,
-        button("bt_vs_back", 60, 596, "battle/bt_vs_back", 80, 56),
-        node("frame_prepare_botton", 480, 596, children=[button("bt_vs_start", 0, 0, "battle/bt_vs_start", 200, 64)]),
+        button("bt_vs_back", "battle/bt_vs_back", 60, 596, 80, 56),
+        node("frame_prepare_botton", 480, 596, children=[button("bt_vs_start", "battle/bt_vs_start", 0, 0, 200, 64)]),
     ])
 
 
 def ready_side(side, x):
     return node("frame_bg_" + side, x, 300, visible=False, children=[
-        sprite("bg_ready_panel_" + side, 0, 0, "battle/bg_ready_panel_%s.png" % side, 420, 440),
+        sprite("bg_ready_panel_" + side, "battle/bg_ready_panel_%s.png" % side, 0, 0, 420, 440),
         node("icon_ready_logo_" + side, -150, -175, w=80, h=80),
         text("font_ready_name_" + side, 40, -175, 220, 24),
         node("frame_ready_%s_content" % side, -60, -120)])
 
 
 def battle_prepare_roleinfo():
-    dots = [sprite("bg_battle_prepare_point_%d" % k, 548 + k * 14, 520, "battle/bg_battle_prepare_point.png", 10, 10,
+    dots = [sprite("bg_battle_prepare_point_%d" % k, "battle/bg_battle_prepare_point.png", 548 + k * 14, 520, 10, 10,
                    visible=False) for k in (1, 2, 3)]
     return layer("battle_prepare_roleinfo", [
-        sprite("bg_battle_prepare_bg", 480, 320, "battle/bg_battle_prepare_bg.png", 960, 640),
+        sprite("bg_battle_prepare_bg", "battle/bg_battle_prepare_bg.png", 480, 320, 960, 640),
         ready_side("L", 240),
         ready_side("R", 720),
-        sprite("bg_battle_prepare_loading", 480, 520, "battle/bg_battle_prepare_loading.png", 120, 24),
+        sprite("bg_battle_prepare_loading", "battle/bg_battle_prepare_loading.png", 480, 520, 120, 24),
         *dots,
         node("frame_battle_prepare_bar", 480, 560, children=[
-            sprite("bg_battle_prepare_barframe", 0, 0, "battle/bg_battle_prepare_barframe.png", 496, 28),
+            sprite("bg_battle_prepare_barframe", "battle/bg_battle_prepare_barframe.png", 0, 0, 496, 28),
             node("frame_battle_prepare_ball", -240, -14, children=[
-                sprite("bg_battle_prepare_ball", 0, 0, "battle/bg_battle_prepare_ball.png", 30, 30)])]),
+                sprite("bg_battle_prepare_ball", "battle/bg_battle_prepare_ball.png", 0, 0, 30, 30)])]),
         text("font_battle_prepare_percent", 480, 596, 80, 22),
     ])
 
@@ -186,97 +139,86 @@ def battle_prepare_roleinfo():
 
 def match_continents():
     return layer("match_continents", [
-        sprite("bg_continents_bg", 480, 320, "continents/bg_continents_bg.png", 960, 640),
-        sprite("bg_continents_title", 480, 44, "continents/bg_continents_title.png", 300, 56),
+        sprite("bg_continents_bg", "continents/bg_continents_bg.png", 480, 320, 960, 640),
+        sprite("bg_continents_title", "continents/bg_continents_title.png", 480, 44, 300, 56),
         node("frame_continents_point", 480, 340),
-        button("bt_continents_close", 910, 44, "continents/bt_continents_close", 64, 64),
+        button("bt_continents_close", "continents/bt_continents_close", 910, 44, 64, 64),
     ])
 
 
 def match_continents_selection():
-    pics = [sprite("bg_framecontinents_%d" % k, 0, -20, "continents/bg_framecontinents_%d.png" % k, 400, 300,
+    pics = [sprite("bg_framecontinents_%d" % k, "continents/bg_framecontinents_%d.png" % k, 0, -20, 400, 300,
                    visible=False) for k in range(1, 6)]
     return node("match_continents_selection", children=[
-        sprite("bg_framecontinents_setcolor_2", 0, 0, "continents/bg_framecontinents_setcolor_2.png", 420, 440),
+        sprite("bg_framecontinents_setcolor_2", "continents/bg_framecontinents_setcolor_2.png", 0, 0, 420, 440),
         *pics,
-        sprite("bg_framecontinents_setcolor_1", 0, -190, "continents/bg_framecontinents_setcolor_1.png", 380, 40),
-        sprite("bg_framecontinents_lock", 0, -20, "continents/bg_framecontinents_lock.png", 96, 110, visible=False),
-        button("bt_main_normal", -130, 175, "continents/bt_main_normal", 116, 52),
-        button("bt_main_difficult", 0, 175, "continents/bt_main_difficult", 116, 52),
-        button("bt_main_verydifficult", 130, 175, "continents/bt_main_verydifficult", 116, 52),
+        sprite("bg_framecontinents_setcolor_1", "continents/bg_framecontinents_setcolor_1.png", 0, -190, 380, 40),
+        sprite("bg_framecontinents_lock", "continents/bg_framecontinents_lock.png", 0, -20, 96, 110, visible=False),
+        button("bt_main_normal", "continents/bt_main_normal", -130, 175, 116, 52),
+        button("bt_main_difficult", "continents/bt_main_difficult", 0, 175, 116, 52),
+        button("bt_main_verydifficult", "continents/bt_main_verydifficult", 130, 175, 116, 52),
     ])
 
 
 # ---- the stage map ----
 
-def load(name):
-    with open(os.path.join(OUT, name + ".json")) as f:
-        return json.load(f)
-
-
-def members(m):
-    yield m
-    for c in m.get("children", []):
-        yield from members(c)
-
-
 def match_map():
     """The result screen's boxes, kept as they are, with the stage map around them."""
-    old = load("match_map")
+    old = layout.load("match_map")
     root = old["documents"][0]["root"]
     # The box glow of each degree (its light and its box) plays inside the degree's box frame.
     glow = {}
-    for m in members(root):
+    for m in layout.members(root):
         if m.get("name", "").startswith(("bg_match_box_light_", "bg_diamond_")) and m.get("kind") == "CCSprite":
             m["pos"] = at(0, 0)
             glow[m["name"]] = m
     boxes = [node("frame_match_map_box_%d" % d, 880, 530, visible=False,
                   children=[glow["bg_match_box_light_%d" % d], glow["bg_diamond_%d_2" % d]]) for d in (1, 2, 3)]
-    titles = [sprite("title_main_%d" % d, 330, 34, "match/title_main_%d.png" % d, 220, 44, visible=False)
+    titles = [sprite("title_main_%d" % d, "match/title_main_%d.png" % d, 330, 34, 220, 44, visible=False)
               for d in (1, 2, 3)]
-    banners = [sprite("bg_main_national_banner_%d" % d, 880, 150, "match/bg_main_national_banner.png", 120, 30,
+    banners = [sprite("bg_main_national_banner_%d" % d, "match/bg_main_national_banner.png", 880, 150, 120, 30,
                       visible=False) for d in (1, 2, 3)]
     panel = [
-        sprite("bg_main_panel", 790, 340, "match/bg_main_panel.png", 320, 420),
+        sprite("bg_main_panel", "match/bg_main_panel.png", 790, 340, 320, 420),
         node("icon_main_teamlogo", 690, 230, w=64, h=64),
-        sprite("bg_main_label_ability", 760, 210, "match/bg_main_label_ability.png", 24, 24),
+        sprite("bg_main_label_ability", "match/bg_main_label_ability.png", 760, 210, 24, 24),
         text("font_main_ability", 830, 210, 110, 20),
-        sprite("bg_main_label_position", 760, 250, "match/bg_main_label_position.png", 24, 24),
+        sprite("bg_main_label_position", "match/bg_main_label_position.png", 760, 250, 24, 24),
         text("font_main_position", 830, 250, 110, 20),
         text("font_main_introduction", 790, 320, 280, 70),
-        sprite("bg_main_label_expend", 680, 400, "match/bg_main_label_expend.png", 24, 24),
+        sprite("bg_main_label_expend", "match/bg_main_label_expend.png", 680, 400, 24, 24),
         text("font_main_expend", 720, 400, 60, 20),
-        sprite("bg_main_label_physical", 800, 400, "match/bg_main_label_physical.png", 24, 24),
+        sprite("bg_main_label_physical", "match/bg_main_label_physical.png", 800, 400, 24, 24),
         text("font_main_physical", 860, 400, 90, 20),
-        sprite("bg_main_label_exp", 680, 440, "match/bg_main_label_exp.png", 24, 24),
+        sprite("bg_main_label_exp", "match/bg_main_label_exp.png", 680, 440, 24, 24),
         text("font_main_exp", 730, 440, 80, 20),
-        sprite("bg_main_label_gold", 800, 440, "match/bg_main_label_gold.png", 24, 24),
+        sprite("bg_main_label_gold", "match/bg_main_label_gold.png", 800, 440, 24, 24),
         text("font_main_gold", 860, 440, 90, 20),
     ]
     children = [
         root["children"][0],
         *titles,
-        sprite("bg_main_mapframe", 330, 335, "match/bg_main_mapframe.png", 520, 530),
+        sprite("bg_main_mapframe", "match/bg_main_mapframe.png", 330, 335, 520, 530),
         node("frame_main_map", 330, 335),
         node("icon_main_flag", 120, 608),
-        button("bt_main_left", 42, 335, "match/bt_main_left", 56, 80),
-        button("bt_main_right", 618, 335, "match/bt_main_right", 56, 80),
+        button("bt_main_left", "match/bt_main_left", 42, 335, 56, 80),
+        button("bt_main_right", "match/bt_main_right", 618, 335, 56, 80),
         node("icon_main_country", 700, 80, w=72, h=72),
         node("icon_main_countryname", 790, 80, w=120, h=30),
-        button("bt_matchmap_nationalteam", 880, 92, "match/bt_matchmap_nationalteam", 90, 90, visible=False),
-        sprite("bg_matchmap_country_s", 880, 92, "match/bg_matchmap_country_s.png", 100, 100, visible=False),
-        sprite("bg_main_natn_logo_challenge", 910, 58, "match/bg_main_natn_badge.png", 40, 40),
+        button("bt_matchmap_nationalteam", "match/bt_matchmap_nationalteam", 880, 92, 90, 90, visible=False),
+        sprite("bg_matchmap_country_s", "match/bg_matchmap_country_s.png", 880, 92, 100, 100, visible=False),
+        sprite("bg_main_natn_logo_challenge", "match/bg_main_natn_badge.png", 910, 58, 40, 40),
         *banners,
         *panel,
         node("frame_match_map_bar", 740, 530, w=196, h=16),
-        sprite("bg_main_bar_frame", 740, 530, "match/bg_main_bar_frame.png", 204, 24),
+        sprite("bg_main_bar_frame", "match/bg_main_bar_frame.png", 740, 530, 204, 24),
         *boxes,
-        sprite("bg_diamond_1", 880, 530, "match/bg_diamond_1.png", 72, 60, visible=False),
-        sprite("bg_diamond_1_3", 880, 530, "match/bg_diamond_1_3.png", 72, 60, visible=False),
-        button("bt_match_map_diamond", 880, 530, "match/bt_match_map_diamond", 80, 70, visible=False),
-        button("bt_match_map_diamond_tips", 880, 530, "match/bt_match_map_diamond_tips", 80, 70, visible=False),
-        button("bt_main_start", 790, 594, "match/bt_main_start", 200, 60),
-        button("bt_main_close", 918, 40, "match/bt_main_close", 64, 64),
+        sprite("bg_diamond_1", "match/bg_diamond_1.png", 880, 530, 72, 60, visible=False),
+        sprite("bg_diamond_1_3", "match/bg_diamond_1_3.png", 880, 530, 72, 60, visible=False),
+        button("bt_match_map_diamond", "match/bt_match_map_diamond", 880, 530, 80, 70, visible=False),
+        button("bt_match_map_diamond_tips", "match/bt_match_map_diamond_tips", 880, 530, 80, 70, visible=False),
+        button("bt_main_start", "match/bt_main_start", 790, 594, 200, 60),
+        button("bt_main_close", "match/bt_main_close", 918, 40, 64, 64),
     ]
     return {"kind": "CCLayer", "name": "match_map", "size": [960, 640, 0], "anchor": [0, 0], "children": children}
 
@@ -292,7 +234,7 @@ def match_map_selection():
 def match_mapicon_selection():
     """The result screen's unlock pieces, kept (its second name text `font_icon_teamname_<s>_1` among them), with
     the switch, the logo and the name frames."""
-    old = load("match_mapicon_selection")
+    old = layout.load("match_mapicon_selection")
     root = old["documents"][0]["root"]
     frame = [c for c in root["children"] if c.get("name") == "frame_mapicon"][0]
     kept = []
@@ -306,7 +248,7 @@ def match_mapicon_selection():
     frames = []
     for s, (x, y) in places.items():
         frames.append(node("frame_icon_teamname_%d" % s, x, y, w=110, h=26, visible=False, children=[
-            sprite("bg_icon_teamname_%d" % s, 0, 0, "match/bg_people_name.png", 110, 26),
+            sprite("bg_icon_teamname_%d" % s, "match/bg_people_name.png", 0, 0, 110, 26),
             text("font_icon_teamname_%d" % s, 0, 0, 100, 20)]))
     # The crest over the badge picture the unlock scales in, the names over both.
     badge = [c for c in kept if c.get("name") == "frame_icon_icon"]
@@ -318,9 +260,9 @@ def match_mapicon_selection():
 
 def match_mapicon_flag_selection():
     return node("match_mapicon_flag_selection", children=[
-        button("bt_mapicon_flag", 0, 0, "match/bt_mapicon_flag", 64, 48),
+        button("bt_mapicon_flag", "match/bt_mapicon_flag", 0, 0, 64, 48),
         node("frame_mapicon_flag", 0, 0, w=56, h=40),
-        sprite("bg_mapicon_flag_red", 0, 0, "match/bg_mapicon_flag_red.png", 68, 52, visible=False)])
+        sprite("bg_mapicon_flag_red", "match/bg_mapicon_flag_red.png", 0, 0, 68, 52, visible=False)])
 
 
 def run():
