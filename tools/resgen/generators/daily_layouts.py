@@ -5,65 +5,20 @@ wheel with its bulb. tools/layout-fixture turns each into its document and
 placeholder pictures; tools/make-boot-images then draws the pictures.
 
 Positions are the layout editor's: y grows upward from the parent's origin."""
-import os
-
-from resgen.files import write_json
+from resgen import layout
 from resgen.generators import earlier_hub_screens
-from resgen.paths import LAYOUTS as OUT
+from resgen.layout import editor
 
 WRITES = ["tools/layouts/%s.json" % n for n in (
     "activity", "activity_betatest_selection", "activity_giftlevel_selection", "activity_selection", "daily",
     "daily_selection", "lottery", "lottery_light", "sign", "sign_selection")]
 RES = "res/ui/Resources/"
-
-
-def node(name, x=0, y=0, children=None, visible=True, w=0, h=0):
-    m = {"kind": "CCNode", "name": name, "pos": [x, y, 0], "size": [w, h, 0]}
-    if not visible:
-        m["visible"] = False
-    if children:
-        m["children"] = children
-    return m
-
-
-def sprite(name, image, x, y, w, h, visible=True):
-    m = {"kind": "CCSprite", "pos": [x, y, 0], "size": [w, h, 0], "frames": {"displayFrame": ["", image]}}
-    if name:
-        m["name"] = name
-    if not visible:
-        m["visible"] = False
-    return m
-
-
-def button(name, base, x, y, w, h, selector=None, children=None):
-    m = {"kind": "CCMenuItemImage", "name": name, "pos": [x, y, 0], "size": [w, h, 0],
-         "frames": {"normalSpriteFrame": ["", base + "_n.png"], "selectedSpriteFrame": ["", base + "_s.png"],
-                    "disabledSpriteFrame": ["", base + "_d.png"]},
-         "selector": selector or name, "props": {"isEnabled": True}}
-    if children:
-        m["children"] = children
-    return m
-
-
-def switch(name, sheet, x, y, w, h):
-    f = lambda n: [sheet, n]
-    return {"kind": "CCMenuItemImage", "class": "KilnSwitch", "name": name, "pos": [x, y, 0], "size": [w, h, 0],
-            "customProps": {"normalOn": f("on.png"), "selectedOn": f("on_s.png"), "normalOff": f("off.png"),
-                            "selectedOff": f("off_s.png"), "disabled": f("off.png"), "isEnabled": True,
-                            "defaultState": False}}
+node, sprite, button, switch, layer, widget = (editor.node, editor.sprite, editor.button, editor.switch, editor.layer,
+                                               editor.widget)
 
 
 def doc(uri, root):
-    return {"uri": RES + uri, "fileVersion": 5, "resolutions": [{"name": "iphone", "width": 960, "height": 640}],
-            "root": root}
-
-
-def layer(name, children):
-    return {"kind": "CCLayer", "name": name, "size": [960, 640, 0], "anchor": [0, 0], "children": children}
-
-
-def widget(name, children):
-    return {"kind": "CCNode", "name": name, "size": [0, 0, 0], "children": children}
+    return layout.document(None, root, uri=RES + uri)
 
 
 def write(name, documents, pictures, sheets=()):
@@ -74,23 +29,12 @@ def write(name, documents, pictures, sheets=()):
     if name == "activity":
         # The cumulative-recharge and daily-reward tabs come from the earlier hub screens.
         earlier_hub_screens.add_tab_panels(desc)
-    write_json(os.path.join(OUT, name + ".json"), desc)
+    layout.write(name, desc)
 
 
 def pictures_of(*members):
     """Every image a member tree names, with its size from the member."""
-    found = {}
-
-    def walk(m):
-        for prop, (sheet, image) in m.get("frames", {}).items():
-            if not sheet and image:
-                w, h = m["size"][0], m["size"][1]
-                found.setdefault(image, (w, h))
-        for c in m.get("children", []):
-            walk(c)
-    for m in members:
-        walk(m)
-    return [(image, w, h) for image, (w, h) in sorted(found.items())]
+    return layout.pictures_of(*members, first=True)
 
 
 def switch_sheet(sheet, w, h):

@@ -27,7 +27,7 @@ WRITES = ["tools/layouts/%s.json" % n for n in (
     "res/res/ui/Resources/recharge/*", "res/res/ui/Resources/roleformation/*"]
 
 node, sprite, button, switch, layer, widget = t.node, t.sprite, t.button, t.switch, t.layer, t.widget
-OUT, RES = t.OUT, t.RES
+RES = t.RES
 MINE = ["drillcenter", "vidioselect", "masterpalace", "universal_role_formation", "recharge",
         "recharge_selection", "lottery_selection"]
 D, M, P, R, L, A = "drillcenter/", "masterpalace/", "roleformation/", "recharge/", "lotteryselection/", "activity/"

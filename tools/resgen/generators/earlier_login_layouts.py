@@ -7,38 +7,20 @@ own panels and buttons, so no picture is written; tools/layout-fixture
 document under res/.
 
 Positions are the layout editor's: y grows upward from the parent's origin."""
-import os
-
-from resgen.files import write_json
-from resgen.paths import LAYOUTS as OUT
+from resgen import layout
+from resgen.layout import editor
 
 WRITES = ["tools/layouts/login.json", "tools/layouts/server.json", "tools/layouts/notice.json"]
 L = "launcher/"
-
-
-def node(name, x=0, y=0, children=None):
-    m = {"kind": "CCNode", "name": name, "pos": [x, y, 0], "size": [0, 0, 0]}
-    if children:
-        m["children"] = children
-    return m
+node, button = editor.node, editor.button
 
 
 def sprite(image, x, y, w, h):
-    return {"kind": "CCSprite", "pos": [x, y, 0], "size": [w, h, 0], "frames": {"displayFrame": ["", image]}}
-
-
-def button(name, base, x, y, w, h):
-    return {"kind": "CCMenuItemImage", "name": name, "pos": [x, y, 0], "size": [w, h, 0],
-            "frames": {"normalSpriteFrame": ["", base + "_n.png"], "selectedSpriteFrame": ["", base + "_s.png"],
-                       "disabledSpriteFrame": ["", base + "_d.png"]},
-            "selector": name, "props": {"isEnabled": True}, "children": []}
+    return editor.sprite(None, image, x, y, w, h)
 
 
 def document(name, children):
-    return {"documents": [{
-        "uri": "res/ui/Resources/%s.ccb" % name, "fileVersion": 5,
-        "resolutions": [{"name": "iphone", "width": 960, "height": 640}],
-        "root": {"kind": "CCLayer", "name": name, "size": [960, 640, 0], "anchor": [0, 0], "children": children}}]}
+    return {"documents": [layout.document(name, editor.layer(name, children))]}
 
 
 def login():
@@ -69,4 +51,4 @@ def notice():
 
 def run():
     for name, desc in (("login", login()), ("server", server()), ("notice", notice())):
-        write_json(os.path.join(OUT, name + ".json"), desc)
+        layout.write(name, desc)

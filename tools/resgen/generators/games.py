@@ -11,10 +11,10 @@ import math
 import os
 import shutil
 
-from resgen import picture
-from resgen.files import write_json
+from resgen import layout, picture
 from resgen.generators import timelines
-from resgen.paths import LAYOUTS as OUT, RES
+from resgen.layout import editor
+from resgen.paths import RES
 
 READS = ["res/settings/actions/games/gamesend.json", "res/settings/actions/games/gamesassess.json",
          "res/res/sound/music/music_main_mainui.ogg"]
@@ -24,48 +24,23 @@ WRITES = ["tools/layouts/stadium_games_[123].json", "tools/layouts/stadium_games
           "res/res/sound/music/music_stadium_games.ogg",
           "res/res/ui/Resources/userinterface/bg_ballgame_color.png"]
 UI = "res/ui/Resources/"
-
-
-def node(name, x=0, y=0, children=None, visible=True):
-    m = {"kind": "CCNode", "name": name, "pos": [x, y, 0], "size": [0, 0, 0]}
-    if not visible:
-        m["visible"] = False
-    if children:
-        m["children"] = children
-    return m
+node, layer = editor.node, editor.layer
 
 
 def sprite(name, image, x, y, w, h, visible=True, anchor=(0.5, 0.5)):
-    m = {"kind": "CCSprite", "pos": [x, y, 0], "size": [w, h, 0], "anchor": list(anchor),
-         "frames": {"displayFrame": ["", image]}}
-    if name:
-        m["name"] = name
-    if not visible:
-        m["visible"] = False
-    return m
+    return editor.sprite(name, image, x, y, w, h, visible=visible, anchor=anchor)
 
 
 def close_button(name, x, y):
-    return {"kind": "CCMenuItemImage", "name": name, "pos": [x, y, 0], "size": [44, 44, 0],
-            "frames": {"normalSpriteFrame": ["", "confirm/bt_confirm_close_n.png"],
-                       "selectedSpriteFrame": ["", "confirm/bt_confirm_close_s.png"],
-                       "disabledSpriteFrame": ["", ""]},
-            "selector": name, "props": {"isEnabled": True}}
+    return editor.button(name, "confirm/bt_confirm_close", x, y, 44, 44, disabled=None)
 
 
 def doc(name, root):
-    return {"documents": [{"uri": UI + name + ".ccb", "fileVersion": 5,
-                           "resolutions": [{"name": "iphone", "width": 960, "height": 640}], "root": root}]}
-
-
-def layer(name, children):
-    return {"kind": "CCLayer", "name": name, "size": [960, 640, 0], "anchor": [0, 0], "children": children}
+    return {"documents": [layout.document(name, root)]}
 
 
 def write(name, desc):
-    path = os.path.join(OUT, name + ".json")
-    write_json(path, desc)
-    return path
+    layout.write(name, desc)
 
 
 G1, G2, TB = "games_1/", "games_2/", "games_touchball/"

@@ -9,10 +9,10 @@ Positions are the layout editor's: y grows upward from the parent's origin."""
 import math
 import os
 
-from resgen import picture
-from resgen.files import write_json
+from resgen import layout, picture
 from resgen.generators import timelines
-from resgen.paths import LAYOUTS as OUT, RES
+from resgen.layout import editor
+from resgen.paths import RES
 
 READS = ["res/settings/actions/stadium_upgrade.json"]
 WRITES = ["tools/layouts/stadium.json", "tools/layouts/stadium_selection.json", "res/res/ui/Resources/stadium/*",
@@ -22,6 +22,7 @@ WRITES = ["tools/layouts/stadium.json", "tools/layouts/stadium_selection.json", 
 UI = "res/ui/Resources/"
 S, R = "stadium/", "stadium_selection/"
 SWITCH_SHEET = S + "stadium_switch.plist"
+node, sprite, button = editor.node, editor.sprite, editor.button
 
 FORMATIONS = ["433", "442", "352", "532", "451", "541", "424", "343"]
 TACTIC_TINTS = [(255, 76, 1), (4, 190, 255), (91, 215, 0), (255, 204, 11)]
@@ -30,63 +31,22 @@ SKILL_TINTS = [(230, 80, 60), (70, 140, 230), (120, 200, 60), (250, 190, 40), (1
 BLOCK_TINTS = [(60, 170, 90), (60, 130, 220), (230, 130, 40)]
 
 
-def node(name, x=0, y=0, children=None, visible=True, w=0, h=0):
-    m = {"kind": "CCNode", "name": name, "pos": [x, y, 0], "size": [w, h, 0]}
-    if not visible:
-        m["visible"] = False
-    if children:
-        m["children"] = children
-    return m
-
-
-def sprite(name, image, x, y, w, h, visible=True, scale=None):
-    m = {"kind": "CCSprite", "pos": [x, y, 0], "size": [w, h, 0], "frames": {"displayFrame": ["", image]}}
-    if name:
-        m["name"] = name
-    if not visible:
-        m["visible"] = False
-    if scale:
-        m["scale"] = [scale, scale]
-    return m
-
-
-def button(name, base, x, y, w, h):
-    return {"kind": "CCMenuItemImage", "name": name, "pos": [x, y, 0], "size": [w, h, 0],
-            "frames": {"normalSpriteFrame": ["", base + "_n.png"], "selectedSpriteFrame": ["", base + "_s.png"],
-                       "disabledSpriteFrame": ["", base + "_d.png"]},
-            "selector": name, "props": {"isEnabled": True}}
-
-
 def switch(name, prefix, x, y, w, h):
-    f = lambda n: [SWITCH_SHEET, prefix + n]
-    return {"kind": "CCMenuItemImage", "class": "KilnSwitch", "name": name, "pos": [x, y, 0], "size": [w, h, 0],
-            "customProps": {"normalOn": f("on.png"), "selectedOn": f("on_s.png"), "normalOff": f("off.png"),
-                            "selectedOff": f("off_s.png"), "disabled": f("off.png"), "isEnabled": True,
-                            "defaultState": False}}
+    return editor.switch(name, SWITCH_SHEET, x, y, w, h, looks={
+        "normalOn": prefix + "on.png", "selectedOn": prefix + "on_s.png", "normalOff": prefix + "off.png",
+        "selectedOff": prefix + "off_s.png", "disabled": prefix + "off.png"})
 
 
 def doc(name, root):
-    return {"uri": UI + name + ".ccb", "fileVersion": 5,
-            "resolutions": [{"name": "iphone", "width": 960, "height": 640}], "root": root}
+    return layout.document(name, root)
 
 
 def pictures_of(root):
-    found = {}
-
-    def walk(m):
-        for _, (sheet, image) in m.get("frames", {}).items():
-            if not sheet and image:
-                found.setdefault(image, (m["size"][0], m["size"][1]))
-        for c in m.get("children", []):
-            walk(c)
-    walk(root)
-    return [{"uri": UI + p, "w": w, "h": h} for p, (w, h) in sorted(found.items())]
+    return layout.picture_list(layout.pictures_of(root, first=True), UI)
 
 
 def write(name, desc):
-    path = os.path.join(OUT, name + ".json")
-    write_json(path, desc)
-    return path
+    layout.write(name, desc)
 
 
 TAB_X = [330, 450, 570, 690]

@@ -9,9 +9,9 @@ Positions are the layout editor's: y grows upward from the parent's origin."""
 import math
 import os
 
-from resgen import picture
-from resgen.files import write_json
-from resgen.paths import LAYOUTS as OUT, RES as RES_ROOT
+from resgen import layout, picture
+from resgen.layout import editor
+from resgen.paths import RES as RES_ROOT
 
 WRITES = ["tools/layouts/%s.json" % n for n in ("train", "train_selection", "train_remove", "train_finish",
                                                 "universal_gold")] + [
@@ -19,6 +19,8 @@ WRITES = ["tools/layouts/%s.json" % n for n in ("train", "train_selection", "tra
     "res/res/ui/Resources/universal/icon_universalgold_coin.png"]
 RES = "res/ui/Resources/"
 T = "train/"
+node, sprite, button, switch, layer, widget = (editor.node, editor.sprite, editor.button, editor.switch, editor.layer,
+                                               editor.widget)
 
 # The tiles' tints, in tile order, and their label members.
 TILES = [("yellow", (0xFF, 0xCC, 0x0B), "培养"), ("red", (0xFF, 0x4C, 0x01), "突破"),
@@ -26,64 +28,12 @@ TILES = [("yellow", (0xFF, 0xCC, 0x0B), "培养"), ("red", (0xFF, 0x4C, 0x01), "
          ("purple", (0xF7, 0x3D, 0xFF), "装备")]
 
 
-def node(name, x=0, y=0, children=None, visible=True, w=0, h=0):
-    m = {"kind": "CCNode", "name": name, "pos": [x, y, 0], "size": [w, h, 0]}
-    if not visible:
-        m["visible"] = False
-    if children:
-        m["children"] = children
-    return m
-
-
-def sprite(name, image, x, y, w, h, visible=True):
-    m = {"kind": "CCSprite", "pos": [x, y, 0], "size": [w, h, 0], "frames": {"displayFrame": ["", image]}}
-    if name:
-        m["name"] = name
-    if not visible:
-        m["visible"] = False
-    return m
-
-
-def button(name, base, x, y, w, h):
-    return {"kind": "CCMenuItemImage", "name": name, "pos": [x, y, 0], "size": [w, h, 0],
-            "frames": {"normalSpriteFrame": ["", base + "_n.png"], "selectedSpriteFrame": ["", base + "_s.png"],
-                       "disabledSpriteFrame": ["", base + "_d.png"]},
-            "selector": name, "props": {"isEnabled": True}}
-
-
-def switch(name, sheet, x, y, w, h):
-    f = lambda n: [sheet, n]
-    return {"kind": "CCMenuItemImage", "class": "KilnSwitch", "name": name, "pos": [x, y, 0], "size": [w, h, 0],
-            "customProps": {"normalOn": f("on.png"), "selectedOn": f("on_s.png"), "normalOff": f("off.png"),
-                            "selectedOff": f("off_s.png"), "disabled": f("off.png"), "isEnabled": True,
-                            "defaultState": False}}
-
-
 def doc(uri, root):
-    return {"uri": RES + uri, "fileVersion": 5, "resolutions": [{"name": "iphone", "width": 960, "height": 640}],
-            "root": root}
-
-
-def layer(name, children):
-    return {"kind": "CCLayer", "name": name, "size": [960, 640, 0], "anchor": [0, 0], "children": children}
-
-
-def widget(name, children):
-    return {"kind": "CCNode", "name": name, "size": [0, 0, 0], "children": children}
+    return layout.document(None, root, uri=RES + uri)
 
 
 def pictures_of(*members):
-    found = {}
-
-    def walk(m):
-        for prop, (sheet, image) in m.get("frames", {}).items():
-            if not sheet and image:
-                found.setdefault(image, (m["size"][0], m["size"][1]))
-        for c in m.get("children", []):
-            walk(c)
-    for m in members:
-        walk(m)
-    return [(image, w, h) for image, (w, h) in sorted(found.items())]
+    return layout.pictures_of(*members, first=True)
 
 
 def write(name, root, sheets=()):
@@ -92,7 +42,7 @@ def write(name, root, sheets=()):
     if sheets:
         desc["sheets"] = [{"uri": RES + s, "frames": [{"name": n, "w": w, "h": h} for n, w, h in frames]}
                           for s, frames in sheets]
-    write_json(os.path.join(OUT, name + ".json"), desc)
+    layout.write(name, desc)
 
 
 def gold():
