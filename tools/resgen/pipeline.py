@@ -3,7 +3,8 @@ one owner.
 
 A generator is a module of resgen.generators with READS (the files it reads
 that other generators write), WRITES (what it writes) and run(); both lists
-are globs from the repository's root. While a generator runs, every file it
+are globs from the repository's root. A long one may instead offer PARTS,
+each a run() of its own, that the pipeline runs side by side ("module.part"). While a generator runs, every file it
 opens under the repository is noted, so that the run fails on:
 - a file written by two generators;
 - a write that the generator's WRITES do not name;
@@ -45,7 +46,11 @@ ORDER = [
     "squad_layouts",
     "star_break_awake_layouts",
     # painters, and screens that write their layouts and pictures together
-    "boot_images",
+    "boot_images.match",
+    "boot_images.players",
+    "boot_images.cutins",
+    "boot_images.road",
+    "boot_images.screens",
     "hub",
     "arena_images",
     "managecenter_images",
@@ -79,8 +84,14 @@ def matches(path, globs):
 
 
 def module(name):
+    """The module of a generator ("boot_images.road" is the part "road" of boot_images)."""
     import importlib
-    return importlib.import_module("resgen.generators." + name)
+    return importlib.import_module("resgen.generators." + name.split(".")[0])
+
+
+def entry(name):
+    m = module(name)
+    return m.PARTS[name.split(".")[1]] if "." in name else m.run
 
 
 def declared(name):
@@ -103,9 +114,9 @@ def _child(name, out):
         write = bool(mode and any(c in mode for c in "wax+")) or bool(flags and flags & (os.O_WRONLY | os.O_RDWR))
         events.append(("W" if write else "R", r, time.monotonic()))
     try:
-        m = module(name)
+        run = entry(name)
         sys.addaudithook(hook)
-        m.run()
+        run()
         out.send({"events": events})
     except BaseException:
         out.send({"events": events, "error": traceback.format_exc()})

@@ -1,5 +1,5 @@
-"""Draws the pictures of the arena and the honours screens into res/ (after
-tools/make-arena-layouts and tools/layout-fixture have written their layouts):
+"""Draws the pictures of the arena and the honours screens into res/, each by
+the name and at the size that arena_layouts' descriptions give it:
 a floodlit striped pitch behind the screens, team-coloured opponent cards with
 a footballer figure, gold, silver and bronze medals for ranks 1 to 3, the
 achievement bar "bar_universal_exp.png" (200 x 25), the tabs, rows, stamps and

@@ -4,7 +4,7 @@ tools/layouts/: the arena "match_arena" with its opponent card
 ranking "rank" with its row "rank_selection", the line-up view
 "rank_team_info", the honours "memorial", the achievements "achievement"
 with its row "frameachievement_selection". tools/layout-fixture turns each
-into its document; tools/make-arena-images then draws the pictures they name.
+into its document; arena_images then draws the pictures they name.
 Positions are in the design's pixels with y down: children of a layer from
 its top-left, children of an empty node from its origin. Frames that hold a
 list, a logo or a bar are empty nodes at the list's top-left, the logo's centre or the bar's left end."""

@@ -97,53 +97,6 @@ def sparkle(size, reach):
 # The upgrade and reward stars: a sparkle that flares and fades.
 
 
-def icon_sheet(plist_path, frames, colour):
-    """A sprite sheet of plain tiles side by side: the texture beside its
-    property list, each frame a rounded square with a darker edge."""
-    import plistlib
-    texture = plist_path[:-len(".plist")] + ".png"
-    width = sum(w for _, w, _ in frames)
-    height = max(h for _, _, h in frames)
-    starts, x = [], 0
-    for _, w, _ in frames:
-        starts.append(x)
-        x += w
-
-    def pixel(px, py):
-        for (name, w, h), sx in zip(frames, starts):
-            if sx <= px < sx + w:
-                if py >= h:
-                    return (0, 0, 0, 0)
-                edge = min(px - sx, py, w - 1 - (px - sx), h - 1 - py)
-                shade = 0.6 if edge < 3 else 1.0
-                return tuple(int(c * shade) for c in colour) + (255,)
-        return (0, 0, 0, 0)
-    png(texture, width, height, pixel)
-    rows = {}
-    for (name, w, h), sx in zip(frames, starts):
-        rows[name] = {"frame": "{{%d,0},{%d,%d}}" % (sx, w, h), "offset": "{0,0}", "rotated": False,
-                      "sourceColorRect": "{{0,0},{%d,%d}}" % (w, h), "sourceSize": "{%d,%d}" % (w, h)}
-    name = os.path.basename(texture)
-    desc = {"frames": rows, "metadata": {"format": 2, "realTextureFileName": name, "textureFileName": name,
-                                         "size": "{%d,%d}" % (width, height)}}
-    with open(plist_path, "wb") as f:
-        plistlib.dump(desc, f)
-
-
-def reward_icons():
-    """The reward icons: the five kinds of the reward sheet, and a few
-    equipment and item icons named by their ids."""
-    icons = os.path.join(ROOT, "res/icon")
-    icon_sheet(os.path.join(icons, "icon_reward.plist"),
-          [("icon_reward_%03d.png" % n, 56, 56) for n in (1, 2, 10, 11, 12)], (240, 200, 60))
-    icon_sheet(os.path.join(icons, "icon_equip.plist"),
-          [(str(n), 56, 56) for n in (1040004, 2010005, 3010001, 4020002, 5030003, 6040006)], (120, 160, 230))
-    icon_sheet(os.path.join(icons, "icon_item.plist"),
-          [(str(n), 56, 56) for n in (1001, 1002, 1003, 1004, 2001)], (200, 120, 220))
-
-
-
-
 def named_sheet(plist_path, frames):
     """A sprite sheet whose frames (name, width, height, pixel function) sit
     side by side in the texture beside the property list."""
@@ -834,6 +787,8 @@ def footballer_sheets():
     folder = os.path.join(ROOT, "res/roles")
     shots = one_shots()
     for base, kit in sorted(MATCH_KITS.items()):
+        if "Member" in base:
+            continue  # the outfield sheets, with the mini-games' and the developer's actions, come later
         keeper = "Keeper" in base
         actions = LOOPS + [(a, n) for a, n in shots if a != "Catching" or keeper]
         if "Referee" in base:
@@ -1098,39 +1053,6 @@ def goal_frames():
 
 # ---- the in-match display and the loading screens ----
 
-def club_sheet():
-    """Club crests named by their ids: a round badge in two colours with a ball."""
-    import plistlib
-    clubs = [(11101001, (30, 90, 170), (240, 240, 240)), (11101002, (200, 40, 50), (250, 210, 60)),
-             (11101003, (30, 130, 70), (250, 250, 250)), (11102001, (120, 40, 140), (240, 200, 60))]
-    frames = []
-    for cid, a, b in clubs:
-        r = Raster(64, 64)
-        r.disc(32, 32, 30, (230, 190, 60, 255))
-        r.disc(32, 32, 26, a + (255,))
-        for y in range(64):
-            for x in range(64):
-                if math.hypot(x - 31.5, y - 31.5) < 26 and (x // 8) % 2 and y > 34:
-                    r.put(x, y, b + (255,))
-        for y in range(64):
-            for x in range(64):
-                c = ball(31.5, 26, 10)(x, y)
-                if c:
-                    r.put(x, y, c)
-        frames.append((str(cid), r))
-    size = 64
-    sheet_img = Raster(size * len(frames), size)
-    desc = {}
-    for n, (name, img) in enumerate(frames):
-        sheet_img.blit(img, n * size, 0)
-        desc[name] = {"frame": "{{%d,0},{%d,%d}}" % (n * size, size, size), "offset": "{0,0}", "rotated": False,
-                      "sourceColorRect": "{{0,0},{%d,%d}}" % (size, size), "sourceSize": "{%d,%d}" % (size, size)}
-    sheet_img.save(os.path.join(ROOT, "res/icon/image_club.png"))
-    with open(os.path.join(ROOT, "res/icon/image_club.plist"), "wb") as f:
-        plistlib.dump({"frames": desc, "metadata": {"format": 2, "realTextureFileName": "image_club.png",
-                                                    "textureFileName": "image_club.png",
-                                                    "size": "{%d,%d}" % (sheet_img.w, size)}}, f)
-
 
 def pill_image(w, h, colour, mark=None):
     r = Raster(w, h)
@@ -1302,7 +1224,6 @@ def match_pictures():
     goal_frames()
     pitch_picture()
     logic_map()
-    club_sheet()
     battle_pictures()
     loading_pictures()
 
@@ -3557,22 +3478,7 @@ def reward_icon_pictures():
                  ("icon_reward_010.png", 56, 56, energy), ("icon_reward_011.png", 56, 56, cards),
                  ("icon_reward_012.png", 56, 56, gold)])
 
-    def boot(colour):
-        def pixel(x, y):
-            # The shaft and the foot of a boot, studs under the sole.
-            if 18 <= x < 32 and 8 <= y < 34:
-                return colour + (255,)
-            if 10 <= x < 48 and 30 <= y < 42 and (x - 10) + (42 - y) * 0.3 > 0:
-                return colour + (255,) if y < 39 else (30, 30, 30, 255)
-            if y in (42, 43, 44) and x in (14, 15, 24, 25, 34, 35, 43, 44):
-                return (220, 220, 220, 255)
-            if 18 <= x < 32 and 14 <= y < 17:
-                return (250, 250, 250, 255)
-            return CLEAR
-        return pixel
-    colours = {1040004: (230, 230, 230), 2010005: (60, 180, 70), 3010001: (50, 110, 220),
-               4020002: (150, 60, 200), 5030003: (250, 180, 40), 6040006: (230, 70, 80)}
-    named_sheet(os.path.join(icons, "icon_equip.plist"), [(str(n), 56, 56, boot(c)) for n, c in colours.items()])
+    # The equipment icons are squad_pictures' (by kind and quality).
 
     def contract(colour):
         def pixel(x, y):
@@ -3730,7 +3636,7 @@ def guide_pictures():
 
 
 # --- card and social screens --------------------------------------------------------
-# The pictures named by the layouts of tools/make-cards-social-layouts (card
+# The pictures named by the layouts of cards_social_layouts (card
 # draw, footballer detail, album, friends, mail), each drawn by its name:
 # capsule machines in the four machine colours, card panels with a pitch band,
 # envelopes for the mail badges, framed rows in the friend kinds' colours.
@@ -3996,7 +3902,7 @@ def cards_social_pictures():
 
 
 
-# --- star training, break-through and awakening (tools/make-star-break-awake-layouts) --------
+# --- star training, break-through and awakening (star_break_awake_layouts) --------
 
 def train_b_picture(frame, w, h):
     base = os.path.basename(frame)[:-4]
@@ -4083,7 +3989,7 @@ def train_b_pictures():
             doc = json.load(f)
         for p in doc["pictures"]:
             if "bt_train_close" in p["uri"]:
-                continue  # the training hub's close button, drawn by tools/make-train-layouts
+                continue  # the training hub's close button, drawn by train_layouts
             png(os.path.join(ROOT, p["uri"]), p["w"], p["h"], train_b_picture(p["uri"], p["w"], p["h"]))
     png(os.path.join(ROOT, "res/ui/Resources/role/bg_role_successrate.png"), 112, 20,
         train_b_picture("role/bg_role_successrate.png", 112, 20))
@@ -4283,25 +4189,6 @@ def game_pose_frames(action, n):
     return out
 
 
-def game_footballer_sheets():
-    folder = os.path.join(ROOT, "res/roles")
-    shots = one_shots()
-    for base, kit in sorted(MATCH_KITS.items()):
-        if "Member" not in base:
-            continue
-        frames = []
-        for action, n in LOOPS + shots + sorted(GAME_POSES.items()):
-            if action == "Catching":
-                continue
-            poses = game_pose_frames(action, n) if action in GAME_POSES else pose_frames(action, n)
-            for facing in ("DD", "LD", "LL", "LU", "UU"):
-                for k, pose in enumerate(poses):
-                    frames.append(("%s_%s_%02d.png" % (action, facing, k + 1), footballer(kit, facing, pose, False)))
-        atlas(os.path.join(folder, base + ".plist"), frames)
-
-
-
-
 # ---- the actions only the developer's sprite viewer plays ----
 # The outfield sheets carry them beside the match's and the mini-games' actions,
 # so that the viewer walks all 22: per action its frame count and pose.
@@ -4351,7 +4238,7 @@ def developer_footballer_sheets():
         atlas(os.path.join(folder, base + ".plist"), frames)
 
 
-def run():
+def boot_screens():
     png(os.path.join(ROOT, "prelauncher/circle1.png"), 96, 96, loading_ring(48, 6, (80, 200, 120), 1.2))
     png(os.path.join(ROOT, "prelauncher/circle2.png"), 72, 72, loading_ring(36, 5, (240, 200, 60), 2.0))
     png(os.path.join(ROOT, "prelauncher/circle3.png"), 48, 48, loading_ring(24, 4, (255, 255, 255), 0))
@@ -4365,25 +4252,23 @@ def run():
           [dot(5.5, 200), dot(6.5, 215), dot(7.5, 235), dot(6.5, 215)])
     sheet(os.path.join(ROOT, "res/ui/Resources/universal"), "obtain", 24,
           [sparkle(24, r) for r in (2, 3.5, 5, 3.5)], action="star")
-    reward_icons()
     loading_sign()
-    confirm_pictures()
-    team_logos()
-    card_pictures()
-    match_pictures()
-    match_cutins()
-    silent_sounds()
-    widget_pictures()
-    launcher_pictures()
-    hub_sheets()
-    effect_sheets()
-    effect_panel_pictures()
-    match_road_pictures()
-    daily_pictures()
-    reward_icon_pictures()
-    guide_pictures()
-    cards_social_pictures()
-    train_b_pictures()
-    squad_pictures()
-    game_footballer_sheets()
-    developer_footballer_sheets()
+
+
+def run_all(*steps):
+    def run():
+        for step in steps:
+            step()
+    return run
+
+
+# The pipeline runs the parts side by side: no two write the same file.
+PARTS = {
+    "match": run_all(match_pictures),
+    "players": run_all(developer_footballer_sheets),
+    "cutins": run_all(match_cutins),
+    "road": run_all(match_road_pictures),
+    "screens": run_all(boot_screens, confirm_pictures, team_logos, card_pictures, silent_sounds, widget_pictures,
+                       launcher_pictures, hub_sheets, effect_sheets, effect_panel_pictures, daily_pictures,
+                       reward_icon_pictures, guide_pictures, cards_social_pictures, train_b_pictures, squad_pictures),
+}

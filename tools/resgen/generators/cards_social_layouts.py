@@ -3,7 +3,7 @@ and its machine tile, footballer detail, album, friends with its row and the
 friend's team panel, mailbox with its row) under
 tools/layouts/, for tools/layout-fixture. Positions are the layout editor's:
 y grows upward from a parent's origin. The pictures they name are drawn by
-tools/make-boot-images (cards_social_pictures)."""
+boot_images (cards_social_pictures)."""
 import os
 
 from resgen.files import write_json

@@ -2,7 +2,7 @@
 (which tools/layout-fixture turns into the layout documents) and their
 timelines in res/settings/actions/balance/ and activeSkill/, so that every
 layer of a timeline names a member its layout holds. The pictures and
-sheets the layouts name come from tools/make-boot-images.
+sheets the layouts name come from boot_images.
 
 Timelines run at 12 frames a second. A position is (x, y) in the symbol's
 parent, y growing downward, scales and alpha are percentages, rotations
@@ -27,7 +27,7 @@ SKILL3 = "res://res/ui/Resources/battle/skill3.plist"
 SKILL45 = "res://res/ui/Resources/battle/skill45.plist"
 SKILL45BG = "res://res/ui/Resources/battle/skill45bg.plist"
 
-# Picture sizes, as tools/make-boot-images draws them.
+# Picture sizes, as boot_images draws them.
 SIZES = {
     "battle/bg_kick_bg.png": (600, 96), "battle/bg_foul_bg.png": (600, 96), "battle/bg_kick_light.png": (240, 16),
     "battle/bg_kick_referee.png": (96, 140), "battle/bg_foul_referee.png": (96, 140),

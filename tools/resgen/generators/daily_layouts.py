@@ -2,7 +2,7 @@
 the activity centre with its tab, notice and level-gift rows, the daily
 quests with their rows, the sign-in calendar with its cells, and the lottery
 wheel with its bulb. tools/layout-fixture turns each into its document and
-placeholder pictures; tools/make-boot-images then draws the pictures.
+placeholder pictures; boot_images then draws the pictures.
 
 Positions are the layout editor's: y grows upward from the parent's origin."""
 from resgen import layout

@@ -3,15 +3,11 @@ tools/layouts/: the drill centre and its replay row ("drillcenter",
 "vidioselect"), the master palace and its big tile ("masterpalace",
 "universal_role_formation"), the recharge list and its tile ("recharge",
 "recharge_selection") and the lottery item tile ("lottery_selection"), and
-adds the members of the activity centre's two unrun tabs (the cumulative
-recharge and the daily reward) to "activity" in two hidden panels of their
-own. Run again after tools/make-daily-layouts, which writes "activity" afresh.
-
-Then `tools/make-earlier-hub-screens --documents BUILD/tests/layout-fixture` turns
-the descriptions into documents and placeholders (for "activity" only its
-document and the pictures added here, so its painted pictures stay), and
-`tools/make-earlier-hub-screens --pictures` paints the pictures, the drill
-centre's time bar "exp_traincenter.png" (264 x 22) among them.
+paints their pictures, the drill centre's time bar "exp_traincenter.png"
+(264 x 22) among them. The members of the activity centre's two unrun tabs
+(the cumulative recharge and the daily reward), in two hidden panels of
+their own, are add_tab_panels', which daily_layouts calls when it writes
+"activity"; their pictures are painted here.
 
 Positions are the layout editor's: y grows upward from the parent's origin."""
 import math

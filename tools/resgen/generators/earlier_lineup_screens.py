@@ -1,11 +1,10 @@
 """Writes the layout descriptions of the earlier line-up tools under
 tools/layouts/: the member picker "selectteamer", the footballer property
 panel "roleproperty" and the position-change screen "adminteam" (whose
-document lives under res/userinterface/ui/Resources/), runs
-tools/layout-fixture over them (LAYOUT_FIXTURE names the tool, else the asan
-build's) and draws their pictures and the small pitch's line markers
-"bg_formation_cf/mf/df/gk.png". Positions are the layout editor's: y grows
-upward from a parent's origin. Our own drawings."""
+document lives under res/userinterface/ui/Resources/), and draws their
+pictures and the small pitch's line markers "bg_formation_cf/mf/df/gk.png".
+Positions are the layout editor's: y grows upward from a parent's origin.
+Our own drawings."""
 import json
 import math
 import os

@@ -2,9 +2,7 @@
 tools/layouts/: the account popup "login", the server list "server" and the
 news page "notice" (the register popup reuses "account", the new-team stub
 the team creation's "laucnher_createrole"). Their art is the login screen's
-own panels and buttons, so no picture is written; tools/layout-fixture
-(LAYOUT_FIXTURE names the tool, else the asan build's) turns each into its
-document under res/.
+own panels and buttons, so no picture is written.
 
 Positions are the layout editor's: y grows upward from the parent's origin."""
 from resgen import layout

@@ -1,15 +1,12 @@
 """Writes what the earlier match screens need beside the live road's: the
 famous-team challenge's layouts "match_famous" and "match_famous_selection",
-a block of members added to "match_map" for the earlier stage map (degree
-buttons and marks, a bar, a box, a claim and a tips button per degree) and
-to "match_continents" for the earlier continent picker (globe, flag strip,
-name, enter), all added hidden so the live screens look as before. It then
-runs tools/layout-fixture over them (LAYOUT_FIXTURE names the tool, else the
-asan build's) for the documents and the new pictures only, paints those
-pictures, and adds the picker's frame names ("image_country_<id>_001.png",
-"icon_countryname_<id>_001.png") to the flag and name sheets over the
-frames they already hold. Run it after tools/make-match-road-layouts and
-tools/make-boot-images, which rewrite those files whole."""
+and paints their pictures and those of the blocks that match_road_layouts
+adds (through with_earlier_members) to "match_map" for the earlier stage map
+(degree buttons and marks, a bar, a box, a claim and a tips button per
+degree) and to "match_continents" for the earlier continent picker (globe,
+flag strip, name, enter), all hidden so the live screens look as before. The
+picker's frame names ("image_country_<id>_001.png",
+"icon_countryname_<id>_001.png") are in boot_images' flag and name sheets."""
 
 import math
 import os

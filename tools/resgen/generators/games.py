@@ -1,10 +1,9 @@
 """Writes the mini-games' own layout descriptions into tools/layouts/ (the
 cursor panel "stadium_games_1", the sprint panel "stadium_games_2", the
-timing bar "stadium_games_touchball_selection"), adds the end panel's
-members that its timelines do not name to "stadium_games_action_second",
-runs tools/layout-fixture over them (LAYOUT_FIXTURE names the tool, else the
-sanitizer build's) and draws their pictures, the perfect-effect sheet and
-the games' silent music into res/.
+timing bar "stadium_games_touchball_selection"), the end panel
+"stadium_games_action_second" (the members its timelines play, from
+timelines, and those they do not name), and draws their pictures, the
+perfect-effect sheet and the games' silent music into res/.
 
 Positions are the layout editor's: y grows upward from the parent's origin."""
 import math

@@ -1,11 +1,10 @@
 """Writes the layouts of the crossing and juggling games into tools/layouts/
-(the upright timing bar "stadium_games_4", the juggling panel "games_4"),
-runs tools/layout-fixture over them (LAYOUT_FIXTURE names the tool, else
-the sanitizer build's) and draws their pictures and the juggler's sheet
-"Battle_games.plist" (Wait_LD, Juggling_LD) into res/.
+(the upright timing bar "stadium_games_4", the juggling panel "games_4") and
+draws their pictures and the juggler's sheet "Battle_games.plist" (Wait_LD,
+Juggling_LD) into res/.
 
-Builds on tools/make-games' helpers; positions are the layout editor's
-(y grows upward), so the bar's marker at editor y = -v sits at node y = v."""
+Builds on games' helpers; positions are the layout editor's (y grows
+upward), so the bar's marker at editor y = -v sits at node y = v."""
 from resgen.generators import games as g
 
 WRITES = ["tools/layouts/stadium_games_4.json", "tools/layouts/games_4.json", "res/res/ui/Resources/games_4/*",

@@ -4,7 +4,7 @@ guide is made of: the speech bubble, the pointer with its spotlight and hand,
 the flash, the close pointer, the screen change and the settle pause. The
 texts are the guide figure's (the player's secretary, who calls the player
 master): dark blue, names of features, rewards and buttons in orange, written
-here with {braces}. Output is committed; run again after a change."""
+here with {braces}. Output is committed; tools/make-res writes it."""
 import json
 import os
 import sys

@@ -1,13 +1,11 @@
 """Writes the main screen's layouts and art: the layout descriptions of
 "mainui_bg", "mainui", "setting" and "universal_action_team_upgrade" under
-tools/layouts/ (tools/layout-fixture turns them into the documents), and
-their pictures into res/: the town of a football club (a stadium in the
-club's red and white, striped pitches, the club house, the shop, the
-honour hall), its night lights, the top bar, the slide-out menu, the VIP
-sheet, the experience bar, the settings panel and the level-up panel.
-The timelines of tools/make-timelines play over the hub's members, so
-their symbols are taken from the written timelines. Output is committed;
-run again after a change (then tools/layout-fixture on the four files)."""
+tools/layouts/, and their pictures into res/: the town of a football club (a
+stadium in the club's red and white, striped pitches, the club house, the
+shop, the honour hall), its night lights, the top bar, the slide-out menu,
+the VIP sheet, the experience bar, the settings panel and the level-up
+panel. The timelines of timelines play over the hub's members, so their
+symbols are taken from the written timelines."""
 import math
 import os
 import plistlib
@@ -522,7 +520,7 @@ def pictures():
             p.rect(42 - (v - 5) * 3, 4, 43, 16, RED + (255,))
         vips.append(("%03d" % (v + 1), p))
     named_sheet(os.path.join(RES, "res", "special", "program.plist"), vips)
-    # The experience bar is the result screen's (tools/make-result-images); its frame:
+    # The experience bar is the result screen's (result_images); its frame:
     frame = Raster(212, 18)
     frame.fill(0, 0, 212, 18, lambda x, y: GOLD + (255,) if x < 2 or y < 2 or x > 209 or y > 15 else (0, 0, 0, 180))
     frame.save(os.path.join(M, "bg_mainui_expframe.png"))

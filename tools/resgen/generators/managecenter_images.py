@@ -1,4 +1,4 @@
-"""Draws the pictures of the management centre's layouts (tools/make-managecenter-layouts)
+"""Draws the pictures of the management centre's layouts (managecenter_layouts)
 into res/: every picture its descriptions name, the radar's texture
 "res/special/pentagon.png" (rings and spokes round the radar's centre, so the
 cut-out shows at a glance which part of the texture each triangle took), the

@@ -4,7 +4,7 @@ the centre "team" with its swap panel "team_adjust" and power badge
 "team_formation_selection", and the tactics screen "team_tactical" with its
 tile "team_tactical_selection". It also adds the tiles' property-row members
 to the shared row "universal_rolename_selection" (keeping its own).
-tools/layout-fixture turns each into its document; tools/make-managecenter-images
+tools/layout-fixture turns each into its document; managecenter_images
 draws the pictures they name. Positions are the design's pixels with y down:
 children of a layer from its top-left, children of an empty node from its centre."""
 

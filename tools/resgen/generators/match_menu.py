@@ -1,8 +1,8 @@
 """Writes the match menu and the two activity challenges: the layout
 descriptions "match", "match_selection", "match_club", "match_country" and
-"match_country_selection" into tools/layouts/, their documents through
-tools/layout-fixture (given as the first argument, or found in build/), and
-then the pictures they name under res/res/ui/Resources/matchmenu/.
+"match_country_selection" into tools/layouts/, and the pictures they name
+under res/res/ui/Resources/matchmenu/ (with the road's drawing helpers of
+boot_images).
 
 Positions are the design's pixels with y down: children of a layer from its
 top-left, children of an empty node from its centre. The stage card is

@@ -4,7 +4,7 @@ and its loading display "battle_prepare_roleinfo", the world tour
 "match_continents" with its tile "match_continents_selection", the stage map
 "match_map" with its country map "match_map_selection", stage button
 "match_mapicon_selection" and flag tile "match_mapicon_flag_selection".
-tools/layout-fixture turns each into its document; tools/make-boot-images
+tools/layout-fixture turns each into its document; boot_images
 (match_road_pictures) then draws the pictures they name. Positions are in
 the design's pixels with y down: children of a layer from its top-left,
 children of an empty node from its centre."""

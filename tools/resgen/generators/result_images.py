@@ -1,5 +1,5 @@
 """Writes the pictures of the match result screen and of the stage-map
-effects into res/ (after tools/layout-fixture has written their layouts):
+effects into res/:
 a dimmed striped pitch behind the result panels, team-coloured statistic
 bars, the experience bar, banners with wheat sprays, stars, a gold chest,
 the buttons with their marks, a padlock that bursts on a stage button, the

@@ -5,7 +5,7 @@ row ("team_equip", "universal_equip_selection", which keeps the equip
 flash's two members), the warehouse and its cell ("team_storage",
 "team_storage_selection") and the training centre's equipment screen
 ("train_equip"). Positions are the layout editor's: y grows upward from a
-parent's origin. The pictures they name are drawn by tools/make-boot-images
+parent's origin. The pictures they name are drawn by boot_images
 (squad_pictures)."""
 from resgen.generators import cards_social_layouts as social
 

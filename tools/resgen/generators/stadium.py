@@ -1,9 +1,7 @@
-"""Writes the stadium's layout description "stadium" into tools/layouts/,
-adds the row's own members to "stadium_selection" (whose upgrade-glow
-members tools/make-timelines writes: run this after it), runs
-tools/layout-fixture over both (LAYOUT_FIXTURE names the tool, else the
-sanitizer build's) and draws their pictures, the two stadium bars among
-them.
+"""Writes the stadium's layout description "stadium" and its row
+"stadium_selection" (the row's own members around the upgrade glow's, which
+timelines gives) into tools/layouts/, and draws their pictures, the two
+stadium bars among them.
 
 Positions are the layout editor's: y grows upward from the parent's origin."""
 import math
@@ -105,7 +103,7 @@ def stadium():
 
 def row():
     """The row's own members; the upgrade glow's members (written by
-    tools/make-timelines) move into a frame in the row's middle, since the
+    timelines) move into a frame in the row's middle, since the
     glow's positions count from the row's centre line."""
     desc = timelines.pictured_description("stadium_selection")
     root = desc["documents"][0]["root"]
@@ -127,7 +125,7 @@ def row():
              node("frame_framestadium_exp_0_c", 250, -39),
              sprite("frame_framestadium_exp_1_f", R + "bg_framestadium_exp_1.png", 250, -30, 236, 36, visible=False),
              node("frame_framestadium_exp_1_c", 250, -30)]
-    # Only the row's own pictures: the glow's come from tools/make-boot-images.
+    # Only the row's own pictures: the glow's come from boot_images.
     desc["pictures"] = pictures_of({"children": ours})
     ours.append(node("frame_framestadium_effect", 0, -40, children=old))
     root["children"] = ours

@@ -2,7 +2,7 @@
 res/settings/actions/: the hub's menu slide and button glows, the login
 entrance and white flash, the daily gift boxes, and the equipment flash,
 management-centre entrance and stadium upgrade glow. Rules live here,
-values are the tables below. Output is committed; run again after a change."""
+values are the tables below. Output is committed; tools/make-res writes it."""
 import json
 import os
 
@@ -575,7 +575,7 @@ def train_stars():
 # Layout -> (timelines whose symbols it holds, further members the presenters
 # and screens look up). Written as descriptions under tools/layouts/ for
 # tools/layout-fixture; the screens' own issues add their art and members
-# (the hub's and the level-up panel's come from tools/make-hub).
+# (the hub's and the level-up panel's come from hub).
 LAYOUTS = {
     "daily": (["daily_4gift"], []),
     "team": (["managecenter_first"], ["bt_managecenter_close", "bt_managecenter_q", "bt_lineup_adjust",
@@ -597,9 +597,9 @@ LAYOUTS = {
     "guide": (["girl"], ["font_guide_1", "bg_guide_left", "bg_guide_right", "frame_guide_s9", "frame_guide_sprite"]),
 }
 # The daily quest screen's whole description, its box effect's layers included, comes from
-# tools/make-daily-layouts.
+# daily_layouts.
 LAYOUTS.pop("daily")
-# The management centre's whole description comes from tools/make-managecenter-layouts.
+# The management centre's whole description comes from managecenter_layouts.
 LAYOUTS.pop("team")
 
 
@@ -612,7 +612,7 @@ def close_button(name):
             "selector": name, "props": {"isEnabled": True}}
 
 
-# The guide figure's parts as pictures (drawn by tools/make-boot-images), back
+# The guide figure's parts as pictures (drawn by boot_images), back
 # to front, under a zero-size container at the design's top-left, so that the
 # figure's timeline positions hold; then the bubble's members under one at the
 # bottom centre, where the guide's steps measure them from. The right-hand
@@ -665,7 +665,7 @@ def layouts():
 
 # --- the effect panels with their pictures ----------------------------------------
 # The card-draw, training, equipment, stadium-row and mini-game layouts, drawn
-# by tools/make-boot-images at the sizes given here. Members sit in a frame at
+# by boot_images at the sizes given here. Members sit in a frame at
 # the screen's top-left (positive y downward), at its middle, or at the
 # layout's origin, as the timelines that play over them count; every member a
 # timeline shows starts hidden, so that only the played action shows.
@@ -813,7 +813,7 @@ def tile_and_row():
            sprite("bg_stadium_selection_action_2", s + "bg_stadium_selection_action_2.png", (40, 48)),
            sprite("bg_stadium_selection_action_1", s + "bg_stadium_selection_action_1.png", (70, 34)),
            *[node("frame_stadium_selection_star_%d" % k) for k in (1, 2, 3)]]
-    # The equipment row's layout, with the flash's members, comes from tools/make-squad-layouts.
+    # The equipment row's layout, with the flash's members, comes from squad_layouts.
     return {"stadium_selection": row}
 
 

@@ -1,9 +1,7 @@
 """Writes the layout descriptions of the training centre's hub, its tile,
 the feeding screen, the training result screen and the gold counter into
 tools/layouts/ ("train", "train_selection", "train_remove", "train_finish",
-"universal_gold"). tools/layout-fixture turns each into its document and
-placeholder pictures; then `tools/make-train-layouts --pictures` draws the
-pictures over the placeholders.
+"universal_gold") and draws their pictures.
 
 Positions are the layout editor's: y grows upward from the parent's origin."""
 import math
