@@ -3,52 +3,23 @@ the name and at the size that arena_layouts' descriptions give it:
 a floodlit striped pitch behind the screens, team-coloured opponent cards with
 a footballer figure, gold, silver and bronze medals for ranks 1 to 3, the
 achievement bar "bar_universal_exp.png" (200 x 25), the tabs, rows, stamps and
-buttons with their marks, and the arena's placeholder music (a copy of the
-match's silent track). Each picture is drawn by the name the layouts give it."""
+buttons with their marks. (The arena's silent music is boot_images'.)"""
 import json
 import math
 import os
-import shutil
 
 from resgen.paths import LAYOUTS as LAYOUT_DIR, RES
 from resgen.picture import png
+from resgen.sheets import named_sheet
 
 READS = ["tools/layouts/%s.json" % n for n in (
     "match_arena", "match_arena_team_selection", "match_arena_news_selection", "rank", "rank_selection",
-    "rank_team_info", "memorial", "achievement", "frameachievement_selection")] + [
-    "res/res/sound/music/music_battle_ingame.ogg"]
+    "rank_team_info", "memorial", "achievement", "frameachievement_selection")]
 WRITES = ["res/res/ui/Resources/bar_universal_exp.png", "res/res/ui/Resources/achievement/*",
-          "res/res/ui/Resources/arena/*", "res/res/ui/Resources/memorial/*", "res/res/ui/Resources/rank/*",
-          "res/res/sound/music/music_battle_pvp.ogg"]
+          "res/res/ui/Resources/arena/*", "res/res/ui/Resources/memorial/*", "res/res/ui/Resources/rank/*"]
 LAYOUTS = ("match_arena", "match_arena_team_selection", "match_arena_news_selection", "rank", "rank_selection",
            "rank_team_info", "memorial", "achievement", "frameachievement_selection")
 CLEAR = (0, 0, 0, 0)
-
-
-def named_sheet(plist_path, frames):
-    """A sprite sheet whose frames (name, width, height, pixel function) sit side by side in the texture beside
-    the property list."""
-    import plistlib
-    texture = plist_path[:-len(".plist")] + ".png"
-    width, height = sum(f[1] for f in frames), max(f[2] for f in frames)
-    starts, x = [], 0
-    for f in frames:
-        starts.append(x)
-        x += f[1]
-
-    def pixel(px, py):
-        for (name, w, h, draw), sx in zip(frames, starts):
-            if sx <= px < sx + w:
-                return draw(px - sx, py) if py < h else CLEAR
-        return CLEAR
-    png(texture, width, height, pixel)
-    rows = {name: {"frame": "{{%d,0},{%d,%d}}" % (sx, w, h), "offset": "{0,0}", "rotated": False,
-                   "sourceColorRect": "{{0,0},{%d,%d}}" % (w, h), "sourceSize": "{%d,%d}" % (w, h)}
-            for (name, w, h, _), sx in zip(frames, starts)}
-    base = os.path.basename(texture)
-    with open(plist_path, "wb") as f:
-        plistlib.dump({"frames": rows, "metadata": {"format": 2, "realTextureFileName": base,
-                                                    "textureFileName": base, "size": "{%d,%d}" % (width, height)}}, f)
 
 
 def shade(c, f):
@@ -372,6 +343,3 @@ def run():
             named_sheet(os.path.join(RES, sheet["uri"]),
                         [(f["name"], f["w"], f["h"], painter(f["name"], f["w"], f["h"])) for f in sheet["frames"]])
     png(os.path.join(RES, "res/ui/Resources/bar_universal_exp.png"), 200, 25, bar(200, 25))
-    music = os.path.join(RES, "res/sound/music")
-    pvp = os.path.join(music, "music_battle_pvp.ogg")
-    shutil.copyfile(os.path.join(music, "music_battle_ingame.ogg"), pvp)

@@ -5,11 +5,13 @@ screens and the placeholder sounds and music into res/. They are our own drawing
 import json
 import math
 import os
+import shutil
 
 from resgen import paths
 from resgen.files import read_json
 from resgen.generators import timelines
 from resgen.picture import png, png_of
+from resgen.sheets import named_sheet
 
 READS = ["tools/layouts/books.json", "tools/layouts/dealcenter.json", "tools/layouts/dealcenter_selection.json",
          "tools/layouts/friend.json", "tools/layouts/friend_info.json", "tools/layouts/friend_selection.json",
@@ -22,7 +24,9 @@ READS = ["tools/layouts/books.json", "tools/layouts/dealcenter.json", "tools/lay
 WRITES = ["res/launcher/images/*", "res/prelauncher/*", "res/res/ball/*", "res/res/cards/*", "res/res/cards_small/*",
           "res/res/country/*", "res/res/effect/*", "res/res/effect_ingame/*", "res/res/field/*", "res/res/icon/*",
           "res/res/ingame/*", "res/res/roles/*", "res/res/sound/music/music_battle_ingame.ogg",
-          "res/res/sound/music/music_main_launcher.ogg", "res/res/sound/sound/*", "res/res/special/*",
+          "res/res/sound/music/music_main_launcher.ogg", "res/res/sound/music/music_battle_pvp.ogg",
+          "res/res/sound/music/music_main_mainui.ogg", "res/res/sound/music/music_stadium_games.ogg",
+          "res/res/sound/sound/*", "res/res/special/*",
           "res/res/teamicon/*", "res/res/ui/Resources/*/*"]
 
 ROOT = paths.RES
@@ -95,35 +99,6 @@ def sparkle(size, reach):
 
 
 # The upgrade and reward stars: a sparkle that flares and fades.
-
-
-def named_sheet(plist_path, frames):
-    """A sprite sheet whose frames (name, width, height, pixel function) sit
-    side by side in the texture beside the property list."""
-    import plistlib
-    texture = plist_path[:-len(".plist")] + ".png"
-    width = sum(w for _, w, _, _ in frames)
-    height = max(h for _, _, h, _ in frames)
-    starts, x = [], 0
-    for _, w, _, _ in frames:
-        starts.append(x)
-        x += w
-
-    def pixel(px, py):
-        for (name, w, h, draw), sx in zip(frames, starts):
-            if sx <= px < sx + w:
-                return draw(px - sx, py) if py < h else (0, 0, 0, 0)
-        return (0, 0, 0, 0)
-    png(texture, width, height, pixel)
-    rows = {}
-    for (name, w, h, _), sx in zip(frames, starts):
-        rows[name] = {"frame": "{{%d,0},{%d,%d}}" % (sx, w, h), "offset": "{0,0}", "rotated": False,
-                      "sourceColorRect": "{{0,0},{%d,%d}}" % (w, h), "sourceSize": "{%d,%d}" % (w, h)}
-    name = os.path.basename(texture)
-    desc = {"frames": rows, "metadata": {"format": 2, "realTextureFileName": name, "textureFileName": name,
-                                         "size": "{%d,%d}" % (width, height)}}
-    with open(plist_path, "wb") as f:
-        plistlib.dump(desc, f)
 
 
 def near_segment(px, py, ax, ay, bx, by, width):
@@ -1218,14 +1193,6 @@ def loading_pictures():
     Raster(400, 40).save(os.path.join(folder, "bt_loading_empty.png"))
 
 
-def match_pictures():
-    footballer_sheets()
-    match_ball_pictures()
-    goal_frames()
-    pitch_picture()
-    logic_map()
-    battle_pictures()
-    loading_pictures()
 
 
 
@@ -1823,9 +1790,15 @@ def silent_sounds():
             f.write(bytes(out))
     for i, name in enumerate(sorted(set(names))):
         encode(os.path.join(ROOT, "res/sound/sound", name), 1000 + i)
-    # Placeholder music of the match and the login screen.
+    # Placeholder music of the match and the login screen; the arena plays the match's, the hub and the
+    # mini-games the login screen's.
+    music = os.path.join(ROOT, "res/sound/music")
     for i, name in enumerate(MUSIC):
-        encode(os.path.join(ROOT, "res/sound/music", name), 2000 + i)
+        encode(os.path.join(music, name), 2000 + i)
+    for source, copy in (("music_battle_ingame.ogg", "music_battle_pvp.ogg"),
+                         ("music_main_launcher.ogg", "music_main_mainui.ogg"),
+                         ("music_main_launcher.ogg", "music_stadium_games.ogg")):
+        shutil.copyfile(os.path.join(music, source), os.path.join(music, copy))
 
 
 
@@ -4264,11 +4237,15 @@ def run_all(*steps):
 
 # The pipeline runs the parts side by side: no two write the same file.
 PARTS = {
-    "match": run_all(match_pictures),
+    "match": run_all(footballer_sheets, match_ball_pictures, goal_frames),
+    "field": run_all(pitch_picture, logic_map, battle_pictures, loading_pictures),
     "players": run_all(developer_footballer_sheets),
     "cutins": run_all(match_cutins),
     "road": run_all(match_road_pictures),
     "screens": run_all(boot_screens, confirm_pictures, team_logos, card_pictures, silent_sounds, widget_pictures,
-                       launcher_pictures, hub_sheets, effect_sheets, effect_panel_pictures, daily_pictures,
-                       reward_icon_pictures, guide_pictures, cards_social_pictures, train_b_pictures, squad_pictures),
+                       launcher_pictures, hub_sheets, effect_sheets),
+    "panels": run_all(effect_panel_pictures, train_b_pictures, guide_pictures),
+    "daily": run_all(daily_pictures),
+    # The social screens' close buttons are drawn for both, the squad's last.
+    "social": run_all(reward_icon_pictures, cards_social_pictures, squad_pictures),
 }

@@ -2,25 +2,22 @@
 cursor panel "stadium_games_1", the sprint panel "stadium_games_2", the
 timing bar "stadium_games_touchball_selection"), the end panel
 "stadium_games_action_second" (the members its timelines play, from
-timelines, and those they do not name), and draws their pictures, the
-perfect-effect sheet and the games' silent music into res/.
+timelines, and those they do not name), and draws their pictures and the
+perfect-effect sheet into res/ (the games' silent music is boot_images').
 
 Positions are the layout editor's: y grows upward from the parent's origin."""
 import math
 import os
-import shutil
 
 from resgen import layout, picture
 from resgen.generators import timelines
 from resgen.layout import editor
 from resgen.paths import RES
 
-READS = ["res/settings/actions/games/gamesend.json", "res/settings/actions/games/gamesassess.json",
-         "res/res/sound/music/music_main_mainui.ogg"]
+READS = ["res/settings/actions/games/gamesend.json", "res/settings/actions/games/gamesassess.json"]
 WRITES = ["tools/layouts/stadium_games_[123].json", "tools/layouts/stadium_games_touchball_selection.json",
           "tools/layouts/stadium_games_action_second.json", "res/res/ui/Resources/games_*/*",
           "res/res/effect/effect_perfect.png", "res/res/effect/Battle_Effect_Member_Dribblingafter.png",
-          "res/res/sound/music/music_stadium_games.ogg",
           "res/res/ui/Resources/userinterface/bg_ballgame_color.png"]
 UI = "res/ui/Resources/"
 node, layer = editor.node, editor.layer
@@ -289,12 +286,6 @@ def pictures():
     dribble_sheet()
 
 
-def music():
-    # The games' music is silent like the other placeholder music.
-    src = os.path.join(RES, "res/sound/music/music_main_mainui.ogg")
-    shutil.copyfile(src, os.path.join(RES, "res/sound/music/music_stadium_games.ogg"))
-
-
 def run():
     games_1()
     games_2()
@@ -302,4 +293,3 @@ def run():
     touchball()
     end_panel()
     pictures()
-    music()

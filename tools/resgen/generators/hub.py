@@ -9,17 +9,15 @@ symbols are taken from the written timelines."""
 import math
 import os
 import plistlib
-import shutil
 
 from resgen import timeline
 from resgen.files import write_json
 from resgen.paths import LAYOUTS, RES
 from resgen.picture import png_of
 
-READS = ["res/settings/actions/mainui*.json", "res/settings/actions/team_upgrade.json",
-         "res/res/sound/music/music_main_launcher.ogg"]
+READS = ["res/settings/actions/mainui*.json", "res/settings/actions/team_upgrade.json"]
 WRITES = ["tools/layouts/mainui.json", "tools/layouts/mainui_bg.json", "tools/layouts/setting.json",
-          "tools/layouts/universal_action_team_upgrade.json", "res/res/sound/music/music_main_mainui.ogg",
+          "tools/layouts/universal_action_team_upgrade.json",
           "res/res/special/program.*", "res/res/ui/Resources/mainui/*", "res/res/ui/Resources/setting/*",
           "res/res/ui/Resources/team_upgrade/b[gt]_team_upgrade_*.png"]
 
@@ -567,9 +565,6 @@ def pictures():
         round_button(40, colour, mark).save(os.path.join(T, "bg_team_upgrade_%s.png" % name))
     round_button(44, RED, cross).save(os.path.join(T, "bt_team_upgrade_close_n.png"))
     round_button(44, RED, cross, True).save(os.path.join(T, "bt_team_upgrade_close_s.png"))
-    # Silent music of the hub: the login screen's silent file.
-    music = os.path.join(RES, "res", "sound", "music")
-    shutil.copyfile(os.path.join(music, "music_main_launcher.ogg"), os.path.join(music, "music_main_mainui.ogg"))
 
 
 # ---- layouts -----------------------------------------------------------------------

@@ -6,10 +6,10 @@ the buttons with their marks, a padlock that bursts on a stage button, the
 reward boxes of the stage map and the national-team emblem."""
 import math
 import os
-import plistlib
 
 from resgen import paths
 from resgen.picture import png
+from resgen.sheets import named_sheet as sheet
 
 WRITES = ["res/res/ui/Resources/battle/b[gt]_balance_*.png", "res/res/ui/Resources/battle/b[gt]_battle_finish_*.png",
           "res/res/ui/Resources/battle/bg_game_balance_*.png", "res/res/ui/Resources/match/*",
@@ -208,32 +208,6 @@ def shard(w, h):
             return (0, 0, 0, 0)
         return mix((250, 210, 80), (200, 140, 30), y / float(h)) + (255,)
     return pixel
-
-
-def sheet(plist_path, frames):
-    texture = plist_path[:-len(".plist")] + ".png"
-    width = sum(w for _, w, _, _ in frames)
-    height = max(h for _, _, h, _ in frames)
-    starts, x = [], 0
-    for _, w, _, _ in frames:
-        starts.append(x)
-        x += w
-
-    def pixel(px, py):
-        for (name, w, h, draw), sx in zip(frames, starts):
-            if sx <= px < sx + w:
-                return draw(px - sx, py) if py < h else (0, 0, 0, 0)
-        return (0, 0, 0, 0)
-    png(texture, width, height, pixel)
-    rows = {}
-    for (name, w, h, _), sx in zip(frames, starts):
-        rows[name] = {"frame": "{{%d,0},{%d,%d}}" % (sx, w, h), "offset": "{0,0}", "rotated": False,
-                      "sourceColorRect": "{{0,0},{%d,%d}}" % (w, h), "sourceSize": "{%d,%d}" % (w, h)}
-    name = os.path.basename(texture)
-    desc = {"frames": rows, "metadata": {"format": 2, "realTextureFileName": name, "textureFileName": name,
-                                         "size": "{%d,%d}" % (width, height)}}
-    with open(plist_path, "wb") as f:
-        plistlib.dump(desc, f)
 
 
 def burst(k):
