@@ -11,7 +11,8 @@ opens under the repository is noted, so that the run fails on:
 - a read of another generator's file that its READS do not name, or whose
   writer comes later in ORDER;
 - a read of its own earlier output, unless KEEPS names it (a generator that
-  keeps hand-placed members of its last output).
+  keeps hand-placed members of its last output);
+- a file that a generator's WRITES name but nothing wrote (left over).
 The layout documents come last: tools/layout-fixture turns every description
 of tools/layouts/ into its document under res/, and writes a placeholder for
 each picture or sheet a description names that no generator drew."""
@@ -198,6 +199,13 @@ def check(names, decl, results):
     return sorted(set(faults)), owner
 
 
+def leftovers(decl, owner, written, files):
+    """A file a generator may write that nobody wrote is left over from an earlier run: it has no owner."""
+    globs = [g for d in decl.values() for g in d["writes"]]
+    return ["%s matches a generator's WRITES but nothing wrote it (remove it, or write it)" % f
+            for f in sorted(files) if f not in owner and f not in written and matches(f, globs)]
+
+
 # ---- the layout documents ----
 
 def fixture_outputs(desc):
@@ -282,6 +290,7 @@ def run(tool, jobs=1, log=print):
     written, more = layout_documents(tool, owner, max(1, jobs))
     log("%-26s %6.1f s" % (DOCUMENTS, time.monotonic() - t))
     faults += more
+    faults += leftovers(decl, owner, written, existing_files())
     if faults:
         raise Fault("\n".join(faults))
     log("%d files from %d generators and %d from the layout documents in %.0f s" %

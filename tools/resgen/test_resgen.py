@@ -52,6 +52,13 @@ class OwnersAndOrder(unittest.TestCase):
                     self.assertEqual(len(faults), 1, faults)
                     self.assertIn(fault, faults[0])
 
+    def test_a_file_nothing_wrote_where_a_generator_writes_is_left_over(self):
+        decls = {"a": decl(writes=["res/a/*"])}
+        files = ["res/a/new.png", "res/a/old.png", "res/a/placeholder.png", "res/hand.png"]
+        faults = pipeline.leftovers(decls, {"res/a/new.png": "a"}, {"res/a/placeholder.png": "x.json"}, files)
+        self.assertEqual(len(faults), 1)
+        self.assertIn("res/a/old.png", faults[0])
+
     def test_a_reader_waits_for_the_writers_of_what_it_reads(self):
         decls = {"a": decl(writes=["res/a/*"]), "b": decl(writes=["res/b.json"]),
                  "c": decl(reads=["res/a/x.png"], writes=["res/c/*"])}

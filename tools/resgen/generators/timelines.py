@@ -10,11 +10,18 @@ from resgen.files import write_json
 from resgen.paths import LAYOUTS as LAYOUT_DIR
 from resgen.timeline import symbols_of, write
 
-WRITES = ["res/settings/actions/*.json", "res/settings/actions/games/*.json", "res/settings/actions/launcher/*.json",
-          "res/settings/actions/tenEffect/*.json", "res/settings/actions/traincenterEffect/*.json",
-          "res/settings/actions/uiAction/*.json"] + ["tools/layouts/%s.json" % n for n in (
-              "dealcenter_action", "dealcenter_action_tencards", "guide", "stadium_games_action_first",
-              "train_action_awake", "train_action_break", "train_action_scoop", "train_action_third")]
+WRITES = ["res/settings/actions/%s.json" % n for n in (
+    "blueegg_effect", "daily_4gift", "equip_card", "girl", "greenegg_effect", "mainui", "mainui_activity_bt",
+    "mainui_boat", "mainui_button", "mainui_car1", "mainui_car2", "mainui_day", "mainui_day_replay", "mainui_icon",
+    "mainui_night", "mainui_night_replay", "mainui_olgift_bt", "mainui_recharge_bt", "managecenter_first",
+    "stadium_upgrade", "team_upgrade", "universal_obtain_stars", "yellowegg_effect", "games/gamesassess",
+    "games/gamesend", "games/gamesstart", "games/stadium_first", "games/stadium_fourth", "games/stadium_second",
+    "games/stadium_third")] + [
+    "res/settings/actions/launcher/*.json", "res/settings/actions/tenEffect/*.json",
+    "res/settings/actions/traincenterEffect/*.json", "res/settings/actions/uiAction/*.json"] + [
+    "tools/layouts/%s.json" % n for n in (
+        "dealcenter_action", "dealcenter_action_tencards", "guide", "stadium_games_action_first",
+        "train_action_awake", "train_action_break", "train_action_scoop", "train_action_third")]
 
 FPS = 12
 
