@@ -94,18 +94,20 @@ class Builders:
         """A place for a text drawn in a system font (a plain node marks it)."""
         return self.node(name, x, y, w=w, h=h)
 
-    def sprite(self, name, picture, x, y, w, h, visible=True, anchor=None, scale=None, children=()):
+    def sprite(self, name, picture, x, y, w, h, visible=True, anchor=None, scale=None, children=(), props=None):
         m = {"kind": "CCSprite", "name": name, "pos": self.at(x, y), "size": [w, h, 0],
              "frames": {"displayFrame": ["", self.folder + picture]}, "children": list(children)}
+        if props:
+            m["props"] = dict(props)
         if anchor is not None:
             m["anchor"] = list(anchor)
         if not visible:
             m["visible"] = False
         if scale:
-            m["scale"] = [scale, scale]
+            m["scale"] = list(scale) if isinstance(scale, (list, tuple)) else [scale, scale]
         return m
 
-    def button(self, name, picture, x, y, w, h, visible=True, selector=None, children=(), disabled=False):
+    def button(self, name, picture, x, y, w, h, children=(), visible=True, selector=None, disabled=False):
         """A button of the pictures `picture` + "_n.png", "_s.png" (and the disabled look)."""
         base = self.folder + picture
         off = self.disabled if disabled is False else disabled

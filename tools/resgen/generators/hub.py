@@ -10,9 +10,8 @@ import math
 import os
 import plistlib
 
-from resgen import timeline
-from resgen.files import write_json
-from resgen.paths import LAYOUTS, RES
+from resgen import layout, timeline
+from resgen.paths import RES
 from resgen.picture import png_of
 
 READS = ["res/settings/actions/mainui*.json", "res/settings/actions/team_upgrade.json"]
@@ -22,6 +21,9 @@ WRITES = ["tools/layouts/mainui.json", "tools/layouts/mainui_bg.json", "tools/la
           "res/res/ui/Resources/team_upgrade/b[gt]_team_upgrade_*.png"]
 
 UI = os.path.join(RES, "res", "ui", "Resources")
+# The hub's buttons show their normal look when disabled.
+hub = layout.Builders(layout.DESIGN, disabled="_n")
+node, sprite, button = hub.node, hub.sprite, hub.button
 CLEAR = (0, 0, 0, 0)
 RED, WHITE, NAVY, GOLD = (200, 30, 40), (245, 245, 245), (16, 65, 93), (240, 190, 50)
 
@@ -573,50 +575,16 @@ def timeline_layers(name):
     return timeline.first_positions(name)
 
 
-def node(name, x, y, children=(), visible=True, size=(0, 0)):
-    n = {"kind": "CCNode", "pos": [x, y, 1], "size": [size[0], size[1], 0]}
-    if name:
-        n["name"] = name
-    if not visible:
-        n["visible"] = False
-    if children:
-        n["children"] = list(children)
-    return n
-
-
-def sprite(name, x, y, image, w, h, visible=True, **extra):
-    n = {"kind": "CCSprite", "pos": [x, y, 1], "size": [w, h, 0], "frames": {"displayFrame": ["", image]}}
-    if name:
-        n["name"] = name
-    if not visible:
-        n["visible"] = False
-    n.update(extra)
-    return n
-
-
-def button(name, x, y, image, w, h, children=(), selector=True):
-    n = {"kind": "CCMenuItemImage", "name": name, "pos": [x, y, 1], "size": [w, h, 0],
-         "frames": {"normalSpriteFrame": ["", image + "_n.png"], "selectedSpriteFrame": ["", image + "_s.png"],
-                    "disabledSpriteFrame": ["", image + "_n.png"]},
-         "selector": name if selector else "", "props": {"isEnabled": True}}
-    if children:
-        n["children"] = list(children)
-    return n
-
-
 def label(name, x, y, w=160, h=24):
-    return node(name, x, y, size=(w, h))
+    return hub.text(name, x, y, w, h)
 
 
 def doc(name, children):
-    return {"documents": [{"uri": "res/ui/Resources/%s.ccb" % name, "fileVersion": 5,
-                           "resolutions": [{"name": "iphone", "width": 960, "height": 640}],
-                           "root": {"kind": "CCLayer", "name": name, "size": [960, 640, 0], "anchor": [0, 0],
-                                    "children": children}}]}
+    return {"documents": [layout.document(name, hub.layer(name, children))]}
 
 
 def write_layout(name, children):
-    write_json(os.path.join(LAYOUTS, name + ".json"), doc(name, children))
+    layout.write(name, doc(name, children))
 
 
 # Town buildings: the route button (a name plate under the building) and its label.
@@ -657,7 +625,7 @@ def member_picture(sym):
 def scenery_member(sym, p):
     pic = member_picture(sym)
     if pic:
-        return sprite(sym, p[0], p[1], pic[0], pic[1], pic[2])
+        return sprite(sym, pic[0], p[0], p[1], pic[1], pic[2])
     return node(sym, p[0], p[1])
 
 
@@ -666,14 +634,14 @@ def glow_members(word):
     out = []
     for sym, p in layers.items():
         if sym.endswith("_light"):
-            out.append(sprite(sym, p[0], p[1], "mainui/bg_mainui_glow_light.png", 120, 120))
+            out.append(sprite(sym, "mainui/bg_mainui_glow_light.png", p[0], p[1], 120, 120))
         else:
-            out.append(sprite(sym, p[0], p[1], "mainui/bg_mainui_glow_star.png", 20, 20))
+            out.append(sprite(sym, "mainui/bg_mainui_glow_star.png", p[0], p[1], 20, 20))
     return out
 
 
 def hub_layouts():
-    write_layout("mainui_bg", [sprite("bg_mainui_town", 480, 320, "mainui/bg_mainui_town.png", 960, 640)])
+    write_layout("mainui_bg", [sprite("bg_mainui_town", "mainui/bg_mainui_town.png", 480, 320, 960, 640)])
     scenery, night = [], []
     played = {}
     for t in ("mainui", "mainui_day", "mainui_day_replay", "mainui_night", "mainui_night_replay", "mainui_boat",
@@ -686,68 +654,68 @@ def hub_layouts():
             continue
         (night if sym.startswith(NIGHT_PREFIXES) else scenery).append(scenery_member(sym, p))
     # Scenery and its night lie in design coordinates from the bottom-left corner, y down, as the timelines give them.
-    night_layer_node = node("frame_mainui_action_night", 0, 640, [sprite(None, 480, -320, "mainui/bg_mainui_night.png", 960, 640)] + night)
-    plates = [button(b, x, y, "mainui/bt_mainui_plate_" + c, 118, 30, [label("font_" + b[3:], 59, 15, 118, 30)])
+    night_layer_node = node("frame_mainui_action_night", 0, 640, [sprite(None, "mainui/bg_mainui_night.png", 480, -320, 960, 640)] + night)
+    plates = [button(b, "mainui/bt_mainui_plate_" + c, x, y, 118, 30, [label("font_" + b[3:], 59, 15, 118, 30)])
               for b, x, y, c in PLATES]
     top = node("frame_mainui_LT", 0, 0, [
-        sprite("bg_mainui_topbar", 480, 35, "mainui/bg_mainui_topbar.png", 960, 70),
+        sprite("bg_mainui_topbar", "mainui/bg_mainui_topbar.png", 480, 35, 960, 70),
         node("frame_mainui_btframe_1", 50, 46, [
-            sprite(None, 0, 0, "mainui/bg_mainui_avatar.png", 84, 84),
+            sprite(None, "mainui/bg_mainui_avatar.png", 0, 0, 84, 84),
             node("icon_mainui_logo", 0, 0),
             node("frame_mainui_vip", 0, 34)]),
         label("font_mainui_name", 170, 20, 150, 26),
         label("font_mainui_lv", 112, 48, 40, 22),
-        sprite(None, 240, 48, "mainui/bg_mainui_expframe.png", 212, 18),
+        sprite(None, "mainui/bg_mainui_expframe.png", 240, 48, 212, 18),
         node("bar_mainui_exp", 240, 48),
         label("font_mainui_exp", 240, 48, 80, 18),
-        node("frame_mainui_btframe_2", 420, 30, [sprite(None, 0, 0, "mainui/bg_mainui_slot.png", 110, 32)]),
+        node("frame_mainui_btframe_2", 420, 30, [sprite(None, "mainui/bg_mainui_slot.png", 0, 0, 110, 32)]),
         node(None, 375, 30, [node("frame_mainui_physical", 0, 0)]),  # the "icon" effect holds it at (0, 0)
         label("font_mainui_physical", 425, 30, 80, 24),
-        button("bt_mainui_physical", 490, 30, "mainui/bt_mainui_plus", 30, 30),
-        sprite(None, 605, 30, "mainui/bg_mainui_slot.png", 110, 32),
+        button("bt_mainui_physical", "mainui/bt_mainui_plus", 490, 30, 30, 30),
+        sprite(None, "mainui/bg_mainui_slot.png", 605, 30, 110, 32),
         node(None, 560, 30, [node("frame_mainui_gold", 0, 0)]),  # the "icon" effect holds it at (0, 0)
         label("font_mainui_gold", 612, 30, 80, 24),
-        button("bt_mainui_gold", 675, 30, "mainui/bt_mainui_plus", 30, 30),
-        sprite(None, 775, 30, "mainui/bg_mainui_slot.png", 110, 32),
+        button("bt_mainui_gold", "mainui/bt_mainui_plus", 675, 30, 30, 30),
+        sprite(None, "mainui/bg_mainui_slot.png", 775, 30, 110, 32),
         node(None, 730, 30, [node("frame_mainui_diamond", 0, 0)]),  # the "icon" effect holds it at (0, 0)
         label("font_mainui_diamond", 782, 30, 80, 24),
-        button("bt_mainui_diamond", 845, 30, "mainui/bt_mainui_plus", 30, 30),
+        button("bt_mainui_diamond", "mainui/bt_mainui_plus", 845, 30, 30, 30),
         node("frame_mainui_frame_1", 420, 100, [
-            sprite(None, 0, 0, "mainui/bg_mainui_panel_energy.png", 320, 74),
+            sprite(None, "mainui/bg_mainui_panel_energy.png", 0, 0, 320, 74),
             label("font_mainui_frame_1_1", 0, -16, 300, 24), label("font_mainui_frame_1_2", 0, 16, 300, 24)],
             visible=False),
-        node("frame_mainui_frame_2", 150, 165, [sprite(None, 0, 0, "mainui/bg_mainui_panel_player.png", 280, 140)] +
+        node("frame_mainui_frame_2", 150, 165, [sprite(None, "mainui/bg_mainui_panel_player.png", 0, 0, 280, 140)] +
              [label("font_mainui_frame_2_%s_text" % k, -70, -48 + i * 32, 110, 22) for i, k in enumerate(("lv", "exp", "ability", "id"))] +
              [label("font_mainui_frame_2_%s" % k, 60, -48 + i * 32, 130, 22) for i, k in enumerate(("lv", "exp", "ability", "id"))],
              visible=False),
         node("frame_mainui_news", 480, 92, [
-            sprite(None, 0, 0, "mainui/bg_mainui_news.png", 580, 40),
+            sprite(None, "mainui/bg_mainui_news.png", 0, 0, 580, 40),
             node("frame_mainui_news_child", -275, -18, [label("font_mainui_news", 275, 18, 550, 30)])], visible=False)])
     right = node("frame_mainui_RT", 960, 0, [
         node(None, -480 - 70, -315 + 150, glow_members("recharge")),
-        sprite("bg_mainui_recharge", -70, 150, "mainui/bt_mainui_recharge_n.png", 64, 64),
+        sprite("bg_mainui_recharge", "mainui/bt_mainui_recharge_n.png", -70, 150, 64, 64),
         node(None, -480 - 70, -315 + 240, glow_members("activity")),
-        button("bt_mainui_activity", -70, 240, "mainui/bt_mainui_activity", 64, 64),
+        button("bt_mainui_activity", "mainui/bt_mainui_activity", -70, 240, 64, 64),
         node("frame_olgift_action", -480 - 70, -315 + 330, glow_members("olgift"), visible=False),
-        button("bt_mainui_olgift", -70, 330, "mainui/bt_mainui_olgift", 64, 64),
-        node("frame_mainui_countdown", -70, 375, [sprite(None, 0, 0, "mainui/bg_mainui_countdown.png", 96, 26),
+        button("bt_mainui_olgift", "mainui/bt_mainui_olgift", -70, 330, 64, 64),
+        node("frame_mainui_countdown", -70, 375, [sprite(None, "mainui/bg_mainui_countdown.png", 0, 0, 96, 26),
                                                   label("font_main_olgift", 0, 0, 90, 22)])])
     left = node("frame_mainui_LM", 0, 320, [
-        button("bt_mainui_mail", 50, -180, "mainui/bt_mainui_mail", 60, 60, [node("frame_mainui_newmail", 52, 8)])])
+        button("bt_mainui_mail", "mainui/bt_mainui_mail", 50, -180, 60, 60, [node("frame_mainui_newmail", 52, 8)])])
     menu_items = []
     close = timeline.load("mainui_button")["close"]
     close_layers = close["layers"] if isinstance(close, dict) else close
     rest_of = {l["symbol"]: l["transitions"]["position"]["1"] for l in close_layers}
     for frame_name, bt, art, badge in MENU:
         x, y = rest_of[frame_name]
-        kids = [button(bt, 0, 0, "mainui/bt_mainui_" + art, 60, 60, [node(badge, 52, 8)] if badge else [])]
+        kids = [button(bt, "mainui/bt_mainui_" + art, 0, 0, 60, 60, [node(badge, 52, 8)] if badge else [])]
         menu_items.append(node(frame_name, x, y, kids, visible=False))
     sx, sy = rest_of["bt_mainui_set"]
-    menu_items.append(button("bt_mainui_set", sx, sy, "mainui/bt_mainui_set", 60, 60))
+    menu_items.append(button("bt_mainui_set", "mainui/bt_mainui_set", sx, sy, 60, 60))
     menu_items[-1]["visible"] = False
     corner = node("frame_mainui_RB", 960, 640, [
-        sprite("bg_mainui_btmask", -190 - 20, -45, "mainui/bg_mainui_btmask.png", 380, 110, visible=False,
-               children=[sprite(None, 330, -120, "mainui/bg_mainui_btmask_2.png", 100, 320)])] + menu_items + [
+        sprite("bg_mainui_btmask", "mainui/bg_mainui_btmask.png", -190 - 20, -45, 380, 110, visible=False,
+               children=[sprite(None, "mainui/bg_mainui_btmask_2.png", 330, -120, 100, 320)])] + menu_items + [
         {"kind": "CCMenuItemImage", "class": "KilnSwitch", "name": "bt_switch_mainui_ball", "pos": [-44, -45, 1],
          "size": [80, 80, 0], "rotation": 90,
          "customProps": {"normalOn": ["mainui/mainui_switch.plist", "sw_on.png"],
@@ -756,34 +724,34 @@ def hub_layouts():
                          "selectedOff": ["mainui/mainui_switch.plist", "sw_off_s.png"],
                          "disabled": ["mainui/mainui_switch.plist", "sw_off.png"], "isEnabled": True,
                          "defaultState": True}}])
-    task = node("frame_mainui_LB", 0, 640, [button("bt_mainui_task", 72, -72, "mainui/bt_mainui_task", 110, 110,
+    task = node("frame_mainui_LB", 0, 640, [button("bt_mainui_task", "mainui/bt_mainui_task", 72, -72, 110, 110,
                                                    [label("font_mainui_task", 55, 92, 100, 26)])])
     # The icons the "icon" effect animates sit inside the top bar; the menu and glows carry their own.
     scene = node(None, 0, 640, scenery)
     # The darkness starts clear: the cycle begins by day.
-    dark = sprite("bg_mainui_black", 480, 320, "mainui/bg_mainui_black.png", 960, 640, scale=[60, 40],
+    dark = sprite("bg_mainui_black", "mainui/bg_mainui_black.png", 480, 320, 960, 640, scale=[60, 40],
                   props={"opacity": 0})
     write_layout("mainui", [scene, dark, night_layer_node] + plates + [top, right, left, task, corner])
 
 
 def setting_layout():
     panel = node("frame_setting_setting", 480, 320, [
-        sprite(None, 0, 0, "setting/bg_setting_panel.png", 480, 340),
+        sprite(None, "setting/bg_setting_panel.png", 0, 0, 480, 340),
         label("font_setting_title", 0, -140, 200, 30),
         label("font_setting_version", -110, -90, 120, 24), label("font_setting_versionnumber", 50, -90, 180, 24),
         label("font_setting_id", -110, -56, 120, 24), label("font_setting_idnumber", 50, -56, 180, 24),
-        button("bt_setting_music", -110, 0, "setting/bt_setting_toggle", 150, 46, [label("font_setting_music", 75, 23, 140, 30)]),
-        sprite(None, -10, 0, "setting/bg_setting_box.png", 40, 40),
-        sprite("bg_setting_music", -10, 0, "setting/bg_setting_tick.png", 40, 40),
-        button("bt_setting_sound", 110, 0, "setting/bt_setting_toggle", 150, 46, [label("font_setting_sound", 75, 23, 140, 30)]),
-        sprite(None, 210, 0, "setting/bg_setting_box.png", 40, 40),
-        sprite("bg_setting_sound", 210, 0, "setting/bg_setting_tick.png", 40, 40),
-        button("bt_setting_announcement", -150, 66, "setting/bt_setting_plain", 150, 46, [label("font_setting_announcement", 75, 23, 140, 30)]),
-        button("bt_setting_feedback", 0, 66, "setting/bt_setting_plain", 150, 46, [label("font_setting_feedback", 75, 23, 140, 30)]),
-        button("bt_setting_exchange", 150, 66, "setting/bt_setting_plain", 150, 46, [label("font_setting_exchange", 75, 23, 140, 30)]),
-        button("bt_setting_back", 0, 126, "setting/bt_setting_back", 150, 46, [label("font_setting_back", 75, 23, 140, 30)]),
-        button("bt_setting_close", 218, -148, "setting/bt_setting_close", 44, 44)])
-    write_layout("setting", [sprite(None, 480, 320, "setting/bg_setting_dim.png", 960, 640, scale=[60, 40]), panel])
+        button("bt_setting_music", "setting/bt_setting_toggle", -110, 0, 150, 46, [label("font_setting_music", 75, 23, 140, 30)]),
+        sprite(None, "setting/bg_setting_box.png", -10, 0, 40, 40),
+        sprite("bg_setting_music", "setting/bg_setting_tick.png", -10, 0, 40, 40),
+        button("bt_setting_sound", "setting/bt_setting_toggle", 110, 0, 150, 46, [label("font_setting_sound", 75, 23, 140, 30)]),
+        sprite(None, "setting/bg_setting_box.png", 210, 0, 40, 40),
+        sprite("bg_setting_sound", "setting/bg_setting_tick.png", 210, 0, 40, 40),
+        button("bt_setting_announcement", "setting/bt_setting_plain", -150, 66, 150, 46, [label("font_setting_announcement", 75, 23, 140, 30)]),
+        button("bt_setting_feedback", "setting/bt_setting_plain", 0, 66, 150, 46, [label("font_setting_feedback", 75, 23, 140, 30)]),
+        button("bt_setting_exchange", "setting/bt_setting_plain", 150, 66, 150, 46, [label("font_setting_exchange", 75, 23, 140, 30)]),
+        button("bt_setting_back", "setting/bt_setting_back", 0, 126, 150, 46, [label("font_setting_back", 75, 23, 140, 30)]),
+        button("bt_setting_close", "setting/bt_setting_close", 218, -148, 44, 44)])
+    write_layout("setting", [sprite(None, "setting/bg_setting_dim.png", 480, 320, 960, 640, scale=[60, 40]), panel])
 
 
 def upgrade_layout():
@@ -798,16 +766,16 @@ def upgrade_layout():
         if sym == "frame_team_upgrade_bg":
             # The panel scales with its texts, the share holder and the close button.
             members.append(node(sym, p[0], p[1], [
-                sprite(None, 0, -150, "team_upgrade/bg_team_upgrade_panel.png", 440, 280),
+                sprite(None, "team_upgrade/bg_team_upgrade_panel.png", 0, -150, 440, 280),
                 label("font_team_upgrade_newlv", 0, -255, 300, 30),
                 label("font_team_upgrade_l_1", -110, -100, 130, 24), label("font_team_upgrade_r_1", 40, -100, 140, 24),
                 label("font_team_upgrade_l_2", -110, -70, 130, 24), label("font_team_upgrade_r_2", 40, -70, 140, 24),
                 label("font_team_upgrade_r_3", -60, -40, 100, 24), label("font_team_upgrade_r_4", 60, -40, 100, 24),
                 node("frame_upgrade_share", 150, -40),
-                button("bt_team_upgrade_close", 196, -268, "team_upgrade/bt_team_upgrade_close", 44, 44)]))
+                button("bt_team_upgrade_close", "team_upgrade/bt_team_upgrade_close", 196, -268, 44, 44)]))
         elif sym in pics:
             img, w, h = pics[sym]
-            members.append(sprite(sym, p[0], p[1], img, w, h))
+            members.append(sprite(sym, img, p[0], p[1], w, h))
         else:
             members.append(node(sym, p[0], p[1]))
     write_layout("universal_action_team_upgrade", [node("frame_team_upgrade_root", 90, 560, members)])
