@@ -11,15 +11,16 @@ key; an action ends at its last key, which is the length the cut-in table
 ("settings.AI.cutins") gives it."""
 import os
 
+from resgen import layout as descriptions
 from resgen import paths
 from resgen.files import write_json as write
+from resgen.layout import editor
 
 WRITES = ["tools/layouts/battle_action_*.json", "tools/layouts/skill_action_*.json",
           "res/settings/actions/balance/battle_action_*.json", "res/settings/actions/activeSkill/skill_*.json"]
 
 HERE = paths.TOOLS
 ROOT = os.path.join(HERE, "..")
-LAYOUTS = os.path.join(HERE, "layouts")
 ACTIONS = os.path.join(ROOT, "res", "settings", "actions")
 STAR = "res://res/ui/Resources/battle/battle_star.plist"
 SKILL2 = "res://res/ui/Resources/battle/skill2.plist"
@@ -66,21 +67,13 @@ SIZES["battle/bg_goal_dash.png"] = caption_size("-", 6, 3)
 # ---- layout members; positions as the timelines give them (y downward) ----
 
 def sprite(name, picture, at, anchor=(0.5, 0.5), visible=True, children=()):
+    # Positions here count y downward from their frame; the editor's y grows upward.
     w, h = SIZES[picture]
-    m = {"kind": "CCSprite", "name": name, "pos": [at[0], -at[1], 0], "size": [w, h, 0], "anchor": list(anchor),
-         "frames": {"displayFrame": ["", picture]}}
-    if not visible:
-        m["visible"] = False
-    if children:
-        m["children"] = list(children)
-    return m
+    return editor.sprite(name, picture, at[0], -at[1], w, h, visible=visible, anchor=anchor, children=children)
 
 
 def node(name, at, children=()):
-    m = {"kind": "CCNode", "name": name, "pos": [at[0], -at[1], 0], "size": [0, 0, 0]}
-    if children:
-        m["children"] = list(children)
-    return m
+    return editor.node(name, at[0], -at[1], children)
 
 
 def label(name, at, text="0", visible=True):
@@ -173,7 +166,7 @@ def kick():
                sprite("bg_kick_light_1", "battle/bg_kick_light.png", (373, -288)),
                sprite("bg_kick_light_2", "battle/bg_kick_light.png", (628, -335))]
     members += [sprite("font_kick_" + n, "battle/font_kick_%s.png" % n, (491, -315), visible=False) for n in CAPTIONS]
-    write(os.path.join(LAYOUTS, "battle_action_kick.json"), layout("battle_action_kick", members))
+    descriptions.write("battle_action_kick", layout("battle_action_kick", members))
 
 
 def foul():
@@ -192,7 +185,7 @@ def foul():
                sprite("bg_battle_action_foul_light_2", "battle/bg_kick_light.png", (628, -335))]
     members += [sprite("font_battle_action_foul_" + l, "battle/font_foul_%s.png" % l, (x, y)) for l, x, y in letters]
     members.append(node("frame_battle_action_foul_stars", (595, -390)))
-    write(os.path.join(LAYOUTS, "battle_action_foul.json"), layout("battle_action_foul", members))
+    descriptions.write("battle_action_foul", layout("battle_action_foul", members))
 
 
 # ---- the goal ----
@@ -241,7 +234,7 @@ def goal():
                                  visible=False))
     members += [sprite("frame_goal_flashlamp_%d" % n, "battle/bg_goal_flashlamp.png", at)
                 for n, (at, _, _) in enumerate(LAMPS, 1)]
-    write(os.path.join(LAYOUTS, "battle_action_goal.json"), layout("battle_action_goal", members, top=True))
+    descriptions.write("battle_action_goal", layout("battle_action_goal", members, top=True))
 
 
 # ---- the end panel ----
@@ -289,7 +282,7 @@ def end():
                hidden("bg_end_loss_you", "battle/font_end_you.png", (300, 310)),
                hidden("bg_end_loss_loss", "battle/font_end_lose.png", (625, 310)),
                hidden("bg_end_loss_crown", "battle/bg_end_crown_grey.png", (455, 302))]
-    write(os.path.join(LAYOUTS, "battle_action_end.json"), layout("battle_action_end", members, top=True))
+    descriptions.write("battle_action_end", layout("battle_action_end", members, top=True))
 
 
 # ---- the passive-skill captions ----
@@ -317,7 +310,7 @@ def passive():
     # Built under a node, the root stands a screen's height below it (its father's box is the
     # screen), so the positions the timeline gives put the caption just over the footballer's head.
     root = {"kind": "CCNode", "name": "battle_action_passive", "size": [0, 0, 0], "children": members}
-    write(os.path.join(LAYOUTS, "battle_action_passive.json"), document("battle_action_passive", root))
+    descriptions.write("battle_action_passive", document("battle_action_passive", root))
 
 
 # ---- the active-skill shots: entrance 1 to 10, the skill's moment 9 to 23, exit 34 to 36, hidden at 37 ----
@@ -338,7 +331,7 @@ def shake(symbol, show, path, rest_frame, exit_x, scale=200, hide=37, scales=Non
 
 
 def skill_layout(n, name, members):
-    write(os.path.join(LAYOUTS, "skill_action_%d_%s.json" % (n, name)), layout("skill_action_%d_%s" % (n, name),
+    descriptions.write("skill_action_%d_%s" % (n, name), layout("skill_action_%d_%s" % (n, name),
                                                                                members))
 
 

@@ -4,10 +4,9 @@ entrance and white flash, the daily gift boxes, and the equipment flash,
 management-centre entrance and stadium upgrade glow. Rules live here,
 values are the tables below. Output is committed; tools/make-res writes it."""
 import json
-import os
 
-from resgen.files import write_json
-from resgen.paths import LAYOUTS as LAYOUT_DIR
+from resgen import layout
+from resgen.layout import editor
 from resgen.timeline import symbols_of, write
 
 WRITES = ["res/settings/actions/%s.json" % n for n in (
@@ -612,11 +611,7 @@ LAYOUTS.pop("team")
 
 def close_button(name):
     # A panel's close button, top right, with the confirm dialog's close art.
-    return {"kind": "CCMenuItemImage", "name": name, "pos": [910, 590, 0], "size": [44, 44, 0],
-            "frames": {"normalSpriteFrame": ["", "confirm/bt_confirm_close_n.png"],
-                       "selectedSpriteFrame": ["", "confirm/bt_confirm_close_s.png"],
-                       "disabledSpriteFrame": ["", ""]},
-            "selector": name, "props": {"isEnabled": True}}
+    return editor.button(name, "confirm/bt_confirm_close", 910, 590, 44, 44, disabled=None)
 
 
 # The guide figure's parts as pictures (drawn by boot_images), back
@@ -660,14 +655,14 @@ def layouts():
             if m in extra and m.startswith("bt_") and m.endswith("close"):
                 children.append(close_button(m))
             else:
-                children.append({"kind": "CCNode", "name": m, "pos": [0, 0, 0], "size": [0, 0, 0]})
+                children.append(editor.node(m))
         if name == "guide":
             children = guide_layout(children)
         doc = {"documents": [{"uri": "res/ui/Resources/%s.ccb" % name, "fileVersion": 5,
                               "resolutions": [{"name": "iphone", "width": 960, "height": 640}],
                               "root": {"kind": "CCLayer", "name": name, "size": [960, 640, 0], "anchor": [0, 0],
                                        "children": children}}]}
-        write_json(os.path.join(LAYOUT_DIR, name + ".json"), doc)
+        layout.write(name, doc)
 
 
 # --- the effect panels with their pictures ----------------------------------------
@@ -681,26 +676,13 @@ ART = {"dealcenter_action": "dealcenter_action/", "train_action": "train_action/
 
 
 def sprite(name, picture, size, at=(0, 0), anchor=(0.5, 0.5), visible=False, scale=None, children=()):
-    m = {"kind": "CCSprite", "pos": [at[0], -at[1], 0], "size": [size[0], size[1], 0], "anchor": list(anchor),
-         "frames": {"displayFrame": ["", picture]}}
-    if name:
-        m["name"] = name
-    if not visible:
-        m["visible"] = False
-    if scale:
-        m["scale"] = list(scale)
-    if children:
-        m["children"] = list(children)
-    return m
+    # Positions here count y downward from their frame; the editor's y grows upward.
+    return editor.sprite(name, picture, at[0], -at[1], size[0], size[1], visible=visible, anchor=anchor, scale=scale,
+                         children=children)
 
 
 def node(name, at=(0, 0), visible=False, children=()):
-    m = {"kind": "CCNode", "name": name, "pos": [at[0], -at[1], 0], "size": [0, 0, 0]}
-    if not visible:
-        m["visible"] = False
-    if children:
-        m["children"] = list(children)
-    return m
+    return editor.node(name, at[0], -at[1], children, visible=visible)
 
 
 def backdrop(picture, at=(480, 320)):
@@ -709,10 +691,7 @@ def backdrop(picture, at=(480, 320)):
 
 
 def button(name, picture, size, at):
-    return {"kind": "CCMenuItemImage", "name": name, "pos": [at[0], -at[1], 0], "size": [size[0], size[1], 0],
-            "visible": False, "selector": name, "props": {"isEnabled": True},
-            "frames": {"normalSpriteFrame": ["", picture + "_n.png"], "selectedSpriteFrame": ["", picture + "_s.png"],
-                       "disabledSpriteFrame": ["", ""]}}
+    return editor.button(name, picture, at[0], -at[1], size[0], size[1], visible=False, disabled=None)
 
 
 def top_left(name, children):
@@ -869,7 +848,7 @@ def pictured_description(name, children=None):
 def pictured_layouts():
     for name, children in panel_groups().items():
         if name not in OWNED_ELSEWHERE:
-            write_json(os.path.join(LAYOUT_DIR, name + ".json"), pictured_description(name, children))
+            layout.write(name, pictured_description(name, children))
 
 
 def run():
