@@ -6,8 +6,8 @@ y grows upward from a parent's origin. The pictures they name are drawn by
 boot_images (cards_social_pictures)."""
 import os
 
-from resgen.files import write_json
-from resgen.paths import LAYOUTS as LAYOUT_DIR
+from resgen import layout
+from resgen.layout import editor
 
 WRITES = ["tools/layouts/%s.json" % n for n in (
     "books", "dealcenter", "dealcenter_selection", "friend", "friend_info", "friend_selection", "mail",
@@ -25,30 +25,18 @@ class Doc:
         return frame
 
     def node(self, name, x=0, y=0, children=(), visible=None, w=0, h=0):
-        m = {"kind": "CCNode", "name": name, "pos": [x, y, 0], "size": [w, h, 0], "children": list(children)}
-        if visible is not None:
-            m["visible"] = visible
-        return m
+        return editor.node(name, x, y, children, w, h, visible=visible is not False)
 
     def label(self, name, x, y, w=120, h=24):
         return self.node(name, x, y, w=w, h=h)
 
     def sprite(self, name, x, y, w, h, frame, visible=None, children=()):
-        m = {"kind": "CCSprite", "name": name, "pos": [x, y, 0], "size": [w, h, 0],
-             "frames": {"displayFrame": ["", self.pic(frame, w, h)]}, "children": list(children)}
-        if visible is not None:
-            m["visible"] = visible
-        return m
+        return editor.sprite(name, self.pic(frame, w, h), x, y, w, h, visible=visible is not False, children=children)
 
     def button(self, name, x, y, w, h, base, visible=None):
-        m = {"kind": "CCMenuItemImage", "name": name, "pos": [x, y, 0], "size": [w, h, 0],
-             "frames": {"normalSpriteFrame": ["", self.pic(base + "_n.png", w, h)],
-                        "selectedSpriteFrame": ["", self.pic(base + "_s.png", w, h)],
-                        "disabledSpriteFrame": ["", self.pic(base + "_d.png", w, h)]},
-             "selector": name, "props": {"isEnabled": True}}
-        if visible is not None:
-            m["visible"] = visible
-        return m
+        for look in ("_n.png", "_s.png", "_d.png"):
+            self.pic(base + look, w, h)
+        return editor.button(name, base, x, y, w, h, visible=visible is not False)
 
     def frame(self, sheet, name, w, h):
         self.sheets.setdefault(sheet, {})[name] = (w, h)
@@ -74,10 +62,8 @@ class Doc:
         sheets = [{"uri": "res/ui/Resources/" + sheet, "frames": [{"name": n, "w": w, "h": h}
                                                                   for n, (w, h) in sorted(frames.items())]}
                   for sheet, frames in sorted(self.sheets.items())]
-        doc = {"pictures": pictures, "sheets": sheets, "documents": [{
-            "uri": "res/ui/Resources/%s.ccb" % self.name, "fileVersion": 5,
-            "resolutions": [{"name": "iphone", "width": 960, "height": 640}], "root": root}]}
-        write_json(os.path.join(LAYOUT_DIR, self.name + ".json"), doc)
+        layout.write(self.name, {"pictures": pictures, "sheets": sheets,
+                                 "documents": [layout.document(self.name, root)]})
 
 
 def screen(d, children):
