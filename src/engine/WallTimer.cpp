@@ -17,19 +17,19 @@ ListenerId addTimer(Agent& agent, double seconds, bool repeat, std::function<voi
     auto id = std::make_shared<ListenerId>(0);
     Agent* owner = &agent;
     double period = seconds > 0 ? seconds : 0;
-    *id = agent.enterFrame.add([owner, id, period, repeat, due = now() + period, fn = std::move(fn)](
-                                   double, double) mutable {
-        double t = now();
-        if (t < due) return;
-        if (repeat) {
-            due = t + period;
-            fn();
-            return;
-        }
-        auto once = std::move(fn);
-        owner->enterFrame.remove(*id);
-        once();
-    });
+    *id = agent.enterFrame.add(
+        [owner, id, period, repeat, due = now() + period, fn = std::move(fn)](double, double) mutable {
+            double t = now();
+            if (t < due) return;
+            if (repeat) {
+                due = t + period;
+                fn();
+                return;
+            }
+            auto once = std::move(fn);
+            owner->enterFrame.remove(*id);
+            once();
+        });
     return *id;
 }
 

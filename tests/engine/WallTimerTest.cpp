@@ -28,7 +28,8 @@ TEST_F(WallTimerTest, CountsWallSecondsWhateverTheFramesAndTheRatio) {
     struct Case {
         const char* what;
         double step, ratio;
-    } cases[] = {{"frames shorter than the wall's time", 0.25, 1}, {"a slowed agent", 1.0 / 60, 0.1},
+    } cases[] = {{"frames shorter than the wall's time", 0.25, 1},
+                 {"a slowed agent", 1.0 / 60, 0.1},
                  {"a sped-up agent", 1.0 / 60, 8}};
     for (const auto& c : cases) {
         auto agent = eng().root()->newAgent();
