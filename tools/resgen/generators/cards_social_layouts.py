@@ -103,7 +103,8 @@ def dealcenter_selection():
     d = Doc("dealcenter_selection")
     machines = []
     for k in range(1, 5):
-        knob = d.node("frame_dealcenter_start_%d" % k, 0, -62, [
+        # The crank turns on the machine's body (its picture's ring, 44 above the picture's foot).
+        knob = d.node("frame_dealcenter_start_%d" % k, 85, 44, [
             d.sprite("bg_dealcenter_knob_%d" % k, 0, 0, 44, 44, "dealcenter/bg_dealcenter_knob.png")])
         machines.append(d.sprite("frame_dealcenter_%d" % k, 102, -175, 170, 240,
                                  "dealcenter/bg_dealcenter_machine_%d.png" % k, visible=False, children=[knob]))
