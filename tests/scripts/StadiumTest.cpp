@@ -15,12 +15,12 @@
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/clubGames/gamesResult.hpp"
 #include "scripts/ui/clubGames/shotGame.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/prototypes.hpp"
 #include "scripts/ui/stadiumcenter/stadium.hpp"
+#include "settings/actions/games/gamesResult.hpp"
 #include "settings/descriptions.hpp"
 #include "support/Taps.hpp"
 

@@ -27,13 +27,13 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/main.hpp"
 #include "scripts/scene/stages.hpp"
-#include "scripts/ui/clubGames/gamesResult.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createTextView.hpp"
 #include "scripts/ui/managecenter/lineup.hpp"
 #include "scripts/ui/match/countryMap.hpp"
 #include "scripts/uiManager.hpp"
+#include "settings/actions/games/gamesResult.hpp"
 
 namespace velmora::ui_gm {
 
