@@ -22,6 +22,7 @@
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/support/functions.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/eventCollection.hpp"

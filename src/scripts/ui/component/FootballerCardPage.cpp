@@ -6,8 +6,9 @@
 #include "kilnplugins/resourceManager.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
+#include "scripts/ui/component/loadingSmaCardRes.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
-#include "scripts/ui/loadingSmaCardRes.hpp"
 #include "scripts/ui/tipbox.hpp"
 
 namespace velmora::component::FootballerCardPage {

@@ -8,6 +8,7 @@
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/support/functions.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 #include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/tipbox.hpp"
 
