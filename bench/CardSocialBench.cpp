@@ -27,7 +27,7 @@
 #include "scripts/ui/dealcenter.hpp"
 #include "scripts/ui/friends.hpp"
 #include "scripts/ui/mail.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "kilnplugins/kiln_error.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/ui/soundDispose.hpp"
-#include "scripts/ui/tipbox.hpp"
 #include "scripts/uiEffect/UIEffect.hpp"
 
 namespace velmora::uiManager {

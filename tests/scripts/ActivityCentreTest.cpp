@@ -12,7 +12,7 @@
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/activitycenter/activity.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "scripts/guide/guide.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/support/functions.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 
 namespace {
 

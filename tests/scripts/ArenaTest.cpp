@@ -8,7 +8,7 @@
 #include "ClubFixture.hpp"
 #include "scripts/logic/arena.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 namespace {
 

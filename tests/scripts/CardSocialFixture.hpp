@@ -19,9 +19,9 @@
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/dealcenter.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace cardsocial {
 

@@ -13,8 +13,8 @@
 #include "engine/Engine.hpp"
 #include "engine/Input.hpp"
 #include "scripts/global.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createShowAward.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace dailytest {

@@ -13,9 +13,9 @@
 #include "scripts/ui/component/CreateTopTips.hpp"
 #include "scripts/ui/dailyQuest.hpp"
 #include "scripts/ui/dailySign.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/lottery.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "support/SameValue.hpp"
 
 namespace {

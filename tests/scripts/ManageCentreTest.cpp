@@ -4,11 +4,11 @@
 #include "StandIns.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/managecenter/managecenter.hpp"
 #include "scripts/ui/managecenter/teamMember.hpp"
 #include "scripts/ui/managecenter/teamform.hpp"
 #include "scripts/ui/managecenter/testFormFilter.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
 #include "scripts/logic/cards.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace minigames {
 

@@ -14,7 +14,7 @@
 #include "scripts/logic/equip.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 namespace squadtest {
 

@@ -19,8 +19,8 @@
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace trainingscreens {

@@ -12,8 +12,8 @@
 #include "launcher/base.hpp"
 #include "scripts/analysismanager.hpp"
 #include "scripts/logic/netHelper.hpp"
-#include "scripts/ui/alert.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/alert.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "support/NetFixture.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "options.hpp"
 #include "scripts/aniCacher.hpp"
 #include "scripts/logic/netHelper.hpp"
-#include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 
 namespace velmora::getNewApplyMsg {
 

@@ -8,7 +8,7 @@
 #include "engine/Log.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 namespace velmora::level1 {
 

@@ -6,8 +6,8 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "launcher/base.hpp"
-#include "scripts/ui/alert.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/alert.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "settings/errortips.hpp"
 
 namespace velmora::netHelper {

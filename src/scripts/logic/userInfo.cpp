@@ -16,7 +16,7 @@
 #include "launcher/base.hpp"
 #include "scripts/analysismanager.hpp"
 #include "scripts/logic/netHelper.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 namespace velmora::userInfo {
 

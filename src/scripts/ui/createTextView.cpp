@@ -9,7 +9,7 @@
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/lang_ex.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 namespace velmora::createTextView {
 

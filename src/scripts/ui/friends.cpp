@@ -18,8 +18,8 @@
 #include "scripts/scene/scene.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/teamIcon.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createTextView.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/ui/socialCommon.hpp"
 #include "scripts/uiEffect/tweenTables.hpp"
 

@@ -32,9 +32,9 @@
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/component/notices.hpp"
 #include "scripts/ui/component/teamLogo.hpp"
-#include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/ui/soundDispose.hpp"
-#include "scripts/ui/tipbox.hpp"
 #include "scripts/uiEffect/UIEffect.hpp"
 #include "scripts/uiManager.hpp"
 

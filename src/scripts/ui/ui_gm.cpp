@@ -28,10 +28,10 @@
 #include "scripts/main.hpp"
 #include "scripts/scene/stages.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createTextView.hpp"
 #include "scripts/ui/managecenter/lineup.hpp"
 #include "scripts/ui/match/countryMap.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/uiManager.hpp"
 #include "settings/actions/games/gamesResult.hpp"
 

@@ -9,7 +9,7 @@
 #include "scripts/ui/component/cardPictures.hpp"
 #include "scripts/ui/component/loadingSmaCardRes.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace velmora::component::FootballerCardPage {
 

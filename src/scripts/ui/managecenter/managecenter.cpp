@@ -13,9 +13,9 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/component/teamLogo.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/managecenter/teamform.hpp"
 #include "scripts/ui/managecenter/testFormFilter.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 #include "scripts/ui/socialCommon.hpp"
 
 namespace velmora::managecenter {

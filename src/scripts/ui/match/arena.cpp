@@ -16,9 +16,9 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/scene/scene.hpp"
 #include "scripts/support/functions.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/match/matchPictures.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 
 namespace velmora::arenaScreen {
 
