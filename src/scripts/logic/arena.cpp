@@ -7,8 +7,8 @@
 #include "engine/Log.hpp"
 #include "engine/Record.hpp"
 #include "scripts/logic/netHelper.hpp"
+#include "scripts/logic/noticePort.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/shared/createConfirm.hpp"
 
 namespace velmora::arena {
 
@@ -95,7 +95,7 @@ double getBuyChallengeTimes() { return userInfo::getArenaBuyValue(); }
 bool isCanBuyTime() { return purchasesMade() < getTotalBuyTime(); }
 
 void buyChallengeTime(std::function<void()> cb) {
-    auto notice = [](const char* text) { createConfirm::create(nullptr, nullptr, text, 6); };
+    auto notice = [](const char* text) { noticePort::notice(nullptr, text); };
     if (userInfo::getArenaRest().asNumber(0) > 0) return notice(kChallengesLeftText);
     if (!isCanBuyTime()) return notice(kUsedUpText);
     Value cost = getBuyTimesCost();
@@ -106,16 +106,13 @@ void buyChallengeTime(std::function<void()> cb) {
     ask.set("cost", cost);
     ask.set("times", getBuyChallengeTimes());
     ask.set("total", getTotalBuyTime());
-    createConfirm::create(
-        nullptr,
-        [cb] {
-            buy([cb](const Error& err, const Value& reply) {
-                if (err) return;
-                applyPurchase(reply);
-                if (cb) cb();
-            });
-        },
-        ask, 8);
+    noticePort::port()->confirm(nullptr, noticePort::Dialog::BuyChallenges, ask, [cb] {
+        buy([cb](const Error& err, const Value& reply) {
+            if (err) return;
+            applyPurchase(reply);
+            if (cb) cb();
+        });
+    });
 }
 
 Value heldRank() { return state().rank; }

@@ -16,7 +16,7 @@
 #include "launcher/base.hpp"
 #include "scripts/analysismanager.hpp"
 #include "scripts/logic/netHelper.hpp"
-#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/logic/noticePort.hpp"
 
 namespace velmora::userInfo {
 
@@ -439,7 +439,7 @@ Value getGuideIndex() { return state().guide; }
 
 void buyEnergy() {
     auto agent = base::rtAgent();
-    auto notice = [&](const char* text) { createConfirm::create(agent, nullptr, text, 6); };
+    auto notice = [&](const char* text) { noticePort::notice(agent, text); };
     if (getEnergyCount() + kEnergyCheck > kEnergyCeiling) return notice(kTooMuchEnergy);
     long long made = getBugEnergyTime();
     long long total = getTotalEnergyBuyTime();
@@ -455,19 +455,16 @@ void buyEnergy() {
     ask.set("cost", cost);
     ask.set("energy", getBugEnergy());
     ask.set("total", Value(total));
-    createConfirm::create(
-        agent,
-        [] {
-            buyenergy([](const Error& err, const Value& reply) {
-                if (err) return;
-                Value rv = reply.get("retval");
-                addEnergyCount(rv.get("get").asNumber());
-                setCrystal(-rv.get("cost").asNumber(), 6);
-                setBugEnergyTime(1);
-                evChangeBuyEnergyTime()();
-            });
-        },
-        ask, 5);
+    noticePort::port()->confirm(agent, noticePort::Dialog::BuyEnergy, ask, [] {
+        buyenergy([](const Error& err, const Value& reply) {
+            if (err) return;
+            Value rv = reply.get("retval");
+            addEnergyCount(rv.get("get").asNumber());
+            setCrystal(-rv.get("cost").asNumber(), 6);
+            setBugEnergyTime(1);
+            evChangeBuyEnergyTime()();
+        });
+    });
 }
 
 // ---- server commands ----
