@@ -80,7 +80,7 @@ TEST_F(NoticePortTest, TheScreensPortFiresEachAppEvent) {
         Count which;
         ec::CountEvent& event;
     } cases[] = {
-        {Count::FriendRequests, ec::evUpdateFriend()}, {Count::UnreadMail, ec::evUpdataMail()},
+        {Count::FriendRequests, ec::evUpdateFriend()},  {Count::UnreadMail, ec::evUpdataMail()},
         {Count::EnergyGifts, ec::evUpdateGiveEnergy()}, {Count::NewCards, ec::evUpdateBook()},
         {Count::QuestAwards, ec::evdailyQuestAward()},  {Count::CardsLeft, ec::evCardsUpdata()},
     };
@@ -120,8 +120,7 @@ TEST_F(NoticePortTest, RequestsRaiseTheBusyOverlayAndAlertKnownErrorsThroughTheP
         Lines calls;
     } cases[] = {
         {"answered", "user.getdailyreward", R"({"retval": {}})", {"busy", "idle"}},
-        {"an error of the table", "user.buyEnergy", R"({"err": 100005})",
-         {"busy", "alert |cff10415d体力不足", "idle"}},
+        {"an error of the table", "user.buyEnergy", R"({"err": 100005})", {"busy", "alert |cff10415d体力不足", "idle"}},
         {"an error for the caller", "user.buyEnergy", R"({"err": 12345})", {"busy", "idle"}},
         {"a command without the overlay", "other.ping", R"({"retval": {}})", {"idle"}},
     };
@@ -175,8 +174,9 @@ TEST_F(NoticePortTest, AccountRefusalsAndPurchasesAskThroughThePort) {
     EXPECT_TRUE(velmora::cards::isCardsIsFull()) << "a bag of 0";
     velmora::userInfo::buyEnergy();
     velmora::arena::buyChallengeTime();
-    EXPECT_EQ(notices->calls, (Lines{"dialog 7 卡牌数量已达上限，请消耗卡牌！", "dialog 6 体力太多啦，赶紧去打比赛运动运动吧！",
-                                     std::string("dialog 6 ") + velmora::arena::kChallengesLeftText}));
+    EXPECT_EQ(notices->calls,
+              (Lines{"dialog 7 卡牌数量已达上限，请消耗卡牌！", "dialog 6 体力太多啦，赶紧去打比赛运动运动吧！",
+                     std::string("dialog 6 ") + velmora::arena::kChallengesLeftText}));
     EXPECT_TRUE(velmora::createConfirm::showing().empty()) << "the screens saw nothing";
 
     // No tries left: the purchase is asked with its record, and confirming it sends the purchase.

@@ -51,12 +51,12 @@ public:
 
     static const char* name(Count which) {
         switch (which) {
-        case Count::FriendRequests: return "friends";
-        case Count::UnreadMail: return "mail";
-        case Count::EnergyGifts: return "energy";
-        case Count::NewCards: return "cards";
-        case Count::QuestAwards: return "quests";
-        case Count::CardsLeft: return "cardsLeft";
+            case Count::FriendRequests: return "friends";
+            case Count::UnreadMail: return "mail";
+            case Count::EnergyGifts: return "energy";
+            case Count::NewCards: return "cards";
+            case Count::QuestAwards: return "quests";
+            case Count::CardsLeft: return "cardsLeft";
         }
         return "?";
     }

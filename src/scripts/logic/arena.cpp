@@ -24,7 +24,7 @@ State& state() { return engine::moduleState<State>(); }
 
 Callback orNop(Callback cb) { return cb ? std::move(cb) : Callback(nop); }
 
-long long purchasesMade() { return userInfo::getArenaBuyTimes().asInt(0); }
+long long purchasesMade() { return userInfo::getArenaBuyTimes(); }
 
 // The opponents in rank order; a missing power made up.
 Value readOpponents(const Field& r) {
@@ -96,7 +96,7 @@ bool isCanBuyTime() { return purchasesMade() < getTotalBuyTime(); }
 
 void buyChallengeTime(std::function<void()> cb) {
     auto notice = [](const char* text) { noticePort::notice(nullptr, text); };
-    if (userInfo::getArenaRest().asNumber(0) > 0) return notice(kChallengesLeftText);
+    if (userInfo::getArenaRest() > 0) return notice(kChallengesLeftText);
     if (!isCanBuyTime()) return notice(kUsedUpText);
     Value cost = getBuyTimesCost();
     if (!cost.isNumber()) return engine::log::print("arena: no price for this purchase in the price table");

@@ -43,7 +43,7 @@ const std::vector<const char*> kRequired{"frame_managecenter_court_content", "fr
 std::int64_t withoutQuality(std::int64_t id) { return id % 1000000; }
 
 std::string used(const formation::FightAndLeader& f) {
-    return engine::numberText(f.lead) + "/" + engine::numberText(userInfo::getLeaderShip().asNumber(0));
+    return engine::numberText(f.lead) + "/" + engine::numberText(userInfo::getLeaderShip());
 }
 
 }  // namespace
