@@ -311,7 +311,7 @@ TEST_F(LotteryTest, TouchesAreRefusedFromTheSpinToTheReveal) {
     // The close button cannot be reached by a touch meanwhile.
     for (int k = 0; k < 3; ++k) {
         advance(1);
-        touch(s->member("bt_lottery_close")->getNode());
+        tap(s->member("bt_lottery_close")->getNode());
         EXPECT_TRUE(s->shownNow()) << k;
     }
     s->press("bt_lottery_bt");

@@ -32,10 +32,6 @@ protected:
         velmora::formation::getFormationInfo([&](const velmora::Error&, const auto&) { held = true; });
         ASSERT_TRUE(runUntil([&] { return held; }));
     }
-    static velmora::createConfirm::ConfirmDialogPtr dialog() {
-        auto all = velmora::createConfirm::showing();
-        return all.empty() ? nullptr : all.back();
-    }
     // Opens a screen through the screen manager and lets its first requests and builds settle.
     void open(const char* name, engine::Values args = {}) {
         velmora::uiManager::showUI(agent, engine::Value::table(), engine::Value(name), args);
