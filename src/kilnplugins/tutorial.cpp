@@ -129,29 +129,25 @@ engine::Node::Ptr sheetSprite(const Values& a, int flag) {
 }
 
 // ---- the host's widgets, events and functions ----
-void showWidget(const Values& a, const std::function<void()>& next) {
+// Pops the host's widget in or out over 0.4 s where it can, else shows or hides it at once.
+void setShown(const Values& a, const std::function<void()>& next, bool shown) {
     auto& s = state();
     auto it = s.widgets.find(text(a, 0));
-    if (it != s.widgets.end() && it->second.popup) {
-        it->second.popup(0.4);
-        s.agent->timeout(0.4, next);
-        return;
+    if (it != s.widgets.end()) {
+        const Widget& w = it->second;
+        if (const auto& pop = shown ? w.popup : w.popdown) {
+            pop(0.4);
+            s.agent->timeout(0.4, next);
+            return;
+        }
+        if (const auto& set = shown ? w.show : w.hide) set();
     }
-    if (it != s.widgets.end() && it->second.show) it->second.show();
     next();
 }
 
-void hideWidget(const Values& a, const std::function<void()>& next) {
-    auto& s = state();
-    auto it = s.widgets.find(text(a, 0));
-    if (it != s.widgets.end() && it->second.popdown) {
-        it->second.popdown(0.4);
-        s.agent->timeout(0.4, next);
-        return;
-    }
-    if (it != s.widgets.end() && it->second.hide) it->second.hide();
-    next();
-}
+void showWidget(const Values& a, const std::function<void()>& next) { setShown(a, next, true); }
+
+void hideWidget(const Values& a, const std::function<void()>& next) { setShown(a, next, false); }
 
 void waitEvent(const Values& a, const std::function<void()>& next) {
     auto& s = state();
