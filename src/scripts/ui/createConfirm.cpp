@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/Engine.hpp"
+#include "kilnplugins/gameui/ScreenMask.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/lang_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
@@ -129,6 +130,7 @@ void ConfirmDialog::init(engine::Agent::Ptr agent, Callback callback, Value cont
     selectors = std::move(layout.selectors);
     effect = newTwoUIEffect(rtAgent);
     rootNode->show();
+    gameui::coverBeneath(rootNode);
     effect->initEffectScale(symbols.at(kFrame)->getNode());
     try {
         fill();

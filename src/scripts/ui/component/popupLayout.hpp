@@ -33,9 +33,14 @@ struct PopupLayout {
 // Builds the document on a stage of its own on the agent and fits it to the
 // screen (unless `fit` is false: the layout keeps its design size). A member of `required` that the layout lacks ends
 // the build with a LayoutError naming the document and the member, and takes down what was built, stage included, as a
-// document that cannot be read does.
+// document that cannot be read does. The layout goes with the agent (goWithAgent).
 PopupLayout buildOnOwnStage(const engine::Agent::Ptr& agent, const std::string& uri,
                             const std::vector<const char*>& required, bool fit = true);
+
+// When the agent ends, the widgets and the stage go too: its touch nodes go
+// with the agent, so a layout left drawn would answer no tap, its close
+// button's neither.
+void goWithAgent(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& root, const engine::Stage2D::Ptr& stage);
 
 // A popup of its own agent and stage: {`stageccb` the layout's root,
 // `rtAgent` its agent, `symbols`, `destroy`}. Its agent is a child of the
