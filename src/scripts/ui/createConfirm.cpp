@@ -131,6 +131,8 @@ void ConfirmDialog::init(engine::Agent::Ptr agent, Callback callback, Value cont
     effect = newTwoUIEffect(rtAgent);
     rootNode->show();
     gameui::coverBeneath(rootNode);
+    // A dialog goes with the agent it runs on, the screen's that asked.
+    component::goWithAgent(rtAgent, rootNode, stage_);
     effect->initEffectScale(symbols.at(kFrame)->getNode());
     try {
         fill();

@@ -33,7 +33,7 @@ struct PopupLayout {
 // Builds the document on a stage of its own on the agent and fits it to the
 // screen (unless `fit` is false: the layout keeps its design size). A member of `required` that the layout lacks ends
 // the build with a LayoutError naming the document and the member, and takes down what was built, stage included, as a
-// document that cannot be read does. The layout goes with the agent (goWithAgent).
+// document that cannot be read does.
 PopupLayout buildOnOwnStage(const engine::Agent::Ptr& agent, const std::string& uri,
                             const std::vector<const char*>& required, bool fit = true);
 
