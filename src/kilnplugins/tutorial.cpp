@@ -70,7 +70,7 @@ engine::Node::Ptr blocker(const std::shared_ptr<ui::Shape>& shape, bool drags = 
     } else {
         n = s.stage->newNode();
     }
-    auto t = ui::registerNode(s.inputAgent, n)->withShape(shape);
+    auto t = ui::registerNode(s.inputAgent, n)->withShape(shape)->withCover();
     t->catchTap();
     t->catchTouch();
     if (drags) {
@@ -212,7 +212,7 @@ void waitOperation(const Values& a, const std::function<void()>& next) {
 void waitTap(const Values&, const std::function<void()>& next) {
     auto& s = state();
     auto n = s.stage->newNode();
-    auto t = ui::registerNode(s.inputAgent, n)->withShape(std::make_shared<ui::ScreenMask>());
+    auto t = ui::registerNode(s.inputAgent, n)->withShape(std::make_shared<ui::ScreenMask>())->withCover();
     std::weak_ptr<engine::Node> weak = n;
     t->catchTap([weak, next](const engine::Node::Ptr&, ui::TouchEvent&) {
         if (auto me = weak.lock()) me->remove();
