@@ -198,6 +198,38 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PropertyTest, ::testing::ValuesIn(allParams()),
                                     (i.param.always ? "Always" : "Never") + std::to_string(i.param.chunk);
                          });
 
+// Whole matches in which each fault was first seen: a strike decided as a
+// goal turned into a goal kick (seed 50, debugRole off: from a sharp angle
+// near a post), a strike under the half-time banner (seed 46, desktop), a
+// skip during a goal's cut-in that left three scorers beside two goals
+// (seed 2, desktop).
+class FaultSeedsTest : public testsupport::EngineFixture {};
+
+TEST_F(FaultSeedsTest, TheMatchesThatShowedTheFaultsNowPlaySoundly) {
+    struct Case {
+        std::uint64_t seed;
+        bool debugRole;
+        bool skip;
+    } cases[] = {{50, false, false}, {46, true, false}, {2, true, true}};
+    for (const Case& c : cases) {
+        m::MatchDebug config = m::MatchDebug::desktop();
+        config.debugRole = c.debugRole;
+        matchtest::PropertyTally tally;
+        if (c.skip) {
+            matchtest::checkSkip(c.seed, config, m::SkillPolicy::never(), tally);
+            EXPECT_EQ(tally.skipsInGoalCutIn, 1) << c.seed;
+        } else {
+            m::MatchInput in = matchtest::propertyInput(c.seed);
+            m::HeadlessOptions o;
+            o.keepTraceText = true;
+            matchtest::checkTrace(c.seed, m::runHeadlessMatch(in, c.seed, config, m::SkillPolicy::never(), 1.0 / 60, o),
+                                  tally);
+            EXPECT_GT(tally.steeredStrikes, 0) << c.seed;
+        }
+        EXPECT_EQ(tally.faultCount(), 0) << matchtest::describe(tally);
+    }
+}
+
 // The skip's completion at the end of whole matches: the winner strictly ahead, nobody loses a goal.
 class SkipPropertyTest : public testsupport::EngineFixture {};
 
