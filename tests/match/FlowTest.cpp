@@ -24,6 +24,12 @@ protected:
         auto& p = cutIns->played;
         return std::find(p.begin(), p.end(), cutIn) != p.end();
     }
+    // A new match of the fixture, played to the clock step `at` in open play.
+    void freshMatchAt(std::uint64_t at) {
+        freshKickOff();
+        ASSERT_TRUE(
+            until([&] { return match().clockSteps() == at && !match().isGoal && match().state == "init"; }, 400));
+    }
     // The last footballer to have held the ball plays for `side`.
     void touchedBy(int side) {
         Role& r = *match().teamOn(side).player("CM");
@@ -85,13 +91,7 @@ TEST_F(FlowTest, FromTheHalfTimeWhistleToTheKickOffAfterItNobodyActs) {
         int state;
     } cases[] = {{"a dribbler in front of goal", {1380, 0}, Role::Dribbling}, {"a passer", {0, 0}, Role::Pass}};
     for (const Case& c : cases) {
-        if (root) root->remove();
-        root.reset();
-        enterFixture();
-        kickOff();
-        ASSERT_TRUE(
-            until([&] { return match().clockSteps() == 1875 && !match().isGoal && match().state == "init"; }, 400))
-            << c.what;
+        ASSERT_NO_FATAL_FAILURE(freshMatchAt(1875)) << c.what;
         stillLife(c.at.x, c.at.y);
         Role& lw = *match().team1->player("LW");  // with a skill, so that energy counts for him
         lw.setPosition(c.at.x - 20, c.at.y);
@@ -127,12 +127,7 @@ TEST_F(FlowTest, TheFinalWhistleWaitsForAShotInFlight) {
         int goals;
     } cases[] = {{0, 1}, {500, 0}};
     for (const Case& c : cases) {
-        if (root) root->remove();
-        root.reset();
-        enterFixture();
-        kickOff();
-        ASSERT_TRUE(
-            until([&] { return match().clockSteps() == 3745 && !match().isGoal && match().state == "init"; }, 400));
+        ASSERT_NO_FATAL_FAILURE(freshMatchAt(3745)) << c.aimY;
         std::vector<std::array<int, 2>> atEnd;
         match().evMatchEnd.add([&] { atEnd.push_back(match().score); });
         stillLife(700, 0);

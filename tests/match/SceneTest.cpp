@@ -268,10 +268,7 @@ TEST_F(SceneTest, ASkipDuringAGoalsCutInCountsThatGoalSoEntriesEqualGoals) {
         {1, 1, false, false}, {1, 0, true, false}, {2, 0, false, true}, {0, 1, true, true},
     };
     for (const Case& c : cases) {
-        if (root) root->remove();
-        root.reset();
-        enterFixture();
-        kickOff();
+        freshKickOff();
         scene().result = {"win", "lose"};
         if (c.secondHalf) std::swap(match().team1, match().team2);
         int side = match().playerSide();
@@ -300,10 +297,7 @@ TEST_F(SceneTest, ASkipDuringAGoalsCutInCountsThatGoalSoEntriesEqualGoals) {
 // under way would resume it at its end: no step, goal, score or end follows.
 TEST_F(SceneTest, AfterASkipNothingPlaysOnWhateverCutInWasUnderWay) {
     for (const std::string what : {"throwin", "goalkick", "halftime", "goal"}) {
-        if (root) root->remove();
-        root.reset();
-        enterFixture();
-        kickOff();
+        freshKickOff();
         stillLife(0, 0);
         bool ended = false;
         match().evMatchEnd.add([&] { ended = true; });
