@@ -31,6 +31,7 @@ void BM_MatchProperties(benchmark::State& state) {
     engine::log::setSink(oldSink);
     engine::resetAll();
     state.counters["matches"] = t.matches;
+    state.counters["unended"] = t.unended;
     state.counters["steered strikes"] = t.steeredStrikes;
     state.counters["steered goals"] = t.steeredGoals;
     state.counters["steered at whistle"] = t.steeredAtWhistle;

@@ -63,6 +63,10 @@ m::MatchInput propertyInput(std::uint64_t seed) {
 
 void checkTrace(std::uint64_t seed, const m::HeadlessResult& r, PropertyTally& t) {
     ++t.matches;
+    if (!r.ended) {
+        ++t.unended;
+        t.fault(seed, "no final whistle");
+    }
     std::map<std::string, std::string> steerOf;  // by team and position, the last shot's decision
     std::optional<Line> flying;                  // a decided strike not yet ended
     std::string flyingSteer;
@@ -189,12 +193,13 @@ void checkSeed(std::uint64_t seed, const m::MatchDebug& config, m::SkillPolicy p
 
 std::string describe(const PropertyTally& t) {
     std::ostringstream out;
-    out << t.matches << " matches: steered strikes " << t.steeredStrikes << " (goals " << t.steeredGoals << ", missed "
-        << t.steeredMissed << ", at the whistle " << t.steeredAtWhistle << "), strikes decided to miss "
-        << t.missStrikes << " (scored " << t.missesScored << "), winner checks " << t.winnerChecks << " (not ahead "
-        << t.winnerNotAhead << "; " << t.winnerWithoutStrike << " fixed winners never struck a shot), half times "
-        << t.halfTimes << " (play under the banner " << t.playUnderBanner << "), skips " << t.skips
-        << " (in a goal's cut-in " << t.skipsInGoalCutIn << ", unsound " << t.skipFaults << ")";
+    out << t.matches << " matches (" << t.unended << " without a final whistle): steered strikes " << t.steeredStrikes
+        << " (goals " << t.steeredGoals << ", missed " << t.steeredMissed << ", at the whistle " << t.steeredAtWhistle
+        << "), strikes decided to miss " << t.missStrikes << " (scored " << t.missesScored << "), winner checks "
+        << t.winnerChecks << " (not ahead " << t.winnerNotAhead << "; " << t.winnerWithoutStrike
+        << " fixed winners never struck a shot), half times " << t.halfTimes << " (play under the banner "
+        << t.playUnderBanner << "), skips " << t.skips << " (in a goal's cut-in " << t.skipsInGoalCutIn << ", unsound "
+        << t.skipFaults << ")";
     for (const std::string& f : t.faults) out << "\n  " << f;
     return out.str();
 }

@@ -5,6 +5,7 @@
 // same seed and its completion checked.
 //
 // The checks:
+//   - the final whistle comes;
 //   - a strike the steering decided as a goal scores (unless the final
 //     whistle comes while it flies), and one decided to miss does not;
 //   - the side fixed to win ends strictly ahead, unless it never struck a
@@ -25,7 +26,7 @@
 namespace matchtest {
 
 struct PropertyTally {
-    int matches = 0;
+    int matches = 0, unended = 0;
     int steeredStrikes = 0, steeredGoals = 0, steeredMissed = 0, steeredAtWhistle = 0;
     int missStrikes = 0, missesScored = 0;
     int winnerChecks = 0, winnerNotAhead = 0, winnerWithoutStrike = 0;
@@ -33,7 +34,9 @@ struct PropertyTally {
     int skips = 0, skipsInGoalCutIn = 0, skipFaults = 0;
     std::vector<std::string> faults;  // the first few, each with its seed
 
-    int faultCount() const { return steeredMissed + missesScored + winnerNotAhead + playUnderBanner + skipFaults; }
+    int faultCount() const {
+        return unended + steeredMissed + missesScored + winnerNotAhead + playUnderBanner + skipFaults;
+    }
     void fault(std::uint64_t seed, const std::string& what);
 };
 
