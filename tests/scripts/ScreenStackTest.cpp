@@ -24,19 +24,19 @@
 #include "kilnplugins/ttffont.hpp"
 #include "kilnplugins/ui/gestures.hpp"
 #include "launcher/base.hpp"
+#include "scripts/actions/games/gamesActionEnd.hpp"
 #include "scripts/global.hpp"
 #include "scripts/guide/guide.hpp"
 #include "scripts/logic/autoRecSerMsg.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/login.hpp"
 #include "scripts/ui/component/CreateTopTips.hpp"
+#include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/component/dailyWidgets.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createShowAward.hpp"
 #include "scripts/ui/launcher.hpp"
-#include "scripts/actions/games/gamesActionEnd.hpp"
-#include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/mainui.hpp"
 #include "scripts/ui/tipbox.hpp"
 #include "scripts/uiManager.hpp"
@@ -166,7 +166,8 @@ public:
         EXPECT_TRUE(runUntil([&] {
             auto s = uiManager::registered(name);
             return s && s->rootNode && velmora::gameui::shownOnScreen(s->rootNode);
-        })) << name << " opens";
+        })) << name
+            << " opens";
         advance(1.5);
         return uiManager::registered(name);
     }
@@ -174,8 +175,7 @@ public:
     // Whether a touch node of the screen on top (not beneath, not its cover) answers a touch there.
     bool ownWidgetAt(const Beneath& beneath, Point p) {
         for (const auto& n : allTouchNodes()) {
-            if (beneath.isBeneath(n.get()) || !n->gestures() || n->cover() != ui::Cover::none || !n->shape())
-                continue;
+            if (beneath.isBeneath(n.get()) || !n->gestures() || n->cover() != ui::Cover::none || !n->shape()) continue;
             if (!live(*n)) continue;
             auto local = n->screenToLocal(p.x, p.y);
             if (n->shape()->test(local.x, local.y)) return true;
@@ -209,7 +209,9 @@ public:
         }
         // A press effect opens its screen after it has played.
         advance(1.0);
-        if (someBackground) EXPECT_GT(tapped, 0) << what << ": no background to tap";
+        if (someBackground) {
+            EXPECT_GT(tapped, 0) << what << ": no background to tap";
+        }
         EXPECT_EQ(beneath.fired(), std::vector<std::string>{}) << what;
         auto sentNow = requestsSince(sent);
         std::erase_if(sentNow, [&](const std::string& c) { return std::find(own.begin(), own.end(), c) != own.end(); });
@@ -391,7 +393,10 @@ Step tapThenWait(Point p, const char* name) {
 }
 
 const Deeper kDeeper[] = {
-    {"stageMapOverWorldTour", {overHub("choice"), delayed("worldTourChallenge")}, delayed("matchLevel", {Value(1), Value(1)}), {}},
+    {"stageMapOverWorldTour",
+     {overHub("choice"), delayed("worldTourChallenge")},
+     delayed("matchLevel", {Value(1), Value(1)}),
+     {}},
     {"versusOverStageMap",
      {overHub("choice"), delayed("worldTourChallenge"), delayed("matchLevel", {Value(1), Value(1)})},
      tapThenWait({790, 592}, "garenaVs"),
@@ -421,7 +426,8 @@ const Deeper kDeeper[] = {
      [](ScreenStack& t) {
          auto cards = velmora::cards::getMyCards();
          if (cards.empty()) return;
-         auto record = engine::json::parse(R"({"currentLevel": 3, "currentExp": 20, "id": 10003, "score": 7, "result": 3})");
+         auto record =
+             engine::json::parse(R"({"currentLevel": 3, "currentExp": 20, "id": 10003, "score": 7, "result": 3})");
          velmora::gamesActionEnd::run(t.hub->agent, cards.front())->showEffect(record, {}, {});
          engine::Engine::get().advance(3.0);
      },
@@ -469,7 +475,8 @@ TEST_F(ScreenStack, TheGuideLayerLetsOnlyTheGuidedTapThroughItsOpening) {
     ASSERT_TRUE(mail && mail->touchNode);
     bool ended = false;
     auto runner = velmora::guide::Runner::start(
-        hub->agent, velmora::guide::readScript(engine::json::parse(R"([["waitButton", "mainui", "bt_mainui_mail"]])"), "test"),
+        hub->agent,
+        velmora::guide::readScript(engine::json::parse(R"([["waitButton", "mainui", "bt_mainui_mail"]])"), "test"),
         [&] { ended = true; }, 9001);
     frames(2);
     Beneath beneath;
