@@ -209,7 +209,9 @@ public:
         }
         // A press effect opens its screen after it has played.
         advance(1.0);
-        if (someBackground) EXPECT_GT(tapped, 0) << what << ": no background to tap";
+        if (someBackground) {
+            EXPECT_GT(tapped, 0) << what << ": no background to tap";
+        }
         EXPECT_EQ(beneath.fired(), std::vector<std::string>{}) << what;
         auto sentNow = requestsSince(sent);
         std::erase_if(sentNow, [&](const std::string& c) { return std::find(own.begin(), own.end(), c) != own.end(); });
