@@ -160,6 +160,11 @@ void createAddFriend::close() {
     popOut(nullptr);
 }
 
+void createAddFriend::centre() {
+    auto content = engine::screen::contentSize();
+    rootNode->getNode()->setPosition(content.width / 2, content.height / 2);
+}
+
 AddFriendPtr newAddFriend(const engine::Agent::Ptr& agent, createAddFriend::Callback callback) {
     Value cb = callback ? Value::function([callback](std::span<const Value> a) {
         callback(!a.empty() && a[0].isNumber() ? std::optional<long long>(a[0].asInt()) : std::nullopt);

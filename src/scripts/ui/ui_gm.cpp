@@ -236,7 +236,7 @@ std::vector<Row> makeRows() {
                  p.agent, [] {}, "|cffffcdef确定要删除好友吗？", 1);
          }},
         {"|cffffcdef等级开启", [](Panel& p) { component::createLevelStart(p.agent, "|cffffcdef12级开启！"); }},
-        {"|cff0000ff搜索好友", [](Panel& p) { newAddFriend(p.agent); }},
+        {"|cff0000ff搜索好友", [](Panel& p) { newAddFriend(p.agent)->centre(); }},
         {"|cff0000ff抽奖界面", lottery},
         {"|cff0000ff球队升级", levelUpScreen},
         {"卡牌吞噬", send("cards.eat", R"({"idx1":1,"idx2s":"4,5"})", 0)},
