@@ -526,7 +526,12 @@ def pictures():
     frame.save(os.path.join(M, "bg_mainui_expframe.png"))
     # Settings: the panel, the switch boxes and their ticks, the buttons.
     S = os.path.join(UI, "setting")
-    rounded_panel(480, 340, (235, 240, 245), NAVY, 16, 250).save(os.path.join(S, "bg_setting_panel.png"))
+    panel = rounded_panel(480, 340, (235, 240, 245), NAVY, 16, 250)
+    # The screen writes the title in white: a navy band behind it, ruled off in gold.
+    band = 56
+    panel.fill(3, 3, 477, band + 3, lambda x, y: None if panel.px[(y * 480 + x) * 4 + 3] != 250 else
+               (GOLD if y >= band else shade(NAVY, 1.25 - 0.45 * y / band)) + (255,))
+    panel.save(os.path.join(S, "bg_setting_panel.png"))
     box = Raster(40, 40)
     box.rect(2, 2, 38, 38, NAVY + (255,))
     box.rect(5, 5, 35, 35, WHITE + (255,))
