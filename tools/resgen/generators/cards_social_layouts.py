@@ -115,7 +115,7 @@ def dealcenter_selection():
                  visible=False),
         d.sprite("frame_dealcenter_twinkle_1", 60, -60, 40, 40, "dealcenter/bg_dealcenter_twinkle_1.png",
                  visible=False),
-        d.sprite("frame_dealcenter_freenow", 102, -318, 150, 30, "dealcenter/bg_dealcenter_freenow.png",
+        d.sprite("frame_dealcenter_freenow", 102, -318, 170, 30, "dealcenter/bg_dealcenter_freenow.png",
                  visible=False),
         d.label("font_dealcenter_countdown", 80, -318, 90),
         d.label("font_dealcenter_free", 150, -318, 60),
