@@ -180,9 +180,9 @@ def tag(w, h, colour, word, fill=WHITE, r=None, most=None, alpha=255):
     return over(lambda x, y: word_px(x - 3, y - 2), body)
 
 
-def band(w, h, colour, word, fill=(255, 226, 90), edge=(70, 30, 10), rim=(230, 190, 60), most=None):
-    """A title band: a ribbon with swallowtail ends and a gold rim, its title in the middle."""
-    def body(x, y):
+def ribbon(w, h, colour, rim=(230, 190, 60)):
+    """A ribbon with swallowtail ends and a gold rim, rounder in the middle."""
+    def pixel(x, y):
         for u in (x, w - 1 - x):
             if u < h * 0.45 and abs(y - h / 2.0) < (h * 0.45 - u) * 0.9:
                 return CLEAR
@@ -191,9 +191,30 @@ def band(w, h, colour, word, fill=(255, 226, 90), edge=(70, 30, 10), rim=(230, 1
         if y < 5 or y >= h - 5:
             return shade(colour, 0.55) + (255,)
         return shade(colour, 1.18 - 0.45 * abs(y - h / 2.0) / (h / 2.0)) + (255,)
+    return pixel
+
+
+def band(w, h, colour, word, fill=(255, 226, 90), edge=(70, 30, 10), rim=(230, 190, 60), most=None):
+    """A title band: a ribbon with its title in the middle."""
     pad = int(h * 0.6)
     word_px = lettering(word, w - 2 * pad, h - 10, fill, edge, 2, most)
-    return over(lambda x, y: word_px(x - pad, y - 5), body)
+    return over(lambda x, y: word_px(x - pad, y - 5), ribbon(w, h, colour, rim))
+
+
+def calendar_page(w, h, header, ring, stripe, rim):
+    """A calendar page: a red header `header` high with two rings `ring` wide
+    above it, a rim of `rim` and navy stripes `stripe` high."""
+    def pixel(x, y):
+        if not rounded(w, h, 8, x, y):
+            return CLEAR
+        if y < 2 * ring and (abs(x - w * 0.3) < ring or abs(x - w * 0.7) < ring):
+            return (80, 80, 90, 255)
+        if y < header:
+            return (200, 50, 50, 255) if min(x, y) >= 2 and x < w - 2 else (140, 30, 30, 255)
+        if min(x, w - 1 - x, h - 1 - y) < 2:
+            return rim + (255,)
+        return (24, 78, 110, 255) if (y // stripe) % 2 else (20, 70, 100, 255)
+    return pixel
 
 
 def plate(w, h, colour, word, fill=(255, 236, 160), edge=(20, 40, 60), rim=(226, 186, 70), most=None, r=None,

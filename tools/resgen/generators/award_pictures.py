@@ -43,20 +43,6 @@ def award_panel(w, h):
     return pixel
 
 
-def ribbon(w, h, colour):
-    """The title ribbon: swallowtail ends, a gold rim, rounder in the middle."""
-    def pixel(x, y):
-        for u in (x, w - 1 - x):
-            if u < h * 0.45 and abs(y - h / 2.0) < (h * 0.45 - u) * 0.9:
-                return CLEAR
-        if y < 3 or y >= h - 3:
-            return GOLD + (255,)
-        if y < 5 or y >= h - 5:
-            return wp.shade(colour, 0.55) + (255,)
-        return wp.shade(colour, 1.18 - 0.45 * abs(y - h / 2.0) / (h / 2.0)) + (255,)
-    return pixel
-
-
 def icon_plate(w, h):
     """Light, so that an equipment's quality colour tints it; a darker rim."""
     def pixel(x, y):
@@ -81,21 +67,6 @@ def glow(w, h, colour, strength):
     return pixel
 
 
-def calendar_page(w, h):
-    """A sign-in day: a page with a red header and two rings."""
-    def pixel(x, y):
-        if not wp.rounded(w, h, 8, x, y):
-            return CLEAR
-        if y < 6 and (abs(x - w * 0.3) < 3 or abs(x - w * 0.7) < 3):
-            return (80, 80, 90, 255)
-        if y < 22:
-            return (200, 50, 50, 255) if min(x, y) >= 2 and x < w - 2 else (140, 30, 30, 255)
-        if min(x, w - 1 - x, h - 1 - y) < 2:
-            return GOLD + (255,)
-        return (24, 78, 110, 255) if (y // 16) % 2 else (20, 70, 100, 255)
-    return pixel
-
-
 def frame_ring(w, h, colour, width, r=10):
     def pixel(x, y):
         if not wp.rounded(w, h, r, x, y):
@@ -112,7 +83,7 @@ def frame_ring(w, h, colour, width, r=10):
 def run():
     obtain, gift = os.path.join(UI, "obtain"), os.path.join(UI, "giftsignin")
     png(os.path.join(obtain, "bg_framelottery_frame.png"), 460, 280, award_panel(460, 280))
-    png(os.path.join(obtain, "bg_framelottery_banner.png"), 320, 56, ribbon(320, 56, (200, 40, 50)))
+    png(os.path.join(obtain, "bg_framelottery_banner.png"), 320, 56, wp.ribbon(320, 56, (200, 40, 50), GOLD))
     # The title sits on the ribbon: the word alone, gold on a dark edge.
     png(os.path.join(obtain, "bg_framelottery_yellowfont.png"), 160, 36,
         wp.lettering("恭喜获得", 160, 36, (255, 226, 90), (90, 20, 10), 3))
@@ -126,7 +97,7 @@ def run():
         lambda x, y: (10, 20, 30, 170) if wp.rounded(72, 18, 5, x, y) else CLEAR)
     png(os.path.join(gift, "bt_framesignin_tips_n.png"), 80, 80, lambda x, y: CLEAR)
     png(os.path.join(gift, "bg_framelottery_light.png"), 110, 110, glow(110, 110, (255, 230, 140), 110))
-    png(os.path.join(gift, "bg_framelottery_signin.png"), 84, 100, calendar_page(84, 100))
+    png(os.path.join(gift, "bg_framelottery_signin.png"), 84, 100, wp.calendar_page(84, 100, 22, 3, 16, GOLD))
     png(os.path.join(gift, "bg_framelottery_today.png"), 80, 80, frame_ring(80, 80, (255, 210, 60), 4))
     png(os.path.join(gift, "bg_framelottery_get.png"), 48, 48, wp.stamp(48, 48, (60, 160, 70), "已领"))
     png(os.path.join(gift, "bg_framelottery_double.png"), 28, 20, wp.tag(28, 20, (220, 50, 40), "双倍", r=5))

@@ -3324,19 +3324,8 @@ def daily_pictures():
     # The sign-in calendar: page cells with a red header and rings, today's glow and the claimed stamp.
     png(os.path.join(sgn, "bg_sign.png"), 900, 420, panel_on_pitch(900, 420))
 
-    def calendar(w, h):
-        def pixel(x, y):
-            if not rounded(w, h, 8, x, y):
-                return CLEAR
-            if y < 8 and (abs(x - w * 0.3) < 4 or abs(x - w * 0.7) < 4):
-                return (80, 80, 90, 255)
-            if y < 40:
-                return (200, 50, 50, 255) if min(x, y) >= 2 and x < w - 2 else (140, 30, 30, 255)
-            if min(x, w - 1 - x, h - 1 - y) < 2:
-                return (220, 180, 70, 255)
-            return (24, 78, 110, 255) if (y // 20) % 2 else (20, 70, 100, 255)
-        return pixel
-    png(os.path.join(sgn, "bg_sign_selection.png"), 108, 180, calendar(108, 180))
+    png(os.path.join(sgn, "bg_sign_selection.png"), 108, 180,
+        wordplates.calendar_page(108, 180, 40, 4, 20, (220, 180, 70)))
     clear_buttons(sgn, "bt_sign_selection_tips", 80, 80)
     png(os.path.join(sgn, "bg_sign_selection_today.png"), 112, 184,
         lambda x, y: (255, 220, 70, 255) if rounded(112, 184, 10, x, y) and min(x, y, 111 - x, 183 - y) < 5 else CLEAR)
