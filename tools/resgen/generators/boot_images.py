@@ -3763,10 +3763,9 @@ def football(w, h):
     return pixel
 
 
-def social_dark_panel(w, h):
+def social_dark_panel(w, h, band=40):
     """A panel for white texts: a navy body inside a gold line, under a band
     of striped pitch with its halfway line and centre circle."""
-    band = 40
 
     def pixel(x, y):
         if not rounded(w, h, 14, x, y):
@@ -3907,6 +3906,9 @@ def social_picture(frame, w, h):
         return lambda x, y: (c + (200,) if rounded(w, h, h // 2 - 1, x, y) else CLEAR)
     if base == "bg_teamrole_cardstand":
         return card_panel(w, h)
+    if base == "bg_teamrole_panel":
+        # A narrow band: the footballer's name stands just under the panel's top, on the navy.
+        return social_dark_panel(w, h, band=24)
     if "panel" in base:
         return social_dark_panel(w, h)
     if "bar" in base or base.startswith("bg_dealcenter_title") or base.startswith("bg_social_title"):
