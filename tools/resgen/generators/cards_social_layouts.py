@@ -248,8 +248,9 @@ def friend_info():
     values = [("attck", -170, 205), ("def", -30, 205), ("speed", 110, 205), ("tec", -100, 170), ("cooperate", 40, 170)]
     panel = d.node("frame_friendinfo", 0, 0, [
         d.sprite("bg_friendinfo_panel", 0, 0, 460, 600, "friend/bg_friendinfo_panel.png"),
-        d.label("font_social_teamname", -40, 250, 220),
-        d.label("font_social_teamlv", 150, 250, 80)] +
+        # The team's name and level stand clear of the panel's pitch band.
+        d.label("font_social_teamname", -40, 242, 220),
+        d.label("font_social_teamlv", 150, 242, 80)] +
         [d.sprite("bg_social_" + n, x, y, 40, 24, "friend/bg_social_%s.png" % n) for n, x, y in values] +
         [d.label("font_social_" + n, x + 50, y, 50) for n, x, y in values] +
         [d.node("frame_friendinfo_content", 0, -75),
