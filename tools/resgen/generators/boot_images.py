@@ -3521,20 +3521,37 @@ def guide_pictures():
     for name, (w, h, dist) in spots.items():
         png(os.path.join(special, name + ".png"), w, h, spot(w, h, dist))
 
-    # The pointing hand: a white glove with a dark rim pointing up and left,
-    # nodding in four frames.
+    # The pointing hand: a white glove with a dark rim, its forefinger pointing
+    # up and left from a fist with a thumb, the folded fingers' creases and a
+    # cuff, nodding in four frames. u runs from the fingertip along the hand,
+    # v across it.
+    def capsule(u, v, u0, u1, r):
+        return math.hypot(u - min(max(u, u0), u1), v) - r
+
     def hand(k):
         lift = (0, 2, 4, 2)[k]
+        rim, white, cuff_blue, crease = (40, 40, 60, 255), (255, 255, 255, 255), (190, 215, 245, 255), (130, 130, 150, 255)
 
         def pixel(x, y):
-            px, py = x + 0.5, y + 0.5 + lift
-            t = max(0.0, min(1.0, ((px - 10) + (py - 10)) / 36))
-            finger = math.hypot(px - (10 + 18 * t), py - (10 + 18 * t)) - 6
-            palm = (math.hypot((px - 38) / 16, (py - 40) / 14) - 1) * 14
-            d = min(finger, palm)
+            px, py = x + 0.5 - 8, y + 0.5 + lift - 8
+            u, v = (px + py) / math.sqrt(2), (py - px) / math.sqrt(2)
+            finger = capsule(u, v, 5, 26, 5.5)
+            qu, qv = abs(u - 35) - 8, abs(v + 1) - 6
+            fist = math.hypot(max(qu, 0), max(qv, 0)) + min(max(qu, qv), 0) - 7
+            thumb = capsule(u, v + 12, 27, 37, 4.5)
+            cuff = max(abs(u - 52) - 4, abs(v + 1) - 11)
+            d = min(finger, fist, thumb, cuff)
             if d > 0:
                 return CLEAR
-            return (40, 40, 60, 255) if d > -2 else (255, 255, 255, 255)
+            if d > -2:
+                return rim
+            if fist > -1 and cuff <= 0 and u > 40:
+                return rim if fist > -2.5 and fist < 1 else cuff_blue
+            if fist < -2 and ((-1.2 < finger < 0 and u < 30) or -1.2 < thumb < 0):
+                return rim
+            if fist < -2 and 31 < u < 44 and min(abs(v - c) for c in (3.0, 7.5)) < 0.7:
+                return crease
+            return white
         return pixel
     sheet(special, "guide_hand", 64, [hand(k) for k in range(4)], action="bg")
 
