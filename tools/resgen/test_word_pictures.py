@@ -2,8 +2,10 @@
 meet or keep apart on the screen: the guide's right hand on its arm's cuff
 in every pose of the figure's timeline, the reward tile inside the lottery
 wheel's 88-pixel pitch (so that no neighbour covers the winning highlight),
-and the card draw's crank on its machine, clear of the tile's texts. Run by
+the card draw's crank on its machine, clear of the tile's texts, and the
+texts that screens write on panels standing out from them. Run by
 tools/test with the other resgen tests (after tools/make-res has drawn res/)."""
+import functools
 import json
 import math
 import os
@@ -19,6 +21,7 @@ from resgen import wordplates as wp  # noqa: E402
 UI = os.path.join(paths.RES, "res/ui/Resources")
 
 
+@functools.lru_cache(maxsize=None)
 def read_png(path):
     """(w, h, rgba bytes) of an 8-bit RGBA picture."""
     with open(path, "rb") as f:
@@ -190,6 +193,47 @@ class Pictures(unittest.TestCase):
                 for tx, ty, tw, th in texts:
                     nx, ny = min(max(cx, tx - tw / 2.0), tx + tw / 2.0), min(max(cy, ty - th / 2.0), ty + th / 2.0)
                     self.assertGreater(math.hypot(nx - cx, ny - cy), r, "a text lies under the crank")
+
+    def test_the_texts_screens_write_on_panels_stand_out_from_them(self):
+        # (layout, panel picture, label, the colour the screen writes it in): light words had stood on light panels.
+        amber, white, yellow, navy, green = (255, 183, 0), (255, 255, 255), (255, 228, 0), (16, 65, 93), (9, 134, 0)
+        cases = [("universal_item_tips", "itemtips/bg_itemtips_panel.png", "font_itemtips_1", amber),
+                 ("universal_item_tips", "itemtips/bg_itemtips_panel.png", "font_itemtips_2", white),
+                 ("setting", "setting/bg_setting_panel.png", "font_setting_title", white),
+                 ("setting", "setting/bg_setting_panel.png", "font_setting_version", navy),
+                 ("universal_action_team_upgrade", "team_upgrade/bg_team_upgrade_panel.png", "font_team_upgrade_newlv",
+                  yellow),
+                 ("universal_action_team_upgrade", "team_upgrade/bg_team_upgrade_panel.png", "font_team_upgrade_l_1",
+                  navy),
+                 ("universal_action_team_upgrade", "team_upgrade/bg_team_upgrade_panel.png", "font_team_upgrade_r_1",
+                  green)]
+
+        def luminance(c):
+            def channel(v):
+                v /= 255.0
+                return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+            return 0.2126 * channel(c[0]) + 0.7152 * channel(c[1]) + 0.0722 * channel(c[2])
+        for name, frame, label, colour in cases:
+            with self.subTest(label):
+                siblings = {}
+
+                def find(m):
+                    kids = m.get("children", [])
+                    if any(k.get("name") == label for k in kids):
+                        siblings.update({key: k for k in kids for key in (k.get("name"), picture_of(k)) if key})
+                    for k in kids:
+                        find(k)
+                find(layout_root(name))
+                panel, text = siblings[os.path.join(UI, frame)], siblings[label]
+                w, h, px = read_png(os.path.join(UI, frame))
+                (dx, dy, kind), (tw, th) = [a - b for a, b in zip(text["pos"], panel["pos"])], text["size"][:2]
+                cx, cy = w / 2.0 + dx, h / 2.0 + (dy if text["pos"][2] == 1 else -dy)  # kind 1 counts y downward
+                under = [px[(y * w + x) * 4:(y * w + x) * 4 + 3] for y in range(int(cy - th / 2), int(cy + th / 2))
+                         for x in range(int(cx - tw / 2), int(cx + tw / 2)) if px[(y * w + x) * 4 + 3] > 200]
+                self.assertGreater(len(under), tw * th // 2, "the label is off its panel")
+                back = [sum(c[i] for c in under) / float(len(under)) for i in range(3)]
+                a, b = sorted((luminance(colour), luminance(back)))
+                self.assertGreaterEqual((b + 0.05) / (a + 0.05), 3.0, "the words hardly stand out")
 
 
 if __name__ == "__main__":
