@@ -7,6 +7,7 @@
 #include "engine/Modules.hpp"
 #include "engine/Screen.hpp"
 #include "kilnplugins/kiln_error.hpp"
+#include "kilnplugins/updateManager.hpp"
 #include "launcher/updateFiles.hpp"
 
 namespace velmora::config {
@@ -47,6 +48,8 @@ void configure(engine::screen::ContentMode mode, engine::screen::Size emulated) 
     // resource filter, which puts "data://cache/" first.
     setRaiseDialog(true);
     updateFiles::setUpdateUrl(updateUrl());
+    // On-demand downloads run on the shared second-stage updater from the update manager's first use.
+    updateManager::setLoader(updateFiles::install);
 }
 }  // namespace
 
