@@ -480,7 +480,8 @@ void run(const engine::Agent::Ptr& agent, const Value& callback) {
         hub->background = component::buildOnOwnStage(agent, kBackground, {});
         hub->layout = component::buildOnOwnStage(agent, kLayout, {});
     } catch (const std::exception& e) {
-        log(e.what());
+        // What was built stays up; the player is told what could not be.
+        showError(std::string("ui.mainui: ") + e.what());
     }
     std::vector<engine::Texture::Ptr> pictures;
     for (const auto* l : {&hub->background, &hub->layout})
