@@ -10,6 +10,7 @@
 #include "options.hpp"
 #include "scripts/aniCacher.hpp"
 #include "scripts/logic/netHelper.hpp"
+#include "scripts/ui/component/notices.hpp"
 #include "scripts/ui/eventCollection.hpp"
 
 namespace velmora::getNewApplyMsg {
@@ -210,6 +211,10 @@ void setNewQuestAwardCount(long long value) {
 
 void setBigNoticeInfo(const std::string& text) {
     State& s = state();
+    if (s.notices.size() >= kNoticeLimit) {
+        // While a marquee runs, the first notice is the one sliding across.
+        s.notices.erase(s.notices.begin() + (bigEventShow::running() ? 1 : 0));
+    }
     s.notices.push_back(text);
     eventCollection::evBigEventShow().fire(s.notices);
 }
