@@ -4,6 +4,7 @@
 #include "StandIns.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/userInfo.hpp"
+#include "scripts/ui/alert.hpp"
 #include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/managecenter/managecenter.hpp"
 #include "scripts/ui/managecenter/teamMember.hpp"
@@ -268,7 +269,7 @@ TEST_F(ManageCentre, BestLineUpShowsTheRiseOrTheBestMarkAndAlwaysLifts) {
     EXPECT_TRUE(runUntil([&] { return !s->locked(); }, 2000));
 }
 
-TEST_F(ManageCentre, BestLineUpBelowTheHeldPowerShowsTheDropAndMissingFootballersSendNothing) {
+TEST_F(ManageCentre, BestLineUpBelowTheHeldPowerShowsTheDropAndAnOpenSlotIsSentAndExplained) {
     server().answer("form.setform", clubtest::json(R"({"retval": {}})"));
     // A line-up above the account's limit (set elsewhere) is stronger than the best one within it.
     std::vector<std::int64_t> strong{3313, 3330, 3301, 3314, 3304, 3325, 3329, 3310, 3308, 3309, 3328};
@@ -286,15 +287,36 @@ TEST_F(ManageCentre, BestLineUpBelowTheHeldPowerShowsTheDropAndMissingFootballer
     advance(2);
     EXPECT_FALSE(s->locked());
 
-    // No goalkeeper left to own: nothing is sent, the lock lifts at once.
+    // No goalkeeper left to own: the line-up goes with slot 11 open, the
+    // pitch shows it empty and the player reads why.
     velmora::cards::deleterConsumeCard(3311);
     velmora::cards::deleterConsumeCard(3328);
+    auto want = velmora::testFormFilter::computeNow(433).idList();
+    ASSERT_EQ(want[10], 0);
     int n = server().count("form.setform");
     s->press("bt_lineup_onebt");
-    frames(10);
-    EXPECT_EQ(server().count("form.setform"), n);
+    ASSERT_EQ(requests("form.setform", n + 1), n + 1);
+    EXPECT_EQ(idsOf(server().last("form.setform")->body), want);
+    EXPECT_EQ(heldIds(), want);
+    for (int slot = 1; slot <= 10; ++slot) {
+        ASSERT_TRUE(s->pitch()->head(slot)) << slot;
+        EXPECT_EQ(s->pitch()->head(slot)->data->uuid(), want[std::size_t(slot - 1)]) << slot;
+    }
+    EXPECT_FALSE(s->pitch()->head(11)) << "the open slot has no head";
+    EXPECT_TRUE(velmora::alert::showing().empty()) << "not over the change of power";
+    ASSERT_TRUE(runUntil([&] { return !s->locked(); }, 200));
+    EXPECT_EQ(velmora::alert::showing(), std::vector<std::string>{"|cff10415d阵容有空位：\n缺少1名门将"});
+    advance(2.5);
+
+    // The goalkeeper back: the open slot gets its head again.
+    ASSERT_FALSE(settle([](auto cb) { velmora::cards::updateCardList(cb); }));
+    s->press("bt_lineup_onebt");
+    ASSERT_EQ(requests("form.setform", n + 2), n + 2);
+    ASSERT_TRUE(s->pitch()->head(11));
+    EXPECT_EQ(s->pitch()->head(11)->data->uuid(), heldIds()[10]);
+    EXPECT_NE(heldIds()[10], 0);
+    advance(2);
     EXPECT_FALSE(s->locked());
-    EXPECT_TRUE(logContains("nothing is sent"));
 }
 
 TEST_F(ManageCentre, ClosesTwiceAndReturnsFromTheFormationScreen) {

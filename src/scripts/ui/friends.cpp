@@ -6,6 +6,7 @@
 #include "engine/Log.hpp"
 #include "engine/NumberText.hpp"
 #include "engine/Record.hpp"
+#include "engine/Screen.hpp"
 #include "engine/Texture.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/kiln_error.hpp"
@@ -183,40 +184,32 @@ std::shared_ptr<FriendsScreen> FriendsScreen::make(const engine::Agent::Ptr& ope
             if (auto p = weak.lock()) ((*p).*fn)();
         };
     };
-    registerSelectors(s->layout.selectors,
-                      {{"bt_social_allrecive", at(&FriendsScreen::giveAll)},
-                       {"bt_social_allgot", at(&FriendsScreen::collectAll)},
-                       {"bt_social_addfriend", at(&FriendsScreen::showSuggestions)},
-                       {"bt_social_replace",
-                        [weak] {
-                            if (auto p = weak.lock()) {
-                                social::setEnabled(p->layout.member("bt_social_replace"), false);
-                                p->fetchSuggestions();
-                                p->closePanel();
-                            }
-                        }},
-                       {"bt_social_alladd", at(&FriendsScreen::addAll)},
-                       {"bt_addsocial_addfriend",
-                        [weak] {
-                            auto p = weak.lock();
-                            if (!p) return;
-                            auto popup = newAddFriend(p->agent, [weak](std::optional<long long> id) {
-                                if (auto q = weak.lock()) q->addById(id);
-                            });
-                            (void)popup;
-                        }},
-                       {"bt_social_friendlist", at(&FriendsScreen::backToFriends)},
-                       {"bt_social_applylist", at(&FriendsScreen::showApplicants)},
-                       {"bt_social_friendlist_2",
-                        [weak] {
-                            if (auto p = weak.lock()) {
-                                social::setEnabled(p->layout.member("bt_social_friendlist_2"), false);
-                                p->backToFriends();
-                            }
-                        }},
-                       {"bt_social_close", [weak] {
-                            if (auto p = weak.lock()) p->hide();
-                        }}});
+    registerSelectors(s->layout.selectors, {{"bt_social_allrecive", at(&FriendsScreen::giveAll)},
+                                            {"bt_social_allgot", at(&FriendsScreen::collectAll)},
+                                            {"bt_social_addfriend", at(&FriendsScreen::showSuggestions)},
+                                            {"bt_social_replace",
+                                             [weak] {
+                                                 if (auto p = weak.lock()) {
+                                                     social::setEnabled(p->layout.member("bt_social_replace"), false);
+                                                     p->fetchSuggestions();
+                                                     p->closePanel();
+                                                 }
+                                             }},
+                                            {"bt_social_alladd", at(&FriendsScreen::addAll)},
+                                            {"bt_addsocial_addfriend", at(&FriendsScreen::openAddFriend)},
+                                            {"bt_social_friendlist", at(&FriendsScreen::backToFriends)},
+                                            {"bt_social_applylist", at(&FriendsScreen::showApplicants)},
+                                            {"bt_social_friendlist_2",
+                                             [weak] {
+                                                 if (auto p = weak.lock()) {
+                                                     social::setEnabled(p->layout.member("bt_social_friendlist_2"),
+                                                                        false);
+                                                     p->backToFriends();
+                                                 }
+                                             }},
+                                            {"bt_social_close", [weak] {
+                                                 if (auto p = weak.lock()) p->hide();
+                                             }}});
     return s;
 }
 
@@ -491,6 +484,16 @@ void FriendsScreen::addAll() {
         friends::addFriend(nop, Value(id));
     }
     social::setEnabled(layout.member("bt_social_alladd"), false);
+}
+
+void FriendsScreen::openAddFriend() {
+    std::weak_ptr<FriendsScreen> weak = shared_from_this();
+    addFriendPopup = newAddFriend(agent, [weak](std::optional<long long> id) {
+        if (auto p = weak.lock()) p->addById(id);
+    });
+    // Its layout is drawn round its origin, which the opener puts at the centre.
+    auto content = engine::screen::contentSize();
+    addFriendPopup->rootNode->getNode()->setPosition(content.width / 2, content.height / 2);
 }
 
 void FriendsScreen::addById(std::optional<long long> id) {
