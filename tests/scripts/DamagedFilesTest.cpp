@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ struct Case {
     bool enter = false;  // then "enter the game": the main screen becomes the module
     std::function<void()> then = {};
 };
+
+// The case's name in the test's name and its messages.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const char* const kCache = "data://cache/res/ui/Resources/";
 std::string cached(const std::string& file) { return kCache + file; }
