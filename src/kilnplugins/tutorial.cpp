@@ -70,7 +70,7 @@ engine::Node::Ptr blocker(const std::shared_ptr<ui::Shape>& shape, bool drags = 
     } else {
         n = s.stage->newNode();
     }
-    auto t = ui::registerNode(s.inputAgent, n)->withShape(shape);
+    auto t = ui::registerNode(s.inputAgent, n)->withShape(shape)->withCover();
     t->catchTap();
     t->catchTouch();
     if (drags) {
@@ -185,7 +185,7 @@ const std::map<std::string, Command>& table() {
          [](const Values&, const std::function<void()>& next) {
              auto& s = state();
              auto n = s.stage->newNode();
-             auto t = ui::registerNode(s.inputAgent, n)->withShape(std::make_shared<ui::ScreenMask>());
+             auto t = ui::registerNode(s.inputAgent, n)->withShape(std::make_shared<ui::ScreenMask>())->withCover();
              std::weak_ptr<engine::Node> weak = n;
              t->catchTap([weak, next](const engine::Node::Ptr&, ui::TouchEvent&) {
                  if (auto me = weak.lock()) me->remove();

@@ -4,6 +4,7 @@
 
 #include "engine/Platform.hpp"
 #include "engine/Screen.hpp"
+#include "kilnplugins/gameui/ScreenMask.hpp"
 #include "kilnplugins/gameui/ccb_converter.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/kiln_error.hpp"
@@ -112,6 +113,7 @@ void createAddFriend::init(const engine::Agent::Ptr& agent, Callback callback) {
         }
     shown_ = true;
     rootNode->show();
+    gameui::coverBeneath(rootNode);
     effect = newTwoUIEffect(rtAgent);
     std::weak_ptr<createAddFriend> self = std::static_pointer_cast<createAddFriend>(shared_from_this());
     effect->initEffectScale(member("frame_addfriend_addfriend")->getNode(), [self] {
