@@ -10,8 +10,8 @@
 #include "kilnplugins/gameui/ScreenMask.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/ui/ui.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/ui/soundDispose.hpp"
-#include "scripts/ui/tipbox.hpp"
 #include "scripts/uiEffect/UIEffect.hpp"
 
 namespace velmora::uiManager {

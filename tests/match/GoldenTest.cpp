@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "match/Samples.hpp"
@@ -90,16 +89,19 @@ TEST_F(GoldenTest, TheReadmesSampleLineIsWhatTheHeadlessRunPrints) {
     std::ifstream in(testsupport::sourceDir() / "README.md");
     std::stringstream text;
     text << in.rdbuf();
-    std::smatch quoted;
     std::string readme = text.str();
-    ASSERT_TRUE(
-        std::regex_search(readme, quoted, std::regex(R"(match over: seed (\d+), score \d+:\d+, trace [0-9a-f]{16})")))
-        << "the README quotes no line of a match's end";
-    std::uint64_t seed = std::stoull(quoted[1].str());
+    // The quoted line: "match over: seed N, score A:B, trace" and 16 hex digits.
+    const std::string head = "match over: seed ";
+    auto at = readme.find(head);
+    ASSERT_NE(at, std::string::npos) << "the README quotes no line of a match's end";
+    auto traceAt = readme.find(", trace ", at);
+    ASSERT_NE(traceAt, std::string::npos) << "the README's match line has no trace";
+    std::string quoted = readme.substr(at, traceAt + 8 + 16 - at);
+    std::uint64_t seed = std::stoull(readme.substr(at + head.size()));
     m::HeadlessResult r = run("offlinebattle", m::MatchDebug::desktop(), seed);
     std::string printed = "match over: seed " + std::to_string(seed) + ", score " + std::to_string(r.score.first) +
                           ":" + std::to_string(r.score.second) + ", trace " + hex(r.traceHash);
-    EXPECT_EQ(quoted[0].str(), printed);
+    EXPECT_EQ(quoted, printed);
 }
 
 TEST_F(GoldenTest, TheSameSeedInputConfigurationPolicyAndFrameLengthRepeatTheMatch) {

@@ -9,7 +9,7 @@
 
 #include "TrainingFixture.hpp"
 #include "scripts/logic/equip.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/ui/traincenter/successBack.hpp"
 #include "scripts/ui/traincenter/teamerbreak.hpp"
 #include "scripts/ui/traincenter/teamerequipment.hpp"

@@ -15,9 +15,9 @@
 #include "launcher/base.hpp"
 #include "scripts/getRandomName.hpp"
 #include "scripts/teamIcon.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createTextView.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace velmora::createPlayerTeam {
 

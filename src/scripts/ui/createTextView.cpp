@@ -10,7 +10,7 @@
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/lang_ex.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 namespace velmora::createTextView {
 
@@ -158,6 +158,11 @@ void createAddFriend::add() {
 void createAddFriend::close() {
     if (!shown_ || closing_) return;
     popOut(nullptr);
+}
+
+void createAddFriend::centre() {
+    auto content = engine::screen::contentSize();
+    rootNode->getNode()->setPosition(content.width / 2, content.height / 2);
 }
 
 AddFriendPtr newAddFriend(const engine::Agent::Ptr& agent, createAddFriend::Callback callback) {

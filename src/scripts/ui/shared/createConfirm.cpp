@@ -1,4 +1,4 @@
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 #include <exception>
 #include <optional>
