@@ -238,10 +238,11 @@ void GLBackend::beginFrame(int width, int height, Color clear) {
 
 GLuint GLBackend::textureFor(Texture& t) {
     auto* g = dynamic_cast<GLTexture*>(t.gpu.get());
-    const Image& img = t.image();
+    if (g && g->contextAlive != alive_) g = nullptr;  // made in a context that has gone since
     Rect dirty;
     bool changed = t.takeDirty(dirty);
     if (!g) {
+        const Image& img = t.image();
         auto fresh = std::make_unique<GLTexture>();
         fresh->contextAlive = alive_;
         glGenTextures(1, &fresh->id);
@@ -252,11 +253,14 @@ GLuint GLBackend::textureFor(Texture& t) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
         g = fresh.get();
         t.gpu = std::move(fresh);
+        // The driver holds the pixels now; a picture's file has them should they be needed again.
+        t.dropPixels();
         return g->id;
     }
     if (changed) {
         // Triangles already queued must see the old pixels.
         flush();
+        const Image& img = t.image();
         int x = int(dirty.left), y = int(dirty.top), w = int(dirty.width()), h = int(dirty.height());
         glBindTexture(GL_TEXTURE_2D, g->id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
