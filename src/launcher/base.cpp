@@ -11,6 +11,7 @@
 #include "engine/Log.hpp"
 #include "engine/NativeDialog.hpp"
 #include "engine/ResourcePath.hpp"
+#include "engine/WallTimer.hpp"
 #include "kilnplugins/wick/protocols/jsondata.hpp"
 #include "launcher/sessionLinks.hpp"
 
@@ -234,7 +235,8 @@ void giveUp() {
 void attempt(int n);
 
 void retryLater(int n, std::uint64_t run) {
-    rtAgent()->timeout(kRetryDelay, [n, run] {
+    // The second between attempts is a wall-clock one, as the server sees it.
+    engine::wallTimeout(*rtAgent(), kRetryDelay, [n, run] {
         if (state().recoveryRun == run && state().recoveryWaiters) attempt(n + 1);
     });
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/Files.hpp"
 #include "engine/Json.hpp"
 #include "engine/NativeDialog.hpp"
@@ -264,6 +267,43 @@ TEST_F(SessionTest, FiftyOneRefusedAttemptsEndInTheDialog) {
     EXPECT_GE(eng().time(), 50.0);
     frames(100, 0.1);
     EXPECT_EQ(recoveryPrints(), 52);
+}
+
+TEST_F(SessionTest, RetriesAreOneWallClockSecondApartWhateverTheFrames) {
+    // Headless at full speed the game clock runs ahead of the wall; under
+    // load with capped frames it falls behind. The spacing follows the wall.
+    struct Case {
+        const char* what;
+        double frameStep, wallPerFrame;
+    } cases[] = {{"frames faster than the wall", 1.0 / 60, 0.002}, {"capped slow frames", 0.25, 0.5}};
+    double wall = 0;
+    eng().setWallClock([&] { return wall; });
+    ASSERT_FALSE(loginLocal());
+    base::ready();
+    for (const auto& c : cases) {
+        clearLog();
+        server().refuseConnections(true);
+        server().dropClients();
+        std::vector<double> attempts;
+        auto frame = [&] {
+            wall += c.wallPerFrame;
+            eng().frame(c.frameStep);
+            while (recoveryPrints() > int(attempts.size())) attempts.push_back(wall);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));  // for loopback delivery
+        };
+        for (int i = 0; i < 20000 && attempts.size() < 5; ++i) frame();
+        ASSERT_EQ(attempts.size(), 5u) << c.what;
+        for (std::size_t i = 1; i < attempts.size(); ++i) {
+            double gap = attempts[i] - attempts[i - 1];
+            EXPECT_GE(gap, 1.0 - 1e-9) << c.what << ", attempt " << i;
+            // A frame or two to see the refused connect, then the second.
+            EXPECT_LE(gap, 1.1 + 2 * c.wallPerFrame) << c.what << ", attempt " << i;
+        }
+        // Let the next attempt in, so the next case starts logged in.
+        server().refuseConnections(false);
+        for (int i = 0; i < 20000 && (!base::isLogined() || base::recovering()); ++i) frame();
+        ASSERT_TRUE(base::isLogined() && !base::recovering()) << c.what;
+    }
 }
 
 TEST_F(SessionTest, ReloginRefusedWithThreeRetriesAndWithOneShowsTheDialog) {

@@ -40,6 +40,9 @@ TEST(BestLineUp, HeadroomDecidesTheQualitySlotBySlot) {
     EXPECT_TRUE(r.changed);
     EXPECT_TRUE(r.possible);
     EXPECT_FALSE(r.complete());
+    EXPECT_EQ(tff::gapNotice(r),
+              "|cff10415d阵容有空位：\n领导力不足,3个中场位置空缺\n领导力不足,4个后卫位置空缺"
+              "\n领导力不足,1个门将位置空缺");
 
     // A quality-3 midfielder fits the headroom of 4 that remains; then 2 is left.
     owned.push_back(f(210, 3, 2, 50));
@@ -47,6 +50,11 @@ TEST(BestLineUp, HeadroomDecidesTheQualitySlotBySlot) {
     owned.push_back(f(212, 1, 2, 40));
     r = tff::compute(433, owned, 60);
     EXPECT_EQ(ids(r), (std::vector<std::int64_t>{100, 101, 102, 211, 212, 0, 0, 0, 0, 0, 0}));
+    // The third midfield slot: quality-6 and quality-3 midfielders are left, the limit allows quality 2.
+    EXPECT_EQ(r.gaps[5], tff::Gap::Leadership);
+    EXPECT_EQ(tff::gapNotice(r),
+              "|cff10415d阵容有空位：\n领导力不足,1个中场位置空缺\n领导力不足,4个后卫位置空缺"
+              "\n领导力不足,1个门将位置空缺");
 }
 
 TEST(BestLineUp, EdgeCasesAsATable) {
@@ -62,6 +70,7 @@ TEST(BestLineUp, EdgeCasesAsATable) {
         double limit;
         std::vector<std::int64_t> want;
         bool changed, possible;
+        std::string notice;  // after the mark and "阵容有空位："; "" for none
     };
     auto without = [&](std::int64_t uuid) {
         auto v = full;
@@ -75,18 +84,48 @@ TEST(BestLineUp, EdgeCasesAsATable) {
     auto shortMid = without(24);
     std::erase_if(shortMid, [](const Footballer& x) { return x.uuid == 23; });  // three midfielders
     const Case cases[] = {
-        {"strongest first, the keeper last", 433, full, 100, {13, 12, 11, 24, 23, 22, 34, 33, 32, 31, 40}, true, true},
-        {"two cards of one picture id", 433, twins, 100, {51, 13, 12, 24, 23, 22, 34, 33, 32, 31, 40}, true, true},
-        {"a short midfield", 442, shortMid, 100, {13, 12, 22, 21, 20, 0, 34, 33, 32, 31, 40}, true, false},
-        {"no goalkeeper", 433, without(40), 100, {13, 12, 11, 24, 23, 22, 34, 33, 32, 31, 0}, true, true},
-        {"no headroom at all", 433, full, 11, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false, true},
+        {"strongest first, the keeper last",
+         433,
+         full,
+         100,
+         {13, 12, 11, 24, 23, 22, 34, 33, 32, 31, 40},
+         true,
+         true,
+         ""},
+        {"two cards of one picture id", 433, twins, 100, {51, 13, 12, 24, 23, 22, 34, 33, 32, 31, 40}, true, true, ""},
+        {"a short midfield",
+         442,
+         shortMid,
+         100,
+         {13, 12, 22, 21, 20, 0, 34, 33, 32, 31, 40},
+         true,
+         false,
+         "\n缺少1名中场"},
+        {"no goalkeeper",
+         433,
+         without(40),
+         100,
+         {13, 12, 11, 24, 23, 22, 34, 33, 32, 31, 0},
+         true,
+         true,
+         "\n缺少1名门将"},
+        {"no headroom at all",
+         433,
+         full,
+         11,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         false,
+         true,
+         "\n领导力不足,3个前锋位置空缺\n领导力不足,3个中场位置空缺\n领导力不足,4个后卫位置空缺\n领导力不足,"
+         "1个门将位置空缺"},
         {"nothing stronger than a placeholder",
          433,
          {f(1, 1, 1, 1)},
          100,
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
          false,
-         false},
+         false,
+         "\n缺少3名前锋\n缺少3名中场\n缺少4名后卫\n缺少1名门将"},
     };
     for (const Case& c : cases) {
         auto r = tff::compute(c.fid, c.owned, c.limit);
@@ -95,6 +134,9 @@ TEST(BestLineUp, EdgeCasesAsATable) {
         EXPECT_EQ(r.possible, c.possible) << c.what;
         EXPECT_EQ(r.complete(), std::find(c.want.begin(), c.want.end(), 0) == c.want.end()) << c.what;
         EXPECT_EQ(r.formationId, c.fid);
+        EXPECT_EQ(tff::gapNotice(r), c.notice.empty() ? "" : "|cff10415d阵容有空位：" + c.notice) << c.what;
+        for (std::size_t i = 0; i < 11; ++i)
+            EXPECT_EQ(r.gaps[i] == tff::Gap::None, c.want[i] != 0) << c.what << ", slot " << i + 1;
     }
 }
 
@@ -115,7 +157,7 @@ class BestLineUpOwned : public clubtest::ClubTest {};
 
 TEST_F(BestLineUpOwned, ReadsTheOwnedCardsAndTheLimitAtEveryCall) {
     ASSERT_FALSE(settle([](auto cb) { velmora::cards::updateCardList(cb); }));
-    double limit = velmora::userInfo::getLeaderShip().asNumber(0);
+    double limit = velmora::userInfo::getLeaderShip();
     ASSERT_GT(limit, 11);
     bool once = false, change = false;
     tff::Result a;
@@ -130,7 +172,7 @@ TEST_F(BestLineUpOwned, ReadsTheOwnedCardsAndTheLimitAtEveryCall) {
 
     // Level 0 has no leadership: the same call now places nobody.
     velmora::userInfo::setLV(-static_cast<double>(velmora::userInfo::getLV()));
-    ASSERT_LE(velmora::userInfo::getLeaderShip().asNumber(0), 11);
+    ASSERT_LE(velmora::userInfo::getLeaderShip(), 11);
     tff::onceForm(433, [&](bool changed, const tff::Result&) { once = changed; });
     EXPECT_FALSE(once) << "the limit is read at every call";
 }

@@ -4,6 +4,7 @@
 #include "scripts/logic/tactics.hpp"
 #include "scripts/ui/managecenter/formSelectors.hpp"
 #include "scripts/ui/managecenter/teamform.hpp"
+#include "scripts/ui/shared/alert.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {
@@ -158,21 +159,35 @@ TEST_F(FormationScreens, HandsBackTheLastFormationSetAndRemembersTheTileAccepted
     EXPECT_EQ(returned, 1);
 }
 
-TEST_F(FormationScreens, AFormationMissingAFootballerSendsNothing) {
+TEST_F(FormationScreens, AFormationWithAnOpenSlotIsSentAndThePlayerIsToldWhy) {
+    server().answer("form.setform", clubtest::json(R"({"retval": {}})"));
     // Without goalkeepers no formation gets a footballer for slot 11.
     velmora::cards::deleterConsumeCard(3311);
     velmora::cards::deleterConsumeCard(3328);
     auto s = openForm();
     const auto& inUse = s->tiles()[0];
     EXPECT_TRUE(inUse->choosable) << "the formation in use stays choosable";
-    EXPECT_FALSE(inUse->kept.complete());
+    ASSERT_FALSE(inUse->kept.complete());
     tapTile(s, 1);
-    EXPECT_EQ(server().count("form.setform"), 0);
+    ASSERT_EQ(server().count("form.setform"), 1);
+    auto sent = sentArgs("form.setform")[0];
+    EXPECT_EQ(sent.get("fid").asInt(), 433);
+    auto want = velmora::testFormFilter::computeNow(433).idList();
+    EXPECT_EQ(want[10], 0);
+    EXPECT_EQ(idsOf(sent), want) << "eleven ids, 0 for the open slot";
+    EXPECT_EQ(velmora::alert::showing(), std::vector<std::string>{"|cff10415d阵容有空位：\n缺少1名门将"});
     EXPECT_TRUE(inUse->currentShown());
-    EXPECT_EQ(inUse->brightness(), 1.0);
-    EXPECT_TRUE(logContains("nothing is sent"));
     s->hide();
-    EXPECT_FALSE(back);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Ids, want);
+
+    // Refused: no message of open slots over the server's own.
+    server().answer("form.setform", clubtest::json(R"({"err": 990002})"));
+    advance(2.5);
+    s = openForm();
+    tapTile(s, 1);
+    EXPECT_EQ(server().count("form.setform"), 2);
+    EXPECT_TRUE(velmora::alert::showing().empty());
 }
 
 TEST_F(FormationScreens, ATacticIsSentAtClosingOnlyWhenTheMarkChanged) {

@@ -6,6 +6,8 @@
 #include "CardSocialFixture.hpp"
 #include "MatchRoadStandIns.hpp"
 #include "StandIns.hpp"
+#include "engine/Screen.hpp"
+#include "engine/TextEntry.hpp"
 #include "scripts/logic/friends.hpp"
 #include "scripts/logic/getNewApplyMsg.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
@@ -169,6 +171,47 @@ TEST_F(FriendsScreen, AddAllSkipsThoseAskedAndWaitsForANewList) {
     s->addById(4242);
     settleRequests(20);
     EXPECT_EQ(server().last("friend.add")->body.get("userid"), Value(4242));
+}
+
+TEST_F(FriendsScreen, TheAddFriendPopupOpensCentredAndWholeAtEverySize) {
+    engine::textentry::setResponder([](const engine::textentry::FieldPtr& f) { f->type("4243"); });
+    for (engine::screen::Size size : {engine::screen::Size{960, 640}, engine::screen::Size{1280, 720}}) {
+        std::string what = std::to_string(int(size.width)) + "x" + std::to_string(int(size.height));
+        engine::screen::setViewSize(size);
+        engine::screen::setContentSize(size, engine::screen::ContentMode::Fit);
+        auto s = open();
+        s->showSuggestions();
+        settleRequests(40);
+        advance(1);
+        ASSERT_TRUE(s->press("bt_addsocial_addfriend")) << what;
+        advance(0.6);
+        auto popup = s->addFriendPopup;
+        ASSERT_TRUE(popup && popup->isShown()) << what;
+        auto at = [&](const char* member) {
+            auto it = popup->symbols.find(member);
+            return it == popup->symbols.end() ? engine::Vec2{-1e9, -1e9} : it->second->getNode()->localToStage({0, 0});
+        };
+        engine::Vec2 centre = at("bg_addfriend_panel");
+        EXPECT_NEAR(centre.x, size.width / 2, 1e-6) << what;
+        EXPECT_NEAR(centre.y, size.height / 2, 1e-6) << what;
+        // Both buttons (44 high) stand inside the content area.
+        for (const char* button : {"bt_addfriend_add", "bt_addfriend_close"}) {
+            engine::Vec2 p = at(button);
+            EXPECT_TRUE(p.x >= 22 && p.x <= size.width - 22 && p.y >= 22 && p.y <= size.height - 22)
+                << what << " " << button << " at " << p.x << ", " << p.y;
+        }
+        // The field lies over the panel, inside the view.
+        ASSERT_TRUE(popup->view()) << what;
+        auto r = popup->view()->rect();
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= size.width && r.y + r.height <= size.height) << what;
+        EXPECT_NEAR(r.x + r.width / 2, size.width / 2, 1) << what;
+        popup->add();
+        settleRequests(20);
+        EXPECT_EQ(server().last("friend.add")->body.get("userid"), Value(4243)) << what;
+        s->hide();
+        advance(1);
+    }
+    engine::textentry::setResponder({});
 }
 
 TEST_F(FriendsScreen, ACollectionOfNothingShowsNoNoticeButMarksTheGifts) {

@@ -4,12 +4,14 @@
 #include "StandIns.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/managecenter/managecenter.hpp"
 #include "scripts/ui/managecenter/teamMember.hpp"
 #include "scripts/ui/managecenter/teamform.hpp"
 #include "scripts/ui/managecenter/testFormFilter.hpp"
+#include "scripts/ui/shared/alert.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/uiManager.hpp"
+#include "support/Taps.hpp"
 
 namespace {
 
@@ -222,6 +224,38 @@ TEST_F(ManageCentre, SwapsWithinTheLeadershipLimitAndRefusesANameOnThePitch) {
     EXPECT_NE(s->radar(), radar) << "the change event rebuilds the radar";
 }
 
+TEST_F(ManageCentre, TheLineUpNoticeClosesWithItsButtonAndGoesWithItsScreen) {
+    auto s = open();
+    s->chooseHead(2);
+    auto refuse = [&] {
+        tapCandidate(s, 3330);
+        tapCandidate(s, 3313);  // already on the pitch
+        velmora::component::fireTap(s->panel()->selectors, "bt_lineup_replace");
+        frames(5);
+        auto shown = velmora::createConfirm::showing();
+        return shown.empty() ? nullptr : shown.back();
+    };
+    auto notice = refuse();
+    ASSERT_TRUE(notice);
+    ASSERT_EQ(notice->text(), velmora::lineupPanel::kOnThePitch);
+    advance(1);
+    testsupport::tapNode(notice->symbols.at("bt_confirm_0bt_close")->getNode());
+    advance(1);
+    EXPECT_FALSE(notice->isShown()) << "its close button, tapped as a player taps";
+
+    notice = refuse();
+    ASSERT_TRUE(notice);
+    auto stage = notice->rootNode->getStage();
+    ASSERT_TRUE(stage);
+    auto kept = std::static_pointer_cast<engine::Stage2D>(stage->shared_from_this());
+    s->press("bt_formation_close");  // back to the main view: the swap panel goes
+    s->press("bt_managecenter_close");
+    frames(2);
+    EXPECT_FALSE(notice->isShown());
+    EXPECT_TRUE(kept->isRemoved()) << "nothing of it stays drawn over the hub";
+    EXPECT_TRUE(velmora::createConfirm::showing().empty());
+}
+
 TEST_F(ManageCentre, BestLineUpShowsTheRiseOrTheBestMarkAndAlwaysLifts) {
     server().answer("form.setform", clubtest::json(R"({"retval": {}})"));
     auto s = open();
@@ -268,7 +302,7 @@ TEST_F(ManageCentre, BestLineUpShowsTheRiseOrTheBestMarkAndAlwaysLifts) {
     EXPECT_TRUE(runUntil([&] { return !s->locked(); }, 2000));
 }
 
-TEST_F(ManageCentre, BestLineUpBelowTheHeldPowerShowsTheDropAndMissingFootballersSendNothing) {
+TEST_F(ManageCentre, BestLineUpBelowTheHeldPowerShowsTheDropAndAnOpenSlotIsSentAndExplained) {
     server().answer("form.setform", clubtest::json(R"({"retval": {}})"));
     // A line-up above the account's limit (set elsewhere) is stronger than the best one within it.
     std::vector<std::int64_t> strong{3313, 3330, 3301, 3314, 3304, 3325, 3329, 3310, 3308, 3309, 3328};
@@ -286,15 +320,36 @@ TEST_F(ManageCentre, BestLineUpBelowTheHeldPowerShowsTheDropAndMissingFootballer
     advance(2);
     EXPECT_FALSE(s->locked());
 
-    // No goalkeeper left to own: nothing is sent, the lock lifts at once.
+    // No goalkeeper left to own: the line-up goes with slot 11 open, the
+    // pitch shows it empty and the player reads why.
     velmora::cards::deleterConsumeCard(3311);
     velmora::cards::deleterConsumeCard(3328);
+    auto want = velmora::testFormFilter::computeNow(433).idList();
+    ASSERT_EQ(want[10], 0);
     int n = server().count("form.setform");
     s->press("bt_lineup_onebt");
-    frames(10);
-    EXPECT_EQ(server().count("form.setform"), n);
+    ASSERT_EQ(requests("form.setform", n + 1), n + 1);
+    EXPECT_EQ(idsOf(server().last("form.setform")->body), want);
+    EXPECT_EQ(heldIds(), want);
+    for (int slot = 1; slot <= 10; ++slot) {
+        ASSERT_TRUE(s->pitch()->head(slot)) << slot;
+        EXPECT_EQ(s->pitch()->head(slot)->data->uuid(), want[std::size_t(slot - 1)]) << slot;
+    }
+    EXPECT_FALSE(s->pitch()->head(11)) << "the open slot has no head";
+    EXPECT_TRUE(velmora::alert::showing().empty()) << "not over the change of power";
+    ASSERT_TRUE(runUntil([&] { return !s->locked(); }, 200));
+    EXPECT_EQ(velmora::alert::showing(), std::vector<std::string>{"|cff10415d阵容有空位：\n缺少1名门将"});
+    advance(2.5);
+
+    // The goalkeeper back: the open slot gets its head again.
+    ASSERT_FALSE(settle([](auto cb) { velmora::cards::updateCardList(cb); }));
+    s->press("bt_lineup_onebt");
+    ASSERT_EQ(requests("form.setform", n + 2), n + 2);
+    ASSERT_TRUE(s->pitch()->head(11));
+    EXPECT_EQ(s->pitch()->head(11)->data->uuid(), heldIds()[10]);
+    EXPECT_NE(heldIds()[10], 0);
+    advance(2);
     EXPECT_FALSE(s->locked());
-    EXPECT_TRUE(logContains("nothing is sent"));
 }
 
 TEST_F(ManageCentre, ClosesTwiceAndReturnsFromTheFormationScreen) {

@@ -5,8 +5,8 @@
 #include "engine/Json.hpp"
 #include "launcher/base.hpp"
 #include "scripts/logic/others.hpp"
-#include "scripts/ui/alert.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/alert.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "settings/errortips.hpp"
 #include "support/NetFixture.hpp"
 
@@ -300,6 +300,37 @@ TEST_F(NetHelperTest, HeartbeatPingsEveryFifteenSecondsWhileConnected) {
     base::closeConnection();
     advance(31, 0.1);
     EXPECT_EQ(server().count("other.ping"), 2);
+    EXPECT_TRUE(alerts().empty());
+}
+
+TEST_F(NetHelperTest, HeartbeatKeepsWallClockTimeThroughSlowFramesAndAStall) {
+    double wall = 0;
+    eng().setWallClock([&] { return wall; });
+    login();
+    velmora::others::load();
+    // The wall clock (and the server) time each ping as it arrives.
+    std::vector<double> pings;
+    auto run = [&](double wallSeconds, double wallPerFrame, double frameStep) {
+        for (double end = wall + wallSeconds; wall < end - 1e-9;) {
+            wall += wallPerFrame;
+            eng().frame(frameStep);
+            while (server().count("other.ping") > int(pings.size())) pings.push_back(wall);
+        }
+    };
+    // A loaded machine: each frame takes a second of wall clock, capped to a quarter.
+    run(21, 1, 0.25);
+    ASSERT_EQ(pings.size(), 1u) << "one in 21 s, though the game clock saw only 5.25 s";
+    EXPECT_NEAR(pings[0], 15, 1.0);
+    // Stopped for 10 s six seconds after that ping: the beat due meanwhile goes
+    // on the first frames after, once, and the next ones 15 s apart.
+    wall += 10;
+    run(1, 1.0 / 60, 0.25);
+    ASSERT_EQ(pings.size(), 2u) << "within a second of resuming";
+    EXPECT_LE(pings[1] - 31, 1.0);
+    run(31, 1.0 / 60, 1.0 / 60);
+    ASSERT_EQ(pings.size(), 4u);
+    EXPECT_NEAR(pings[2] - pings[1], 15, 0.1);
+    EXPECT_NEAR(pings[3] - pings[2], 15, 0.1);
     EXPECT_TRUE(alerts().empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "engine/WallTimer.hpp"
 #include "kilnplugins/wick/protocols/jsondata.hpp"
 #include "launcher/base.hpp"
 #include "scripts/logic/netHelper.hpp"
@@ -40,7 +41,9 @@ void load() {
     if (state().loaded) return;
     state().loaded = true;
     netHelper::filterCmd({"other.ping"});
-    base::rtAgent()->interval(kHeartbeatSeconds, beat);
+    // Wall-clock seconds: the server times the client out by them, whatever
+    // the frame cap or a stall makes of the game clock.
+    engine::wallInterval(*base::rtAgent(), kHeartbeatSeconds, beat);
 }
 
 void onLogin(Callback cb) { request("other.onLogin", std::move(cb), true, false); }

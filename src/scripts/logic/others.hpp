@@ -1,6 +1,7 @@
 #pragma once
 // A few commands of the group "other", and the heartbeat: "other.ping" every
-// 15 seconds on the session's agent, without the busy overlay.
+// 15 seconds of wall clock on the session's agent, without the busy overlay;
+// after a stall longer than that, one ping at once.
 
 #include <functional>
 

@@ -18,8 +18,8 @@
 #include "scripts/scene/scene.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/teamIcon.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createTextView.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/ui/socialCommon.hpp"
 #include "scripts/uiEffect/tweenTables.hpp"
 
@@ -183,40 +183,32 @@ std::shared_ptr<FriendsScreen> FriendsScreen::make(const engine::Agent::Ptr& ope
             if (auto p = weak.lock()) ((*p).*fn)();
         };
     };
-    registerSelectors(s->layout.selectors,
-                      {{"bt_social_allrecive", at(&FriendsScreen::giveAll)},
-                       {"bt_social_allgot", at(&FriendsScreen::collectAll)},
-                       {"bt_social_addfriend", at(&FriendsScreen::showSuggestions)},
-                       {"bt_social_replace",
-                        [weak] {
-                            if (auto p = weak.lock()) {
-                                social::setEnabled(p->layout.member("bt_social_replace"), false);
-                                p->fetchSuggestions();
-                                p->closePanel();
-                            }
-                        }},
-                       {"bt_social_alladd", at(&FriendsScreen::addAll)},
-                       {"bt_addsocial_addfriend",
-                        [weak] {
-                            auto p = weak.lock();
-                            if (!p) return;
-                            auto popup = newAddFriend(p->agent, [weak](std::optional<long long> id) {
-                                if (auto q = weak.lock()) q->addById(id);
-                            });
-                            (void)popup;
-                        }},
-                       {"bt_social_friendlist", at(&FriendsScreen::backToFriends)},
-                       {"bt_social_applylist", at(&FriendsScreen::showApplicants)},
-                       {"bt_social_friendlist_2",
-                        [weak] {
-                            if (auto p = weak.lock()) {
-                                social::setEnabled(p->layout.member("bt_social_friendlist_2"), false);
-                                p->backToFriends();
-                            }
-                        }},
-                       {"bt_social_close", [weak] {
-                            if (auto p = weak.lock()) p->hide();
-                        }}});
+    registerSelectors(s->layout.selectors, {{"bt_social_allrecive", at(&FriendsScreen::giveAll)},
+                                            {"bt_social_allgot", at(&FriendsScreen::collectAll)},
+                                            {"bt_social_addfriend", at(&FriendsScreen::showSuggestions)},
+                                            {"bt_social_replace",
+                                             [weak] {
+                                                 if (auto p = weak.lock()) {
+                                                     social::setEnabled(p->layout.member("bt_social_replace"), false);
+                                                     p->fetchSuggestions();
+                                                     p->closePanel();
+                                                 }
+                                             }},
+                                            {"bt_social_alladd", at(&FriendsScreen::addAll)},
+                                            {"bt_addsocial_addfriend", at(&FriendsScreen::openAddFriend)},
+                                            {"bt_social_friendlist", at(&FriendsScreen::backToFriends)},
+                                            {"bt_social_applylist", at(&FriendsScreen::showApplicants)},
+                                            {"bt_social_friendlist_2",
+                                             [weak] {
+                                                 if (auto p = weak.lock()) {
+                                                     social::setEnabled(p->layout.member("bt_social_friendlist_2"),
+                                                                        false);
+                                                     p->backToFriends();
+                                                 }
+                                             }},
+                                            {"bt_social_close", [weak] {
+                                                 if (auto p = weak.lock()) p->hide();
+                                             }}});
     return s;
 }
 
@@ -491,6 +483,14 @@ void FriendsScreen::addAll() {
         friends::addFriend(nop, Value(id));
     }
     social::setEnabled(layout.member("bt_social_alladd"), false);
+}
+
+void FriendsScreen::openAddFriend() {
+    std::weak_ptr<FriendsScreen> weak = shared_from_this();
+    addFriendPopup = newAddFriend(agent, [weak](std::optional<long long> id) {
+        if (auto p = weak.lock()) p->addById(id);
+    });
+    addFriendPopup->centre();
 }
 
 void FriendsScreen::addById(std::optional<long long> id) {

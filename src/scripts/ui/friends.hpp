@@ -21,6 +21,7 @@
 #include "engine/Value.hpp"
 #include "kilnplugins/gameui/ScrollView.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
+#include "scripts/ui/createTextView.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace velmora::uiFriends {
@@ -85,6 +86,7 @@ public:
     bool panelReady = true;
     std::optional<long long> previousTap;
     uiManager::ScreenPtr panel;
+    AddFriendPtr addFriendPopup;  // opened last, centred on the content area
 
     static std::shared_ptr<FriendsScreen> make(const engine::Agent::Ptr& opener);
     void show(const engine::Values& args) override;
@@ -104,6 +106,7 @@ public:
     void backToFriends();
     void addOne(createOneFriendCard& row, const engine::Value& entry);
     void addAll();
+    void openAddFriend();
     void addById(std::optional<long long> id);
     void agree(int k);
     void reject(int k);

@@ -9,6 +9,7 @@
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/match/matchPictures.hpp"
+#include "scripts/ui/shared/alert.hpp"
 #include "settings/formation/formationInfo.hpp"
 
 namespace velmora::teamTiles {
@@ -206,17 +207,16 @@ void CreateFormSelector::AddSelection(SetCallback callback) {
 
 void CreateFormSelector::tapped() {
     if (!choosable || group->lastAccepted == index) return;
-    if (!kept.complete()) {
-        warning("CreateFormSelector: formation " + std::to_string(formationId()) +
-                " has no footballer for every slot; nothing is sent");
-        return;
-    }
     group->lastAccepted = index;
     for (auto& [i, w] : group->tiles)
         if (auto tile = w.lock()) tile->showMember("frame_frameformation_current", i == index);
     auto cb = callback_;
+    std::weak_ptr<CreateFormSelector> weak = std::static_pointer_cast<CreateFormSelector>(shared_from_this());
+    // Open slots go as they are; once the formation is set the player reads why they are open.
     formation::setFormationInfo(
-        [cb](const Error& err, const formation::LineUpPtr& lineUp) {
+        [cb, weak, notice = testFormFilter::gapNotice(kept)](const Error& err, const formation::LineUpPtr& lineUp) {
+            auto self = weak.lock();
+            if (!err && !notice.empty() && self && !self->rtAgent->removed()) alert::msg(notice, self->rtAgent);
             if (cb) cb(err, lineUp);
         },
         kept.formationId, kept.idList());

@@ -14,9 +14,9 @@
 // that made it (a tile built alone gets a group of its own), so the memory
 // of the last accepted tile starts afresh with each opening.
 //
-// A formation whose best line-up misses a footballer sends nothing on a tap
-// (a line-up with a slot left open is never sent): the tile keeps its look
-// and its mark, and the tap writes a warning.
+// A choosable tile sends its line-up on every tap, also with slots that no
+// footballer fills (0 there); when the formation is set, a timed message
+// tells the player which lines are short and why.
 
 #include <array>
 #include <functional>

@@ -13,9 +13,10 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/component/teamLogo.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/managecenter/teamform.hpp"
 #include "scripts/ui/managecenter/testFormFilter.hpp"
+#include "scripts/ui/shared/alert.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 #include "scripts/ui/socialCommon.hpp"
 
 namespace velmora::managecenter {
@@ -43,7 +44,7 @@ const std::vector<const char*> kRequired{"frame_managecenter_court_content", "fr
 std::int64_t withoutQuality(std::int64_t id) { return id % 1000000; }
 
 std::string used(const formation::FightAndLeader& f) {
-    return engine::numberText(f.lead) + "/" + engine::numberText(userInfo::getLeaderShip().asNumber(0));
+    return engine::numberText(f.lead) + "/" + engine::numberText(userInfo::getLeaderShip());
 }
 
 }  // namespace
@@ -458,29 +459,42 @@ void ManageCenter::bestLineUp() {
         best = r;
     });
     if (!changedAny) return unlock();
-    if (!best.complete()) {
-        warning("managecenter: the best line-up misses a footballer; nothing is sent");
-        return unlock();
-    }
     std::weak_ptr<ManageCenter> weak = shared_from_this();
+    // Open slots go as they are; the player then reads why they are open.
     formation::setFormationInfo(
-        [weak, before](const Error& err, const formation::LineUpPtr& record) {
+        [weak, before, notice = testFormFilter::gapNotice(best)](const Error& err, const formation::LineUpPtr& record) {
             auto p = weak.lock();
             if (!p) return;
             if (err || !record) {
                 if (err && !netHelper::alreadyShown(err)) warning("managecenter: form.setform refused: " + err.text());
                 return p->unlock();
             }
-            if (p->pitch_)
-                for (int slot = 1; slot <= int(record->Ids.size()); ++slot) {
-                    auto card = cards::getCards(record->Ids[std::size_t(slot - 1)]);
-                    if (!card) break;
-                    p->pitch_->updataItemIcon(slot, card);
-                }
+            p->showLineUp(record);
             p->lineUp_ = record;
-            p->powerChange(formation::getFightAndLeader().power, before);
+            // After the power change, which stands where the message would.
+            p->powerChange(formation::getFightAndLeader().power, before, notice);
         },
         fid, best.idList());
+}
+
+void ManageCenter::showLineUp(const formation::LineUpPtr& record) {
+    if (!pitch_) return;
+    std::vector<cards::CardPtr> bySlot;
+    bool sameSlots = true;
+    for (int slot = 1; slot <= 11; ++slot) {
+        auto id = std::size_t(slot - 1) < record->Ids.size() ? record->Ids[std::size_t(slot - 1)] : 0;
+        bySlot.push_back(cards::getCards(id));
+        sameSlots = sameSlots && (bySlot.back() != nullptr) == (pitch_->head(slot) != nullptr);
+    }
+    if (sameSlots) {
+        for (int slot = 1; slot <= 11; ++slot)
+            if (auto& card = bySlot[std::size_t(slot - 1)]) pitch_->updataItemIcon(slot, card);
+        return;
+    }
+    // A slot opened or filled has no head to change, or a head too many: the heads are built again.
+    pitch_->changePosUpdata(record);
+    wireHeads();
+    pitch_->startAni();
 }
 
 void ManageCenter::unlock() {
@@ -488,10 +502,13 @@ void ManageCenter::unlock() {
     lock_.reset();
 }
 
-void ManageCenter::powerChange(long long now, long long before) {
+void ManageCenter::powerChange(long long now, long long before, const std::string& notice) {
     std::weak_ptr<ManageCenter> weak = shared_from_this();
-    auto done = [weak] {
-        if (auto p = weak.lock()) p->unlock();
+    auto done = [weak, notice] {
+        auto p = weak.lock();
+        if (!p) return;
+        p->unlock();
+        if (!notice.empty() && p->open_) alert::msg(notice, p->agent_);
     };
     if (now != before) {
         if (badge_) badge_->remove();

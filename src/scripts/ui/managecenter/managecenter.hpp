@@ -14,9 +14,10 @@
 //
 // The best line-up holds an input filter that lets nothing through until its
 // request ends, whichever way it ends (a reply, an error, an error the
-// request layer has shown, no connection), and sends nothing for a line-up
-// that misses a footballer. show takes no arguments; the screen is built
-// afresh on every opening with the opener's agent.
+// request layer has shown, no connection). A best line-up with open slots
+// is sent too; the pitch then shows the open slots empty and a timed message
+// says why. show takes no arguments; the screen is built afresh on every
+// opening with the opener's agent.
 
 #include <functional>
 #include <memory>
@@ -119,8 +120,12 @@ private:
     void setView(bool editing);
     void adjust();
     void bestLineUp();
+    // The pitch after a whole line-up was set: its heads change in place, or
+    // are built again when a slot is opened or filled.
+    void showLineUp(const formation::LineUpPtr& record);
     void unlock();
-    void powerChange(long long now, long long before);
+    // Shows the change of team power; when it has gone, lifts the lock and shows `notice` (unless "").
+    void powerChange(long long now, long long before, const std::string& notice = "");
     void changed(int n);
     void openAtOnce(const char* name);
     void registerHooks();

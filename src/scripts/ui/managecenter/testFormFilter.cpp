@@ -10,6 +10,16 @@ namespace {
 constexpr std::array<int, 6> kCost{1, 2, 3, 7, 11, 16};
 constexpr int kPlaceholderQuality = 1;
 constexpr double kPlaceholderAtt = 1;
+constexpr const char* kNoticeMark = "|cff10415d";
+constexpr std::array<const char*, 4> kLineNames{"前锋", "中场", "后卫", "门将"};
+
+// Why a slot of `location` got no card from what is left: a footballer who
+// would have beaten the placeholder but for his quality means the limit.
+Gap gapOf(const std::vector<Footballer>& left, int location, double att) {
+    bool blocked = std::any_of(left.begin(), left.end(),
+                               [&](const Footballer& f) { return f.location == location && f.att > att; });
+    return blocked ? Gap::Leadership : Gap::NoFootballer;
+}
 }  // namespace
 
 int cost(int quality) { return quality >= 1 && quality <= 6 ? kCost[static_cast<std::size_t>(quality - 1)] : 0; }
@@ -82,7 +92,10 @@ Result compute(int fid, const std::vector<Footballer>& owned, double limit) {
                 qmax = q;
                 break;
             }
-        if (qmax == 0) continue;  // no quality fits: the placeholder stays
+        if (qmax == 0) {  // no quality fits: the placeholder stays
+            r.gaps[i] = gapOf(left, entry.location, entry.att);
+            continue;
+        }
         auto best = left.end();
         for (auto it = left.begin(); it != left.end(); ++it)
             if (it->quality <= qmax && it->location == entry.location && (best == left.end() || it->att > best->att))
@@ -91,10 +104,28 @@ Result compute(int fid, const std::vector<Footballer>& owned, double limit) {
             entry = {best->quality, best->location, best->att, best->uuid};
             left.erase(best);
             r.changed = true;
+        } else {
+            r.gaps[i] = gapOf(left, entry.location, entry.att);
         }
         r.ids[i] = entry.uuid;
     }
     return r;
+}
+
+std::string gapNotice(const Result& r) {
+    std::array<int, 4> missing{}, limited{};
+    auto locations = slotLocations(r.formationId);
+    for (std::size_t i = 0; i < 11; ++i) {
+        int line = locations[i];
+        if (line < 1 || line > 4 || r.gaps[i] == Gap::None) continue;
+        ++(r.gaps[i] == Gap::NoFootballer ? missing : limited)[std::size_t(line - 1)];
+    }
+    std::string lines;
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (missing[k]) lines += "\n缺少" + std::to_string(missing[k]) + "名" + kLineNames[k];
+        if (limited[k]) lines += "\n领导力不足," + std::to_string(limited[k]) + "个" + kLineNames[k] + "位置空缺";
+    }
+    return lines.empty() ? "" : kNoticeMark + std::string("阵容有空位：") + lines;
 }
 
 std::vector<Footballer> ownedNow() {
@@ -103,7 +134,7 @@ std::vector<Footballer> ownedNow() {
     return owned;
 }
 
-Result computeNow(int fid) { return compute(fid, ownedNow(), userInfo::getLeaderShip().asNumber(0)); }
+Result computeNow(int fid) { return compute(fid, ownedNow(), userInfo::getLeaderShip()); }
 
 void onceForm(int fid, const std::function<void(bool, const Result&)>& callback) {
     Result r = computeNow(fid);
@@ -117,7 +148,7 @@ void changeForm(int fid, const std::function<void(bool, const Result&)>& callbac
 
 void changeForm(int fid, const std::vector<Footballer>& owned,
                 const std::function<void(bool, const Result&)>& callback) {
-    Result r = compute(fid, owned, userInfo::getLeaderShip().asNumber(0));
+    Result r = compute(fid, owned, userInfo::getLeaderShip());
     if (callback) callback(r.possible, r);
 }
 

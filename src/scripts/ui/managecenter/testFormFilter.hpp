@@ -8,11 +8,13 @@
 // The leadership limit is read at every call (the account may load later
 // than this module, and a level-up raises it). A slot whose headroom is 0 or
 // less keeps its placeholder, as does a slot no footballer fits: such a
-// line-up has a 0 in `ids` and is not complete, and callers send nothing for it.
+// line-up has a 0 in `ids` and is not complete. Callers send it as it is
+// (the server takes 0 for an open slot) and show the player `gapNotice`.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "scripts/logic/cards.hpp"
@@ -30,9 +32,17 @@ struct Footballer {
 };
 Footballer of(const cards::CardPtr& card);
 
+// Why a slot kept its placeholder.
+enum class Gap {
+    None,          // it got a card
+    NoFootballer,  // no footballer of its line is left to place
+    Leadership,    // some are, but the leadership limit leaves no room for their quality
+};
+
 struct Result {
     int formationId = 0;
     std::array<std::int64_t, 11> ids{};  // by slot; 0 where the placeholder stayed
+    std::array<Gap, 11> gaps{};          // by slot
     bool changed = false;                // some slot got a card
     bool possible = false;               // the pool has enough forwards, midfielders and defenders
     bool complete() const;
@@ -45,6 +55,10 @@ std::vector<Footballer> pool(const std::vector<Footballer>& owned);
 // Slot locations of a formation id: hundreds defenders, tens midfielders,
 // units forwards, slot 11 the goalkeeper.
 std::array<int, 11> slotLocations(int fid);
+// What the player is told of the open slots, line by line ("" when none is
+// open): how many footballers of a line are missing, and how many slots of a
+// line the leadership limit keeps empty.
+std::string gapNotice(const Result& r);
 // The whole computation over explicit inputs.
 Result compute(int fid, const std::vector<Footballer>& owned, double limit);
 // The owned footballers as the computation reads them, now.
