@@ -79,6 +79,7 @@ void BM_StadiumOpeningWith300Cards(benchmark::State& state) {
         }
         firstPage.push_back(ms(Clock::now() - begin));
         screen->hide();
+        screen.reset();  // its teardown is no part of the next opening
         agent->remove();
         eng.frames(2);
         state.ResumeTiming();

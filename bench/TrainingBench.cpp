@@ -91,6 +91,7 @@ void BM_FeedingFirstTargetList(benchmark::State& state) {
         }
         if (!s->allTilesMade()) state.SkipWithError("the tiles were never all made");
         s->hide();
+        s.reset();  // its teardown is no part of the next opening
         agent->remove();
         eng.frames(2);
         state.ResumeTiming();

@@ -14,10 +14,18 @@ struct Case {
     bool headless, drawn;
 };
 const Case kCases[] = {
-    {0, -1, false, true},          {1, -1, false, true},         {kEvery + 1, 3, false, true},
-    {0, -1, true, true},           {1, -1, true, false},         {kEvery - 1, -1, true, false},
-    {kEvery, -1, true, true},      {3 * kEvery, -1, true, true}, {3 * kEvery + 1, -1, true, false},
-    {2, 3, true, true},            {1, 3, true, false},          {kEvery + 4, kEvery + 5, true, true},
+    {0, -1, false, true},
+    {1, -1, false, true},
+    {kEvery + 1, 3, false, true},
+    {0, -1, true, true},
+    {1, -1, true, false},
+    {kEvery - 1, -1, true, false},
+    {kEvery, -1, true, true},
+    {3 * kEvery, -1, true, true},
+    {3 * kEvery + 1, -1, true, false},
+    {2, 3, true, true},
+    {1, 3, true, false},
+    {kEvery + 4, kEvery + 5, true, true},
     {kEvery + 4, kEvery + 6, true, false},
 };
 
