@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,7 +40,12 @@ inline std::unique_ptr<engine::Renderer> openHeadlessBench(benchmark::State& sta
 // and done before the next opening starts. For benchmarks with UseManualTime().
 class OpeningTimer {
 public:
-    explicit OpeningTimer(engine::Renderer& renderer) : renderer_(renderer) {}
+    explicit OpeningTimer(engine::Renderer& renderer)
+        : renderer_(renderer), previous_(engine::Engine::get().drawHook()) {}
+    // The engine outlives the timer: its draw hook must not name it after.
+    ~OpeningTimer() { engine::Engine::get().setDrawHook(previous_); }
+    OpeningTimer(const OpeningTimer&) = delete;
+    OpeningTimer& operator=(const OpeningTimer&) = delete;
 
     template <class Open>
     void time(benchmark::State& state, Open&& open) {
@@ -61,6 +67,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     engine::Renderer& renderer_;
+    std::function<void()> previous_;
     Clock::time_point walked_;
     double last_ = 0;
 };
