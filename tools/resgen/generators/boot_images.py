@@ -12,6 +12,7 @@ from resgen.files import read_json
 from resgen.generators import timelines
 from resgen.picture import png, png_of
 from resgen.sheets import named_sheet
+from resgen import stage_buttons
 
 READS = ["tools/layouts/books.json", "tools/layouts/dealcenter.json", "tools/layouts/dealcenter_selection.json",
          "tools/layouts/friend.json", "tools/layouts/friend_info.json", "tools/layouts/friend_selection.json",
@@ -3028,14 +3029,16 @@ def match_road_pictures():
             png(os.path.join(match, name + suffix + ".png"), 80, 70, pixel)
     looks = []
     for state, pressed in (("on", False), ("on_s", True), ("off", False), ("off_s", True)):
-        r = Raster(64, 64)
+        ring = stage_buttons.RING
+        c = ring / 2.0 - 0.5
+        r = Raster(ring, ring)
         on = state.startswith("on")
         colour = (255, 220, 60) if on else (255, 255, 255)
-        for y in range(64):
-            for x in range(64):
-                d = math.hypot(x - 31.5, y - 31.5)
-                dashed = on or (math.atan2(y - 31.5, x - 31.5) * 4 / math.pi) % 1 < 0.6
-                if 27 < d < 31.5 and dashed:
+        for y in range(ring):
+            for x in range(ring):
+                d = math.hypot(x - c, y - c)
+                dashed = on or (math.atan2(y - c, x - c) * 4 / math.pi) % 1 < 0.6
+                if c - 3.5 < d < c and dashed:
                     r.put(x, y, shade(colour, 0.8 if pressed else 1.0))
         looks.append(("sw_%s.png" % state, r))
     road_sheet(os.path.join(match, "mapicon_switch.plist"), looks)
