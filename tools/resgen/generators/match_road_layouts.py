@@ -147,12 +147,13 @@ def match_continents():
 
 
 def match_continents_selection():
-    pics = [sprite("bg_framecontinents_%d" % k, "continents/bg_framecontinents_%d.png" % k, 0, -20, 400, 300,
+    # A continent's picture reaches up over the title band with its name.
+    pics = [sprite("bg_framecontinents_%d" % k, "continents/bg_framecontinents_%d.png" % k, 0, -40, 400, 340,
                    visible=False) for k in range(1, 6)]
     return node("match_continents_selection", children=[
         sprite("bg_framecontinents_setcolor_2", "continents/bg_framecontinents_setcolor_2.png", 0, 0, 420, 440),
-        *pics,
         sprite("bg_framecontinents_setcolor_1", "continents/bg_framecontinents_setcolor_1.png", 0, -190, 380, 40),
+        *pics,
         sprite("bg_framecontinents_lock", "continents/bg_framecontinents_lock.png", 0, -20, 96, 110, visible=False),
         button("bt_main_normal", "continents/bt_main_normal", -130, 175, 116, 52),
         button("bt_main_difficult", "continents/bt_main_difficult", 0, 175, 116, 52),
