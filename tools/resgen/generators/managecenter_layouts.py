@@ -140,7 +140,8 @@ def team_formation_selection():
         node("frame_frameformation_court", 0, -10, children=[
             sprite("bg_frameformation_court", UI + "bg_frameformation_court.png", 0, -100, 210, 230)]),
         node("frame_frameformation_exp", 0, 272, w=162, h=10),
-        node("frame_frameformation_list_content", -100, 14),
+        # A row's position name is centred on the row's origin: far enough in for "RWB" to stay inside.
+        node("frame_frameformation_list_content", -86, 14),
         sprite("frame_frameformation_current", UI + "bg_frame_current.png", 80, -262, 50, 22, visible=False)])])
 
 
@@ -158,7 +159,8 @@ def team_tactical_selection():
         sprite("frame_frametactical_%d" % k, UI + "bg_frametactical_%d.png" % k, 0, -120, 180, 180, visible=False)
         for k in range(1, 5)] + [
         text("font_frametactical_lv", 0, -240, 80),
-        node("frame_frametactical_list_content", -100, 40),
+        # Rows are centred on their plate (150 wide), so the list stands at the tile's middle.
+        node("frame_frametactical_list_content", 0, 40),
         node("frame_frametactical_exp", 0, 160, w=162, h=10),
         sprite("frame_frametactical_current", UI + "bg_frame_current.png", 80, -240, 50, 22, visible=False)])])
 
