@@ -23,10 +23,11 @@
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/ui/books.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 #include "scripts/ui/dealcenter.hpp"
 #include "scripts/ui/friends.hpp"
 #include "scripts/ui/mail.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "scripts/global.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace {
 

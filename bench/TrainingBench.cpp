@@ -22,7 +22,7 @@
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/ui/traincenter/teamertrain.hpp"
 #include "scripts/uiManager.hpp"
 

@@ -36,8 +36,8 @@
 #include "scripts/logic/train.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createShowAward.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 using engine::Value;
 namespace netHelper = velmora::netHelper;

@@ -15,7 +15,7 @@ void tapAnywhere(const engine::Agent::Ptr& agent, std::function<void()> callback
     auto child = parent->newAgent();
     // A stage of its own, drawing nothing, held by the tap until it fires.
     auto stage = engine::Stage2D::create();
-    auto root = ui::registerStage(child, stage)->withShape(std::make_shared<ui::ScreenMask>());
+    auto root = ui::registerStage(child, stage)->withShape(std::make_shared<ui::ScreenMask>())->withCover();
     std::weak_ptr<ui::Node> weakRoot = root;
     std::weak_ptr<engine::Agent> weakChild = child;
     root->catchTap([weakRoot, weakChild, stage, callback](const engine::Node::Ptr&, ui::TouchEvent&) {

@@ -70,7 +70,7 @@ engine::Node::Ptr blocker(const std::shared_ptr<ui::Shape>& shape, bool drags = 
     } else {
         n = s.stage->newNode();
     }
-    auto t = ui::registerNode(s.inputAgent, n)->withShape(shape);
+    auto t = ui::registerNode(s.inputAgent, n)->withShape(shape)->withCover();
     t->catchTap();
     t->catchTouch();
     if (drags) {
@@ -128,289 +128,320 @@ engine::Node::Ptr sheetSprite(const Values& a, int flag) {
     return holder;
 }
 
+// ---- the host's widgets, events and functions ----
+// Pops the host's widget in or out over 0.4 s where it can, else shows or hides it at once.
+void setShown(const Values& a, const std::function<void()>& next, bool shown) {
+    auto& s = state();
+    auto it = s.widgets.find(text(a, 0));
+    if (it != s.widgets.end()) {
+        const Widget& w = it->second;
+        if (const auto& pop = shown ? w.popup : w.popdown) {
+            pop(0.4);
+            s.agent->timeout(0.4, next);
+            return;
+        }
+        if (const auto& set = shown ? w.show : w.hide) set();
+    }
+    next();
+}
+
+void showWidget(const Values& a, const std::function<void()>& next) { setShown(a, next, true); }
+
+void hideWidget(const Values& a, const std::function<void()>& next) { setShown(a, next, false); }
+
+void waitEvent(const Values& a, const std::function<void()>& next) {
+    auto& s = state();
+    auto it = s.events.find(text(a, 0));
+    if (it == s.events.end() || !it->second) return;  // never continues
+    Values expected;
+    for (std::size_t i = 1; i < a.size() && !a[i].isNil(); ++i) expected.push_back(a[i]);
+    auto ev = it->second;
+    auto id = std::make_shared<engine::ListenerId>(0);
+    std::weak_ptr<Event> weak = ev;
+    *id = ev->add([expected, next, id, weak](const Values& got) {
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (i >= got.size() || got[i] != expected[i]) return;
+        if (auto e = weak.lock()) e->remove(*id);
+        next();
+    });
+}
+
+void dispatchEvent(const Values& a, const std::function<void()>& next) {
+    auto& s = state();
+    auto it = s.events.find(text(a, 0));
+    if (it != s.events.end() && it->second) it->second->fire({});
+    next();
+}
+
+void callRegistered(const Values& a, const std::function<void()>& next) {
+    auto& s = state();
+    auto it = s.functions.find(text(a, 0));
+    if (it == s.functions.end() || !it->second) {
+        warning("can not found regist function:" + text(a, 0));
+    } else {
+        it->second(Values(a.begin() + 1, a.end()));
+    }
+    next();
+}
+
+// ---- touches: the tap mask, a hole that lets one area through, a tap anywhere ----
+void maskTaps(const Values& a, const std::function<void()>& next) {
+    removeTapMask();
+    state().tapMask = blocker(std::make_shared<ui::Rect>(num(a, 0, 0), num(a, 1, 0), num(a, 2, 0), num(a, 3, 0)));
+    next();
+}
+
+void maskScreen(const Values&, const std::function<void()>& next) {
+    removeTapMask();
+    state().tapMask = blocker(std::make_shared<ui::ScreenMask>());
+    next();
+}
+
+void unmaskTaps(const Values&, const std::function<void()>& next) {
+    removeTapMask();
+    next();
+}
+
+void waitOperation(const Values& a, const std::function<void()>& next) {
+    auto shape = std::make_shared<ui::Rect>(num(a, 0, 0), num(a, 1, 0), num(a, 2, 0), num(a, 3, 0));
+    shape->setRevert(true);
+    blocker(shape, false);
+    next();
+}
+
+void waitTap(const Values&, const std::function<void()>& next) {
+    auto& s = state();
+    auto n = s.stage->newNode();
+    auto t = ui::registerNode(s.inputAgent, n)->withShape(std::make_shared<ui::ScreenMask>())->withCover();
+    std::weak_ptr<engine::Node> weak = n;
+    t->catchTap([weak, next](const engine::Node::Ptr&, ui::TouchEvent&) {
+        if (auto me = weak.lock()) me->remove();
+        next();
+    });
+}
+
+// ---- pacing ----
+void waitSeconds(const Values& a, const std::function<void()>& next) { state().agent->timeout(num(a, 0, 0), next); }
+
+void finish(const Values&, const std::function<void()>&) { remove(); }
+
+// ---- the spotlight stage: the spotlight, its touch hole, texts, pictures, the drag hint ----
+void spotlightMask(const Values& a, const std::function<void()>& next) {
+    auto& s = state();
+    auto n = spotlight::newSpotLightImage(s.stage, text(a, 0), num(a, 1, 0), num(a, 2, 0));
+    double sx = num(a, 3, 1), sy = num(a, 4, num(a, 3, 1));
+    if (auto p = std::dynamic_pointer_cast<SpotLightImage>(n->presentation())) p->setScale(sx, sy);
+    newSpotlight(n);
+    next();
+}
+
+void spotlightTouchMask(const Values& a, const std::function<void()>& next) {
+    auto& s = state();
+    double x = num(a, 1, 0), y = num(a, 2, 0), w = num(a, 3, -1), h = num(a, 4, -1);
+    auto n = spotlight::newSpotLightImage(s.stage, text(a, 0), x, y);
+    newSpotlight(n);
+    if (w > 0 && h > 0) {
+        double cx = x + num(a, 5, 0), cy = y + num(a, 6, 0);
+        auto outside = std::make_shared<ui::Rect>(cx - w / 2, cy - h / 2, w, h);
+        outside->setRevert(true);
+        blocker(outside, true, n);  // goes with the spotlight
+    } else {
+        warning("illegal image size");
+    }
+    next();
+}
+
+void clearMask(const Values&, const std::function<void()>& next) {
+    clearStage();
+    next();
+}
+
+void showText(const Values& a, const std::function<void()>& next) {
+    auto& s = state();
+    auto font = Font::newWithUri(text(a, 0));
+    auto n = newText(s.stage, font, text(a, 1));
+    n->setPosition(num(a, 2, 0), num(a, 3, 0));
+    if (auto t = std::dynamic_pointer_cast<Text>(n->presentation())) t->setAnchor(num(a, 4, 0), num(a, 5, 0));
+    next();
+}
+
+void showAnimation(const Values& a, const std::function<void()>& next) {
+    sheetSprite(a, 1);
+    next();
+}
+
+void showImage(const Values& a, const std::function<void()>& next) {
+    auto& s = state();
+    auto t = engine::textures::loadNow(scale9::imageUri(text(a, 0)));
+    auto n = s.stage->newNode();
+    n->setPosition(num(a, 1, 0), num(a, 2, 0));
+    n->setPresentation(
+        std::make_shared<engine::ImageRect>(t, engine::Rect{0, 0, double(t->width()), double(t->height())}));
+    next();
+}
+
+void showPlistImage(const Values& a, const std::function<void()>& next) {
+    sheetSprite(a, 0);
+    next();
+}
+
+void dragExample(const Values& a, const std::function<void()>& next) {
+    auto& s = state();
+    auto ani = Animation::newWithPlist(Value(text(a, 0)), Value(12.0), 1);
+    std::string press = text(a, 1), hold = text(a, 2), release = text(a, 3);
+    double x1 = num(a, 4, 0), y1 = num(a, 5, 0), x2 = num(a, 6, 0), y2 = num(a, 7, 0);
+    auto holder = s.stage->newNode();
+    auto sprite = animation::newSpriteWith(s.agent, ani, std::optional<SpriteAction>(SpriteAction(press)));
+    holder->setPresentation(sprite);
+    // The loop: press once (a pass of its frames), hold while moving for 1 s, release once.
+    auto pass = [ani](const std::string& action) {
+        const auto* set = ani->spriteSet()->set(ani->spriteSet()->find(action));
+        double n = set ? static_cast<double>(set->frames.size()) : 1;
+        double delay = set && set->delay > 0 ? set->delay : 1.0 / 12;
+        return std::max(n, 1.0) * delay;
+    };
+    double tPress = pass(press), tRelease = pass(release), cycle = tPress + 1 + tRelease;
+    auto start = std::make_shared<double>(s.agent->time());
+    auto phase = std::make_shared<int>(0);
+    std::weak_ptr<engine::Node> weak = holder;
+    std::weak_ptr<AniSprite> ws = sprite;
+    auto id = std::make_shared<engine::ListenerId>(0);
+    std::weak_ptr<engine::Agent> wa = s.agent;
+    *id = s.agent->enterFrame.add([=](double, double) {
+        auto n = weak.lock();
+        auto ag = wa.lock();
+        if (!n || !n->alive() || !ag) {
+            if (ag) ag->enterFrame.remove(*id);
+            return;
+        }
+        double t = std::fmod(ag->time() - *start, cycle);
+        int p = t < tPress ? 0 : t < tPress + 1 ? 1 : 2;
+        double f = p == 0 ? 0 : p == 1 ? (t - tPress) : 1;
+        n->setPosition(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f);
+        if (p != *phase) {
+            *phase = p;
+            if (auto sp = ws.lock()) sp->change(p == 0 ? press : p == 1 ? hold : release);
+        }
+    });
+    next();
+}
+
+// ---- the host record (game data, camera, money); without one each command logs and goes on ----
+void setInGameData(const Values& a, const std::function<void()>& next) {
+    if (auto d = data())
+        d->setInGameData(arg(a, 0), arg(a, 1));
+    else
+        noHost("setInGameData");
+    next();
+}
+
+void nextGameProcess(const Values&, const std::function<void()>& next) {
+    if (auto d = data()) {
+        Value key("game_process_index");
+        d->setInGameData(key, Value(d->inGameData().get(key).asInt(0) + 1));
+    } else {
+        noHost("nextGameProcess");
+    }
+    next();
+}
+
+void lockCamera(const Values&, const std::function<void()>& next) {
+    if (auto c = camera())
+        c->lockOperation = true;
+    else
+        noHost("lockCamera");
+    next();
+}
+
+void unlockCamera(const Values&, const std::function<void()>& next) {
+    if (auto c = camera())
+        c->lockOperation = false;
+    else
+        noHost("unlockCamera");
+    next();
+}
+
+void unlockFunction(const Values& a, const std::function<void()>& next) {
+    if (auto d = data())
+        d->unlockFunction(arg(a, 0).asInt());
+    else
+        noHost("unlockFunction");
+    next();
+}
+
+void setTowerMaxGrade(const Values& a, const std::function<void()>& next) {
+    if (auto d = data())
+        d->setTowerMaxGrade(arg(a, 0).asInt(), arg(a, 1).asInt());
+    else
+        noHost("setTowerMaxGrade");
+    auto& s = state();
+    if (s.host && s.host->game && s.host->game->getLevel()) {
+        auto level = s.host->game->getLevel();
+        level->evMoneyChanged.fire({Value(level->money)});
+    } else {
+        noHost("setTowerMaxGrade's money event");
+    }
+    next();
+}
+
+void unlockHero(const Values& a, const std::function<void()>& next) {
+    if (auto d = data())
+        d->enableHero(arg(a, 0).asInt());
+    else
+        noHost("unlockHero");
+    next();
+}
+
+void setCurrentHero(const Values& a, const std::function<void()>& next) {
+    if (auto d = data())
+        d->setInGameData(Value("currHeroid"), arg(a, 0));
+    else
+        noHost("setCurrentHero");
+    next();
+}
+
+void saveGame(const Values&, const std::function<void()>& next) {
+    if (auto d = data()) {
+        if (!d->save()) engine::log::print("tutorial: the game data could not be saved to " + d->file());
+    } else {
+        noHost("saveGame");
+    }
+    next();
+}
+
 using Command = void (*)(const Values& args, const std::function<void()>& next);
 
 const std::map<std::string, Command>& table() {
     static const std::map<std::string, Command> t = {
-        {"show",
-         [](const Values& a, const std::function<void()>& next) {
-             auto& s = state();
-             auto it = s.widgets.find(text(a, 0));
-             if (it != s.widgets.end() && it->second.popup) {
-                 it->second.popup(0.4);
-                 s.agent->timeout(0.4, next);
-                 return;
-             }
-             if (it != s.widgets.end() && it->second.show) it->second.show();
-             next();
-         }},
-        {"hide",
-         [](const Values& a, const std::function<void()>& next) {
-             auto& s = state();
-             auto it = s.widgets.find(text(a, 0));
-             if (it != s.widgets.end() && it->second.popdown) {
-                 it->second.popdown(0.4);
-                 s.agent->timeout(0.4, next);
-                 return;
-             }
-             if (it != s.widgets.end() && it->second.hide) it->second.hide();
-             next();
-         }},
-        {"setTapMask",
-         [](const Values& a, const std::function<void()>& next) {
-             removeTapMask();
-             state().tapMask =
-                 blocker(std::make_shared<ui::Rect>(num(a, 0, 0), num(a, 1, 0), num(a, 2, 0), num(a, 3, 0)));
-             next();
-         }},
-        {"setScreenMask",
-         [](const Values&, const std::function<void()>& next) {
-             removeTapMask();
-             state().tapMask = blocker(std::make_shared<ui::ScreenMask>());
-             next();
-         }},
-        {"removeTapMask",
-         [](const Values&, const std::function<void()>& next) {
-             removeTapMask();
-             next();
-         }},
-        {"waitOpration",
-         [](const Values& a, const std::function<void()>& next) {
-             auto shape = std::make_shared<ui::Rect>(num(a, 0, 0), num(a, 1, 0), num(a, 2, 0), num(a, 3, 0));
-             shape->setRevert(true);
-             blocker(shape, false);
-             next();
-         }},
-        {"waitTap",
-         [](const Values&, const std::function<void()>& next) {
-             auto& s = state();
-             auto n = s.stage->newNode();
-             auto t = ui::registerNode(s.inputAgent, n)->withShape(std::make_shared<ui::ScreenMask>());
-             std::weak_ptr<engine::Node> weak = n;
-             t->catchTap([weak, next](const engine::Node::Ptr&, ui::TouchEvent&) {
-                 if (auto me = weak.lock()) me->remove();
-                 next();
-             });
-         }},
-        {"waitEvent",
-         [](const Values& a, const std::function<void()>& next) {
-             auto& s = state();
-             auto it = s.events.find(text(a, 0));
-             if (it == s.events.end() || !it->second) return;  // never continues
-             Values expected;
-             for (std::size_t i = 1; i < a.size() && !a[i].isNil(); ++i) expected.push_back(a[i]);
-             auto ev = it->second;
-             auto id = std::make_shared<engine::ListenerId>(0);
-             std::weak_ptr<Event> weak = ev;
-             *id = ev->add([expected, next, id, weak](const Values& got) {
-                 for (std::size_t i = 0; i < expected.size(); ++i)
-                     if (i >= got.size() || got[i] != expected[i]) return;
-                 if (auto e = weak.lock()) e->remove(*id);
-                 next();
-             });
-         }},
-        {"dispatchEvent",
-         [](const Values& a, const std::function<void()>& next) {
-             auto& s = state();
-             auto it = s.events.find(text(a, 0));
-             if (it != s.events.end() && it->second) it->second->fire({});
-             next();
-         }},
-        {"wait", [](const Values& a, const std::function<void()>& next) { state().agent->timeout(num(a, 0, 0), next); }},
-        {"finish", [](const Values&, const std::function<void()>&) { remove(); }},
-        {"setInGameData",
-         [](const Values& a, const std::function<void()>& next) {
-             if (auto d = data())
-                 d->setInGameData(arg(a, 0), arg(a, 1));
-             else
-                 noHost("setInGameData");
-             next();
-         }},
-        {"nextGameProcess",
-         [](const Values&, const std::function<void()>& next) {
-             if (auto d = data()) {
-                 Value key("game_process_index");
-                 d->setInGameData(key, Value(d->inGameData().get(key).asInt(0) + 1));
-             } else {
-                 noHost("nextGameProcess");
-             }
-             next();
-         }},
-        {"setMask",
-         [](const Values& a, const std::function<void()>& next) {
-             auto& s = state();
-             auto n = spotlight::newSpotLightImage(s.stage, text(a, 0), num(a, 1, 0), num(a, 2, 0));
-             double sx = num(a, 3, 1), sy = num(a, 4, num(a, 3, 1));
-             if (auto p = std::dynamic_pointer_cast<SpotLightImage>(n->presentation())) p->setScale(sx, sy);
-             newSpotlight(n);
-             next();
-         }},
-        {"setTouchMask",
-         [](const Values& a, const std::function<void()>& next) {
-             auto& s = state();
-             double x = num(a, 1, 0), y = num(a, 2, 0), w = num(a, 3, -1), h = num(a, 4, -1);
-             auto n = spotlight::newSpotLightImage(s.stage, text(a, 0), x, y);
-             newSpotlight(n);
-             if (w > 0 && h > 0) {
-                 double cx = x + num(a, 5, 0), cy = y + num(a, 6, 0);
-                 auto outside = std::make_shared<ui::Rect>(cx - w / 2, cy - h / 2, w, h);
-                 outside->setRevert(true);
-                 blocker(outside, true, n);  // goes with the spotlight
-             } else {
-                 warning("illegal image size");
-             }
-             next();
-         }},
-        {"clearMask",
-         [](const Values&, const std::function<void()>& next) {
-             clearStage();
-             next();
-         }},
-        {"showText",
-         [](const Values& a, const std::function<void()>& next) {
-             auto& s = state();
-             auto font = Font::newWithUri(text(a, 0));
-             auto n = newText(s.stage, font, text(a, 1));
-             n->setPosition(num(a, 2, 0), num(a, 3, 0));
-             if (auto t = std::dynamic_pointer_cast<Text>(n->presentation())) t->setAnchor(num(a, 4, 0), num(a, 5, 0));
-             next();
-         }},
-        {"showAnimation",
-         [](const Values& a, const std::function<void()>& next) {
-             sheetSprite(a, 1);
-             next();
-         }},
-        {"showImage",
-         [](const Values& a, const std::function<void()>& next) {
-             auto& s = state();
-             auto t = engine::textures::loadNow(scale9::imageUri(text(a, 0)));
-             auto n = s.stage->newNode();
-             n->setPosition(num(a, 1, 0), num(a, 2, 0));
-             n->setPresentation(
-                 std::make_shared<engine::ImageRect>(t, engine::Rect{0, 0, double(t->width()), double(t->height())}));
-             next();
-         }},
-        {"showPlistImage",
-         [](const Values& a, const std::function<void()>& next) {
-             sheetSprite(a, 0);
-             next();
-         }},
-        {"dragExample",
-         [](const Values& a, const std::function<void()>& next) {
-             auto& s = state();
-             auto ani = Animation::newWithPlist(Value(text(a, 0)), Value(12.0), 1);
-             std::string press = text(a, 1), hold = text(a, 2), release = text(a, 3);
-             double x1 = num(a, 4, 0), y1 = num(a, 5, 0), x2 = num(a, 6, 0), y2 = num(a, 7, 0);
-             auto holder = s.stage->newNode();
-             auto sprite = animation::newSpriteWith(s.agent, ani, std::optional<SpriteAction>(SpriteAction(press)));
-             holder->setPresentation(sprite);
-             // The loop: press once (a pass of its frames), hold while moving for 1 s, release once.
-             auto pass = [ani](const std::string& action) {
-                 const auto* set = ani->spriteSet()->set(ani->spriteSet()->find(action));
-                 double n = set ? static_cast<double>(set->frames.size()) : 1;
-                 double delay = set && set->delay > 0 ? set->delay : 1.0 / 12;
-                 return std::max(n, 1.0) * delay;
-             };
-             double tPress = pass(press), tRelease = pass(release), cycle = tPress + 1 + tRelease;
-             auto start = std::make_shared<double>(s.agent->time());
-             auto phase = std::make_shared<int>(0);
-             std::weak_ptr<engine::Node> weak = holder;
-             std::weak_ptr<AniSprite> ws = sprite;
-             auto id = std::make_shared<engine::ListenerId>(0);
-             std::weak_ptr<engine::Agent> wa = s.agent;
-             *id = s.agent->enterFrame.add([=](double, double) {
-                 auto n = weak.lock();
-                 auto ag = wa.lock();
-                 if (!n || !n->alive() || !ag) {
-                     if (ag) ag->enterFrame.remove(*id);
-                     return;
-                 }
-                 double t = std::fmod(ag->time() - *start, cycle);
-                 int p = t < tPress ? 0 : t < tPress + 1 ? 1 : 2;
-                 double f = p == 0 ? 0 : p == 1 ? (t - tPress) : 1;
-                 n->setPosition(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f);
-                 if (p != *phase) {
-                     *phase = p;
-                     if (auto sp = ws.lock()) sp->change(p == 0 ? press : p == 1 ? hold : release);
-                 }
-             });
-             next();
-         }},
-        {"lockCamera",
-         [](const Values&, const std::function<void()>& next) {
-             if (auto c = camera())
-                 c->lockOperation = true;
-             else
-                 noHost("lockCamera");
-             next();
-         }},
-        {"unlockCamera",
-         [](const Values&, const std::function<void()>& next) {
-             if (auto c = camera())
-                 c->lockOperation = false;
-             else
-                 noHost("unlockCamera");
-             next();
-         }},
-        {"callRegistFunction",
-         [](const Values& a, const std::function<void()>& next) {
-             auto& s = state();
-             auto it = s.functions.find(text(a, 0));
-             if (it == s.functions.end() || !it->second) {
-                 warning("can not found regist function:" + text(a, 0));
-             } else {
-                 it->second(Values(a.begin() + 1, a.end()));
-             }
-             next();
-         }},
-        {"unlockFunction",
-         [](const Values& a, const std::function<void()>& next) {
-             if (auto d = data())
-                 d->unlockFunction(arg(a, 0).asInt());
-             else
-                 noHost("unlockFunction");
-             next();
-         }},
-        {"setTowerMaxGrade",
-         [](const Values& a, const std::function<void()>& next) {
-             if (auto d = data())
-                 d->setTowerMaxGrade(arg(a, 0).asInt(), arg(a, 1).asInt());
-             else
-                 noHost("setTowerMaxGrade");
-             auto& s = state();
-             if (s.host && s.host->game && s.host->game->getLevel()) {
-                 auto level = s.host->game->getLevel();
-                 level->evMoneyChanged.fire({Value(level->money)});
-             } else {
-                 noHost("setTowerMaxGrade's money event");
-             }
-             next();
-         }},
-        {"unlockHero",
-         [](const Values& a, const std::function<void()>& next) {
-             if (auto d = data())
-                 d->enableHero(arg(a, 0).asInt());
-             else
-                 noHost("unlockHero");
-             next();
-         }},
-        {"setCurrentHero",
-         [](const Values& a, const std::function<void()>& next) {
-             if (auto d = data())
-                 d->setInGameData(Value("currHeroid"), arg(a, 0));
-             else
-                 noHost("setCurrentHero");
-             next();
-         }},
-        {"saveGame",
-         [](const Values&, const std::function<void()>& next) {
-             if (auto d = data()) {
-                 if (!d->save()) engine::log::print("tutorial: the game data could not be saved to " + d->file());
-             } else {
-                 noHost("saveGame");
-             }
-             next();
-         }},
+        {"show", showWidget},
+        {"hide", hideWidget},
+        {"setTapMask", maskTaps},
+        {"setScreenMask", maskScreen},
+        {"removeTapMask", unmaskTaps},
+        {"waitOpration", waitOperation},
+        {"waitTap", waitTap},
+        {"waitEvent", waitEvent},
+        {"dispatchEvent", dispatchEvent},
+        {"wait", waitSeconds},
+        {"finish", finish},
+        {"setInGameData", setInGameData},
+        {"nextGameProcess", nextGameProcess},
+        {"setMask", spotlightMask},
+        {"setTouchMask", spotlightTouchMask},
+        {"clearMask", clearMask},
+        {"showText", showText},
+        {"showAnimation", showAnimation},
+        {"showImage", showImage},
+        {"showPlistImage", showPlistImage},
+        {"dragExample", dragExample},
+        {"lockCamera", lockCamera},
+        {"unlockCamera", unlockCamera},
+        {"callRegistFunction", callRegistered},
+        {"unlockFunction", unlockFunction},
+        {"setTowerMaxGrade", setTowerMaxGrade},
+        {"unlockHero", unlockHero},
+        {"setCurrentHero", setCurrentHero},
+        {"saveGame", saveGame},
     };
     return t;
 }

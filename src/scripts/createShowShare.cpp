@@ -10,8 +10,8 @@
 #include "engine/Platform.hpp"
 #include "engine/Renderer.hpp"
 #include "scripts/logic/others.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createShowAward.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 namespace velmora::createShowShare {
 

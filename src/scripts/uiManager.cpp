@@ -6,9 +6,11 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "kilnplugins/gameui/ScreenMask.hpp"
 #include "kilnplugins/kiln_error.hpp"
+#include "kilnplugins/ui/ui.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/ui/soundDispose.hpp"
-#include "scripts/ui/tipbox.hpp"
 #include "scripts/uiEffect/UIEffect.hpp"
 
 namespace velmora::uiManager {
@@ -69,9 +71,11 @@ bool forget(const std::string& name) {
 }  // namespace
 
 // Registers a freshly built instance: the registry entry, the wrapped hide,
-// the name stack and the opener's destroy listener.
+// the name stack and the opener's destroy listener. The screen covers what
+// lies beneath it while it is shown, so the one on top takes every touch.
 struct Opening {
     static void enter(const engine::Agent::Ptr& agent, const std::string& name, const ScreenPtr& screen) {
+        if (screen->rootNode) gameui::coverBeneath(screen->rootNode);
         state().uiRoots[name] = screen;
         screen->hideWrapper_ = [name] {
             engine::log::print("HIDEXXX");
@@ -96,6 +100,8 @@ struct Opening {
 void Screen::hide(const engine::Values& args) {
     if (hideWrapper_) hideWrapper_();
     onHide(args);
+    // Still on the screen while its closing effect plays: nothing of it or beneath it answers until it is gone.
+    if (rootNode) gameui::closeLayer(rootNode);
 }
 
 ScreenRegistrar::ScreenRegistrar(const char* module, ScreenModule fn) { registeredModules()[module] = std::move(fn); }
@@ -220,8 +226,12 @@ void showUI(const engine::Agent::Ptr& agent, const engine::Value& scene, const e
     *waiting = agent->destroyed.add([shown] {
         if (auto o = shown.lock(); o && o == tipbox::current()) tipbox::removetip();
     });
+    // Nothing answers a touch during the wait, a reopening's included, which shows no overlay.
+    std::weak_ptr<ui::Node> gate =
+        ui::registerContent(agent)->withShape(std::make_shared<ui::ScreenMask>())->withCover(ui::Cover::whole);
     std::weak_ptr<engine::Agent> weak = agent;
-    auto build = [weak, scene, name, args, waiting] {
+    auto build = [weak, scene, name, args, waiting, gate] {
+        if (auto g = gate.lock()) g->remove();
         auto agent = weak.lock();
         if (!agent || agent->removed()) return;
         agent->destroyed.remove(*waiting);

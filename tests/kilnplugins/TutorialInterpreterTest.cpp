@@ -7,6 +7,7 @@
 #include "engine/Input.hpp"
 #include "engine/Json.hpp"
 #include "kilnplugins/tutorial.hpp"
+#include "kilnplugins/ui/gestures.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -86,6 +87,26 @@ TEST_F(TutorialInterpreter, MasksAndTapsCatchWhatTheyShould) {
     EXPECT_TRUE(logContains("illegal image size"));
     EXPECT_EQ(tp::index(), 8u);
     EXPECT_EQ(tp::spotlightStage()->children().size(), 1u) << "clearMask leaves the empty spotlight node";
+}
+
+TEST_F(TutorialInterpreter, TheOpeningOfWaitOprationLetsOnlyTheTapsInsideItReachTheHost) {
+    // The host's button, under the opening at (100, 100), and another outside it.
+    auto host = engine::Stage2D::create();
+    int inside = 0, outside = 0;
+    for (auto [x, count] : {std::pair{100.0, &inside}, std::pair{400.0, &outside}}) {
+        auto n = host->newNode();
+        n->setPosition(x, 100);
+        velmora::ui::registerNode(agent, n)
+            ->withShape(velmora::ui::Rect::newWithSize(40, 40))
+            ->catchTap([count](auto&&...) { ++*count; });
+    }
+    run(R"([["waitOpration", 80, 80, 40, 40], ["wait", 10]])");
+    frames(1);
+    tapAt(400, 100);
+    tapAt(300, 300);
+    EXPECT_EQ(outside, 0) << "the catcher takes every tap outside the opening";
+    tapAt(100, 100);
+    EXPECT_EQ(inside, 1) << "the guided tap goes through";
 }
 
 TEST_F(TutorialInterpreter, AnUnknownCommandWarnsAndStopsAndAMissingFunctionOnlyWarns) {

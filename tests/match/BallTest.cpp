@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "kilnplugins/kiln_error.hpp"
 #include "match/MatchFixture.hpp"
@@ -59,6 +60,46 @@ TEST_F(BallTest, EachGoalScoresAtItsOwnBoxEdgeWhateverTheHeight) {
     EXPECT_EQ(ball().getSpeed(), 0);
     EXPECT_FALSE(ball().getDirection());
     EXPECT_TRUE(match.outs.empty());  // after the goal the movement reports nothing more
+}
+
+TEST_F(BallTest, AShotFromASharpAngleScoresWhenItsWayCrossesTheLineBetweenThePosts) {
+    struct Case {
+        Point from, aim;
+        int side;  // the goal's report, 0 for none
+    } cases[] = {
+        // As a whole match's strike (seed 50, debugRole off): one step ends just short of the line,
+        // the next beside the post, and no point of a step lies in the goal.
+        {{1010, 420}, {1500, -92}, 1},
+        {{1010, -420}, {1500, 92}, 1},
+        {{1100, 700}, {1500, -104}, 1},
+        {{1150, -780}, {1500, 104}, 1},
+        {{-1100, -700}, {-1500, 104}, 2},
+        {{-1150, 780}, {-1500, -104}, 2},
+        // Wide of the far post, and from straight in front: as before.
+        {{1010, 420}, {1500, -200}, 0},
+        {{1200, 0}, {1500, 60}, 1},
+    };
+    for (const Case& c : cases) {
+        match.goals.clear();
+        match.outs.clear();
+        ball().setPosition(c.from.x, c.from.y);
+        ball().shootToPos(1500, c.aim.x, c.aim.y);
+        untilStopped();
+        std::ostringstream at;
+        at << "from (" << c.from.x << ", " << c.from.y << ") at (" << c.aim.x << ", " << c.aim.y << ")";
+        if (c.side == 0) {
+            EXPECT_TRUE(match.goals.empty()) << at.str();
+            EXPECT_EQ(match.outs.size(), 1u) << at.str();
+            continue;
+        }
+        ASSERT_EQ(match.goals, std::vector<int>{c.side}) << at.str();
+        EXPECT_TRUE(match.outs.empty()) << at.str();
+        // It rests where its way was last in the goal.
+        const m::Box goal = scene->tables->map_area.box(c.side == 1 ? 102 : 101);
+        EXPECT_TRUE(goal.left <= ball().posX() && ball().posX() <= goal.right && goal.top <= ball().posY() &&
+                    ball().posY() <= goal.bottom)
+            << at.str() << ": (" << ball().posX() << ", " << ball().posY() << ")";
+    }
 }
 
 TEST_F(BallTest, ABallExactlyOnALineIsOutsideAndIsReportedOnce) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 
 #include "match/SceneFixture.hpp"
 #include "scripts/core/Team.hpp"
@@ -22,6 +23,12 @@ protected:
     bool played(const std::string& cutIn) {
         auto& p = cutIns->played;
         return std::find(p.begin(), p.end(), cutIn) != p.end();
+    }
+    // A new match of the fixture, played to the clock step `at` in open play.
+    void freshMatchAt(std::uint64_t at) {
+        freshKickOff();
+        ASSERT_TRUE(
+            until([&] { return match().clockSteps() == at && !match().isGoal && match().state == "init"; }, 400));
     }
     // The last footballer to have held the ball plays for `side`.
     void touchedBy(int side) {
@@ -72,6 +79,71 @@ TEST_F(FlowTest, HalfTimeDueDuringAShotWaitsForItAndThenTakesThePlaceOfTheRestar
     EXPECT_FALSE(played("cutScenes goalkick"));
     EXPECT_TRUE(played("cutScenes halftime"));
     EXPECT_EQ(match().secondHalfRecord, 0);
+}
+
+// Half time begins at the first step past 45:00 and pauses the match: the
+// dribbler who would shoot later in that step, and the passer whose kick
+// would come under the banner, do nothing till the second half kicks off.
+TEST_F(FlowTest, FromTheHalfTimeWhistleToTheKickOffAfterItNobodyActs) {
+    struct Case {
+        const char* what;
+        m::Point at;
+        int state;
+    } cases[] = {{"a dribbler in front of goal", {1380, 0}, Role::Dribbling}, {"a passer", {0, 0}, Role::Pass}};
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(freshMatchAt(1875)) << c.what;
+        stillLife(c.at.x, c.at.y);
+        Role& lw = *match().team1->player("LW");  // with a skill, so that energy counts for him
+        lw.setPosition(c.at.x - 20, c.at.y);
+        lw.energy = 0;
+        lw.changeState(Role::Dribbling);
+        ASSERT_EQ(ball().getMaster(), &lw);
+        if (c.state == Role::Pass) lw.changeState(Role::Pass);
+        std::size_t from = scene().trace.text().size();
+        ASSERT_TRUE(until([&] { return scene().trace.text().find("restart kickoff", from) != std::string::npos; }, 20))
+            << c.what;
+        std::string traced = scene().trace.text().substr(from);
+        std::size_t half = traced.find(" half 2");
+        ASSERT_NE(half, std::string::npos) << c.what;
+        std::istringstream lines(traced.substr(half));
+        for (std::string line; std::getline(lines, line) && line.find(" restart kickoff") == std::string::npos;) {
+            for (const char* act : {" shot ", " strike ", " pass ", " goal "})
+                EXPECT_EQ(line.find(act), std::string::npos) << c.what << ": " << line;
+            if (line.find(" role ") != std::string::npos) {
+                std::string state = line.substr(line.rfind(' ') + 1);
+                EXPECT_TRUE(state == "1" || state == "15") << c.what << ": " << line;
+            }
+        }
+        EXPECT_LT(lw.energy, 20) << c.what << ": no shot's or pass's energy";
+    }
+}
+
+// The clock runs out while a shot flies: the whistle waits until it has
+// ended, so a goal it scores counts, and a shot wide ends the match in place
+// of its restart.
+TEST_F(FlowTest, TheFinalWhistleWaitsForAShotInFlight) {
+    struct Case {
+        double aimY;
+        int goals;
+    } cases[] = {{0, 1}, {500, 0}};
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(freshMatchAt(3745)) << c.aimY;
+        std::vector<std::array<int, 2>> atEnd;
+        match().evMatchEnd.add([&] { atEnd.push_back(match().score); });
+        stillLife(700, 0);
+        m::Team& attacking = match().teamOn(1);
+        auto before = match().score;
+        touchedBy(1);
+        match().addSpecialRecord();
+        ball().shootToPos(1500, 1500, c.aimY);  // about 33 steps to the line
+        ASSERT_TRUE(until([&] { return !atEnd.empty(); }, 20)) << c.aimY;
+        EXPECT_GT(match().clockSteps(), 3750u);
+        EXPECT_LT(match().clockSteps(), 3760u) << "the clock stops at the whistle";
+        ASSERT_EQ(atEnd.size(), 1u);
+        EXPECT_EQ(atEnd[0][0] - before[0], c.goals) << c.aimY;
+        EXPECT_EQ(static_cast<int>(attacking.records.goals.size()), atEnd[0][0]) << c.aimY;
+        EXPECT_FALSE(played("cutScenes goalkick")) << c.aimY;
+    }
 }
 
 TEST_F(FlowTest, AFoulWhileHalfTimeIsDueGivesNothingAndPlayGoesOn) {

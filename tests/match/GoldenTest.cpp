@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -69,18 +70,38 @@ TEST_F(GoldenTest, TheSamplesPlayTheirPinnedMatches) {
         const char* name;
         const char* hash;
     } cases[] = {
-        // 3:1, RW 26:03, CF 38:12, LW 63:00 against 86:12; a goal kick and six kick-offs.
-        {"offlinebattle", m::MatchDebug::desktop(), "desktop", "013a696e79392dbe"},
-        // 4:0, LM 10:40, LW 25:46, RW 38:25, CF 63:11; the opponent never shoots.
-        {"offlinebattle", rolled(), "debugRole off", "16106cadb56c218b"},
+        // 3:1, RW 26:02, CF 38:12, LW 62:03 against 85:19; a goal kick and six kick-offs.
+        {"offlinebattle", m::MatchDebug::desktop(), "desktop", "6a645a0ab361a878"},
+        // 3:0, LM 10:40, LW 25:46, RW 38:29, two rolled shots saved or wide; the opponent never shoots.
+        {"offlinebattle", rolled(), "debugRole off", "6105c03f48fce632"},
         // The desktop match but for its end: no skills, no end cut-in, no report.
-        {"offlinebattle_pvp", m::MatchDebug::desktop(), "decided", "5d567b78fb379aaa"},
+        {"offlinebattle_pvp", m::MatchDebug::desktop(), "decided", "3698bce18d35fa89"},
     };
     for (const Case& c : cases) {
         m::HeadlessResult r = run(c.sample, c.config);
         ASSERT_TRUE(r.balanced) << c.name;
         EXPECT_EQ(hex(r.traceHash), c.hash) << c.name << ": " << summary(r);
     }
+}
+
+// The README quotes what a headless run of the desktop sample prints at its end.
+TEST_F(GoldenTest, TheReadmesSampleLineIsWhatTheHeadlessRunPrints) {
+    std::ifstream in(testsupport::sourceDir() / "README.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string readme = text.str();
+    // The quoted line: "match over: seed N, score A:B, trace" and 16 hex digits.
+    const std::string head = "match over: seed ";
+    auto at = readme.find(head);
+    ASSERT_NE(at, std::string::npos) << "the README quotes no line of a match's end";
+    auto traceAt = readme.find(", trace ", at);
+    ASSERT_NE(traceAt, std::string::npos) << "the README's match line has no trace";
+    std::string quoted = readme.substr(at, traceAt + 8 + 16 - at);
+    std::uint64_t seed = std::stoull(readme.substr(at + head.size()));
+    m::HeadlessResult r = run("offlinebattle", m::MatchDebug::desktop(), seed);
+    std::string printed = "match over: seed " + std::to_string(seed) + ", score " + std::to_string(r.score.first) +
+                          ":" + std::to_string(r.score.second) + ", trace " + hex(r.traceHash);
+    EXPECT_EQ(quoted, printed);
 }
 
 TEST_F(GoldenTest, TheSameSeedInputConfigurationPolicyAndFrameLengthRepeatTheMatch) {

@@ -1,7 +1,8 @@
 // Whole headless matches over many seeds, in both configurations and with
 // the skill policies never and always, checked step by step against what
-// must hold in any match. Thousands of seeds run in the benchmark program;
-// here a few hundred keep the suite quick.
+// must hold in any match, and skips made during play and during goals'
+// cut-ins. Thousands of seeds run in the benchmark program
+// (bench/MatchPropertyBench.cpp); here a few hundred keep the suite quick.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "match/InputRecord.hpp"
+#include "match/MatchProperties.hpp"
 #include "match/Samples.hpp"
 #include "scripts/core/Ball.hpp"
 #include "scripts/core/headlessMatch.hpp"
@@ -23,6 +24,7 @@ using m::Ball;
 using m::Role;
 
 constexpr int kSeedsPerRun = 20;
+constexpr int kSkipSeedsPerRun = 10;
 constexpr double kFootballerMargin = 500;  // a goalkeeper's missed dive can carry him far behind his line
 // A ball is found outside within one step of a line and still moves that step: two steps of a shot.
 constexpr double kBallMargin = 2 * 1500 * 0.016;
@@ -45,9 +47,7 @@ bool finite(double v) { return std::isfinite(v); }
 std::string PropertyTest::play(std::uint64_t seed) {
     const Params& p = GetParam();
     // Both samples' teams play, and the fixture's 433 against 442 with skills on several footballers.
-    m::MatchInput in =
-        seed % 3 == 0 ? m::readMatchInput(matchtest::inputRecord()) : matchtest::sampleInput("offlinebattle");
-    if (seed % 3 == 1) in.enemys.power = 400;  // a toss decides
+    m::MatchInput in = matchtest::propertyInput(seed);
     m::MatchDebug config = m::MatchDebug::desktop();
     config.debugRole = p.debugRole;
     std::ostringstream fault;
@@ -155,6 +155,10 @@ std::string PropertyTest::play(std::uint64_t seed) {
         int winner = r.result[0] == "win" ? 0 : 1;
         if (score[1 - winner] > std::max(0, score[winner] - 1)) fail("the fixed loser scored too much");
     }
+    // Steered strikes, the fixed winner, the half-time banner.
+    matchtest::PropertyTally tally;
+    matchtest::checkTrace(seed, r, tally);
+    if (tally.faultCount()) fail(tally.faults.front());
     return fault.str();
 }
 
@@ -165,6 +169,19 @@ TEST_P(PropertyTest, WholeMatchesKeepEveryInvariant) {
         std::string fault = play(seed);
         EXPECT_EQ(fault, "") << (p.debugRole ? "desktop" : "debugRole off") << (p.always ? ", always" : ", never");
     }
+}
+
+TEST_P(PropertyTest, SkipsInPlayAndDuringGoalCutInsLeaveEntriesEqualToGoalsAndTheWinnerAhead) {
+    const Params& p = GetParam();
+    m::MatchDebug config = m::MatchDebug::desktop();
+    config.debugRole = p.debugRole;
+    matchtest::PropertyTally tally;
+    for (int i = 0; i < kSkipSeedsPerRun; ++i) {
+        auto seed = static_cast<std::uint64_t>(1000 * p.chunk + i + 1);
+        matchtest::checkSkip(seed, config, p.always ? m::SkillPolicy::always() : m::SkillPolicy::never(), tally);
+    }
+    EXPECT_EQ(tally.faultCount(), 0) << matchtest::describe(tally);
+    EXPECT_GT(tally.skipsInGoalCutIn, 0) << matchtest::describe(tally);
 }
 
 std::vector<Params> allParams() {
@@ -180,6 +197,38 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PropertyTest, ::testing::ValuesIn(allParams()),
                              return std::string(i.param.debugRole ? "Desktop" : "Rolled") +
                                     (i.param.always ? "Always" : "Never") + std::to_string(i.param.chunk);
                          });
+
+// Whole matches in which each fault was first seen: a strike decided as a
+// goal turned into a goal kick (seed 50, debugRole off: from a sharp angle
+// near a post), a strike under the half-time banner (seed 46, desktop), a
+// skip during a goal's cut-in that left three scorers beside two goals
+// (seed 2, desktop).
+class FaultSeedsTest : public testsupport::EngineFixture {};
+
+TEST_F(FaultSeedsTest, TheMatchesThatShowedTheFaultsNowPlaySoundly) {
+    struct Case {
+        std::uint64_t seed;
+        bool debugRole;
+        bool skip;
+    } cases[] = {{50, false, false}, {46, true, false}, {2, true, true}};
+    for (const Case& c : cases) {
+        m::MatchDebug config = m::MatchDebug::desktop();
+        config.debugRole = c.debugRole;
+        matchtest::PropertyTally tally;
+        if (c.skip) {
+            matchtest::checkSkip(c.seed, config, m::SkillPolicy::never(), tally);
+            EXPECT_EQ(tally.skipsInGoalCutIn, 1) << c.seed;
+        } else {
+            m::MatchInput in = matchtest::propertyInput(c.seed);
+            m::HeadlessOptions o;
+            o.keepTraceText = true;
+            matchtest::checkTrace(c.seed, m::runHeadlessMatch(in, c.seed, config, m::SkillPolicy::never(), 1.0 / 60, o),
+                                  tally);
+            EXPECT_GT(tally.steeredStrikes, 0) << c.seed;
+        }
+        EXPECT_EQ(tally.faultCount(), 0) << matchtest::describe(tally);
+    }
+}
 
 // The skip's completion at the end of whole matches: the winner strictly ahead, nobody loses a goal.
 class SkipPropertyTest : public testsupport::EngineFixture {};

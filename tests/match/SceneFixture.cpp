@@ -33,6 +33,13 @@ void SceneFixture::kickOff() {
     ASSERT_TRUE(until([this] { return !scene().rtAgent->paused() && scene().ball->getState() != m::Ball::Dead; }, 10));
 }
 
+void SceneFixture::freshKickOff() {
+    if (root) root->remove();
+    root.reset();
+    enterFixture();
+    kickOff();
+}
+
 void SceneFixture::steps(int n) {
     auto target = scene().steps.steps() + static_cast<std::uint64_t>(n);
     while (scene().steps.steps() < target) frames(1, 0.008);

@@ -32,6 +32,8 @@ protected:
     }
     // Frames until the first round has started.
     void kickOff();
+    // The scene entered before, if any, left; the fixture entered afresh and played to its kick-off.
+    void freshKickOff();
     // Exactly n more fixed steps, in frames of half a step.
     void steps(int n);
     // Frames of half a step until the condition holds; false after `seconds` of them.

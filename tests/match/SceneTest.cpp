@@ -255,3 +255,68 @@ TEST_F(SceneTest, TheSkipCompletesAScoreTheFixedWinnerLeadsAndMakesUpTheMissingG
 }
 
 }  // namespace
+
+// A goal's entry comes with the goal, its point when its cut-in ends: a skip
+// between the two counts that goal, whichever side scored it.
+TEST_F(SceneTest, ASkipDuringAGoalsCutInCountsThatGoalSoEntriesEqualGoals) {
+    struct Case {
+        int player, opponent;  // before the goal
+        bool playerScores;
+        bool secondHalf;
+    } cases[] = {
+        {0, 0, false, false},  // the fixed loser's goal at 0:0, which the winner's made-up lead leaves standing
+        {1, 1, false, false}, {1, 0, true, false}, {2, 0, false, true}, {0, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        freshKickOff();
+        scene().result = {"win", "lose"};
+        if (c.secondHalf) std::swap(match().team1, match().team2);
+        int side = match().playerSide();
+        match().score[side - 1] = c.player;
+        match().score[2 - side] = c.opponent;
+        playerTeam().records.goals.assign(static_cast<std::size_t>(c.player), {"阿力", "10:00"});
+        opponentTeam().records.goals.assign(static_cast<std::size_t>(c.opponent), {"x", "20:00"});
+        match().goal(c.playerScores ? side : 3 - side);
+        ASSERT_EQ(match().score[0] + match().score[1], c.player + c.opponent) << "the cut-in runs";
+        auto records = m::completeScore(match(), scene());
+        int p = *records[0].score, o = *records[1].score;
+        EXPECT_EQ(records[0].goals.size(), static_cast<std::size_t>(p)) << c.player << ":" << c.opponent;
+        EXPECT_EQ(records[1].goals.size(), static_cast<std::size_t>(o)) << c.player << ":" << c.opponent;
+        EXPECT_GT(p, o);
+        EXPECT_GE(o, c.opponent + (c.playerScores ? 0 : 1));
+        EXPECT_GE(p, c.player + (c.playerScores ? 1 : 0));
+        // As the skip does, play stops; the cut-in's end adds nothing to the completed score.
+        match().halt();
+        auto completed = match().score;
+        advance(5);
+        EXPECT_EQ(match().score, completed);
+    }
+}
+
+// The skip stops play for good, also when a cut-in or the half-time banner
+// under way would resume it at its end: no step, goal, score or end follows.
+TEST_F(SceneTest, AfterASkipNothingPlaysOnWhateverCutInWasUnderWay) {
+    for (const std::string what : {"throwin", "goalkick", "halftime", "goal"}) {
+        freshKickOff();
+        stillLife(0, 0);
+        bool ended = false;
+        match().evMatchEnd.add([&] { ended = true; });
+        if (what == "throwin") match().outField(200, 1000);
+        if (what == "goalkick") match().goalKick(1);
+        if (what == "halftime") match().changeToSecondHalf();
+        if (what == "goal") match().goal(1);
+        frames(2);
+        auto records = m::completeScore(match(), scene());
+        match().halt();
+        auto clock = match().clockSteps();
+        auto score = match().score;
+        auto trace = scene().trace.entries();
+        advance(8);
+        EXPECT_EQ(match().clockSteps(), clock) << what;
+        EXPECT_EQ(match().score, score) << what;
+        EXPECT_EQ(scene().trace.entries(), trace) << what;
+        EXPECT_FALSE(ended) << what;
+        EXPECT_FALSE(ball().visible()) << what;
+        EXPECT_TRUE(match().isEnded()) << what;
+    }
+}

@@ -47,6 +47,31 @@ TEST_F(StepOrderTest, PhasesRunInTheirOrderWhateverTheOrderOfMakingAndInstalling
               (std::vector<std::string>{"clock", "ball", "footballer made first", "footballer made later", "energy"}));
 }
 
+TEST_F(StepOrderTest, AHoldStopsTheRestOfItsStepAndEveryStepUntilItsRelease) {
+    auto clock = order->slot(Phase::Clock);
+    auto ball = order->slot(Phase::Ball);
+    auto energy = order->slot(Phase::Energy);
+    bool holdNow = true;
+    clock.install([&](double, double) {
+        trace.push_back("clock");
+        if (holdNow) order->hold();  // as half time begins, from the clock
+        holdNow = false;
+    });
+    ball.install([&](double, double) { trace.push_back("ball"); });
+    energy.install([&](double, double) { trace.push_back("energy"); });
+    step();
+    EXPECT_EQ(trace, std::vector<std::string>{"clock"});
+    EXPECT_TRUE(order->held());
+    auto begun = order->steps();
+    step();
+    step();
+    EXPECT_EQ(trace, std::vector<std::string>{"clock"});
+    EXPECT_EQ(order->steps(), begun + 2);  // the agent's steps still count
+    order->release();
+    step();
+    EXPECT_EQ(trace, (std::vector<std::string>{"clock", "clock", "ball", "energy"}));
+}
+
 TEST_F(StepOrderTest, ListenersInstalledDuringAStepFirstRunAtTheNext) {
     auto early = order->slot(Phase::Ball);
     auto late = order->slot(Phase::Footballers);

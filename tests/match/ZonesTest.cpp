@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "match/MatchFixture.hpp"
 
 namespace {
@@ -25,6 +27,36 @@ TEST_F(ZonesTest, ThePitchGoalAndAreaBoxesAreAsGiven) {
         EXPECT_EQ(zones().box(c.id), c.box) << c.id;
     }
     EXPECT_EQ(zones().boxes.size(), 45u);
+}
+
+TEST_F(ZonesTest, AWayCrossesABoxWhenSomePointOfItLiesStrictlyInside) {
+    const Box goal = zones().box(102);  // 1500 < x < 1565, -105 < y < 105
+    struct Case {
+        m::Point a, b;
+        std::optional<double> leaves;  // the share of the way at which it is last inside
+    } cases[] = {
+        {{1490, 0}, {1510, 0}, 1.0},                                              // ends inside
+        {{1490, 0}, {1590, 0}, 0.75},                                             // through and out of the back
+        {{1497.77, -89.67}, {1513.67, -106.3}, (105 - 89.67) / (106.3 - 89.67)},  // out through the side edge
+        {{1490, -110}, {1510, -110}, std::nullopt},                               // beside the post
+        {{1490, -95}, {1510, -115}, std::nullopt},                                // through the post's corner alone
+        {{1490, 105}, {1530, 105}, std::nullopt},                                 // along the side edge
+        {{1490, 0}, {1500, 0}, std::nullopt},                                     // up to the line
+        {{1510, 0}, {1510, 0}, 1.0},                                              // no way: its point, inside
+        {{1490, 0}, {1490, 0}, std::nullopt},                                     // no way: its point, outside
+        {{1520, 300}, {1520, -300}, 405.0 / 600},                                 // across, along y alone
+    };
+    for (const Case& c : cases) {
+        std::optional<double> got = goal.crossedStrictly(c.a, c.b);
+        ASSERT_EQ(got.has_value(), c.leaves.has_value()) << c.a.x << ", " << c.a.y << " to " << c.b.x << ", " << c.b.y;
+        if (got) {
+            EXPECT_NEAR(*got, *c.leaves, 1e-12);
+        }
+        // A way of no length is its point, on either test.
+        if (c.a == c.b) {
+            EXPECT_EQ(got.has_value(), goal.holdsStrictly(c.a.x, c.a.y));
+        }
+    }
 }
 
 TEST_F(ZonesTest, TheGridCutsThePitchIntoSixColumnsAndSixRows) {

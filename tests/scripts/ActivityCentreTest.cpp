@@ -12,7 +12,7 @@
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/activitycenter/activity.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace {
 
@@ -169,7 +169,7 @@ TEST_F(ActivityCentreTest, TheGuideHooksActOnTheStepsTabAndRow) {
     auto s = openCentre({Value(3)});
     auto r = run(R"([["guideLevelActivityReward", 1]])");
     ASSERT_TRUE(r);
-    touch(s->member("bt_activity_close")->getNode());
+    tap(s->member("bt_activity_close")->getNode());
     advance(1);
     EXPECT_TRUE(s->shownNow()) << "the close button is refused";
     EXPECT_EQ(r->currentOp(), "guideLevelActivityReward") << "it waits for the claim tap";
@@ -207,7 +207,7 @@ TEST_F(ActivityCentreTest, TheGuideHooksActOnTheStepsTabAndRow) {
         EXPECT_NE(r->stopReason().find(c.reason), std::string::npos) << r->stopReason();
         EXPECT_EQ(s->currentTab, 4) << "nothing is selected";
     }
-    touch(s->member("bt_activity_close")->getNode());
+    tap(s->member("bt_activity_close")->getNode());
     EXPECT_FALSE(s->shownNow()) << "no restriction is left behind";
 }
 

@@ -10,8 +10,8 @@
 #include "scripts/logic/initCardPrototype.hpp"
 #include "scripts/ui/books.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/roledetail.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "scripts/guide/guide.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/support/functions.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 
 namespace {
 
@@ -134,7 +134,7 @@ TEST_F(ArenaScreen, AChallengeReplyOpensTheVersusScreenAndSettlesTheTryAtOnce) {
         EXPECT_EQ(versusShows(), shown + (c.opens ? 1 : 0));
         EXPECT_EQ(velmora::component::textIn(s->layout, "font_arena_rank"), c.rank);
         EXPECT_EQ(velmora::component::textIn(s->layout, "font_arena_remainder"), c.tries);
-        EXPECT_EQ(velmora::userInfo::getArenaRest(), Value(std::stod(c.tries)));
+        EXPECT_EQ(velmora::userInfo::getArenaRest(), std::stoll(c.tries));
         if (!c.opens) continue;
         const auto& args = velmora::standIns::shows().back().args;
         ASSERT_GE(args.size(), 4u);
@@ -166,7 +166,7 @@ TEST_F(ArenaScreen, TheCoolDownResumesAcrossAReopeningAndHoldsTheRefreshButton) 
     int lists = requests("arena.getlist"), ranks = requests("arena.getrank");
     clock = 5000;
     s->press("bt_arena_update");
-    EXPECT_EQ(velmora::userInfo::getArenaRefreshLastTime(), Value(5000));
+    EXPECT_EQ(velmora::userInfo::getArenaRefreshLastTime(), 5000);
     EXPECT_FALSE(s->updateEnabled());
     EXPECT_EQ(requests("arena.getlist"), lists + 1) << "the opponents are asked for again";
     EXPECT_EQ(requests("arena.getrank"), ranks + 1);
@@ -253,7 +253,7 @@ TEST_F(ArenaScreen, PurchasesOfTriesRefuseOrAskAndShowTheNewCount) {
     EXPECT_NE(all.find("次挑战次数?"), std::string::npos) << all;
     EXPECT_NE(all.find("（今日已购买0/"), std::string::npos) << all;
     shown[0]->press("bt_confirm_arena_add_yes");
-    ASSERT_TRUE(runUntil([&] { return velmora::userInfo::getArenaRest() == Value(5); }));
+    ASSERT_TRUE(runUntil([&] { return velmora::userInfo::getArenaRest() == 5; }));
     EXPECT_EQ(velmora::component::textIn(s->layout, "font_arena_remainder"), "5");
     EXPECT_EQ(requests("arena.buy"), 1);
 }

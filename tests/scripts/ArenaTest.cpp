@@ -8,7 +8,7 @@
 #include "ClubFixture.hpp"
 #include "scripts/logic/arena.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 namespace {
 
@@ -142,17 +142,17 @@ TEST_F(ArenaTest, AConfirmedPurchaseAppliesItsReplyAndAFailedOneNothing) {
     account(0, 1, 100, 0);
     int done = 0;
     // The challenges are added before the crystals go, the purchase counted after.
-    std::vector<Value> atCrystals;
+    std::vector<long long> atCrystals;
     userInfo::evChangeCrystal().add([&] { atCrystals = {userInfo::getArenaRest(), userInfo::getArenaBuyTimes()}; });
     arena::buyChallengeTime([&] { ++done; });
     ASSERT_EQ(createConfirm::showing().size(), 1u);
     EXPECT_EQ(createConfirm::showing()[0]->record().get("cost"), Value(40));
     EXPECT_TRUE(createConfirm::showing()[0]->press("bt_confirm_arena_add_yes"));
     ASSERT_TRUE(runUntil([&] { return done > 0; }));
-    EXPECT_EQ(userInfo::getArenaRest(), Value(5));
+    EXPECT_EQ(userInfo::getArenaRest(), 5);
     EXPECT_EQ(userInfo::getCrystal(), 80);
-    EXPECT_EQ(userInfo::getArenaBuyTimes(), Value(2));
-    EXPECT_EQ(atCrystals, (std::vector<Value>{5, 1}));
+    EXPECT_EQ(userInfo::getArenaBuyTimes(), 2);
+    EXPECT_EQ(atCrystals, (std::vector<long long>{5, 1}));
     auto spent = sentOf("event_13");
     ASSERT_EQ(spent.size(), 1u);
     EXPECT_EQ(spent[0].value, Value(-20));
@@ -166,8 +166,8 @@ TEST_F(ArenaTest, AConfirmedPurchaseAppliesItsReplyAndAFailedOneNothing) {
     advance(0.5);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(userInfo::getCrystal(), 100);
-    EXPECT_EQ(userInfo::getArenaRest(), Value(0));
-    EXPECT_EQ(userInfo::getArenaBuyTimes(), Value(2));
+    EXPECT_EQ(userInfo::getArenaRest(), 0);
+    EXPECT_EQ(userInfo::getArenaBuyTimes(), 2);
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ class BestLineUpOwned : public clubtest::ClubTest {};
 
 TEST_F(BestLineUpOwned, ReadsTheOwnedCardsAndTheLimitAtEveryCall) {
     ASSERT_FALSE(settle([](auto cb) { velmora::cards::updateCardList(cb); }));
-    double limit = velmora::userInfo::getLeaderShip().asNumber(0);
+    double limit = velmora::userInfo::getLeaderShip();
     ASSERT_GT(limit, 11);
     bool once = false, change = false;
     tff::Result a;
@@ -172,7 +172,7 @@ TEST_F(BestLineUpOwned, ReadsTheOwnedCardsAndTheLimitAtEveryCall) {
 
     // Level 0 has no leadership: the same call now places nobody.
     velmora::userInfo::setLV(-static_cast<double>(velmora::userInfo::getLV()));
-    ASSERT_LE(velmora::userInfo::getLeaderShip().asNumber(0), 11);
+    ASSERT_LE(velmora::userInfo::getLeaderShip(), 11);
     tff::onceForm(433, [&](bool changed, const tff::Result&) { once = changed; });
     EXPECT_FALSE(once) << "the limit is read at every call";
 }

@@ -5,8 +5,8 @@
 #include "engine/Sprite.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/gameui/ccb_converter.hpp"
-#include "scripts/ui/alert.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/alert.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace {
 

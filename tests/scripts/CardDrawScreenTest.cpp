@@ -9,8 +9,8 @@
 #include "kilnplugins/gameui/Button3State.hpp"
 #include "scripts/logic/item.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/managecenter/teamMember.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 #include "scripts/ui/socialCommon.hpp"
 #include "scripts/uiManager.hpp"
 

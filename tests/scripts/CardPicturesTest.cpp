@@ -9,7 +9,8 @@
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/globals.hpp"
 #include "scripts/logic/cards.hpp"
-#include "scripts/ui/loadingSmaCardRes.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
+#include "scripts/ui/component/loadingSmaCardRes.hpp"
 #include "support/GoldenImage.hpp"
 #include "support/RenderFixture.hpp"
 

@@ -1,58 +1,41 @@
 #pragma once
-// The card and social screens against the scripted server: logged in with
-// tests/fixtures/club.json and cardsocial.json over it (an account of level
-// 10 with 100 crystals and its free-draw times, the contracts, a ten-card
-// draw, friends and a mailbox), sounds recorded, the device clock fixed, the
-// friends' records answered per user id.
+// The card and social screens against the scripted server: the screen
+// fixture, logged in with tests/fixtures/club.json and cardsocial.json over
+// it (an account of level 10 with 100 crystals and its free-draw times, the
+// contracts, a ten-card draw, friends and a mailbox), the device clock fixed,
+// the friends' records answered per user id.
 
-#include <iostream>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "ClubFixture.hpp"
-#include "engine/Audio.hpp"
-#include "engine/Input.hpp"
 #include "kilnplugins/director.hpp"
-#include "kilnplugins/ttffont.hpp"
-#include "scripts/global.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/dealcenter.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
+#include "support/ScreenFixture.hpp"
 
 namespace cardsocial {
 
 inline constexpr double kNow = 1000000;
 
-class CardSocialTest : public clubtest::ClubTest {
+class CardSocialTest : public testsupport::ScreenFixture<clubtest::ClubTest> {
 protected:
     void SetUp() override {
-        ClubTest::SetUp();
+        ScreenFixture::SetUp();
         server().loadScript(fixture("cardsocial.json"));
         server().answer("user.gettarinfo", [](const testsupport::FakeGameServer::Request& req) {
             engine::Value id = req.body.get("userid");
             return clubtest::json(R"({"retval": {"teamname": "队)" + id.toString() + R"(", "lv": 5, "resId": 2}})");
         });
-        sound = std::make_shared<engine::audio::NullBackend>();
-        engine::audio::useBackend(sound);
-        velmora::global::load();
-        velmora::sysfonts::load();
         velmora::uiDealcenter::setDeviceClock([] { return kNow; });
         velmora::userInfo::clear();
         bool loaded = false;
         velmora::userInfo::updateUserInfo([&](const velmora::Error&) { loaded = true; });
         ASSERT_TRUE(runUntil([&] { return loaded; }));
         agent = eng().root()->newAgent();
-    }
-    void TearDown() override {
-        if (HasFailure())
-            for (const auto& l : logLines()) std::cerr << "log: " << l << "\n";
-        velmora::tipbox::unlockUI();
-        engine::audio::useBackend(nullptr);
-        ClubTest::TearDown();
     }
     // The tutorial's marks fetched: with 502 a draw asks first.
     void markGuides() {
@@ -65,21 +48,10 @@ protected:
         for (const auto& c : sound->calls()) n += c.rfind("sound.play ", 0) == 0 && c.find(part) != std::string::npos;
         return n;
     }
-    void tap(const engine::Node::Ptr& n) {
-        auto at = n->stage()->worldToScreen(n->localToStage({0, 0}));
-        engine::input::injectTouch(1, engine::input::TouchPhase::Began, at.x, at.y);
-        frames(1);
-        engine::input::injectTouch(1, engine::input::TouchPhase::Ended, at.x, at.y);
-        frames(1);
-    }
-    void dumpLog() const {
-        for (const auto& l : logLines()) std::cerr << "log: " << l << "\n";
-    }
     // Frames until the server has answered what is in flight.
     void settleRequests(int frameCount = 30) {
         runUntil([] { return false; }, frameCount);
     }
-    std::shared_ptr<engine::audio::NullBackend> sound;
     engine::Agent::Ptr agent;
 };
 

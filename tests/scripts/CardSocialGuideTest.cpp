@@ -39,6 +39,11 @@ TEST_F(CardSocialGuide, TheDrawStepWaitsForItsMachineAndASecondAskStopsTheGuideC
     EXPECT_FALSE(r->stopReason().empty());
     settleRequests(120);
     EXPECT_EQ(server().count("card.lottery"), 1) << "the waited tap drew";
+    // The result takes every touch until the player leaves it.
+    ASSERT_TRUE(s->presenter && !s->presenter->results().empty());
+    advance(5);
+    velmora::component::fireTap(s->presenter->results().back()->layout.selectors, "bt_dealcenter_close");
+    advance(1);
     tap(s->tiles[0]->drawButton()->getNode());
     settleRequests(120);
     EXPECT_EQ(server().count("card.lottery"), 2) << "no restriction left behind";

@@ -13,7 +13,7 @@
 #include "scripts/ui/component/CreateOneGift.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/component/cardSubWidgets.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace {
 

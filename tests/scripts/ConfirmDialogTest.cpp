@@ -7,7 +7,7 @@
 #include "kilnplugins/kiln_error.hpp"
 #include "launcher/sessionLinks.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {

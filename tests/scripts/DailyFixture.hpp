@@ -1,8 +1,9 @@
 #pragma once
-// The daily screens against the scripted game server: logged in with the
-// account of tests/fixtures/club.json and the daily replies of
-// tests/fixtures/daily.json, the time zone set to UTC, and a helper to open
-// a screen by its name as the hub does.
+// The daily screens against the scripted game server: the screen fixture
+// (without the system fonts), logged in with the account of
+// tests/fixtures/club.json and the daily replies of tests/fixtures/daily.json,
+// the time zone set to UTC, and a helper to open a screen by its name as the
+// hub does.
 
 #include <cstdlib>
 #include <ctime>
@@ -11,23 +12,22 @@
 
 #include "ClubFixture.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Input.hpp"
-#include "scripts/global.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createShowAward.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/uiManager.hpp"
+#include "support/ScreenFixture.hpp"
 
 namespace dailytest {
 
 using engine::Value;
 
-class DailyTest : public clubtest::ClubTest {
+class DailyTest : public testsupport::ScreenFixture<clubtest::ClubTest> {
 protected:
+    DailyTest() { systemFonts = false; }
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
-        ClubTest::SetUp();
-        velmora::global::load();
+        ScreenFixture::SetUp();
         server().loadScript(fixture("daily.json"));
         agent = eng().root()->newAgent();
     }
@@ -39,14 +39,6 @@ protected:
         EXPECT_TRUE(typed) << name;
         if (typed) typed->show(args);
         return typed;
-    }
-    // A real touch, down and up at the node's origin, a frame each.
-    void touch(const engine::Node::Ptr& n) {
-        auto at = n->stage()->worldToScreen(n->localToStage({0, 0}));
-        engine::input::injectTouch(1, engine::input::TouchPhase::Began, at.x, at.y);
-        frames(1);
-        engine::input::injectTouch(1, engine::input::TouchPhase::Ended, at.x, at.y);
-        frames(1);
     }
     // Lets the replies in flight arrive.
     void settleReplies() { frames(40); }

@@ -13,9 +13,9 @@
 #include "scripts/ui/component/CreateTopTips.hpp"
 #include "scripts/ui/dailyQuest.hpp"
 #include "scripts/ui/dailySign.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/lottery.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "support/SameValue.hpp"
 
 namespace {
@@ -311,7 +311,7 @@ TEST_F(LotteryTest, TouchesAreRefusedFromTheSpinToTheReveal) {
     // The close button cannot be reached by a touch meanwhile.
     for (int k = 0; k < 3; ++k) {
         advance(1);
-        touch(s->member("bt_lottery_close")->getNode());
+        tap(s->member("bt_lottery_close")->getNode());
         EXPECT_TRUE(s->shownNow()) << k;
     }
     s->press("bt_lottery_bt");

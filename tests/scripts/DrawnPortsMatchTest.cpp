@@ -94,7 +94,7 @@ protected:
 
 TEST_F(DrawnPortsMatch, TheDrawnPortsPlayTheHeadlessMatch) {
     // The golden match, and one in which the player is asked for a skill (and lets the button run out).
-    for (std::uint64_t seed : {5, 2}) {
+    for (std::uint64_t seed : {5, 1}) {
         prompt.reset();
         m::HeadlessResult timed = play(seed, false);
         m::HeadlessResult shown = play(seed, true);
@@ -104,7 +104,7 @@ TEST_F(DrawnPortsMatch, TheDrawnPortsPlayTheHeadlessMatch) {
         EXPECT_EQ(shown.steps, timed.steps) << seed;
         EXPECT_EQ(shown.score, timed.score) << seed;
         EXPECT_EQ(watch->goals, shown.score.first + shown.score.second) << seed;
-        if (seed == 2) {
+        if (seed == 1) {
             EXPECT_GT(timed.prompts, 0) << "the button must be tried";
             EXPECT_TRUE(prompt && prompt->button()) << "the button answered the prompt";
         }

@@ -19,11 +19,11 @@
 #include "kilnplugins/animation.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/level1.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/match/countryFriendlyMatch.hpp"
 #include "scripts/ui/match/fameChallenge.hpp"
 #include "scripts/ui/match/matchLeve2.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 
 namespace {
 

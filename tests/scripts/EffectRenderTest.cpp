@@ -18,6 +18,7 @@
 #include "scripts/actions/trainEndStarsAction.hpp"
 #include "scripts/global.hpp"
 #include "scripts/logic/cards.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 #include "support/BackendRenderFixture.hpp"
 #include "support/GoldenImage.hpp"
 

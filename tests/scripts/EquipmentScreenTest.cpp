@@ -7,7 +7,7 @@
 #include "scripts/actions/upgradeActions.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/equip.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/ui/traincenter/teamerequipment.hpp"
 
 namespace {

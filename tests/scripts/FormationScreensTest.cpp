@@ -2,9 +2,9 @@
 
 #include "ManageFixture.hpp"
 #include "scripts/logic/tactics.hpp"
-#include "scripts/ui/alert.hpp"
 #include "scripts/ui/managecenter/formSelectors.hpp"
 #include "scripts/ui/managecenter/teamform.hpp"
+#include "scripts/ui/shared/alert.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {

@@ -235,7 +235,7 @@ TEST_F(FormationTest, TheWorkedLineUpHasThePowerAndLeadershipItSays) {
     auto got = formation::getFightAndLeader();
     EXPECT_EQ(got.power, 100);
     EXPECT_EQ(got.lead, 46);
-    EXPECT_EQ(formation::diffLeader(), userInfo::getLeaderShip().asNumber() - 46);
+    EXPECT_EQ(formation::diffLeader(), userInfo::getLeaderShip() - 46);
 
     // Two keepers: the later one gives the keeper's part, both spend leadership.
     cards::insertMyCard(json(R"({"id": 1140001, "uuid": 110, "str": 20, "fig": 20, "leadernum": 5})"));

@@ -1,31 +1,23 @@
 #pragma once
-// What the screen framework's tests share: a fresh engine with the app-wide
-// hooks installed as at start-up, the recording sound device, taps on
-// display nodes, and a tap target that counts what reaches it.
+// What the screen framework's tests share: the screen fixture over a fresh
+// engine (no system fonts), taps on display nodes, and a tap target that
+// counts what reaches it.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/Audio.hpp"
 #include "engine/Files.hpp"
 #include "engine/Input.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/ui/ui.hpp"
-#include "scripts/global.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/LayoutFixture.hpp"
+#include "support/ScreenFixture.hpp"
 
 namespace testsupport {
 
-// The sounds a recording device has played, by file.
-inline std::vector<std::string> playedSounds(const engine::audio::NullBackend& sound) {
-    std::vector<std::string> out;
-    for (const auto& c : sound.calls())
-        if (c.rfind("sound.play ", 0) == 0) out.push_back(c.substr(11, c.rfind(' ') - 11));
-    return out;
-}
 // A down and up at the node's origin, a frame each.
 inline void tapNode(const engine::Node::Ptr& n, const std::function<void(int)>& frames) {
     auto at = n->stage()->worldToScreen(n->localToStage({0, 0}));
@@ -35,31 +27,14 @@ inline void tapNode(const engine::Node::Ptr& n, const std::function<void(int)>& 
     frames(1);
 }
 
-class FrameworkFixture : public EngineFixture {
+class FrameworkFixture : public ScreenFixture<EngineFixture> {
 protected:
+    FrameworkFixture() { systemFonts = false; }
     void SetUp() override {
-        EngineFixture::SetUp();
-        sound = std::make_shared<engine::audio::NullBackend>();
-        engine::audio::useBackend(sound);
-        velmora::global::load();
+        ScreenFixture::SetUp();
         agent = eng().root()->newAgent();
     }
-    void TearDown() override {
-        engine::audio::useBackend(nullptr);
-        EngineFixture::TearDown();
-    }
-    // The sounds played since the test began (or the last clear), by file.
-    std::vector<std::string> played() const { return playedSounds(*sound); }
-    // A down and up at the node's origin, a frame each.
-    void tap(const engine::Node::Ptr& n) {
-        tapNode(n, [this](int k) { frames(k); });
-    }
-    void tapAt(double x, double y) {
-        engine::input::injectTouch(1, engine::input::TouchPhase::Began, x, y);
-        frames(1);
-        engine::input::injectTouch(1, engine::input::TouchPhase::Ended, x, y);
-        frames(1);
-    }
+    void tapAt(double x, double y) { testsupport::tapAt(x, y); }
     // A whole-screen target on a stage of its own that counts the taps reaching it.
     struct Target {
         engine::Stage2D::Ptr stage;
@@ -111,7 +86,6 @@ protected:
         stage->addChild(node);
         return node;
     }
-    std::shared_ptr<engine::audio::NullBackend> sound;
     engine::Agent::Ptr agent;
 };
 

@@ -4,8 +4,8 @@
 
 #include "ScreenRenderFixture.hpp"
 #include "engine/Json.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "support/GoldenImage.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "ArenaFixture.hpp"
 #include "engine/Random.hpp"
 #include "kilnplugins/gameui/ButtonSwitch.hpp"
-#include "scripts/ui/loadingSmaCardRes.hpp"
+#include "scripts/ui/component/loadingSmaCardRes.hpp"
 #include "scripts/ui/memorial/achievement.hpp"
 #include "scripts/ui/memorial/memorial.hpp"
 #include "scripts/ui/memorial/rank.hpp"

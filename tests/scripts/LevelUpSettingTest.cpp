@@ -64,7 +64,7 @@ TEST_F(OverTheHub, TheDeveloperPanelsLevelSixShowsItsTextsAndLeadership) {
     EXPECT_EQ(s->text("font_team_upgrade_newlv"), "等级提升至6级");
     EXPECT_EQ(s->text("font_team_upgrade_l_1"), "体力值恢复:");
     EXPECT_EQ(s->text("font_team_upgrade_r_1"), "35--50") << "the energy now and 15 before";
-    auto lead = [](const Value& v) { return v.isNumber() ? engine::numberText(v) : std::string("0"); };
+    auto lead = [](std::optional<double> v) { return v ? engine::numberText(*v) : std::string("0"); };
     EXPECT_EQ(s->text("font_team_upgrade_r_2"),
               lead(userInfo::getLeaderShipWithLv(5)) + "--" + lead(userInfo::getLeaderShip()));
     EXPECT_EQ(s->text("font_team_upgrade_r_3"), "+20000");

@@ -23,10 +23,10 @@
 #include "launcher/base.hpp"
 #include "options.hpp"
 #include "scripts/debugcfg.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createPlayerTeam.hpp"
 #include "scripts/ui/launcher.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "support/NetFixture.hpp"
 
 namespace {

@@ -25,8 +25,8 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/createShowAward.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/mainui.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {

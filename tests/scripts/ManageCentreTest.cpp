@@ -4,13 +4,14 @@
 #include "StandIns.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/alert.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/managecenter/managecenter.hpp"
 #include "scripts/ui/managecenter/teamMember.hpp"
 #include "scripts/ui/managecenter/teamform.hpp"
 #include "scripts/ui/managecenter/testFormFilter.hpp"
+#include "scripts/ui/shared/alert.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/uiManager.hpp"
+#include "support/Taps.hpp"
 
 namespace {
 
@@ -221,6 +222,38 @@ TEST_F(ManageCentre, SwapsWithinTheLeadershipLimitAndRefusesANameOnThePitch) {
     EXPECT_EQ(s->textOf("font_managecenter_leadpower"), "88/88");
     EXPECT_EQ(s->textOf("font_lineup_leadership"), "88/88");
     EXPECT_NE(s->radar(), radar) << "the change event rebuilds the radar";
+}
+
+TEST_F(ManageCentre, TheLineUpNoticeClosesWithItsButtonAndGoesWithItsScreen) {
+    auto s = open();
+    s->chooseHead(2);
+    auto refuse = [&] {
+        tapCandidate(s, 3330);
+        tapCandidate(s, 3313);  // already on the pitch
+        velmora::component::fireTap(s->panel()->selectors, "bt_lineup_replace");
+        frames(5);
+        auto shown = velmora::createConfirm::showing();
+        return shown.empty() ? nullptr : shown.back();
+    };
+    auto notice = refuse();
+    ASSERT_TRUE(notice);
+    ASSERT_EQ(notice->text(), velmora::lineupPanel::kOnThePitch);
+    advance(1);
+    testsupport::tapNode(notice->symbols.at("bt_confirm_0bt_close")->getNode());
+    advance(1);
+    EXPECT_FALSE(notice->isShown()) << "its close button, tapped as a player taps";
+
+    notice = refuse();
+    ASSERT_TRUE(notice);
+    auto stage = notice->rootNode->getStage();
+    ASSERT_TRUE(stage);
+    auto kept = std::static_pointer_cast<engine::Stage2D>(stage->shared_from_this());
+    s->press("bt_formation_close");  // back to the main view: the swap panel goes
+    s->press("bt_managecenter_close");
+    frames(2);
+    EXPECT_FALSE(notice->isShown());
+    EXPECT_TRUE(kept->isRemoved()) << "nothing of it stays drawn over the hub";
+    EXPECT_TRUE(velmora::createConfirm::showing().empty());
 }
 
 TEST_F(ManageCentre, BestLineUpShowsTheRiseOrTheBestMarkAndAlwaysLifts) {

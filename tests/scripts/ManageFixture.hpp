@@ -1,38 +1,32 @@
 #pragma once
-// The management centre's screens against the scripted server: the club
-// fixture with tests/fixtures/lineup2.json (30 owned footballers for the
-// candidate and best line-up rules, the 4-3-3 line-up of uuids 3301 to 3311
-// using 80 of the account's 88 leadership at level 30), cards and line-up loaded, and a
-// module agent of its own for the screens.
+// The management centre's screens against the scripted server: the screen
+// fixture over the club fixture with tests/fixtures/lineup2.json (30 owned
+// footballers for the candidate and best line-up rules, the 4-3-3 line-up of
+// uuids 3301 to 3311 using 80 of the account's 88 leadership at level 30),
+// cards and line-up loaded, and a module agent of its own for the screens.
 
 #include <string>
 #include <vector>
 
 #include "ClubFixture.hpp"
 #include "FrameworkFixture.hpp"
-#include "engine/Audio.hpp"
 #include "kilnplugins/director.hpp"
-#include "kilnplugins/ttffont.hpp"
-#include "scripts/global.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/userInfo.hpp"
+#include "support/ScreenFixture.hpp"
 
 namespace managetest {
 
 using engine::Value;
 
-class ManageTest : public clubtest::ClubTest {
+class ManageTest : public testsupport::ScreenFixture<clubtest::ClubTest> {
 protected:
     static constexpr long long kLevel = 30;  // leadership 88
     void SetUp() override {
-        ClubTest::SetUp();
+        ScreenFixture::SetUp();
         server().loadScript(fixture("lineup2.json"));
         velmora::userInfo::setLV(double(kLevel - velmora::userInfo::getLV()));
-        sound = std::make_shared<engine::audio::NullBackend>();
-        engine::audio::useBackend(sound);
-        velmora::global::load();
-        velmora::sysfonts::load();
         ASSERT_FALSE(settle([](auto cb) { velmora::cards::updateCardList(cb); }));
         ASSERT_FALSE(settle([](auto cb) {
             velmora::formation::getFormationInfo([cb](const velmora::Error& e, const auto&) { cb(e); });
@@ -44,10 +38,6 @@ protected:
                                     {});
         frames(2);
         ASSERT_TRUE(host);
-    }
-    void TearDown() override {
-        engine::audio::useBackend(nullptr);
-        ClubTest::TearDown();
     }
     // The payloads the server received for a command, in order.
     std::vector<Value> sentArgs(const std::string& cmd) {
@@ -64,7 +54,6 @@ protected:
         return out;
     }
     std::vector<std::int64_t> heldIds() const { return velmora::formation::getFormIds(); }
-    std::shared_ptr<engine::audio::NullBackend> sound;
     engine::Agent::Ptr host;
 };
 

@@ -19,14 +19,14 @@
 #include "scripts/scene/scene.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/match/activityChallenge.hpp"
 #include "scripts/ui/match/arena.hpp"
 #include "scripts/ui/match/arenaWidgets.hpp"
 #include "scripts/ui/match/choice.hpp"
 #include "scripts/ui/match/garenaVs.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace {
 

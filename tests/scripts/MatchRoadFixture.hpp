@@ -1,8 +1,9 @@
 #pragma once
-// The match road's screens against the scripted server: logged in with the
-// club fixture and tests/fixtures/matchroad.json, the owned cards and the
-// account loaded, the screens built on a module agent of their own, and the
-// match scene replaced by a recorder of what the director was asked for.
+// The match road's screens against the scripted server: the screen fixture,
+// logged in with the club fixture and tests/fixtures/matchroad.json, the
+// owned cards and the account loaded, the screens built on a module agent of
+// their own, and the match scene replaced by a recorder of what the director
+// was asked for.
 
 #include <functional>
 #include <string>
@@ -10,29 +11,23 @@
 
 #include "ClubFixture.hpp"
 #include "FrameworkFixture.hpp"
-#include "engine/Audio.hpp"
 #include "engine/Modules.hpp"
 #include "kilnplugins/director.hpp"
-#include "kilnplugins/ttffont.hpp"
-#include "scripts/global.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/level.hpp"
 #include "scripts/scene/scene.hpp"
+#include "support/ScreenFixture.hpp"
 
 namespace matchroad {
 
 using engine::Value;
 
-class MatchRoadTest : public clubtest::ClubTest {
+class MatchRoadTest : public testsupport::ScreenFixture<clubtest::ClubTest> {
 protected:
     void SetUp() override {
-        ClubTest::SetUp();
+        ScreenFixture::SetUp();
         server().loadScript(fixture("matchroad.json"));
-        sound = std::make_shared<engine::audio::NullBackend>();
-        engine::audio::useBackend(sound);
-        velmora::global::load();
-        velmora::sysfonts::load();
         ASSERT_FALSE(settle([](auto cb) { velmora::cards::updateCardList(cb); }));
         realScene = engine::modules::compile(velmora::scene::kModule);
         engine::modules::add(velmora::scene::kModule, [this](std::span<const Value> args) {
@@ -44,8 +39,7 @@ protected:
     }
     void TearDown() override {
         engine::modules::add(velmora::scene::kModule, realScene);
-        engine::audio::useBackend(nullptr);
-        ClubTest::TearDown();
+        ScreenFixture::TearDown();
     }
     // A full-screen module of our own, whose agent the screens are built with.
     void hostModule() {
@@ -64,10 +58,6 @@ protected:
         server().answer("level.getprogress", reply);
         ASSERT_FALSE(settle([](auto cb) { velmora::level::reqProgress(cb); }));
     }
-    std::vector<std::string> played() const { return testsupport::playedSounds(*sound); }
-    void tap(const engine::Node::Ptr& n) {
-        testsupport::tapNode(n, [this](int k) { frames(k); });
-    }
     static std::vector<std::string> guideCalls(const std::string& op) {
         std::vector<std::string> out;
         for (const auto& c : velmora::guideManager::calls())
@@ -75,7 +65,6 @@ protected:
                 out.push_back(op == "guideTrigger" ? std::to_string(c.id) + "/" + std::to_string(c.id2) : c.name);
         return out;
     }
-    std::shared_ptr<engine::audio::NullBackend> sound;
     engine::Agent::Ptr host;
     engine::modules::ModuleFn realScene;
     std::vector<Value> sceneArgs;

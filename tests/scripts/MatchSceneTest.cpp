@@ -46,6 +46,7 @@ protected:
         sc::SceneOptions o;
         o.seed = seed;
         o.report = report;
+        if (lateReport) o.report = lateReport;
         o.loadBalance = [this](const m::BalanceArgs& a) { balances.push_back(a); };
         std::shared_ptr<sc::DrawnScene> s;
         velmora::director::load(Value::function([&](std::span<const Value> args) {
@@ -61,6 +62,16 @@ protected:
     }
     std::shared_ptr<m::UnansweredReport> report = std::make_shared<m::UnansweredReport>();
     std::vector<m::BalanceArgs> balances;
+    // A report whose reply comes when the test gives it, in place of `report` when set.
+    struct LateReport : m::ReportPort {
+        void send(const std::string& cmd, std::function<void(const Value&)> done) override {
+            sent.push_back(cmd);
+            reply = std::move(done);
+        }
+        std::vector<std::string> sent;
+        std::function<void(const Value&)> reply;
+    };
+    std::shared_ptr<LateReport> lateReport;
 };
 
 TEST_F(MatchSceneTest, TheDrawnMatchPlaysTheHeadlessTrace) {
@@ -252,6 +263,42 @@ TEST_F(MatchSceneTest, TheSkipCompletesTheScoreReportsOnceAndStopsPlay) {
         report->sent.clear();
         balances.clear();
     }
+}
+
+// A skip under a goal's cut-in counts that goal, so the result screen lists
+// as many scorers as goals; under a restart's cut-in, whose end would
+// resume play, nothing plays on while the reply is awaited.
+TEST_F(MatchSceneTest, ASkipUnderACutInListsAsManyScorersAsGoalsAndNothingPlaysOnBeforeTheReply) {
+    for (const std::string what : {"the opponent's goal", "a throw-in"}) {
+        lateReport = std::make_shared<LateReport>();
+        balances.clear();
+        auto input = sample();
+        input->enemys.power = 1;  // the player wins without a toss
+        auto s = enter(input);
+        untilPlay(*s);
+        m::Match& match = s->core().match();
+        if (what == "a throw-in") {
+            match.outField(200, 1000);
+        } else {
+            match.goal(3 - match.playerSide());  // at 0:0 its point comes when its cut-in ends
+        }
+        frames(2);
+        ASSERT_TRUE(s->display()->press("bt_ingame_jumpover"));
+        auto clock = match.clockSteps();
+        auto score = match.score;
+        advance(8);
+        EXPECT_EQ(match.clockSteps(), clock) << what;
+        EXPECT_EQ(match.score, score) << what;
+        ASSERT_EQ(lateReport->sent, std::vector<std::string>{"level.win"}) << what;
+        EXPECT_TRUE(balances.empty()) << what;
+        lateReport->reply(Value());
+        frames(2);
+        ASSERT_EQ(balances.size(), 1u) << what;
+        const auto& records = balances[0].records;
+        EXPECT_GT(*records[0].score, *records[1].score) << what;
+        for (const auto& r : records) EXPECT_EQ(r.goals.size(), static_cast<std::size_t>(*r.score)) << what;
+    }
+    lateReport.reset();
 }
 
 TEST_F(MatchSceneTest, ADecidedMatchsSkipWithoutFlagReportsNothing) {

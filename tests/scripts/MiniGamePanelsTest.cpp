@@ -10,8 +10,8 @@
 #include "scripts/actions/games/gamesActionStart.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/train.hpp"
-#include "scripts/ui/clubGames/gamesResult.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
+#include "settings/actions/games/gamesResult.hpp"
 
 namespace {
 

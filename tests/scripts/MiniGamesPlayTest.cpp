@@ -9,7 +9,6 @@
 
 #include "MiniGamesFixture.hpp"
 #include "engine/Random.hpp"
-#include "scripts/ui/clubGames/gamesResult.hpp"
 #include "scripts/ui/clubGames/roulettetrain.hpp"
 #include "scripts/ui/clubGames/shotGame.hpp"
 #include "scripts/ui/clubGames/speedtrain.hpp"
@@ -17,6 +16,7 @@
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/uiManager.hpp"
+#include "settings/actions/games/gamesResult.hpp"
 
 namespace {
 

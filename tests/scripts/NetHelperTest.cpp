@@ -5,8 +5,8 @@
 #include "engine/Json.hpp"
 #include "launcher/base.hpp"
 #include "scripts/logic/others.hpp"
-#include "scripts/ui/alert.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/alert.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "settings/errortips.hpp"
 #include "support/NetFixture.hpp"
 

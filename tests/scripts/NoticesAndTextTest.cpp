@@ -8,8 +8,8 @@
 #include "scripts/ui/component/cardSubWidgets.hpp"
 #include "scripts/ui/component/notices.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createTextView.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "scripts/logic/getNewApplyMsg.hpp"
 #include "scripts/logic/mail.hpp"
 #include "scripts/logic/netHelper.hpp"
-#include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 #include "support/NetFixture.hpp"
 
 namespace {

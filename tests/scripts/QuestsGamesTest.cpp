@@ -12,7 +12,7 @@
 #include "scripts/logic/getNewApplyMsg.hpp"
 #include "scripts/logic/rank.hpp"
 #include "scripts/logic/train.hpp"
-#include "scripts/ui/clubGames/gamesResult.hpp"
+#include "settings/actions/games/gamesResult.hpp"
 
 namespace {
 

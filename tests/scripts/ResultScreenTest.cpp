@@ -24,8 +24,8 @@
 #include "scripts/logic/level.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/balance.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/levelUp.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "scripts/global.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {

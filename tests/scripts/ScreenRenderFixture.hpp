@@ -1,20 +1,17 @@
 #pragma once
-// The screens as drawn: the offscreen renderer with the system fonts and the
-// app-wide hooks installed as at start-up, and the stage list drawn every frame.
+// The screens as drawn: the screen fixture over the offscreen renderer, and
+// the stage list drawn every frame.
 
 #include "kilnplugins/display_ex.hpp"
-#include "kilnplugins/ttffont.hpp"
-#include "scripts/global.hpp"
 #include "support/RenderFixture.hpp"
+#include "support/ScreenFixture.hpp"
 
 namespace testsupport {
 
-class ScreenRenderFixture : public RenderFixture {
+class ScreenRenderFixture : public ScreenFixture<RenderFixture> {
 protected:
     void SetUp() override {
-        RenderFixture::SetUp();
-        velmora::sysfonts::load();  // as the launcher does before any screen
-        velmora::global::load();    // as the scripts' main module does
+        ScreenFixture::SetUp();
         eng().setDrawHook([] { velmora::display_ex::drawStages(); });
     }
 };

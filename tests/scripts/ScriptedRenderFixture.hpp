@@ -1,9 +1,9 @@
 #pragma once
 // Screens drawn on both backends over the replies of fixture scripts,
-// without a server: each command answered by the last script that has it
-// (the first of a list of replies) or by a test's override, else as an
-// invalid command; the account and the cards loaded, and a module agent of
-// our own that the screens are built with.
+// without a server, on the screen fixture: each command answered by the last
+// script that has it (the first of a list of replies) or by a test's
+// override, else as an invalid command; the account and the cards loaded, and
+// a module agent of our own that the screens are built with.
 
 #include <map>
 #include <memory>
@@ -14,22 +14,19 @@
 #include "engine/Json.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/display_ex.hpp"
-#include "kilnplugins/ttffont.hpp"
-#include "scripts/global.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "support/BackendRenderFixture.hpp"
 #include "support/GoldenImage.hpp"
+#include "support/ScreenFixture.hpp"
 
 namespace testsupport {
 
-class ScriptedRender : public BackendRenderFixture {
+class ScriptedRender : public BackendRenderOver<ScreenFixture<EngineFixture>> {
 protected:
-    // Call from SetUp, after BackendRenderFixture::SetUp, with the scripts in order.
+    // Call from SetUp, after ScriptedRender::SetUp, with the scripts in order.
     void startWith(const std::vector<std::string>& scripts) {
-        velmora::sysfonts::load();
-        velmora::global::load();
         eng().setDrawHook([] { velmora::display_ex::drawStages(); });
         std::vector<engine::Value> answers;
         for (auto it = scripts.rbegin(); it != scripts.rend(); ++it)
@@ -58,7 +55,7 @@ protected:
     }
     void TearDown() override {
         velmora::netHelper::setTransport(nullptr);
-        BackendRenderFixture::TearDown();
+        BackendRenderOver::TearDown();
     }
     void shot(const char* golden) {
         auto image = renderer->screenshot();

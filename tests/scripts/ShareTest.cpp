@@ -10,8 +10,8 @@
 #include "launcher/base.hpp"
 #include "scripts/createShowShare.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createShowAward.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "support/NetFixture.hpp"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "scripts/logic/equip.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 namespace squadtest {
 
@@ -31,10 +31,6 @@ protected:
         bool held = false;
         velmora::formation::getFormationInfo([&](const velmora::Error&, const auto&) { held = true; });
         ASSERT_TRUE(runUntil([&] { return held; }));
-    }
-    static velmora::createConfirm::ConfirmDialogPtr dialog() {
-        auto all = velmora::createConfirm::showing();
-        return all.empty() ? nullptr : all.back();
     }
     // Opens a screen through the screen manager and lets its first requests and builds settle.
     void open(const char* name, engine::Values args = {}) {

@@ -9,9 +9,9 @@
 #include "scripts/actions/balanceLevelAction.hpp"
 #include "scripts/ui/component/CreateTopTips.hpp"
 #include "scripts/ui/createShowAward.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/match/garenaVs.hpp"
 #include "scripts/ui/match/matchLevel.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 
 namespace {
 

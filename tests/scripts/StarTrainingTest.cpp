@@ -5,7 +5,7 @@
 
 #include "TrainingScreensFixture.hpp"
 #include "scripts/guide/guideManager.hpp"
-#include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 #include "scripts/ui/traincenter/teamerscoop.hpp"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "scripts/ui/mail.hpp"
 #include "scripts/ui/mailInfo.hpp"
 #include "scripts/ui/ready.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace {
 

@@ -1,40 +1,32 @@
 #pragma once
-// The training screens against the scripted server: logged in with
-// tests/fixtures/club.json and training.json over it (an account of level 10
-// with 50000 gold, capped and free footballers of every quality, line-up and
-// locked copies, experience cards of qualities 1 to 3), the cards and the
-// line-up loaded, sounds recorded. A derived fixture may name another script.
+// The training screens against the scripted server: the screen fixture,
+// logged in with tests/fixtures/club.json and training.json over it (an
+// account of level 10 with 50000 gold, capped and free footballers of every
+// quality, line-up and locked copies, experience cards of qualities 1 to 3),
+// the cards and the line-up loaded. A derived fixture may name another script.
 
-#include <iostream>
 #include <memory>
 #include <string>
 
 #include "ClubFixture.hpp"
-#include "engine/Audio.hpp"
-#include "kilnplugins/ttffont.hpp"
-#include "scripts/global.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/uiManager.hpp"
-#include "support/Taps.hpp"
+#include "support/ScreenFixture.hpp"
 
 namespace training {
 
-class TrainingTest : public clubtest::ClubTest {
+class TrainingTest : public testsupport::ScreenFixture<clubtest::ClubTest> {
 protected:
     // The script over the club fixture.
     std::string script = "training.json";
     void SetUp() override {
-        ClubTest::SetUp();
+        ScreenFixture::SetUp();
         server().loadScript(fixture(script));
-        sound = std::make_shared<engine::audio::NullBackend>();
-        engine::audio::useBackend(sound);
-        velmora::global::load();
-        velmora::sysfonts::load();
         velmora::userInfo::clear();
         bool loaded = false;
         velmora::userInfo::updateUserInfo([&](const velmora::Error&) { loaded = true; });
@@ -44,13 +36,6 @@ protected:
         velmora::formation::getFormationInfo([&](const velmora::Error&, const auto&) { lineUp = true; });
         ASSERT_TRUE(runUntil([&] { return lineUp; }));
         agent = eng().root()->newAgent();
-    }
-    void TearDown() override {
-        if (HasFailure())
-            for (const auto& l : logLines()) std::cerr << "log: " << l << "\n";
-        velmora::tipbox::unlockUI();
-        engine::audio::useBackend(nullptr);
-        ClubTest::TearDown();
     }
     // A reply of the fixture's "cases".
     static engine::Value reply(const std::string& name) {
@@ -63,16 +48,9 @@ protected:
         if (s) s->show({});
         return s;
     }
-    // The dialog on top, if any.
-    std::shared_ptr<velmora::createConfirm::ConfirmDialog> dialog() const {
-        auto all = velmora::createConfirm::showing();
-        return all.empty() ? nullptr : all.back();
-    }
-    void tap(const engine::Node::Ptr& n) { testsupport::tapNode(n); }
     void settleRequests(int frameCount = 40) {
         runUntil([] { return false; }, frameCount);
     }
-    std::shared_ptr<engine::audio::NullBackend> sound;
     engine::Agent::Ptr agent;
 };
 

@@ -9,6 +9,7 @@
 
 #include "TrainingFixture.hpp"
 #include "scripts/logic/equip.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/ui/traincenter/successBack.hpp"
 #include "scripts/ui/traincenter/teamerbreak.hpp"
 #include "scripts/ui/traincenter/teamerequipment.hpp"
@@ -117,6 +118,13 @@ TEST_F(TrainingRun, OneFootballerIsFedStarTrainedBrokenThroughAndEquippedAsTheRe
     EXPECT_FALSE(velmora::cards::getCards(kSameQ));
     closeResult(starred);
     scoop->press("bt_trainscoop_close");
+    advance(1);
+
+    // The notice that the rate is full takes every touch until it is closed.
+    auto notices = velmora::createConfirm::showing();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0]->kind(), 6);
+    notices[0]->press("bt_confirm_0bt_close");
     advance(1);
 
     // Break-through: at his cap with a free copy; the result shows the caps.

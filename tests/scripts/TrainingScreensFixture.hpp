@@ -1,11 +1,10 @@
 #pragma once
 // The star-training, break-through and awakening screens against the scripted
-// server: tests/fixtures/training2.json over the club fixture (the cards of
-// every candidate rule, the line-up holding 3401 and 3424), the card list and
-// the line-up fetched, sounds off, and "successback" recorded: what it was
-// shown with and the callback it got.
+// server: the screen fixture with tests/fixtures/training2.json over the club
+// fixture (the cards of every candidate rule, the line-up holding 3401 and
+// 3424), the card list and the line-up fetched, and "successback" recorded:
+// what it was shown with and the callback it got.
 
-#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,29 +12,23 @@
 #include <vector>
 
 #include "ClubFixture.hpp"
-#include "engine/Audio.hpp"
-#include "kilnplugins/ttffont.hpp"
-#include "scripts/global.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/uiManager.hpp"
+#include "support/ScreenFixture.hpp"
 
 namespace trainingscreens {
 
 using engine::Value;
 
-class TrainingScreens : public clubtest::ClubTest {
+class TrainingScreens : public testsupport::ScreenFixture<clubtest::ClubTest> {
 protected:
     void SetUp() override {
-        ClubTest::SetUp();
+        ScreenFixture::SetUp();
         server().loadScript(fixture("training2.json"));
-        sound = std::make_shared<engine::audio::NullBackend>();
-        engine::audio::useBackend(sound);
-        velmora::global::load();
-        velmora::sysfonts::load();
         velmora::userInfo::clear();
         bool loaded = false, listed = false, formed = false;
         velmora::userInfo::updateUserInfo([&](const velmora::Error&) { loaded = true; });
@@ -50,13 +43,6 @@ protected:
                                 s->owner = this;
                                 return s;
                             });
-    }
-    void TearDown() override {
-        if (HasFailure())
-            for (const auto& l : logLines()) std::cerr << "log: " << l << "\n";
-        velmora::tipbox::unlockUI();
-        engine::audio::useBackend(nullptr);
-        ClubTest::TearDown();
     }
 
     // card.getInfo answers the record of "refreshed" for the uuid asked.
@@ -78,10 +64,6 @@ protected:
     };
     std::vector<engine::Values> results;
 
-    static velmora::createConfirm::ConfirmDialogPtr dialog() {
-        auto all = velmora::createConfirm::showing();
-        return all.empty() ? nullptr : all.back();
-    }
     bool logged(const std::string& line) const {
         for (const auto& l : logLines())
             if (l.find(line) != std::string::npos) return true;
@@ -91,7 +73,6 @@ protected:
         runUntil([] { return false; }, frameCount);
     }
 
-    std::shared_ptr<engine::audio::NullBackend> sound;
     engine::Agent::Ptr agent;
 };
 

@@ -4,7 +4,7 @@
 
 #include "FrameworkFixture.hpp"
 #include "engine/Files.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/uiEffect/TwoUIEffect.hpp"
 #include "scripts/uiEffect/UIChangeEffect.hpp"
 #include "scripts/uiEffect/UIEffect.hpp"

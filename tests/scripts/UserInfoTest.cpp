@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "engine/Bridge.hpp"
 #include "engine/DataTables.hpp"
@@ -12,8 +13,8 @@
 #include "launcher/base.hpp"
 #include "scripts/analysismanager.hpp"
 #include "scripts/logic/netHelper.hpp"
-#include "scripts/ui/alert.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/alert.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "support/NetFixture.hpp"
 
 namespace {
@@ -146,7 +147,7 @@ TEST_F(UserInfoTest, TheLevelAndPriceTablesComeFromTheCachedReader) {
     login();
     loadAccount(R"({"lv": 2, "vip": 0})");
     EXPECT_EQ(userInfo::getMaxexp(), 200);
-    EXPECT_EQ(userInfo::getLeaderShip(), Value(32));
+    EXPECT_EQ(userInfo::getLeaderShip(), 32);
     EXPECT_EQ(userInfo::getTotalEnergyBuyTime(), 3);
     EXPECT_EQ(userInfo::getBugGoldCost(2), Value(15));
 }
@@ -252,9 +253,9 @@ TEST_F(UserInfoTest, TheNeedOfALevelComesFromTheTableOr1024) {
         EXPECT_EQ(userInfo::getExp(), 0) << c.lv;
     }
     loadAccount(R"({"lv": 2})");
-    EXPECT_EQ(userInfo::getLeaderShip(), Value(32));
-    EXPECT_EQ(userInfo::getLeaderShipWithLv(3), Value(34));
-    EXPECT_TRUE(userInfo::getLeaderShipWithLv(9).isNil());
+    EXPECT_EQ(userInfo::getLeaderShip(), 32);
+    EXPECT_EQ(userInfo::getLeaderShipWithLv(3), std::optional<double>(34));
+    EXPECT_FALSE(userInfo::getLeaderShipWithLv(9).has_value());
 }
 
 TEST_F(UserInfoTest, BrokenGameDataIsReportedAndReadsAsEmpty) {
@@ -518,11 +519,44 @@ TEST_F(UserInfoTest, AbsentFieldsReadAsTheirDefaults) {
     loadAccount(R"({"lv": 1})");
     EXPECT_EQ(userInfo::getMyCardsMax(), 80);
     EXPECT_EQ(userInfo::getFriendpoint(), 0);
-    EXPECT_EQ(userInfo::getArenaRefreshLastTime(), Value(0));
+    EXPECT_EQ(userInfo::getArenaRefreshLastTime(), 0);
     loadAccount(R"({"maxHeroBag": 120, "friendpoint": 7.5, "arenaRefresh": 3600})");
     EXPECT_EQ(userInfo::getMyCardsMax(), 120);
     EXPECT_EQ(userInfo::getFriendpoint(), 7);
-    EXPECT_EQ(userInfo::getArenaRefreshLastTime(), Value(3600));
+    EXPECT_EQ(userInfo::getArenaRefreshLastTime(), 3600);
+}
+
+TEST_F(UserInfoTest, TheCountersScreensComputeWithAreTypedAtTheGetters) {
+    login();
+    struct Case {
+        const char* what;
+        const char* record;
+        long long rest, bought, refreshed;
+        std::optional<long long> logo;
+    } cases[] = {
+        {"whole numbers", R"({"resId": 3, "arenaTimes": {"rest": 5, "buytimes": 1}, "arenaRefresh": 3600})", 5, 1, 3600,
+         3},
+        {"reals, floored; a logo only whole", R"({"resId": 2.5, "arenaTimes": {"rest": 4.5, "buytimes": 1.9},
+                                                 "arenaRefresh": 99.5})",
+         4, 1, 99, std::nullopt},
+        {"a whole real logo", R"({"resId": 4.0})", 0, 0, 0, 4},
+        {"absent", R"({"lv": 1})", 0, 0, 0, std::nullopt},
+        {"other kinds", R"({"resId": "3", "arenaTimes": {"rest": "5", "buytimes": true}, "arenaRefresh": [1]})", 0, 0,
+         0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(loadAccount(c.record));
+        EXPECT_EQ(userInfo::getArenaRest(), c.rest);
+        EXPECT_EQ(userInfo::getArenaBuyTimes(), c.bought);
+        EXPECT_EQ(userInfo::getArenaRefreshLastTime(), c.refreshed);
+        EXPECT_EQ(userInfo::getResId(), c.logo);
+    }
+    // The leadership of the level from the table, 0 past it.
+    loadAccount(R"({"lv": 2})");
+    EXPECT_EQ(userInfo::getLeaderShip(), 32);
+    loadAccount(R"({"lv": 4})");
+    EXPECT_EQ(userInfo::getLeaderShip(), 0);
 }
 
 TEST_F(UserInfoTest, LocalCountersChangeTheirFields) {
@@ -538,8 +572,8 @@ TEST_F(UserInfoTest, LocalCountersChangeTheirFields) {
     EXPECT_EQ(userInfo::getEnergyRest(), Value(600));
     userInfo::costArenaRest(-1);
     userInfo::setArenaBuyTimes(2);
-    EXPECT_EQ(userInfo::getArenaRest(), Value(4));
-    EXPECT_EQ(userInfo::getArenaBuyTimes(), Value(2));
+    EXPECT_EQ(userInfo::getArenaRest(), 4);
+    EXPECT_EQ(userInfo::getArenaBuyTimes(), 2);
     userInfo::setDealCenterTimes(3, Value(999));
     EXPECT_EQ(userInfo::getDealCenterTimes().get(2), Value(999)) << "machine m in entry m - 1";
     EXPECT_EQ(userInfo::getDealCenterTimes().get(1), Value(100));

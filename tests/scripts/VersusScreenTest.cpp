@@ -11,9 +11,9 @@
 #include "scripts/debugcfg.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/match/battleFormLoading.hpp"
 #include "scripts/ui/match/garenaVs.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "scripts/guide/guide.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/match/garenaVs.hpp"
 #include "scripts/ui/match/matchLevel.hpp"
 #include "scripts/ui/match/worldTourChallenge.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 
 namespace {
 

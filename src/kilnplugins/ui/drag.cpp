@@ -8,6 +8,7 @@ namespace velmora::ui {
 
 namespace {
 void offerToRoots(DragEvent& payload) {
+    payload.covered = false;
     auto list = roots();
     for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)->dispatchDrop(payload, payload.x, payload.y);
 }

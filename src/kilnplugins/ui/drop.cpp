@@ -7,16 +7,23 @@ namespace velmora::ui {
 
 void Node::dispatchDrop(DragEvent& payload, double x, double y) {
     NodePtr keep = shared_from_this();
-    if (removed_ || !visibleAndAlive() || disabled()) return;
+    if (payload.covered || removed_ || !visibleAndAlive() || disabled()) return;
     engine::Vec2 p = localPoint(x, y);
     if (scissor_ && !scissor_->test(p.x, p.y)) return;
+    bool hit = shape_ && shape_->test(p.x, p.y);
+    if (hit && cover_ == Cover::whole) {
+        payload.covered = true;
+        return;
+    }
     auto kids = children_;
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         (*it)->dispatchDrop(payload, p.x, p.y);
-        if (payload.captured()) break;
+        if (payload.captured() || payload.covered) break;
     }
+    if (payload.covered) return;
+    if (hit && cover_ != Cover::none) payload.covered = true;
     auto& g = gestureState();
-    if (shape_ && shape_->test(p.x, p.y)) {
+    if (hit) {
         if (!g.dropTarget) return;
         payload.target = keep;
         payload.capture([](const std::string&, DragEvent&) {});

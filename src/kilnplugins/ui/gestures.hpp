@@ -32,6 +32,7 @@ public:
     std::weak_ptr<Node> from;       // the dragging touch node
     std::weak_ptr<Node> target;     // the drop target that captured it last
     std::string type;               // "dragging", or "dragOver" at the release
+    bool covered = false;           // a cover took this offer: no root beneath hears of it
 
     using UpdateFn = std::function<void(const std::string& phase, DragEvent& event)>;
     engine::Dispatcher<const std::string&, DragEvent&> evCapture;  // the capturer alone

@@ -210,17 +210,25 @@ engine::Vec2 Node::localPoint(double x, double y) const {
 }
 
 void Node::dispatchTouch(TouchEvent& event, double x, double y) {
-    if (removed_ || !visibleAndAlive() || disabled()) return;
+    if (event.covered() || removed_ || !visibleAndAlive() || disabled()) return;
     engine::Vec2 p = localPoint(x, y);
     if (scissor_ && !scissor_->test(p.x, p.y)) return;
+    bool hit = shape_ && shape_->test(p.x, p.y);
+    if (hit && cover_ == Cover::whole) {
+        event.cover();
+        return;
+    }
     auto kids = children_;
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         (*it)->dispatchTouch(event, p.x, p.y);
-        if (event.captured()) break;
+        if (event.captured() || event.covered()) break;
     }
-    if (event.exclusive() || !shape_ || !shape_->test(p.x, p.y)) return;
-    auto listeners = listeners_;
-    for (auto& [id, l] : listeners) l(*this, event, p.x, p.y);
+    if (event.covered() || !hit) return;
+    if (!event.exclusive()) {
+        auto listeners = listeners_;
+        for (auto& [id, l] : listeners) l(*this, event, p.x, p.y);
+    }
+    if (cover_ != Cover::none) event.cover();
 }
 
 void Node::removeListener(engine::ListenerId id) {

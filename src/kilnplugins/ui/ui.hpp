@@ -4,7 +4,9 @@
 // last registered first, children last added first) and offers the touch to
 // every node whose hit shape holds the point; a recogniser that wants it
 // captures it, and from then on moves, frames and the release go only to the
-// capturer and to the touch's own listeners.
+// capturer and to the touch's own listeners. A cover (a screen or popup
+// shown over others) ends the walk for a touch its shape holds: nothing the
+// walk would visit after it, what lies beneath it, hears of that touch.
 
 #include <functional>
 #include <memory>
@@ -115,17 +117,27 @@ public:
     bool exclusive() const { return exclusive_; }
     bool overed() const { return over_; }
     bool listened() const { return listeners_ > 0; }
+    // A cover took the touch at the down: no node visited after it was offered it.
+    bool covered() const { return covered_; }
+    void cover() { covered_ = true; }
     // In the target's display-node coordinates; the screen position without one.
     engine::Vec2 localPosition() const;
 
 private:
-    bool captured_ = false, exclusive_ = false, over_ = false;
+    bool captured_ = false, exclusive_ = false, over_ = false, covered_ = false;
     int listeners_ = 0;
 };
 using TouchEventPtr = std::shared_ptr<TouchEvent>;
 
 // A recogniser's entry: (node, event, local x, local y).
 using Recogniser = std::function<void(Node& node, TouchEvent& event, double x, double y)>;
+
+// How a node covers what lies beneath it, for the points its hit shape holds.
+enum class Cover {
+    none,
+    beneath,  // its own subtree and listeners have the touch first, nothing after it
+    whole,    // nobody has it, its own subtree neither (a layer that is closing)
+};
 
 class Node : public std::enable_shared_from_this<Node> {
 public:
@@ -139,6 +151,11 @@ public:
         scissor_ = std::move(s);
         return shared_from_this();
     }
+    NodePtr withCover(Cover c = Cover::beneath) {
+        cover_ = c;
+        return shared_from_this();
+    }
+    Cover cover() const { return cover_; }
     const ShapePtr& shape() const { return shape_; }
     void addChild(const NodePtr& child);
     engine::ListenerId addListener(Recogniser r) {
@@ -203,6 +220,7 @@ private:
     std::weak_ptr<Node> parent_;
     std::vector<NodePtr> children_;
     ShapePtr shape_, scissor_;
+    Cover cover_ = Cover::none;
     std::vector<std::pair<engine::ListenerId, Recogniser>> listeners_;
     engine::ListenerId lastListener_ = 0;
     std::shared_ptr<GestureState> gestures_;

@@ -6,6 +6,7 @@
 #include "kilnplugins/action.hpp"
 #include "kilnplugins/bestfit.hpp"
 #include "kilnplugins/display_ex.hpp"
+#include "kilnplugins/gameui/ScreenMask.hpp"
 #include "scripts/actions/timelines.hpp"
 
 namespace velmora::effects {
@@ -92,6 +93,7 @@ Layout buildLayout(const engine::Agent::Ptr& agent, const std::string& uri, cons
         return Layout{};
     }
     out.stage = stage;
+    gameui::coverBeneath(out.root);
     bestfit::bestFit(gameui::symbolNodes(out.symbols));
     std::weak_ptr<engine::Stage2D> weak = stage;
     agent->destroyed.add([weak] {

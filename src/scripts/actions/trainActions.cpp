@@ -9,6 +9,7 @@
 #include "scripts/createShowShare.hpp"
 #include "scripts/global.hpp"
 #include "scripts/logic/cards.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 #include "scripts/ui/soundDispose.hpp"
 #include "scripts/uiManager.hpp"
 

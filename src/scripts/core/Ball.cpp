@@ -19,9 +19,12 @@ constexpr double kDefaultRollSpeed = 500;
 
 }  // namespace
 
-// What one movement has reported: after a goal or a ball found outside it reports nothing more.
+// What one movement has reported (after a goal or a ball found outside it
+// reports nothing more), and the way its last step went.
 struct Ball::Watch {
     bool reported = false;
+    bool moved = false;
+    Point from, to;
 };
 
 Ball::Ball(Scene& scene) : scene_(scene), slot_(scene.steps.slot(StepOrder::Phase::Ball)) {
@@ -77,12 +80,22 @@ void Ball::stopMove() {
 
 bool Ball::watchGoals(Watch& w) {
     if (w.reported) return false;
-    bool left = leftGoal_.holdsStrictly(x_, y_);
-    if (!left && !rightGoal_.holdsStrictly(x_, y_)) return false;
+    // The whole way of the last step is tested: a shot from a sharp angle can
+    // cross the goal line between the posts and be beside the goal at its
+    // next point. A ball put elsewhere since is tested where it stands.
+    Point now{x_, y_};
+    Point from = w.moved && w.to == now ? w.from : now;
+    std::optional<double> in = leftGoal_.crossedStrictly(from, now);
+    bool left = in.has_value();
+    if (!left) in = rightGoal_.crossedStrictly(from, now);
+    if (!in) return false;
     if (scene_.match) scene_.match->clearSpeaialRecord();
     changeState(Dead);
     w.reported = true;
-    if (!left) setPosition(x_, y_, 0);
+    // It rests where its way last was in the goal.
+    double x = *in < 1 ? from.x + (now.x - from.x) * *in : x_;
+    double y = *in < 1 ? from.y + (now.y - from.y) * *in : y_;
+    if (!left || *in < 1) setPosition(x, y, left ? z_ : 0);
     stopMove();
     stopParticle();
     engine::log::print(std::string("进球 ") + (preMaster_ ? preMaster_->index : std::string("-")) + " " +
@@ -122,6 +135,9 @@ void Ball::rollStep(Watch& w, double& up, double dt) {
     double z = z_ - up * dt;
     up -= kLowBallAccelerated;
     if (z >= 0 && up <= 0) up = -up * 0.5;  // bounces at half its falling speed
+    w.moved = true;
+    w.from = Point{x_, y_};
+    w.to = Point{x, y};
     setPosition(x, y, z);
 }
 

@@ -2,7 +2,8 @@
 // The ball of a match: its position and height, its state, who controls it
 // and who controlled it last, and the one movement that drives it. It rolls
 // (a ground pass or a shot) or flies (a high pass), and while it moves it
-// watches for a goal and for leaving the pitch, which it reports to the match.
+// watches for a goal (a rolling ball over the whole way of each step) and for
+// leaving the pitch, which it reports to the match.
 // While a footballer controls it the ball has no movement of its own.
 //
 // Height is a signed z: 0 on the ground, negative above it.

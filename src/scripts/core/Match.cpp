@@ -60,6 +60,11 @@ std::string Match::clockText() const {
 
 void Match::tick() {
     if (timerPause) return;
+    // The whistle waits for the shot in flight; once it has ended the match does (a goal freezes the clock first).
+    if (endDue_) {
+        if (secondHalfRecord == 0) endMatch();
+        return;
+    }
     ++steps_;
     // time > totalTime / 2, in whole steps: 0.048 n > T / 2.
     if (half == 1 && 12 * steps_ > 125 * static_cast<std::uint64_t>(totalTime)) {
@@ -70,7 +75,11 @@ void Match::tick() {
     }
     evTimer.fire(clockText());
     if (6 * steps_ > 125 * static_cast<std::uint64_t>(totalTime)) {
-        clock_.clear();
+        // A shot struck before the whistle is played out, so that a goal the steering decided is scored.
+        if (secondHalfRecord > 0) {
+            endDue_ = true;
+            return;
+        }
         endMatch();
     }
 }
@@ -87,6 +96,7 @@ void Match::prepareRound(Done callback) {
         for (const auto& role : t->players()) role->changeState(Role::Wait);
     scene_.display->highLight(
         [this] {
+            if (ended_) return;
             scene_.cameraZoomReset();
             Ball& ball = *scene_.ball;
             ball.stopMove();
@@ -100,6 +110,8 @@ void Match::prepareRound(Done callback) {
 }
 
 void Match::startRound() {
+    if (ended_) return;
+    scene_.steps.release();
     secondHalfRecord = 0;
     scene_.ball->changeState(Ball::Free);
     isGoal = false;
@@ -174,15 +186,24 @@ void Match::goal(int side) {
     conceding.dismay();
     scene_.cameraFollowsBall(false);
     std::optional<std::int64_t> card = scorer ? scorer->id : std::nullopt;
-    scene_.cutIns->goal(side == 1 ? "leftgoal" : "rightgoal", before, card, [this, side] {
+    pendingGoal_ = side;
+    scene_.cutIns->goal(side == 1 ? "leftgoal" : "rightgoal", before, card, [this] {
         scene_.ball->hide();
-        ++score[static_cast<std::size_t>(side - 1)];
-        evScoreChange.fire(side);
+        settleGoal();
     });
+}
+
+void Match::settleGoal() {
+    if (!pendingGoal_) return;
+    int side = *pendingGoal_;
+    pendingGoal_.reset();
+    ++score[static_cast<std::size_t>(side - 1)];
+    evScoreChange.fire(side);
 }
 
 void Match::afterCelebration() {
     if (ended_) return;
+    if (endDue_) return endMatch();
     if (prepareSecondHalf) {
         changeToSecondHalf();
         scene_.cameraFollowsBall(true);
@@ -197,7 +218,11 @@ void Match::afterCelebration() {
 
 // ---- restarts ----
 
-bool Match::secondHalfInstead() {
+bool Match::insteadOfRestart() {
+    if (endDue_) {
+        endMatch();
+        return true;
+    }
     if (!prepareSecondHalf) return false;
     changeToSecondHalf();
     return true;
@@ -216,7 +241,7 @@ void Match::outField(double x, double y) {
 }
 
 void Match::goalKick(int side) {
-    if (ended_ || secondHalfInstead()) return;
+    if (ended_ || insteadOfRestart()) return;
     Team* taking = &teamOn(other(side));
     Team* against = &teamOn(side);
     shotCause_.clear();
@@ -224,6 +249,7 @@ void Match::goalKick(int side) {
     pause();
     scene_.ball->changeState(Ball::Free);
     scene_.cutIns->cutScenes("goalkick", [this, taking, against] {
+        if (ended_) return;  // skipped under its cut-in
         scene_.display->highLight(
             [this, taking, against] {
                 scene_.cameraZoomReset();
@@ -243,7 +269,7 @@ void Match::goalKick(int side) {
 }
 
 void Match::cornerKick(int side, double, double y) {
-    if (ended_ || secondHalfInstead()) return;
+    if (ended_ || insteadOfRestart()) return;
     Team* taking = &teamOn(other(side));
     Team* against = &teamOn(side);
     bool lower = (y < 0 && side == 1) || (y > 0 && side == 2);
@@ -256,6 +282,7 @@ void Match::cornerKick(int side, double, double y) {
     scene_.ball->changeState(Ball::Free);
     pause();
     scene_.cutIns->cutScenes("cornerkick", [this, taking, against, layout, kicker] {
+        if (ended_) return;  // skipped under its cut-in
         scene_.display->highLight(
             [this, taking, against, layout, kicker] {
                 resume();
@@ -273,13 +300,14 @@ void Match::cornerKick(int side, double, double y) {
 }
 
 void Match::throwIn(int side, double x, double y) {
-    if (ended_ || secondHalfInstead()) return;
+    if (ended_ || insteadOfRestart()) return;
     Team* taking = &teamOn(other(side));
     shotCause_.clear();
     scene_.note([&](TraceLine& l) { l << "restart throwin" << other(side) << x << y; });
     scene_.ball->changeState(Ball::Free);
     pause();
     scene_.cutIns->cutScenes("throwin", [this, taking, x, y] {
+        if (ended_) return;  // skipped under its cut-in
         scene_.display->highLight(
             [this, taking, x, y] {
                 resume();
@@ -300,7 +328,7 @@ void Match::throwIn(int side, double x, double y) {
 }
 
 void Match::freeKick(int side, const std::string& position) {
-    if (ended_ || secondHalfInstead()) return;
+    if (ended_ || insteadOfRestart()) return;
     Team* taking = &teamOn(other(side));
     Team* against = &teamOn(side);
     auto it = scene_.tables->PenaltyKick_Role.find(position);
@@ -310,6 +338,7 @@ void Match::freeKick(int side, const std::string& position) {
     scene_.note([&](TraceLine& l) { l << "restart freekick" << other(side) << position; });
     pause();
     scene_.cutIns->cutScenes("freekick", [this, taking, against, position, kicker] {
+        if (ended_) return;  // skipped under its cut-in
         scene_.display->highLight(
             [this, taking, against, position, kicker] {
                 taking->changeSpecialPosition(position, 1);
@@ -329,7 +358,7 @@ void Match::freeKick(int side, const std::string& position) {
 }
 
 void Match::foul(Role& role, int areaid) {
-    if (ended_ || prepareSecondHalf) return;  // while half time is due, play goes on
+    if (ended_ || prepareSecondHalf || endDue_) return;  // while half time or the end is due, play goes on
     auto it = scene_.tables->PenaltyKick_Area.find(areaid);
     if (it == scene_.tables->PenaltyKick_Area.end()) return;
     freeKick(role.getTeamID(), it->second);
@@ -344,7 +373,14 @@ void Match::changeToSecondHalf() {
     prepareSecondHalf = false;
     pause();
     scene_.note([](TraceLine& l) { l << "half 2"; });
+    // Play stands from this moment to the second half's kick-off: nothing
+    // more of this step runs, and nobody acts under the banner or while the
+    // teams change ends.
+    scene_.steps.hold();
+    team1->standStill();
+    team2->standStill();
     scene_.cutIns->cutScenes("halftime", [this] {
+        if (ended_) return;  // skipped under the banner
         resume();
         scene_.ball->stopMove();
         scene_.ball->changeState(Ball::Free);
@@ -372,6 +408,7 @@ void Match::exchangeField() {
 void Match::endMatch() {
     if (ended_) return;
     ended_ = true;
+    clock_.clear();
     Ball& ball = *scene_.ball;
     ball.stopMove();
     ball.changeState(Ball::Dead);
@@ -379,6 +416,19 @@ void Match::endMatch() {
     scene_.note([&](TraceLine& l) { l << "end" << score[0] << score[1]; });
     evMatchEnd.fire();
     scene_.playSound("battle_end");
+}
+
+void Match::halt() {
+    if (ended_) return;
+    ended_ = true;
+    clock_.clear();
+    pause();
+    // Whatever cut-in or flash is under way may resume the agent; nothing steps all the same.
+    scene_.steps.hold();
+    Ball& ball = *scene_.ball;
+    ball.stopMove();
+    ball.changeState(Ball::Dead);
+    ball.hide();
 }
 
 void Match::setScore(int playerindex) {

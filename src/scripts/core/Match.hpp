@@ -78,12 +78,19 @@ public:
     void throwIn(int side, double x, double y);
     void freeKick(int side, const std::string& position);
     void endMatch();
+    // The skip: play stops for good, without the final whistle's event. No
+    // step runs any more (a cut-in under way that resumes the agent moves
+    // nothing), and no goal, restart, round or end comes; the ball is out of
+    // play and hidden.
+    void halt();
     void pause();
     void resume();
     void exchangeScore();
     void exchangeField();
     // A final score that fits the fixed result, the player's team standing on `playerindex`.
     void setScore(int playerindex);
+    // The goal whose cut-in still runs counts now (its entry is already made).
+    void settleGoal();
 
     std::uint64_t clockSteps() const { return steps_; }
     int kickoffSide() const { return kickoffSide_; }
@@ -98,8 +105,8 @@ private:
     Match(Scene& scene);
     void build(TeamInput& player, TeamInput& opponent);
     void tick();
-    // Half time due: the second half starts in place of a restart.
-    bool secondHalfInstead();
+    // Half time or the end due: it comes in place of a restart.
+    bool insteadOfRestart();
     // The fixed-step agent stands for `seconds` of the root agent, then `fn` runs.
     void delay(Done fn, double seconds = 0.5);
     void afterCelebration();
@@ -113,6 +120,8 @@ private:
     std::uint64_t steps_ = 0;
     int kickoffSide_ = 1;
     bool ended_ = false;
+    bool endDue_ = false;  // the clock has run out while a shot was in flight
+    std::optional<int> pendingGoal_;
     std::string shotCause_;
 };
 

@@ -228,6 +228,14 @@ void Team::stopMove() {
     for (auto& role : players_) role->changeState(Role::Wait);
 }
 
+void Team::standStill() {
+    for (auto& role : players_) {
+        role->changeState(Role::Wait);
+        // A new pose: the end of an action under way, and what it would start, never comes.
+        role->changeAction("Wait");
+    }
+}
+
 void Team::cheer(std::function<void()> callback) {
     Point spot{index == 1 ? 1250.0 : -1250.0, 400};
     std::vector<Role*> near;

@@ -110,6 +110,9 @@ public:
     const MatchRecord& getRecords() const { return records; }
 
     void stopMove();
+    // Every footballer waits where he stands, in the waiting pose, and drops
+    // whatever his action under way would have led to.
+    void standStill();
     // Celebrates a goal: the callback runs once the camera and every
     // footballer sent to the celebration spot have arrived.
     void cheer(std::function<void()> callback);

@@ -52,6 +52,7 @@ HeadlessResult runHeadlessMatch(MatchInput& input, std::uint64_t seed, const Mat
         eng.frame(frameLength);
         ++out.frames;
         if (options.onFrame) options.onFrame(*scene);
+        if (options.stopWhen && options.stopWhen(*scene)) break;
     }
     out.seconds = eng.time() - start;
     Scene& s = scene->scene();

@@ -28,6 +28,8 @@ struct HeadlessOptions {
     std::function<std::shared_ptr<SkillPromptPort>(const engine::Agent::Ptr& root)> prompt;
     std::function<void(MatchScene&)> onEnter;
     std::function<void(MatchScene&)> onFrame;
+    // Asked after each frame: true ends the run there.
+    std::function<bool(MatchScene&)> stopWhen;
 };
 
 struct HeadlessResult {

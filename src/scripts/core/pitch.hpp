@@ -4,6 +4,10 @@
 // Tables are written for the side with team index 1; the side with index 2
 // reads every point and box turned through the centre spot.
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 namespace velmora::match {
 
 inline constexpr double kHalfLength = 1500;
@@ -26,6 +30,24 @@ struct Box {
     bool holds(double x, double y) const { return left <= x && x <= right && top <= y && y <= bottom; }
     // ...the ball's pitch and goal boxes do not.
     bool holdsStrictly(double x, double y) const { return left < x && x < right && top < y && y < bottom; }
+    // Whether the segment from a to b passes through the inside (edges
+    // excluded), and then the share of the way from a to b at which it is
+    // last inside (1 when b itself is); a segment of no length is its point.
+    std::optional<double> crossedStrictly(Point a, Point b) const {
+        if (holdsStrictly(b.x, b.y)) return 1.0;
+        double lo = 0, hi = 1;
+        // The open stretch of the way along one axis, narrowing [lo, hi].
+        auto slab = [&lo, &hi](double from, double d, double low, double high) {
+            if (d == 0) return low < from && from < high;
+            double t0 = (low - from) / d, t1 = (high - from) / d;
+            if (t1 < t0) std::swap(t0, t1);
+            lo = std::max(lo, t0);
+            hi = std::min(hi, t1);
+            return true;
+        };
+        if (!slab(a.x, b.x - a.x, left, right) || !slab(a.y, b.y - a.y, top, bottom) || !(lo < hi)) return {};
+        return hi;
+    }
     Box turned() const { return Box{-right, -bottom, -left, -top}; }
     Box forTeam(int teamIndex) const { return teamIndex == 2 ? turned() : *this; }
 };

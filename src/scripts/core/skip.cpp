@@ -34,6 +34,8 @@ void makeUpGoals(MatchRecord& record, const Team& team, MatchRandom& random) {
 }
 
 std::array<MatchRecord, 2> completeScore(Match& match, Scene& scene) {
+    // A goal whose cut-in still runs has its entry already: its point counts too.
+    match.settleGoal();
     int side = match.playerSide();
     match.setScore(side);
     const Team& player = match.playerTeam();

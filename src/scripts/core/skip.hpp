@@ -1,9 +1,10 @@
 #pragma once
 // The skip control's completion of a match, as the in-match display calls
-// it: the score completed to fit the result fixed before kick-off (the
-// match's `setScore`, given the side the player's team stands on), and both
-// match records in player-first order with their scores and made-up goal
-// entries for the goals they lack.
+// it: a goal whose cut-in still runs counted, the score completed to fit the
+// result fixed before kick-off (the match's `setScore`, given the side the
+// player's team stands on), and both match records in player-first order
+// with their scores and made-up goal entries for the goals they lack, so
+// that each lists as many scorers as goals.
 
 #include <array>
 

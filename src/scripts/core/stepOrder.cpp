@@ -20,6 +20,7 @@ struct StepOrder::Core {
     std::uint64_t lastSeq = 0;
     bool stepping = false;
     bool dead = false;  // entries were removed during a step
+    bool held = false;
 
     void add(const std::shared_ptr<Entry>& e) {
         auto at = std::upper_bound(entries.begin(), entries.end(), e, [](const auto& a, const auto& b) {
@@ -34,7 +35,7 @@ struct StepOrder::Core {
     void run(double time, double dt) {
         ++step;
         stepping = true;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (std::size_t i = 0; i < entries.size() && !held; ++i) {
             Entry& e = *entries[i];
             if (!e.fn || e.since >= step) continue;
             auto keep = e.fn;
@@ -71,6 +72,12 @@ StepOrder::Slot StepOrder::slot(Phase phase) {
 }
 
 std::uint64_t StepOrder::steps() const { return core_->step; }
+
+void StepOrder::hold() { core_->held = true; }
+
+void StepOrder::release() { core_->held = false; }
+
+bool StepOrder::held() const { return core_->held; }
 
 StepOrder::Slot& StepOrder::Slot::operator=(Slot&& o) noexcept {
     if (this != &o) {

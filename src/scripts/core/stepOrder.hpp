@@ -7,7 +7,7 @@
 //      referee, the footballers' energy growth.
 // Within a phase, slots run in the order they were made. A listener installed
 // during a step first runs at the next step; one removed during a step does
-// not run again.
+// not run again. A hold stops them all from the moment it is made.
 
 #include <cstdint>
 #include <functional>
@@ -57,6 +57,11 @@ public:
     Slot slot(Phase phase);
     // Steps begun so far.
     std::uint64_t steps() const;
+    // Play stands from this moment until release(): no listener runs, not even
+    // the rest of the step under way.
+    void hold();
+    void release();
+    bool held() const;
 
 private:
     std::shared_ptr<Core> core_;

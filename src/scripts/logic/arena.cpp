@@ -7,8 +7,8 @@
 #include "engine/Log.hpp"
 #include "engine/Record.hpp"
 #include "scripts/logic/netHelper.hpp"
+#include "scripts/logic/noticePort.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/createConfirm.hpp"
 
 namespace velmora::arena {
 
@@ -24,7 +24,7 @@ State& state() { return engine::moduleState<State>(); }
 
 Callback orNop(Callback cb) { return cb ? std::move(cb) : Callback(nop); }
 
-long long purchasesMade() { return userInfo::getArenaBuyTimes().asInt(0); }
+long long purchasesMade() { return userInfo::getArenaBuyTimes(); }
 
 // The opponents in rank order; a missing power made up.
 Value readOpponents(const Field& r) {
@@ -95,8 +95,8 @@ double getBuyChallengeTimes() { return userInfo::getArenaBuyValue(); }
 bool isCanBuyTime() { return purchasesMade() < getTotalBuyTime(); }
 
 void buyChallengeTime(std::function<void()> cb) {
-    auto notice = [](const char* text) { createConfirm::create(nullptr, nullptr, text, 6); };
-    if (userInfo::getArenaRest().asNumber(0) > 0) return notice(kChallengesLeftText);
+    auto notice = [](const char* text) { noticePort::notice(nullptr, text); };
+    if (userInfo::getArenaRest() > 0) return notice(kChallengesLeftText);
     if (!isCanBuyTime()) return notice(kUsedUpText);
     Value cost = getBuyTimesCost();
     if (!cost.isNumber()) return engine::log::print("arena: no price for this purchase in the price table");
@@ -106,16 +106,13 @@ void buyChallengeTime(std::function<void()> cb) {
     ask.set("cost", cost);
     ask.set("times", getBuyChallengeTimes());
     ask.set("total", getTotalBuyTime());
-    createConfirm::create(
-        nullptr,
-        [cb] {
-            buy([cb](const Error& err, const Value& reply) {
-                if (err) return;
-                applyPurchase(reply);
-                if (cb) cb();
-            });
-        },
-        ask, 8);
+    noticePort::port()->confirm(nullptr, noticePort::Dialog::BuyChallenges, ask, [cb] {
+        buy([cb](const Error& err, const Value& reply) {
+            if (err) return;
+            applyPurchase(reply);
+            if (cb) cb();
+        });
+    });
 }
 
 Value heldRank() { return state().rank; }

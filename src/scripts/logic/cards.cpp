@@ -14,9 +14,8 @@
 #include "scripts/logic/equip.hpp"
 #include "scripts/logic/getNewApplyMsg.hpp"
 #include "scripts/logic/netHelper.hpp"
+#include "scripts/logic/noticePort.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/eventCollection.hpp"
 
 namespace velmora::cards {
 
@@ -310,7 +309,7 @@ std::size_t count() { return state().store.size(); }
 
 bool isCardsIsFull() {
     if (static_cast<long long>(count()) < userInfo::getMyCardsMax()) return false;
-    createConfirm::create(base::rtAgent(), nullptr, kBagFull, 7);
+    noticePort::port()->confirm(base::rtAgent(), noticePort::Dialog::BagFull, Value(kBagFull), nullptr);
     return true;
 }
 
@@ -330,7 +329,7 @@ void deleterConsumeCard(std::int64_t uuid, int code) {
     if (auto label = kLabels.find(code); label != kLabels.end() && it != s.end())
         report("event_3", label->second, Value(uuid), "id:" + text(it->second->id()) + ",LV:" + text(it->second->lv()));
     if (it != s.end()) s.erase(it);
-    eventCollection::evCardsUpdata()(static_cast<int>(s.size()));
+    noticePort::port()->count(noticePort::Count::CardsLeft, static_cast<int>(s.size()));
 }
 
 void addEquipAtt(Card& card) {
@@ -398,7 +397,7 @@ void sell(Callback callback, const std::vector<std::int64_t>& ids) {
             for (std::int64_t uuid : ids) deleterConsumeCard(uuid, 5);
             userInfo::setGold(gold, 2);
             callback(Error());
-            eventCollection::evSellCards()();
+            noticePort::port()->cardsSold();
             equip::refreshList();
         });
 }

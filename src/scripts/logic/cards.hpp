@@ -3,7 +3,7 @@
 // CardClass), kept by their uuid. Inserting a card notes its first sighting
 // (the seen cards of the cards record and the new-card count) and works out
 // the bonus of the equipment it wears. The module sends every card command
-// and applies its reply, and builds the card pictures.
+// and applies its reply; its pictures are drawn by ui/component/cardPictures.
 //
 // A reply entry that is not a full card record, names an unknown type or
 // holds a value outside its table is reported ("找不到正确的卡片ID" and the id
@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "engine/Dispatcher.hpp"
-#include "engine/Node.hpp"
 #include "engine/Value.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "scripts/logic/CardClass.hpp"
@@ -116,30 +115,6 @@ void guidelottery(DrawCallback callback, int machine);
 const std::map<int, std::string>& locationNames();
 const std::map<int, std::string>& visibilityTable();  // fame
 const std::map<int, std::string>& skillInfoList();    // active skill
-
-// ---- pictures ----
-// What a picture is drawn from: the quality (else the first digit of resId) and the picture id.
-struct Look {
-    std::optional<int> quality;
-    std::int64_t resId = 0;
-    int portraitQuality() const;
-};
-Look lookOf(const Card& card);
-// From a bare record: `resId` (a whole number or its digits) and an optional `quality`; none without a resId.
-std::optional<Look> lookOf(const engine::Value& record);
-// The big card under the parent, returned: the quality's background (none
-// without a quality) and the portrait 44 units above the centre: a single
-// picture for qualities above 3, else the head over the torso.
-engine::Node::Ptr createCard(const engine::Node::Ptr& parent, const Look& card);
-// The small card: the quality's background, the small portrait added by the
-// small-picture loader on the session's agent.
-engine::Node::Ptr createSmallCard(const engine::Node::Ptr& parent, const Look& card);
-// Puts the big portrait's pictures on the image chain; the callback once all
-// are loaded (inside this call when there are none).
-void addCardsRes(const Look& card, std::function<void()> callback = nop);
-void removeCardsRes(const Look& card);
-// The picture files of the big portrait.
-std::vector<std::string> portraitImages(const Look& card);
 
 // ---- kept for callers to come ----
 // A level-1 card of a type id, stored nowhere; raises for an unknown id.

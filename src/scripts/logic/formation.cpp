@@ -352,7 +352,7 @@ FightAndLeader getFightAndLeader() {
     return {static_cast<long long>(power), lead};
 }
 
-double diffLeader() { return userInfo::getLeaderShip().asNumber() - getFightAndLeader().lead; }
+double diffLeader() { return userInfo::getLeaderShip() - getFightAndLeader().lead; }
 
 // ---- figures of any side ----
 

@@ -10,7 +10,7 @@
 #include "options.hpp"
 #include "scripts/aniCacher.hpp"
 #include "scripts/logic/netHelper.hpp"
-#include "scripts/ui/eventCollection.hpp"
+#include "scripts/logic/noticePort.hpp"
 
 namespace velmora::getNewApplyMsg {
 
@@ -39,9 +39,9 @@ long long add(long long base, long long change) {
     return clampCount(base + change);
 }
 
-void change(Count& c, long long delta, eventCollection::CountEvent& ev) {
+void change(Count& c, long long delta, noticePort::Count which) {
     c = add(c.value_or(0), delta);
-    ev.fire(static_cast<int>(*c));
+    noticePort::port()->count(which, static_cast<int>(*c));
 }
 
 // Sets a counter from a reply field; a bad value leaves it as it was.
@@ -187,14 +187,14 @@ std::optional<int> getNewEnergyCount() { return asInt(state().energy); }
 int getNewCardCount() { return static_cast<int>(state().cards); }
 std::optional<int> getNewQuestAwardCount() { return asInt(state().questAward); }
 
-void setNewFriendCount(long long d) { change(state().friends, d, eventCollection::evUpdateFriend()); }
-void setNewMailCount(long long d) { change(state().mail, d, eventCollection::evUpdataMail()); }
-void setNewEnergyCount(long long d) { change(state().energy, d, eventCollection::evUpdateGiveEnergy()); }
+void setNewFriendCount(long long d) { change(state().friends, d, noticePort::Count::FriendRequests); }
+void setNewMailCount(long long d) { change(state().mail, d, noticePort::Count::UnreadMail); }
+void setNewEnergyCount(long long d) { change(state().energy, d, noticePort::Count::EnergyGifts); }
 
 void setNewCardCount(long long d) {
     State& s = state();
     s.cards = add(s.cards, d);
-    eventCollection::evUpdateBook().fire(static_cast<int>(s.cards));
+    noticePort::port()->count(noticePort::Count::NewCards, static_cast<int>(s.cards));
 }
 
 void setNewQuestAwardCount(long long value) {
@@ -205,13 +205,13 @@ void setNewQuestAwardCount(long long value) {
     } else {
         c = clampCount(value);
     }
-    eventCollection::evdailyQuestAward().fire(static_cast<int>(*c));
+    noticePort::port()->count(noticePort::Count::QuestAwards, static_cast<int>(*c));
 }
 
 void setBigNoticeInfo(const std::string& text) {
     State& s = state();
     s.notices.push_back(text);
-    eventCollection::evBigEventShow().fire(s.notices);
+    noticePort::port()->notices(s.notices);
 }
 
 std::vector<std::string>& notices() { return state().notices; }

@@ -7,8 +7,8 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "scripts/logic/netHelper.hpp"
+#include "scripts/logic/noticePort.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/createConfirm.hpp"
 
 namespace velmora::level1 {
 
@@ -172,7 +172,7 @@ void reqPrepare(long long position, int degree, std::function<void(const Error&,
     if (stage.isNil()) return cb(Error("level1: no stage at position " + std::to_string(position)), nullptr);
     long long need = stage.get("level").asInt(0);
     if (userInfo::getLV() < need) {
-        createConfirm::create(nullptr, nullptr, std::to_string(need) + kOpensAtText, 6);
+        noticePort::notice(nullptr, std::to_string(need) + kOpensAtText);
         return cb(Error(netHelper::kShown), nullptr);
     }
     Value args = Value::table();

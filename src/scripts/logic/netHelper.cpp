@@ -6,8 +6,7 @@
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "launcher/base.hpp"
-#include "scripts/ui/alert.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/logic/noticePort.hpp"
 #include "settings/errortips.hpp"
 
 namespace velmora::netHelper {
@@ -30,7 +29,7 @@ State& state() { return engine::moduleState<State>(); }
 
 // Removes the overlay after the caller's callback, even when that throws.
 struct RemoveTipAfter {
-    ~RemoveTipAfter() { tipbox::removetip(); }
+    ~RemoveTipAfter() { noticePort::port()->idle(); }
 };
 
 void settle(const Callback& cb, Outcome how, const Value& record) {
@@ -41,11 +40,11 @@ void nextSync();
 }  // namespace
 
 bool send(Callback callback, const std::string& cmd, const Value& args) {
-    if (!isFiltered(cmd)) tipbox::tip();
+    if (!isFiltered(cmd)) noticePort::port()->busy();
     ReplyFn onReply = [callback](const Value& reply) {
         RemoveTipAfter guard;
         if (const std::string* text = errortips::message(reply.get("err"))) {
-            alert::msg(*text, nullptr, 0, 2, 0);
+            noticePort::port()->alert(*text);
             return settle(callback, Outcome::Handled, reply);
         }
         settle(callback, Outcome::Answered, reply);
@@ -56,8 +55,8 @@ bool send(Callback callback, const std::string& cmd, const Value& args) {
     }
     auto [conn, why] = base::getConnection();
     if (!conn) {
-        tipbox::removetip();
-        alert::msg(why, nullptr, 0, 2, 0);
+        noticePort::port()->idle();
+        noticePort::port()->alert(why);
         settle(callback, Outcome::NoConnection, Value());
         return false;
     }

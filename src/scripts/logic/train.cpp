@@ -1,7 +1,7 @@
 #include "scripts/logic/train.hpp"
 
 #include "scripts/logic/netHelper.hpp"
-#include "scripts/ui/clubGames/gamesResult.hpp"
+#include "settings/actions/games/gamesResult.hpp"
 
 namespace velmora::train {
 

@@ -16,7 +16,7 @@
 #include "launcher/base.hpp"
 #include "scripts/analysismanager.hpp"
 #include "scripts/logic/netHelper.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/logic/noticePort.hpp"
 
 namespace velmora::userInfo {
 
@@ -293,8 +293,13 @@ long long getLevelUp(double gained) {
     return getLV();
 }
 
-Value getLeaderShip() { return getLeaderShipWithLv(getLV()); }
-Value getLeaderShipWithLv(long long lv) { return entry(gameData().leader, lv); }
+double getLeaderShip() { return getLeaderShipWithLv(getLV()).value_or(0); }
+
+std::optional<double> getLeaderShipWithLv(long long lv) {
+    const auto& leader = gameData().leader;
+    if (lv < 1 || lv > static_cast<long long>(leader.size())) return std::nullopt;
+    return leader[static_cast<std::size_t>(lv - 1)];
+}
 
 // ---- currencies ----
 
@@ -327,7 +332,7 @@ long long getFriendpoint() { return floored(state().record.get("friendpoint")); 
 // ---- identity ----
 
 Value getName() { return state().record.get("teamname"); }
-Value getResId() { return state().record.get("resId"); }
+std::optional<long long> getResId() { return engine::record::wholeOf(state().record.get("resId")); }
 Value getUserId() { return state().record.get("userid"); }
 Value getVip() { return state().record.get("vip"); }
 Value getVipExp() { return state().record.get("vipexp"); }
@@ -395,13 +400,13 @@ Value getBugGold(long long n) { return entry(gameData().gold.values, n); }
 
 // ---- arena counters ----
 
-Value getArenaRest() { return state().record.get("arenaTimes").get("rest"); }
+long long getArenaRest() { return floored(state().record.get("arenaTimes").get("rest")); }
 
 void costArenaRest(double delta) {
     if (loaded()) add(sub("arenaTimes"), "rest", delta);
 }
 
-Value getArenaBuyTimes() { return state().record.get("arenaTimes").get("buytimes"); }
+long long getArenaBuyTimes() { return floored(state().record.get("arenaTimes").get("buytimes")); }
 
 void setArenaBuyTimes(double delta) {
     if (loaded()) add(sub("arenaTimes"), "buytimes", delta);
@@ -413,10 +418,7 @@ Value getArenaBuyCost(long long n) { return purchasePrice(gameData().arena, n); 
 
 double getArenaBuyValue() { return gameData().arena.value.value_or(kArenaBuyDefault); }
 
-Value getArenaRefreshLastTime() {
-    Value t = state().record.get("arenaRefresh");
-    return t.isNil() ? Value(0) : t;
-}
+long long getArenaRefreshLastTime() { return floored(state().record.get("arenaRefresh")); }
 
 void setArenaRefreshLastTime(const Value& time) {
     if (loaded()) state().record.set("arenaRefresh", time);
@@ -439,7 +441,7 @@ Value getGuideIndex() { return state().guide; }
 
 void buyEnergy() {
     auto agent = base::rtAgent();
-    auto notice = [&](const char* text) { createConfirm::create(agent, nullptr, text, 6); };
+    auto notice = [&](const char* text) { noticePort::notice(agent, text); };
     if (getEnergyCount() + kEnergyCheck > kEnergyCeiling) return notice(kTooMuchEnergy);
     long long made = getBugEnergyTime();
     long long total = getTotalEnergyBuyTime();
@@ -455,19 +457,16 @@ void buyEnergy() {
     ask.set("cost", cost);
     ask.set("energy", getBugEnergy());
     ask.set("total", Value(total));
-    createConfirm::create(
-        agent,
-        [] {
-            buyenergy([](const Error& err, const Value& reply) {
-                if (err) return;
-                Value rv = reply.get("retval");
-                addEnergyCount(rv.get("get").asNumber());
-                setCrystal(-rv.get("cost").asNumber(), 6);
-                setBugEnergyTime(1);
-                evChangeBuyEnergyTime()();
-            });
-        },
-        ask, 5);
+    noticePort::port()->confirm(agent, noticePort::Dialog::BuyEnergy, ask, [] {
+        buyenergy([](const Error& err, const Value& reply) {
+            if (err) return;
+            Value rv = reply.get("retval");
+            addEnergyCount(rv.get("get").asNumber());
+            setCrystal(-rv.get("cost").asNumber(), 6);
+            setBugEnergyTime(1);
+            evChangeBuyEnergyTime()();
+        });
+    });
 }
 
 // ---- server commands ----

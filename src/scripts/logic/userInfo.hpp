@@ -12,6 +12,7 @@
 // typed tables; one that cannot be read is reported and reads as empty.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Dispatcher.hpp"
@@ -51,8 +52,9 @@ long long getMaxexp();
 // Adds the gained experience, levelling up as often as it reaches the need
 // (each level-up: +15 energy, +20 crystals, +20000 gold); the level afterwards.
 long long getLevelUp(double gained);
-engine::Value getLeaderShip();
-engine::Value getLeaderShipWithLv(long long lv);
+// Leadership of the current level, 0 past the level table; of a level, none past it.
+double getLeaderShip();
+std::optional<double> getLeaderShipWithLv(long long lv);
 
 // ---- currencies ----
 long long getGold();
@@ -65,7 +67,8 @@ long long getFriendpoint();
 
 // ---- identity ----
 engine::Value getName();
-engine::Value getResId();
+// The team logo; none unless the record holds a whole number.
+std::optional<long long> getResId();
 engine::Value getUserId();
 engine::Value getVip();
 engine::Value getVipExp();
@@ -101,9 +104,9 @@ engine::Value getBugGoldCost(long long n);
 engine::Value getBugGold(long long n);
 
 // ---- arena counters ----
-engine::Value getArenaRest();
+long long getArenaRest();
 void costArenaRest(double delta);
-engine::Value getArenaBuyTimes();
+long long getArenaBuyTimes();
 void setArenaBuyTimes(double delta);
 // Arena challenges bought with crystals ("arenaTimesConfig" of the price
 // table): purchases allowed today, the price of purchase n (from 1; nil past
@@ -113,7 +116,8 @@ inline constexpr double kArenaBuyDefault = 5;
 long long getTotalArenaBuyTime();
 engine::Value getArenaBuyCost(long long n);
 double getArenaBuyValue();
-engine::Value getArenaRefreshLastTime();
+// The device time of the last refresh of the opponents, 0 before one.
+long long getArenaRefreshLastTime();
 void setArenaRefreshLastTime(const engine::Value& time);
 
 // ---- free draws ----

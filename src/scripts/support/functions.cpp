@@ -190,7 +190,7 @@ void filterButtons(engine::Agent::Ptr agent) {
 
 void createMask(const engine::Agent::Ptr& agent, const engine::Node::Ptr& node) {
     check(node != nullptr, "createMask needs a node");
-    auto touch = ui::getOrRegisterNode(agent, node)->withShape(std::make_shared<ui::ScreenMask>());
+    auto touch = ui::getOrRegisterNode(agent, node)->withShape(std::make_shared<ui::ScreenMask>())->withCover();
     touch->catchTap()->catchDrag()->catchHold();
     double w = globals().cw, h = globals().ch;
     node->setPresentation(

@@ -31,9 +31,9 @@
 #include "scripts/teamIcon.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/component/equipCom.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/loadingSmaCardRes.hpp"
+#include "scripts/ui/component/loadingSmaCardRes.hpp"
 #include "scripts/ui/mainui.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/ui/soundDispose.hpp"
 #include "scripts/uiManager.hpp"
 

@@ -11,7 +11,7 @@
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/getNewApplyMsg.hpp"
 #include "scripts/logic/initCardPrototype.hpp"
-#include "scripts/ui/loadingSmaCardRes.hpp"
+#include "scripts/ui/component/loadingSmaCardRes.hpp"
 #include "scripts/ui/socialCommon.hpp"
 
 namespace velmora::books {

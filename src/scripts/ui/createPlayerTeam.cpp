@@ -15,9 +15,9 @@
 #include "launcher/base.hpp"
 #include "scripts/getRandomName.hpp"
 #include "scripts/teamIcon.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createTextView.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace velmora::createPlayerTeam {
 
@@ -58,6 +58,7 @@ std::shared_ptr<TeamScreen> TeamScreen::make(const engine::Agent::Ptr& a) {
     s->self_ = s;
     s->agent = a;
     s->layout = component::buildOnOwnStage(a, kLayout, {"frame_found_teamlogo"});
+    s->rootNode = s->layout.root;
     state().screen = s;
     std::weak_ptr<TeamScreen> weak = s;
     // The name view is native: it goes with the screen's agent too.

@@ -6,6 +6,7 @@
 #include "engine/Log.hpp"
 #include "kilnplugins/bestfit.hpp"
 #include "kilnplugins/director.hpp"
+#include "kilnplugins/gameui/ScreenMask.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "launcher/sessionLinks.hpp"
@@ -14,6 +15,7 @@
 #include "scripts/logic/cards.hpp"
 #include "scripts/logic/equip.hpp"
 #include "scripts/logic/userInfo.hpp"
+#include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/soundDispose.hpp"
 
 namespace velmora::createShowAward {
@@ -80,6 +82,8 @@ void CreateShowAward::init(const engine::Agent::Ptr& agent, const gameui::Widget
                                  : gameui::newCCB(rtAgent, gameui::Father(), kLayout, &symbols, &selectors);
     stage_ = built.root->stage;
     rootNode = built.root->getNode();
+    gameui::coverBeneath(built.root);
+    if (stage_) component::goWithAgent(rtAgent, built.root, stage_);
     if (!args.isTable() && !args.isNil())
         engine::log::print("CreateShowAward: the reward is not a record: " + args.toString());
 }

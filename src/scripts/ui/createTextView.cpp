@@ -4,12 +4,13 @@
 
 #include "engine/Platform.hpp"
 #include "engine/Screen.hpp"
+#include "kilnplugins/gameui/ScreenMask.hpp"
 #include "kilnplugins/gameui/ccb_converter.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/lang_ex.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 namespace velmora::createTextView {
 
@@ -112,6 +113,7 @@ void createAddFriend::init(const engine::Agent::Ptr& agent, Callback callback) {
         }
     shown_ = true;
     rootNode->show();
+    gameui::coverBeneath(rootNode);
     effect = newTwoUIEffect(rtAgent);
     std::weak_ptr<createAddFriend> self = std::static_pointer_cast<createAddFriend>(shared_from_this());
     effect->initEffectScale(member("frame_addfriend_addfriend")->getNode(), [self] {
@@ -156,6 +158,11 @@ void createAddFriend::add() {
 void createAddFriend::close() {
     if (!shown_ || closing_) return;
     popOut(nullptr);
+}
+
+void createAddFriend::centre() {
+    auto content = engine::screen::contentSize();
+    rootNode->getNode()->setPosition(content.width / 2, content.height / 2);
 }
 
 AddFriendPtr newAddFriend(const engine::Agent::Ptr& agent, createAddFriend::Callback callback) {

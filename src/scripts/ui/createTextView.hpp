@@ -57,6 +57,8 @@ public:
     // What the two buttons do.
     void add();
     void close();
+    // The layout is drawn round its origin: the opener puts it at the centre of the content area.
+    void centre();
     const engine::textentry::FieldPtr& view() const { return view_; }
     bool isShown() const { return shown_; }
 

@@ -13,8 +13,8 @@
 #include "scripts/logic/others.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/component/CreateTopTips.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 
 namespace velmora::dailyQuestScreen {
 

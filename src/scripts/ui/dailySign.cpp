@@ -5,7 +5,7 @@
 #include "engine/Log.hpp"
 #include "scripts/global.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 
 namespace velmora::dailySign {
 

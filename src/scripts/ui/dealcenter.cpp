@@ -22,12 +22,13 @@
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/support/functions.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/ui/socialCommon.hpp"
 #include "scripts/ui/soundDispose.hpp"
-#include "scripts/ui/tipbox.hpp"
 
 namespace velmora::uiDealcenter {
 

@@ -6,7 +6,6 @@
 #include "engine/Log.hpp"
 #include "engine/NumberText.hpp"
 #include "engine/Record.hpp"
-#include "engine/Screen.hpp"
 #include "engine/Texture.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/kiln_error.hpp"
@@ -19,8 +18,8 @@
 #include "scripts/scene/scene.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/teamIcon.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createTextView.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/ui/socialCommon.hpp"
 #include "scripts/uiEffect/tweenTables.hpp"
 
@@ -491,9 +490,7 @@ void FriendsScreen::openAddFriend() {
     addFriendPopup = newAddFriend(agent, [weak](std::optional<long long> id) {
         if (auto p = weak.lock()) p->addById(id);
     });
-    // Its layout is drawn round its origin, which the opener puts at the centre.
-    auto content = engine::screen::contentSize();
-    addFriendPopup->rootNode->getNode()->setPosition(content.width / 2, content.height / 2);
+    addFriendPopup->centre();
 }
 
 void FriendsScreen::addById(std::optional<long long> id) {

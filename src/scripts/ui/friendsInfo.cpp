@@ -7,7 +7,7 @@
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
 #include "scripts/logic/formation.hpp"
-#include "scripts/ui/loadingSmaCardRes.hpp"
+#include "scripts/ui/component/loadingSmaCardRes.hpp"
 #include "scripts/ui/socialCommon.hpp"
 #include "scripts/uiEffect/tweenTables.hpp"
 

@@ -11,7 +11,6 @@
 #include "kilnplugins/presentations.hpp"
 #include "kilnplugins/transition.hpp"
 #include "kilnplugins/ttffont.hpp"
-#include "scripts/core/Ball.hpp"
 #include "scripts/core/headlessPorts.hpp"
 #include "scripts/core/skip.hpp"
 #include "scripts/debugcfg.hpp"
@@ -254,11 +253,9 @@ void Ingame::skip() {
     if (auto b = std::dynamic_pointer_cast<gameui::Button3State>(member("bt_ingame_jumpover"))) b->setEnabled(false);
     match::Scene& s = ms->scene();
     auto records = match::completeScore(ms->match(), s);
-    // Play stops here, so nothing after the skip can change the score it reports.
-    s.rtAgent->pause();
-    s.ball->stopMove();
-    s.ball->changeState(match::Ball::Dead);
-    s.ball->hide();
+    // Play stops here for good, also under a cut-in that would resume it, so
+    // nothing after the skip can change the score it reports.
+    ms->match().halt();
     if (flag_ == 1) return finish(records, false, Value());
     // A decided match ends as its natural end does: no report, an empty reward.
     if (s.isPVP) return finish(records, true, Value::table());

@@ -27,9 +27,9 @@
 #include "scripts/global.hpp"
 #include "scripts/logic/level.hpp"
 #include "scripts/main.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createTextView.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/uiEffect/TwoUIEffect.hpp"
 #include "scripts/uiManager.hpp"
 

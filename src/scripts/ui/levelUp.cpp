@@ -25,7 +25,7 @@ struct State {
 };
 State& state() { return engine::moduleState<State>(); }
 
-std::string numberOf(const Value& v) { return v.isNumber() ? engine::numberText(v) : std::string("0"); }
+std::string numberOf(std::optional<double> v) { return engine::numberText(v.value_or(0)); }
 
 uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, const Value&, const engine::Values&) {
     auto s = std::make_shared<LevelUpScreen>();

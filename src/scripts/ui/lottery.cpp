@@ -8,8 +8,8 @@
 #include "scripts/global.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/guide/tutorialContract.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/ui/soundDispose.hpp"
-#include "scripts/ui/tipbox.hpp"
 
 namespace velmora::lottery {
 

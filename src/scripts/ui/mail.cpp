@@ -15,8 +15,8 @@
 #include "scripts/guide/tutorialContract.hpp"
 #include "scripts/logic/mail.hpp"
 #include "scripts/support/functions.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createShowAward.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/ui/socialCommon.hpp"
 #include "scripts/uiEffect/tweenTables.hpp"
 

@@ -32,9 +32,9 @@
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/component/notices.hpp"
 #include "scripts/ui/component/teamLogo.hpp"
-#include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/ui/soundDispose.hpp"
-#include "scripts/ui/tipbox.hpp"
 #include "scripts/uiEffect/UIEffect.hpp"
 #include "scripts/uiManager.hpp"
 
@@ -460,18 +460,11 @@ void Hub::makeHoldArea(const char* area, const char* panel, double x, double y, 
     });
 }
 
-void run(const engine::Agent::Ptr& agent, const Value& callback) {
-    auto hub = std::make_shared<Hub>();
-    hub->self = hub;
-    hub->agent = agent;
-    state().hub = hub;
-    agent->destroyed.add([hub]() mutable {
-        hub->background.remove();
-        hub->layout.remove();
-        hub.reset();
-    });
+namespace {
 
-    // 1. The colour stage, both layouts, the music, the tutorial's symbols, the overlay.
+// The colour stage, both layouts, the music, the tutorial's symbols, the overlay.
+void buildScreen(const HubPtr& hub) {
+    const auto& agent = hub->agent;
     auto colour = display_ex::newBgColorStage(0.36, 0.62, 0.3);
     display_ex::addStage(colour);
     hub->colourStage = colour;
@@ -489,15 +482,22 @@ void run(const engine::Agent::Ptr& agent, const Value& callback) {
     audioManager::setMusic(kMusic);
     guideManager::registerSymbols(agent, std::string(kGuideKey), hub->layout.symbols);
     tipbox::tip(agent);
+}
 
-    // 2. The lottery hook and the entry check.
+// The lottery hook and the entry check.
+void checkEntry(const HubPtr& hub) {
+    const auto& agent = hub->agent;
     std::weak_ptr<Hub> weak = hub;
     guideManager::registerHook(agent, std::string(kHookLottery), [weak] {
         if (auto h = weak.lock()) h->lotteryCheck();
     });
     hub->entryCheck();
+}
 
-    // 3. The scenery's six plays, night faded out.
+// The scenery's six plays, night faded out, then day and night once a frame.
+void startScenery(const HubPtr& hub) {
+    const auto& agent = hub->agent;
+    std::weak_ptr<Hub> weak = hub;
     if (auto n = hub->layout.node("frame_mainui_action_night")) n->setAlpha(0);
     // The cycle starts by fading to day from the darkness the layout gives.
     if (auto w = hub->layout.member("bg_mainui_black"); w && w->getNode()) {
@@ -507,16 +507,15 @@ void run(const engine::Agent::Ptr& agent, const Value& callback) {
     auto symbols = gameui::symbolNodes(hub->layout.symbols);
     for (const char* name : {"mainUi", "dayReplay", "day", "icon", "rechargeBt", "activityBt"})
         hub->scenery.push_back(mainUiActions::createMainUiAction(agent, symbols, name));
-
-    // 4. Day and night, once a frame.
     agent->enterFrame.add([weak](double, double) {
         if (auto h = weak.lock()) h->stepDayNight();
     });
+}
 
-    // 5. The badges.
-    hub->showBadges();
-
-    // 6. The routes, the online gift, the menu hook.
+// The routes, the online gift, the menu hook: the handlers for the gate.
+SelectorHandlers routeHandlers(const HubPtr& hub) {
+    const auto& agent = hub->agent;
+    std::weak_ptr<Hub> weak = hub;
     SelectorHandlers handlers;
     for (const Route& r : kRoutes) {
         std::string screen = r.screen, sel = r.selector;
@@ -556,8 +555,12 @@ void run(const engine::Agent::Ptr& agent, const Value& callback) {
         auto sw = std::dynamic_pointer_cast<gameui::ButtonSwitch>(h->layout.member(kSwitch));
         if (sw && sw->getState()) sw->changeState(false);
     });
+    return handlers;
+}
 
-    // 7. The account events, the news, the hold areas.
+// The account events redraw what they change while the hub is up.
+void followAccount(const HubPtr& hub) {
+    std::weak_ptr<Hub> weak = hub;
     auto bind = [&hub](auto& dispatcher, auto fn) {
         auto id = dispatcher.add(fn);
         hub->subscriptions.push_back([&dispatcher, id] { dispatcher.remove(id); });
@@ -596,6 +599,11 @@ void run(const engine::Agent::Ptr& agent, const Value& callback) {
             bigEventShow::noticeEffect(h->agent, h->layout.member("font_mainui_news"),
                                        h->layout.member("frame_mainui_news"), list);
     });
+}
+
+// The hold areas, the news strip's clip, the town's name plates.
+void placePanels(const HubPtr& hub) {
+    const auto& agent = hub->agent;
     hub->makeHoldArea("frame_mainui_btframe_2", "frame_mainui_frame_1", -60, -20, 120, 40);
     hub->makeHoldArea("frame_mainui_btframe_1", "frame_mainui_frame_2", -50, -40, 100, 80);
     if (auto clip = hub->layout.member("frame_mainui_news_child"); clip && clip->getNode()) {
@@ -604,8 +612,11 @@ void run(const engine::Agent::Ptr& agent, const Value& callback) {
     }
     for (auto [member, caption] : kPlates)
         component::setSysText(hub->layout.member(member), sysfonts::sysfont18(), caption);
+}
 
-    // 8. The account display once the record is held, then the energy countdown.
+// The account display once the record is held, then the energy countdown.
+void showAccountWhenHeld(const HubPtr& hub) {
+    std::weak_ptr<Hub> weak = hub;
     userInfo::updateUserInfo([weak](const Error& err) {
         auto h = weak.lock();
         if (!h || h->agent->removed()) return;
@@ -613,16 +624,41 @@ void run(const engine::Agent::Ptr& agent, const Value& callback) {
         h->fillAccount();
         h->startEnergyCountdown();
     });
+}
 
-    // 9. The buttons through the gate, the developer's prints, the key "G".
+// The buttons through the gate, the developer's prints, the key "G".
+void wireInput(const HubPtr& hub, const SelectorHandlers& handlers) {
+    std::weak_ptr<Hub> weak = hub;
     registerSelectors(hub->layout.selectors, handlers);
     debugSelectors(hub->layout.selectors);
     hub->keys_ = engine::input::keys().add([weak](const engine::input::KeyEvent& e) {
         auto h = weak.lock();
         if (e.down && h && !h->agent->removed()) h->onKey(e.name);
     });
+}
 
-    // 10. The loader's callback, the overlay off.
+}  // namespace
+
+void run(const engine::Agent::Ptr& agent, const Value& callback) {
+    auto hub = std::make_shared<Hub>();
+    hub->self = hub;
+    hub->agent = agent;
+    state().hub = hub;
+    agent->destroyed.add([hub]() mutable {
+        hub->background.remove();
+        hub->layout.remove();
+        hub.reset();
+    });
+    buildScreen(hub);
+    checkEntry(hub);
+    startScenery(hub);
+    hub->showBadges();
+    SelectorHandlers handlers = routeHandlers(hub);
+    followAccount(hub);
+    placePanels(hub);
+    showAccountWhenHeld(hub);
+    wireInput(hub, handlers);
+    // The loader's callback, the overlay off.
     if (callback.isFunction()) callback.call({Value(agent)});
     tipbox::removetip();
     log("the main screen is up");

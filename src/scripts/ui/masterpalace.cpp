@@ -9,6 +9,7 @@
 #include "scripts/global.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/support/functions.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 
 namespace velmora::masterpalace {
 

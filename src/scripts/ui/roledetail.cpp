@@ -15,6 +15,7 @@
 #include "scripts/support/functions.hpp"
 #include "scripts/teamIcon.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 #include "scripts/ui/socialCommon.hpp"
 #include "scripts/ui/soundDispose.hpp"
 #include "scripts/uiEffect/tweenTables.hpp"

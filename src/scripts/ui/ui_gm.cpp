@@ -28,13 +28,13 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/main.hpp"
 #include "scripts/scene/stages.hpp"
-#include "scripts/ui/clubGames/gamesResult.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
-#include "scripts/ui/createConfirm.hpp"
 #include "scripts/ui/createTextView.hpp"
 #include "scripts/ui/managecenter/lineup.hpp"
 #include "scripts/ui/match/countryMap.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/uiManager.hpp"
+#include "settings/actions/games/gamesResult.hpp"
 
 namespace velmora::ui_gm {
 
@@ -237,7 +237,7 @@ std::vector<Row> makeRows() {
                  p.agent, [] {}, "|cffffcdef确定要删除好友吗？", 1);
          }},
         {"|cffffcdef等级开启", [](Panel& p) { component::createLevelStart(p.agent, "|cffffcdef12级开启！"); }},
-        {"|cff0000ff搜索好友", [](Panel& p) { newAddFriend(p.agent); }},
+        {"|cff0000ff搜索好友", [](Panel& p) { newAddFriend(p.agent)->centre(); }},
         {"|cff0000ff抽奖界面", lottery},
         {"|cff0000ff球队升级", levelUpScreen},
         {"卡牌吞噬", send("cards.eat", R"({"idx1":1,"idx2s":"4,5"})", 0)},

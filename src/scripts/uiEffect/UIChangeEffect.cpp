@@ -2,7 +2,7 @@
 
 #include "engine/Log.hpp"
 #include "kilnplugins/kiln_error.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace velmora {
 

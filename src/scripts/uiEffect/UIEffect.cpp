@@ -2,7 +2,7 @@
 
 #include "engine/Engine.hpp"
 #include "kilnplugins/transition.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace velmora::UIEffect {
 

@@ -272,4 +272,98 @@ TEST_F(DropTest, ATargetStoppedWhileHoveredHearsNothingMoreOfThatDrag) {
     EXPECT_EQ(log, (Log{"t begin"}));
 }
 
+// ---- covers: a layer shown over others takes every touch its shape holds ----
+
+class CoverTest : public testsupport::GestureFixture {
+protected:
+    // A full-screen layer on a stage of its own, registered after what lies beneath it.
+    ui::NodePtr layer(ui::Cover cover, engine::Node::Ptr* display = nullptr) {
+        newStage();
+        return box(480, 320, 960, 640, nullptr, display)->withCover(cover);
+    }
+    void newStage() {
+        kept.push_back(stage);
+        stage = engine::Stage2D::create();
+    }
+    std::vector<engine::Stage2D::Ptr> kept;
+};
+
+TEST_F(CoverTest, NothingBeneathACoverHearsATouchItsShapeHoldsWhileItsOwnWidgetsDo) {
+    auto beneath = box(100, 100, 80, 80)->catchTap()->catchTouch()->catchDrag()->catchHold();
+    record(beneath, "beneath");
+    engine::Node::Ptr top;
+    layer(ui::Cover::beneath, &top);
+    auto own = box(0, 0, 40, 40, top)->catchTap()->catchTouch();
+    record(own, "own");
+
+    tap(100, 100);  // on the layer's background
+    down(100, 100);
+    advance(0.6);  // long enough for a hold
+    move(200, 100);
+    frames(1);
+    up(200, 100);
+    EXPECT_EQ(log, Log{}) << "no tap, touch, hold or drag beneath";
+
+    tap(480, 320);
+    EXPECT_EQ(log, (Log{"own touchDown", "own tapped", "own touchUp"}));
+}
+
+TEST_F(CoverTest, ACoverCoversOnlyWhileShownAndAClosingOneTakesItsOwnWidgetsTouchesToo) {
+    auto beneath = box(480, 320, 80, 80)->catchTap();
+    record(beneath, "beneath");
+    engine::Node::Ptr top;
+    auto cover = layer(ui::Cover::beneath, &top);
+    auto own = box(0, 0, 40, 40, top)->catchTap();
+    record(own, "own");
+
+    cover->withCover(ui::Cover::whole);
+    tap(480, 320);
+    EXPECT_EQ(log, Log{}) << "a closing layer answers nothing";
+
+    top->setVisible(false);
+    tap(480, 320);
+    EXPECT_EQ(log, (Log{"beneath tapped"})) << "a hidden layer covers nothing";
+    log.clear();
+    top->setVisible(true);
+    stage->hide();
+    tap(480, 320);
+    EXPECT_EQ(log, (Log{"beneath tapped"})) << "nor does one on a hidden stage";
+}
+
+TEST_F(CoverTest, AnInvertedShapeLeavesItsHoleToWhatLiesBeneath) {
+    auto inHole = box(100, 100, 40, 40)->catchTap();
+    auto outside = box(600, 400, 40, 40)->catchTap();
+    record(inHole, "inHole");
+    record(outside, "outside");
+    newStage();
+    auto hole = std::make_shared<ui::Rect>(50, 50, 100, 100);
+    hole->setRevert(true);
+    auto n = engine::Node::create();
+    stage->addChild(n);
+    ui::registerNode(agent, n)->withShape(hole)->withCover();
+    tap(600, 400);
+    tap(100, 100);
+    EXPECT_EQ(log, (Log{"inHole tapped"}));
+}
+
+TEST_F(CoverTest, ADragsPayloadReachesNoDropTargetBeneathACover) {
+    auto beneath = box(400, 100, 80, 80)->catchDrop();
+    engine::Node::Ptr top;
+    layer(ui::Cover::beneath, &top);
+    box(-380, -220, 40, 40, top)->catchDrag();            // at (100, 100)
+    auto own = box(-80, -220, 80, 80, top)->catchDrop();  // at (400, 100), over the one beneath
+    int beneathHeard = 0, ownHeard = 0;
+    beneath->events().evDropOverBegin.add([&](ui::Node&, ui::DragEvent&) { ++beneathHeard; });
+    own->events().evDropOverBegin.add([&](ui::Node&, ui::DragEvent&) { ++ownHeard; });
+    down(100, 100);
+    frames(1);
+    for (double x : {200.0, 300.0, 400.0, 700.0}) {
+        move(x, 100);
+        frames(1);
+    }
+    up(700, 300);
+    EXPECT_EQ(ownHeard, 1);
+    EXPECT_EQ(beneathHeard, 0);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "scripts/core/tables.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/support/functions.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 #include "scripts/ui/soundDispose.hpp"
 
 namespace velmora::battleAction {

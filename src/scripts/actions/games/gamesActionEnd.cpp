@@ -12,11 +12,11 @@
 #include "scripts/createShowShare.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/initCardPassSkillType.hpp"
-#include "scripts/ui/clubGames/gamesResult.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/socialCommon.hpp"
 #include "scripts/ui/soundDispose.hpp"
+#include "settings/actions/games/gamesResult.hpp"
 
 namespace velmora::gamesActionEnd {
 

@@ -15,7 +15,9 @@ namespace velmora::match {
 
 namespace {
 constexpr double kShotSpeed = 1500;
-constexpr std::int64_t kGoalHalfWidth = 105;
+// On target is strictly between the posts at +-105: the goal box leaves them
+// out, so a shot aimed at a post from the far side never enters it.
+constexpr std::int64_t kOnTargetReach = 104;
 constexpr double kWideOfPost = 200;
 constexpr double kShotEnergy = 50;
 constexpr int kVolley = 10003, kSave = 10002;
@@ -103,7 +105,7 @@ void Role::normalShoot() {
     bool onTarget = decided || (steer[0] == 'r' && right.success);
     Point aim{goalX, 0};
     if (onTarget) {
-        aim.y = static_cast<double>(scene_.random.whole(-kGoalHalfWidth, kGoalHalfWidth));
+        aim.y = static_cast<double>(scene_.random.whole(-kOnTargetReach, kOnTargetReach));
     } else {
         aim.y = -kWideOfPost * (posY < 0 ? -1 : 1);  // on y = 0 too, wide of a post
     }

@@ -14,7 +14,7 @@
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/guide/tutorialContract.hpp"
 #include "scripts/support/functions.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace velmora::activity {
 

@@ -12,7 +12,7 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/activitycenter/activity.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 namespace velmora::activity {
 

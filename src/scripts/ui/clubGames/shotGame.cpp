@@ -7,6 +7,7 @@
 #include "engine/Log.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
+#include "kilnplugins/ui/ui.hpp"
 #include "scripts/global.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
 
@@ -50,6 +51,8 @@ ShotGame::ShotGame(const engine::Agent::Ptr& parent, Rules r) : GameScreen(paren
     scene->createField(pitch);
     scene->getCamera()->attach(layer);
     scene->setCameraPosition(kCameraX, 0);
+    // The pitch takes every touch the game's own controls leave: nothing of the stadium beneath answers.
+    ui::registerNode(sceneAgent, pitch)->withShape(std::make_shared<ui::ScreenMask>())->withCover();
     cursor = CreateCorsor::newWithRta(widgetAgent);
     if (cursor->layout.root) cursor->layout.root->getNode()->hide();
     debugSelectors(cursor->layout.selectors);

@@ -8,6 +8,7 @@
 #include "engine/Log.hpp"
 #include "engine/NumberText.hpp"
 #include "kilnplugins/animation.hpp"
+#include "kilnplugins/gameui/ScreenMask.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/ttffont.hpp"
@@ -123,6 +124,7 @@ void CreateTopTips::init(const engine::Agent::Ptr& agent) {
     rootNode = ownStagePopup(
         agent, kTipsLayout,
         {"font_itemtips_1", "font_itemtips_2", "frame_itemtips_item", "frame_itemtips_box", "bt_itemtips_close"});
+    gameui::coverBeneath(rootNode->stageccb);
     rtAgent = rootNode->rtAgent;
     symbols = rootNode->symbols;
     selectors = rootNode->selectors;

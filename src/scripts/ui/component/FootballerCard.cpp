@@ -11,6 +11,7 @@
 #include "scripts/actions/timelines.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/soundDispose.hpp"
 

@@ -6,9 +6,10 @@
 #include "kilnplugins/resourceManager.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
+#include "scripts/ui/component/loadingSmaCardRes.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
-#include "scripts/ui/loadingSmaCardRes.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace velmora::component::FootballerCardPage {
 

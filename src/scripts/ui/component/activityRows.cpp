@@ -6,7 +6,7 @@
 #include "kilnplugins/gameui/trailer.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/ttffont.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace velmora::component {
 

@@ -12,6 +12,7 @@
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/soundDispose.hpp"
 

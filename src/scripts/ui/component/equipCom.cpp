@@ -6,7 +6,7 @@
 #include "scripts/actions/upgradeActions.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/ui/soundDispose.hpp"
 
 namespace velmora::component {

@@ -43,6 +43,20 @@ PopupLayout buildOnOwnStage(const engine::Agent::Ptr& agent, const std::string& 
     return l;
 }
 
+void goWithAgent(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& root, const engine::Stage2D::Ptr& stage) {
+    if (!agent) return;
+    std::weak_ptr<gameui::UIBase> weakRoot = root;
+    std::weak_ptr<engine::Stage2D> weakStage = stage;
+    auto gone = [weakRoot, weakStage] {
+        if (auto r = weakRoot.lock()) r->remove();
+        if (auto s = weakStage.lock()) s->remove();
+    };
+    if (agent->removed())
+        gone();
+    else
+        agent->destroyed.add(gone);
+}
+
 bool fireTap(const gameui::Selectors& selectors, const std::string& selector) {
     auto it = selectors.find(selector);
     if (it == selectors.end()) return false;
@@ -85,13 +99,8 @@ OwnStagePopupPtr ownStagePopup(engine::Agent::Ptr owner, const std::string& uri,
     p->rtAgent = agent;
     p->symbols = std::move(l.symbols);
     p->selectors = std::move(l.selectors);
-    std::weak_ptr<engine::Stage2D> stage = l.stage;
-    std::weak_ptr<gameui::CCB> root = l.root;
-    agent->destroyed.add([stage, root, onGone = std::move(onGone)] {
-        if (onGone) onGone();
-        if (auto r = root.lock()) r->remove();
-        if (auto s = stage.lock()) s->remove();
-    });
+    if (onGone) agent->destroyed.add(std::move(onGone));
+    goWithAgent(agent, l.root, l.stage);
     std::weak_ptr<engine::Agent> weak = agent;
     p->destroy = [weak] {
         if (auto a = weak.lock(); a && !a->removed()) a->remove();

@@ -37,6 +37,11 @@ struct PopupLayout {
 PopupLayout buildOnOwnStage(const engine::Agent::Ptr& agent, const std::string& uri,
                             const std::vector<const char*>& required, bool fit = true);
 
+// When the agent ends, the widgets and the stage go too: its touch nodes go
+// with the agent, so a layout left drawn would answer no tap, its close
+// button's neither.
+void goWithAgent(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& root, const engine::Stage2D::Ptr& stage);
+
 // A popup of its own agent and stage: {`stageccb` the layout's root,
 // `rtAgent` its agent, `symbols`, `destroy`}. Its agent is a child of the
 // owner; when that agent goes, by `destroy` or with its owner, the stage

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "kilnplugins/gameui/ScreenMask.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/ui/component/CreateOneGift.hpp"
@@ -56,6 +57,7 @@ gameui::WidgetPtr TextPopup::member(const std::string& name) const {
 void TextPopup::build(engine::Agent::Ptr agent, const char* layout, Members members) {
     members_ = members;
     rootNode = ownStagePopup(std::move(agent), layout, {members.frame, members.font, members.close});
+    gameui::coverBeneath(rootNode->stageccb);
     rtAgent = rootNode->rtAgent;
     symbols = rootNode->symbols;
     selectors = rootNode->selectors;

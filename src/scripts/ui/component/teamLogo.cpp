@@ -1,15 +1,13 @@
 #include "scripts/ui/component/teamLogo.hpp"
 
-#include "engine/Record.hpp"
 #include "engine/Sprite.hpp"
 #include "engine/Texture.hpp"
 #include "scripts/teamIcon.hpp"
 
 namespace velmora::component {
 
-engine::Node::Ptr addTeamLogo(const engine::Node::Ptr& parent, const engine::Value& resId, double scale) {
-    auto id = engine::record::wholeOf(resId);
-    auto uri = id ? teamIcon::logo(*id) : std::nullopt;
+engine::Node::Ptr addTeamLogo(const engine::Node::Ptr& parent, std::optional<long long> resId, double scale) {
+    auto uri = resId ? teamIcon::logo(*resId) : std::nullopt;
     if (!parent || !uri) return nullptr;
     auto t = engine::textures::loadNow(*uri);
     if (!t || !t->ready()) return nullptr;

@@ -127,7 +127,7 @@ void resetForm(int fid, const std::function<void(bool, const Result&)>& callback
     check(bool(callback), "formFilter.resetForm needs a callback");
     Result r;
     auto held = formation::lineUp();
-    bool possible = compute(fid, held.get(), cards::getMyCards(), userInfo::getLeaderShip().asNumber(0), r);
+    bool possible = compute(fid, held.get(), cards::getMyCards(), userInfo::getLeaderShip(), r);
     callback(possible, r);
 }
 

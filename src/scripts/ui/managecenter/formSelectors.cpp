@@ -8,8 +8,8 @@
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/support/functions.hpp"
-#include "scripts/ui/alert.hpp"
 #include "scripts/ui/match/matchPictures.hpp"
+#include "scripts/ui/shared/alert.hpp"
 #include "settings/formation/formationInfo.hpp"
 
 namespace velmora::teamTiles {

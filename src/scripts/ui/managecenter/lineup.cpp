@@ -8,7 +8,7 @@
 #include "kilnplugins/gameui/gameui.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/logic/formation.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 namespace velmora {
 

@@ -12,11 +12,11 @@
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/support/functions.hpp"
-#include "scripts/ui/alert.hpp"
 #include "scripts/ui/component/teamLogo.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/managecenter/teamform.hpp"
 #include "scripts/ui/managecenter/testFormFilter.hpp"
+#include "scripts/ui/shared/alert.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 #include "scripts/ui/socialCommon.hpp"
 
 namespace velmora::managecenter {
@@ -44,7 +44,7 @@ const std::vector<const char*> kRequired{"frame_managecenter_court_content", "fr
 std::int64_t withoutQuality(std::int64_t id) { return id % 1000000; }
 
 std::string used(const formation::FightAndLeader& f) {
-    return engine::numberText(f.lead) + "/" + engine::numberText(userInfo::getLeaderShip().asNumber(0));
+    return engine::numberText(f.lead) + "/" + engine::numberText(userInfo::getLeaderShip());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "engine/Log.hpp"
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/netHelper.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/ui/socialCommon.hpp"
 
 namespace velmora::teamMember {

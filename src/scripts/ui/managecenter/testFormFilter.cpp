@@ -134,7 +134,7 @@ std::vector<Footballer> ownedNow() {
     return owned;
 }
 
-Result computeNow(int fid) { return compute(fid, ownedNow(), userInfo::getLeaderShip().asNumber(0)); }
+Result computeNow(int fid) { return compute(fid, ownedNow(), userInfo::getLeaderShip()); }
 
 void onceForm(int fid, const std::function<void(bool, const Result&)>& callback) {
     Result r = computeNow(fid);
@@ -148,7 +148,7 @@ void changeForm(int fid, const std::function<void(bool, const Result&)>& callbac
 
 void changeForm(int fid, const std::vector<Footballer>& owned,
                 const std::function<void(bool, const Result&)>& callback) {
-    Result r = compute(fid, owned, userInfo::getLeaderShip().asNumber(0));
+    Result r = compute(fid, owned, userInfo::getLeaderShip());
     if (callback) callback(r.possible, r);
 }
 

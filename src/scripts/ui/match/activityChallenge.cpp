@@ -12,10 +12,10 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/scene/scene.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/match/choice.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/uiEffect/tweenTables.hpp"
 
 namespace velmora::activityChallenge {

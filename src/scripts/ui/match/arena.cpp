@@ -16,9 +16,9 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/scene/scene.hpp"
 #include "scripts/support/functions.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/match/matchPictures.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 
 namespace velmora::arenaScreen {
 
@@ -89,7 +89,7 @@ std::shared_ptr<ArenaScreen> ArenaScreen::make(const engine::Agent::Ptr& agent) 
     s->askRank();
     s->buildOpponents();
     s->buildNews();
-    long long last = static_cast<long long>(userInfo::getArenaRefreshLastTime().asNumber(0));
+    long long last = userInfo::getArenaRefreshLastTime();
     long long remaining = std::max(0LL, last + kCoolDown - now());
     if (remaining != 0) s->startCountdown(remaining);
     return s;
@@ -100,8 +100,7 @@ bool ArenaScreen::live() const {
 }
 
 void ArenaScreen::fillOwn() {
-    matchPictures::teamLogo(agent, layout.node("frame_arena_teamlogo"),
-                            static_cast<long long>(userInfo::getResId().asInt(0)), "arena");
+    matchPictures::teamLogo(agent, layout.node("frame_arena_teamlogo"), userInfo::getResId().value_or(0), "arena");
     component::setSysText(member("font_arena_lv"), sysfonts::sysfont18(), std::to_string(userInfo::getLV()));
     component::setSysText(member("font_arena_fightpower"), sysfonts::sysfont18(),
                           std::to_string(formation::getFightAndLeader().power));
@@ -113,7 +112,8 @@ void ArenaScreen::fillOwn() {
 }
 
 void ArenaScreen::showTries() {
-    component::setSysText(member("font_arena_remainder"), sysfonts::sysfont20(), shown(userInfo::getArenaRest()));
+    component::setSysText(member("font_arena_remainder"), sysfonts::sysfont20(),
+                          std::to_string(userInfo::getArenaRest()));
 }
 
 void ArenaScreen::showRank() {
@@ -221,7 +221,7 @@ void ArenaScreen::endCountdown() {
 
 void ArenaScreen::challenge(const Value& entry) {
     // No tries left: a count below 0 is none as well.
-    if (userInfo::getArenaRest().asNumber(0) <= 0) return notice(agent, kNoTriesText);
+    if (userInfo::getArenaRest() <= 0) return notice(agent, kNoTriesText);
     if (!rank) {
         engine::log::print("arena: the own rank has not arrived yet; no challenge sent");
         return;

@@ -11,7 +11,7 @@
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/uiEffect/UIEffect.hpp"
 #include "scripts/uiEffect/tweenTables.hpp"
 

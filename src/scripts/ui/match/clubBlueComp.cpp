@@ -5,7 +5,7 @@
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/uiEffect/UIEffect.hpp"
 
 namespace velmora::clubBlueComp {

@@ -9,8 +9,8 @@
 #include "scripts/actions/balanceLevelAction.hpp"
 #include "scripts/teamIcon.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/match/matchPictures.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 #include "settings/worldmap/worldmap.hpp"
 
 namespace velmora::matchMap {

@@ -14,6 +14,7 @@
 #include "scripts/support/functions.hpp"
 #include "scripts/teamIcon.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 #include "scripts/ui/match/matchPictures.hpp"
 #include "scripts/uiEffect/tweenTables.hpp"
 

@@ -22,10 +22,10 @@
 #include "scripts/teamIcon.hpp"
 #include "scripts/ui/component/CreateTopTips.hpp"
 #include "scripts/ui/component/dailyWidgets.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/match/matchLevel.hpp"
 #include "scripts/ui/match/matchPictures.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 #include "scripts/ui/soundDispose.hpp"
 #include "settings/worldmap/worldmap.hpp"
 

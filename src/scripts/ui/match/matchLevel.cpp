@@ -22,8 +22,8 @@
 #include "scripts/teamIcon.hpp"
 #include "scripts/ui/component/CreateTopTips.hpp"
 #include "scripts/ui/createShowAward.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/match/matchPictures.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 #include "scripts/ui/soundDispose.hpp"
 #include "settings/worldmap/worldmap.hpp"
 

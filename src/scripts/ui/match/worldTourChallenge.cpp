@@ -10,9 +10,9 @@
 #include "scripts/logic/level.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/eventCollection.hpp"
 #include "scripts/ui/match/countryMap.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 
 namespace velmora::worldTourChallenge {
 

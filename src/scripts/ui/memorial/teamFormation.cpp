@@ -3,8 +3,8 @@
 #include "engine/Log.hpp"
 #include "scripts/global.hpp"
 #include "scripts/logic/formation.hpp"
+#include "scripts/ui/component/loadingSmaCardRes.hpp"
 #include "scripts/ui/friendsInfo.hpp"
-#include "scripts/ui/loadingSmaCardRes.hpp"
 
 namespace velmora::teamFormation {
 

@@ -10,7 +10,7 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/component/smallPopups.hpp"
 #include "scripts/ui/component/teamLogo.hpp"
-#include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 
 namespace velmora::stadium {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scripts/actions/trainActions.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 #include "scripts/ui/component/dailyWidgets.hpp"
 #include "scripts/ui/traincenter/trainScreens.hpp"
 

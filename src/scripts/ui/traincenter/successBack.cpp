@@ -15,6 +15,7 @@
 #include "scripts/logic/CardClass.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/support/functions.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 #include "scripts/ui/socialCommon.hpp"
 #include "scripts/ui/soundDispose.hpp"
 #include "settings/cards/role_base.hpp"

@@ -2,6 +2,7 @@
 
 #include "engine/Log.hpp"
 #include "kilnplugins/ttffont.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 #include "scripts/ui/traincenter/trainRules.hpp"
 
 namespace velmora::teamerawake {

@@ -2,6 +2,7 @@
 
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/guide/guideManager.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 #include "scripts/ui/traincenter/trainRules.hpp"
 
 namespace velmora::teamerbreak {

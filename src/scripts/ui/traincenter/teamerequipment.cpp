@@ -8,8 +8,9 @@
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/support/functions.hpp"
-#include "scripts/ui/eventCollection.hpp"
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 namespace velmora::teamerequipment {
 

@@ -10,8 +10,8 @@
 #include "scripts/logic/formation.hpp"
 #include "scripts/logic/netHelper.hpp"
 #include "scripts/logic/userInfo.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 
 namespace velmora::teamerscoop {
 

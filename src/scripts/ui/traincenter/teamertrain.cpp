@@ -16,10 +16,10 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/support/functions.hpp"
 #include "scripts/ui/component/dailyWidgets.hpp"
-#include "scripts/ui/createConfirm.hpp"
-#include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 #include "scripts/ui/socialCommon.hpp"
-#include "scripts/ui/tipbox.hpp"
 #include "scripts/ui/traincenter/successBack.hpp"
 
 namespace velmora::teamertrain {

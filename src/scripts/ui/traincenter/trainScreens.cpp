@@ -3,7 +3,7 @@
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/component/dailyWidgets.hpp"
-#include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 
 namespace velmora::traincenter {
 

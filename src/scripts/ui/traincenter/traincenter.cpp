@@ -147,10 +147,10 @@ void TrainCenterScreen::fillLeft() {
     auto put = [&](const char* member, const std::string& text) {
         component::setSysText(layout.member(member), f18, text);
     };
-    social::addLogo(layout.node("icon_train_logo"), userInfo::getResId().asInt(0), 1);
+    social::addLogo(layout.node("icon_train_logo"), userInfo::getResId().value_or(0), 1);
     auto fight = formation::getFightAndLeader();
     put("font_train_lv", engine::numberText(static_cast<double>(userInfo::getLV())));
-    put("font_train_leadership", engine::numberText(fight.lead) + "/" + plain(userInfo::getLeaderShip()));
+    put("font_train_leadership", engine::numberText(fight.lead) + "/" + engine::numberText(userInfo::getLeaderShip()));
     put("font_train_fight", engine::numberText(static_cast<double>(fight.power)));
     put("font_train_name", plain(userInfo::getName()));
 }

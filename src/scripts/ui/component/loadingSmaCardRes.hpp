@@ -13,7 +13,7 @@
 
 #include "engine/Agent.hpp"
 #include "engine/Node.hpp"
-#include "scripts/logic/cards.hpp"
+#include "scripts/ui/component/cardPictures.hpp"
 
 namespace velmora::loadingSmaCardRes {
 

@@ -1,5 +1,4 @@
-// The card pictures of the cards module: the big card, the small card and
-// the preloading of the big portraits.
+#include "scripts/ui/component/cardPictures.hpp"
 
 #include <cstdio>
 #include <exception>
@@ -14,7 +13,7 @@
 #include "scripts/aniCacher.hpp"
 #include "scripts/logic/cards.hpp"
 #include "scripts/support/functions.hpp"
-#include "scripts/ui/loadingSmaCardRes.hpp"
+#include "scripts/ui/component/loadingSmaCardRes.hpp"
 #include "settings/cards/rolesCardInfo.hpp"
 
 namespace velmora::cards {

@@ -1,8 +1,9 @@
-#include "scripts/ui/createConfirm.hpp"
+#include "scripts/ui/shared/createConfirm.hpp"
 
 #include <exception>
 
 #include "engine/Engine.hpp"
+#include "kilnplugins/gameui/ScreenMask.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/lang_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
@@ -129,6 +130,9 @@ void ConfirmDialog::init(engine::Agent::Ptr agent, Callback callback, Value cont
     selectors = std::move(layout.selectors);
     effect = newTwoUIEffect(rtAgent);
     rootNode->show();
+    gameui::coverBeneath(rootNode);
+    // A dialog goes with the agent it runs on, the screen's that asked.
+    component::goWithAgent(rtAgent, rootNode, stage_);
     effect->initEffectScale(symbols.at(kFrame)->getNode());
     try {
         fill();

@@ -1,10 +1,11 @@
-#include "scripts/ui/tipbox.hpp"
+#include "scripts/ui/shared/tipbox.hpp"
 
 #include <exception>
 #include <optional>
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "kilnplugins/gameui/ScreenMask.hpp"
 #include "kilnplugins/ui/ui.hpp"
 #include "scripts/actions/loadingPreAction.hpp"
 
@@ -32,6 +33,8 @@ OverlayPtr msgBox(engine::Agent::Ptr agent) {
         if (current && current == holder->lock()) current.reset();
     });
     *holder = overlay;
+    // While a request is answered nothing beneath answers a second tap.
+    gameui::coverBeneath(overlay->stageccb);
     try {
         loadingPreAction::preAction(overlay->rtAgent, 1, gameui::symbolNodes(overlay->symbols),
                                     overlay->stageccb->stage);

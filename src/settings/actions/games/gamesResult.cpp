@@ -1,4 +1,4 @@
-#include "scripts/ui/clubGames/gamesResult.hpp"
+#include "settings/actions/games/gamesResult.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "scripts/ui/loadingSmaCardRes.hpp"
+#include "scripts/ui/component/loadingSmaCardRes.hpp"
 
 #include <cstdio>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "scripts/ui/alert.hpp"
+#include "scripts/ui/shared/alert.hpp"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "scripts/ui/eventCollection.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 
 #include <memory>
 
