@@ -1957,7 +1957,7 @@ def launcher_ground(x, y):
         return (20, 40 + k // 6, 70 + k // 4, 255)
     if y < 190:
         return (60, 60, 70, 255) if (x // 6) % 2 else (80, 80, 90, 255)
-    if y in (192, 193):
+    if y in (192, 193, 638, 639):  # the far and near touchlines run across the whole screen
         return (240, 240, 240, 255)
     return (60, 150, 70, 255) if ((x + (y - 190) // 2) // 60) % 2 else (45, 125, 55, 255)
 
@@ -1965,7 +1965,7 @@ def launcher_ground(x, y):
 def launcher_pitch(x, y):
     """The title background: a striped pitch seen from the stand, its halfway line and centre circle."""
     cx, cy = 480, 430
-    if y >= 190 and (abs(x - cx) < 2 or abs(math.hypot((x - cx) / 1.6, y - cy) - 90) < 2 or y in (638, 639)):
+    if y >= 190 and (abs(x - cx) < 2 or abs(math.hypot((x - cx) / 1.6, y - cy) - 90) < 2):
         return (240, 240, 240, 255)
     return launcher_ground(x, y)
 
