@@ -90,8 +90,8 @@ bool plainShape(const std::string& name) {
 }
 
 struct Placed {
-    std::string member, uri;  // uri: the picture, or empty for a text's frame
-    engine::Rect box;         // on the stage
+    std::string member, uri;       // uri: the picture, or empty for a text's frame
+    engine::Rect box;              // on the stage
     double frameW = 0, textW = 0;  // a text frame's width and its own text's, unscaled
 };
 

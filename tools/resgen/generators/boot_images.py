@@ -2076,7 +2076,7 @@ def launcher_pictures():
     # The server button and a server row are bars the server's name is laid over; the close button is its cross.
     for base, w, h, colour, mark in (("bt_launcher_server", 280, 60, NAVY, server),
                                      ("bt_launcher_close", 44, 44, (200, 40, 40), cross),
-                                     ("bt_cover_server", 280, 48, (30, 70, 110), lambda x, y: False)):
+                                     ("bt_cover_server", 240, 44, (30, 70, 110), lambda x, y: False)):
         png(os.path.join(L, base + "_n.png"), w, h, pill(w, h, colour, mark, False))
         png(os.path.join(L, base + "_s.png"), w, h, pill(w, h, colour, mark, True))
         png(os.path.join(L, base + "_d.png"), w, h, pill(w, h, (110, 110, 110), mark, False))
