@@ -174,10 +174,10 @@ def rounded(w, h, r, x, y):
     return math.hypot(x - cx, y - cy) <= r
 
 
-def card_panel(w, h):
+def card_panel(w, h, centre=True):
     """A dialog panel drawn as a card: a navy frame with a gold line round a
     cream body, and a band of striped pitch along the top with its halfway
-    line and centre circle."""
+    line and centre circle (without them where a title plate stands)."""
     band = 44
 
     def pixel(x, y):
@@ -189,7 +189,7 @@ def card_panel(w, h):
             return (220, 180, 70, 255)
         if y < band:
             cx, cy = w / 2.0, band + 4
-            if abs(x - cx) < 1.5 or abs(math.hypot(x - cx, y - cy) - 30) < 1.5 or y > band - 3:
+            if centre and (abs(x - cx) < 1.5 or abs(math.hypot(x - cx, y - cy) - 30) < 1.5) or y > band - 3:
                 return (245, 245, 245, 255)
             return (60, 150, 70, 255) if (x // 24) % 2 else (45, 125, 55, 255)
         return (250, 244, 226, 255)
@@ -1983,7 +1983,7 @@ def word_pill(w, h, colour, mark, pressed, word, size=None):
 
 def titled_panel(w, h, title):
     """The dialog card with its title on a navy plate in the band along its top."""
-    body = card_panel(w, h)
+    body = card_panel(w, h, centre=False)
     tw, th = lettering.size_of(title, 22, outline=2)
     pw, ph = tw + 40, 34
     px0, py0 = (w - pw) // 2, 5
