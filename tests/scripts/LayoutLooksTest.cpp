@@ -37,12 +37,24 @@ namespace gameui = velmora::gameui;
 // block today, each to leave this list as its screen gets its words.
 const std::set<std::string> kStillFlat = {
     "res/ui/Resources/arena/bg_arena_label_physical.png",
+    "res/ui/Resources/arena/bg_arena_label_remainder.png",
     "res/ui/Resources/dealcenter/bg_dealcenter_title.png",
+    "res/ui/Resources/dealcenter/bt_dealcenter_q_d.png",
+    "res/ui/Resources/dealcenter/bt_dealcenter_q_n.png",
+    "res/ui/Resources/dealcenter/bt_dealcenter_q_s.png",
     "res/ui/Resources/friend/bg_social_title.png",
+    "res/ui/Resources/giftsignin/bt_framesignin_n.png",
+    "res/ui/Resources/giftsignin/bt_framesignin_s.png",
     "res/ui/Resources/match/bg_main_label_gold.png",
+    "res/ui/Resources/stadium_selection/frame_stadium_button_1.png",
+    "res/ui/Resources/stadium_selection/frame_stadium_button_2.png",
+    "res/ui/Resources/stadium_selection/frame_stadium_button_3.png",
     "res/ui/Resources/train/bt_train_q_d.png",
     "res/ui/Resources/train/bt_train_q_n.png",
     "res/ui/Resources/train/bt_train_q_s.png",
+    "res/ui/Resources/train/bt_trainremove_start_d.png",
+    "res/ui/Resources/train/bt_trainremove_start_n.png",
+    "res/ui/Resources/train/bt_trainremove_start_s.png",
 };
 
 // Every document under res/, as its URI.
@@ -82,11 +94,13 @@ bool standsForAWord(const std::string& name) {
     return name.find("title") != std::string::npos || name.find("label") != std::string::npos;
 }
 
-// Plain shapes by their role: masks, dims, lights, shades and clear hit areas.
+// Plain shapes by their role: masks, dims, lights, shades and clear hit
+// areas; the name field the player types into; buttons that show a mark (a
+// close cross, an add sign) in place of a word.
 bool plainShape(const std::string& name) {
-    for (const char* w : {"mask", "dim", "light", "shade", "clear"})
+    for (const char* w : {"mask", "dim", "light", "shade", "clear", "field", "entername"})
         if (name.find(w) != std::string::npos) return true;
-    return false;
+    return hasPart(name, {"close", "add"});
 }
 
 struct Placed {
@@ -148,24 +162,28 @@ std::vector<Document> buildAll(const engine::Agent::Ptr& agent, std::vector<std:
     return out;
 }
 
-// One colour filling at least half its box: a flat pill or block. A white
-// veil (a pressed look's light) and a small mark on clear do not count.
+// At most two colours (a fill and its rim) filling at least half its box: a
+// flat pill or block. A white veil (a pressed look's light) and a small mark
+// on clear do not count.
 bool flatBlock(const engine::Image& img) {
     long visible = 0;
     int maxAlpha = 0;
-    std::optional<std::array<std::uint8_t, 3>> colour;
+    std::vector<std::array<std::uint8_t, 3>> colours;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
             const auto* p = img.at(x, y);
             if (!p[3]) continue;
             std::array<std::uint8_t, 3> c{p[0], p[1], p[2]};
-            if (colour && *colour != c) return false;
-            colour = c;
+            if (std::find(colours.begin(), colours.end(), c) == colours.end()) {
+                if (colours.size() == 2) return false;
+                colours.push_back(c);
+            }
             ++visible;
             maxAlpha = std::max<int>(maxAlpha, p[3]);
         }
-    if (!colour || visible * 2 < long(img.width) * img.height) return false;
-    bool white = (*colour)[0] > 230 && (*colour)[1] > 230 && (*colour)[2] > 230;
+    if (colours.empty() || visible * 2 < long(img.width) * img.height) return false;
+    bool white = std::all_of(colours.begin(), colours.end(),
+                             [](const auto& c) { return c[0] > 230 && c[1] > 230 && c[2] > 230; });
     return !(white && maxAlpha < 128);
 }
 

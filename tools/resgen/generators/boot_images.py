@@ -4292,6 +4292,10 @@ def boot_screens():
     # The spinner's caption, clear of the three dots that follow it from 92 right of its middle.
     png(os.path.join(ROOT, "prelauncher/loading.png"), 176, 26,
         lettering.fitted("资源加载中，请稍候", 170, 26, (255, 255, 255), edge=(20, 40, 30), outline=1, largest=20))
+    # The share button that result screens and the level-up show.
+    for suffix, pressed in (("_n", False), ("_s", True)):
+        png(os.path.join(ROOT, "res/ui/Resources/share/bt_share%s.png" % suffix), 96, 40,
+            word_pill(96, 40, (220, 140, 40), None, pressed, "分享"))
     png(os.path.join(ROOT, "prelauncher/point.png"), 8, 8,
         lambda x, y: (255, 255, 255, 255) if math.hypot(x - 3.5, y - 3.5) <= 3.5 else (0, 0, 0, 0))
     # The update screen stands at the screen's middle, its light growing toward the foot.
