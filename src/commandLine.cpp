@@ -5,8 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "engine/Files.hpp"
-#include "prelauncher/http.hpp"
+#include "config.hpp"
 
 namespace velmora::commandLine {
 
@@ -57,16 +56,20 @@ Result readableFile(const std::string& v, std::optional<std::string>& out) {
     return std::nullopt;
 }
 
-// The update server's base address, to which the client adds file names.
-Result updateAddress(const std::string& v, std::optional<std::string>& out) {
-    if (v.empty() || !Http::parseUrl(v + (v.back() == '/' ? "x" : "/x")))
-        return "needs an address like http://host:port, not " + inQuotes(v);
-    out = v;
+// A readable file the text code can use: a damaged one would fail at the first text.
+Result fontFile(const std::string& v, std::optional<std::string>& out) {
+    if (auto err = readableFile(v, out)) return err;
+    if (auto why = config::checkFont(v)) {
+        out.reset();
+        return why;
+    }
     return std::nullopt;
 }
 
-Result resourceUri(const std::string& v, std::optional<std::string>& out) {
-    if (v.empty() || !engine::files::localPath(v)) return "needs a res:// or data:// path, not " + inQuotes(v);
+// A value that passes the check the settings files share.
+Result checked(std::optional<std::string> (*check)(const std::string&), const std::string& v,
+               std::optional<std::string>& out) {
+    if (auto why = check(v)) return why;
     out = v;
     return std::nullopt;
 }
@@ -98,11 +101,11 @@ const std::vector<Flag> kFlags = {
          return std::nullopt;
      }},
     {"--font", "FILE", "the font file of the system fonts",
-     [](const std::string& v, Options& o) { return readableFile(v, o.font); }},
+     [](const std::string& v, Options& o) { return fontFile(v, o.font); }},
     {"--update-url", "URL", "the update server (default: the packaged settings)",
-     [](const std::string& v, Options& o) { return updateAddress(v, o.updateUrl); }},
+     [](const std::string& v, Options& o) { return checked(config::checkUpdateUrl, v, o.updateUrl); }},
     {"--server-list", "URI", "the game server list (default res://launcher/serverlist.json)",
-     [](const std::string& v, Options& o) { return resourceUri(v, o.serverList); }},
+     [](const std::string& v, Options& o) { return checked(config::checkServerList, v, o.serverList); }},
     {"--mode", "NAME", "the debug configuration's start mode (default normal, the login screen)",
      [](const std::string& v, Options& o) -> Result {
          if (v.empty()) return "needs a mode name, as in offlineBattleField";

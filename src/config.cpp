@@ -3,11 +3,15 @@
 #include "engine/DataTables.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
+#include "engine/Font.hpp"
 #include "engine/Log.hpp"
 #include "engine/Modules.hpp"
 #include "engine/Screen.hpp"
 #include "kilnplugins/kiln_error.hpp"
+#include "kilnplugins/ttffont.hpp"
+#include "kilnplugins/updateManager.hpp"
 #include "launcher/updateFiles.hpp"
+#include "prelauncher/http.hpp"
 
 namespace velmora::config {
 
@@ -19,17 +23,34 @@ struct State {
 };
 State& state() { return engine::moduleState<State>(); }
 
+// A value the client cannot use is named with what it needs, and the
+// setting keeps what it had.
+void refuse(const std::string& uri, const char* key, const std::string& why) {
+    warning(uri + ": \"" + key + "\" " + why + "; ignored");
+}
+
 void readFile(const std::string& uri, Settings& s) {
     if (!engine::files::exists(uri)) return;  // neither file has to be there
     engine::Value v = engine::tables::readFresh(uri);
-    auto take = [&](const char* key, std::string& field) {
-        if (v.get(key).isString()) field = v.get(key).asString();
+    if (v.isNil()) return;  // damaged: reported by the reader
+    if (!v.isTable() || v.length() > 0)
+        return refuse(uri, "(the file)",
+                      std::string("needs a JSON object, not a ") + (v.isTable() ? "list" : v.typeName()));
+    auto take = [&](const char* key, std::string& field, auto check) {
+        engine::Value value = v.get(key);
+        if (value.isNil()) return;
+        if (!value.isString()) return refuse(uri, key, std::string("needs a text, not a ") + value.typeName());
+        if (auto why = check(value.asString())) return refuse(uri, key, *why);
+        field = value.asString();
     };
-    take("updateUrl", s.updateUrl);
-    take("serverList", s.serverList);
-    take("font", s.font);
-    take("newsPage", s.newsPage);
+    take("updateUrl", s.updateUrl, checkUpdateUrl);
+    take("serverList", s.serverList, checkServerList);
+    // Empty: the system font.
+    take("font", s.font, [](const std::string& file) { return file.empty() ? std::nullopt : checkFont(file); });
+    take("newsPage", s.newsPage, [](const std::string&) { return std::optional<std::string>(); });
 }
+
+std::string inQuotes(const std::string& v) { return "\"" + v + "\""; }
 
 engine::modules::Registrar reg("config", [](std::span<const engine::Value>) {
     run();
@@ -47,8 +68,32 @@ void configure(engine::screen::ContentMode mode, engine::screen::Size emulated) 
     // resource filter, which puts "data://cache/" first.
     setRaiseDialog(true);
     updateFiles::setUpdateUrl(updateUrl());
+    // On-demand downloads run on the shared second-stage updater from the update manager's first use.
+    updateManager::setLoader(updateFiles::install);
 }
 }  // namespace
+
+std::optional<std::string> checkUpdateUrl(const std::string& v) {
+    // The client adds file names to the address.
+    if (!v.empty() && Http::parseUrl(v + (v.back() == '/' ? "x" : "/x"))) return std::nullopt;
+    return "needs an address like http://host:port, not " + inQuotes(v);
+}
+
+std::optional<std::string> checkServerList(const std::string& v) {
+    if (!v.empty() && engine::files::localPath(v)) return std::nullopt;
+    return "needs a res:// or data:// path, not " + inQuotes(v);
+}
+
+std::optional<std::string> checkFont(const std::string& file) {
+    const std::string needs = "needs a font the client can use: ";
+    if (auto why = engine::fonts::problemWith(file)) return needs + *why;
+    // The largest system font must find room for a glyph in its atlas.
+    ttffont::Args sized;
+    auto cell = ttffont::cellSize(*engine::fonts::loadFile(file), {20, 20});
+    if (!cell || (*cell)[0] > sized.textureWidth || (*cell)[1] > sized.textureHeight)
+        return needs + "the glyph box of " + file + " is too large for the text atlas";
+    return std::nullopt;
+}
 
 void load() {
     Settings s{"http://127.0.0.1:8090", "res://launcher/serverlist.json", ""};

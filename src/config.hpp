@@ -5,6 +5,7 @@
 // list, font file, news page) come from the packaged "res://launcher/desktop.json",
 // then "data://config.json", then the command line.
 
+#include <optional>
 #include <string>
 
 namespace velmora::config {
@@ -23,6 +24,14 @@ void load();
 // What the command line gives ("--update-url", "--server-list", "--font"):
 // these win over both files, now and at every later load().
 void setCommandLine(Settings given);
+
+// The checks the settings files and the command line share: why a value
+// cannot serve ("needs an address like http://host:port, not \"ftp://h\""),
+// or nothing when it can. A value a settings file gets wrong is named with
+// its key in a warning and leaves the setting as it was.
+std::optional<std::string> checkUpdateUrl(const std::string& v);
+std::optional<std::string> checkServerList(const std::string& v);
+std::optional<std::string> checkFont(const std::string& file);
 
 // The configuration module's steps.
 void run();

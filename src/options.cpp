@@ -20,9 +20,20 @@ constexpr const char* kOptions = "@data://options.dat";
 constexpr const char* kCards = "@data://cards.dat";
 constexpr const char* kProgress = "@data://CProgress.dat";
 
+// Damaged copies kept beside a file: ".damaged", then ".damaged.2" up to this.
+constexpr int kKeptCopies = 9;
+
+std::string keptName(const std::string& file, int n) {
+    return file + ".damaged" + (n == 1 ? "" : "." + std::to_string(n));
+}
+
 // A damaged file is moved aside rather than overwritten by the next save.
+// Earlier kept copies stay: the oldest holds the settings and login last
+// read whole. Once every name is taken, the newest kept copy gives way.
 void keepDamaged(const std::string& path, const std::string& file, const std::string& why) {
-    std::string kept = file + ".damaged";
+    int n = 1;
+    while (n < kKeptCopies && engine::files::exists(keptName(file, n))) ++n;
+    std::string kept = keptName(file, n);
     engine::files::remove(kept);
     bool moved = engine::files::rename(file, kept);
     engine::log::print("Cannot read uri " + path + ": " + why + (moved ? "; kept as " + kept : ""));

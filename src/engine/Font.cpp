@@ -54,9 +54,24 @@ State& state() { return engine::moduleState<State>(); }
 
 double pixels(FT_Pos v) { return static_cast<double>(v) / 64.0; }
 
+// FreeType's own texts of its errors, which FT_Error_String gives only in
+// builds that keep them: its error list, expanded as the cases of a switch.
+const char* freeTypeText(FT_Error code) {
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) \
+    case v:                  \
+        return s;
+#define FT_ERROR_START_LIST switch (code) {
+#define FT_ERROR_END_LIST    \
+    default: return nullptr; \
+        }
+#include FT_ERRORS_H
+}
+
 std::string ftMessage(FT_Error e) {
-    const char* s = FT_Error_String(e);
-    return s ? s : "FreeType error " + std::to_string(e);
+    if (const char* s = FT_Error_String(e)) return s;
+    if (const char* s = freeTypeText(e)) return s;
+    return "FreeType error " + std::to_string(e);
 }
 
 FacePtr cached(const std::string& key, const std::function<FacePtr()>& make) {
@@ -239,6 +254,18 @@ FacePtr load(std::string_view uri) {
 
 FacePtr loadFile(const fs::path& path) {
     return cached("file:" + path.string(), [&] { return Face::fromFile(path, path.string()); });
+}
+
+std::optional<std::string> problemWith(const fs::path& path) {
+    try {
+        FacePtr face = loadFile(path);
+        // The sizes the system fonts use, and a digit, a Latin and a Chinese glyph.
+        for (int px : {14, 20}) face->lineMetrics({0, px});
+        for (char32_t cp : {U'0', U'A', U'网'}) face->render(cp, {0, 20});
+        return std::nullopt;
+    } catch (const Error& e) {
+        return e.what();
+    }
 }
 
 void trimCache() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -113,6 +114,10 @@ using FacePtr = std::shared_ptr<Face>;
 FacePtr load(std::string_view uri);
 // A face from a local file path (the system font, a font given by flag), cached too.
 FacePtr loadFile(const std::filesystem::path& path);
+// Why a font file cannot serve as the client's text font (FreeType cannot
+// open it, set a pixel size on it or load a glyph of it), or nothing when it
+// can. The face it opened stays cached.
+std::optional<std::string> problemWith(const std::filesystem::path& path);
 // Drops every cached face that nobody else holds.
 void trimCache();
 std::size_t cachedFaces();

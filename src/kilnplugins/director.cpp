@@ -49,7 +49,16 @@ engine::Value runLoad(State& s, const engine::Value& module, const engine::Value
     callArgs.reserve(args.size() + 1);
     callArgs.emplace_back(agent);
     callArgs.insert(callArgs.end(), args.begin(), args.end());
-    engine::Value result = code(callArgs);
+    engine::Value result;
+    try {
+        result = code(callArgs);
+    } catch (const ScriptError&) {
+        throw;  // raised explicitly, it has shown its dialog; an assertion shows none
+    } catch (const std::exception& e) {
+        // A module that cannot build (a damaged layout, a file it cannot read) tells the player what failed.
+        showError((module.isString() ? module.asString() : std::string("module")) + ": " + e.what());
+        throw;
+    }
     if (!result.truthy()) result = module;
     // A full collection would run here; shared ownership has already freed what is unused.
     s.module = result;

@@ -20,6 +20,9 @@ namespace velmora::director {
 // runs right after this one, what that load returns.
 // A load that fails (unknown module, top-level code that throws) passes the
 // error on and leaves the director usable; a request made during it is dropped.
+// Top-level code that fails with anything but an explicit error or an
+// assertion (a damaged file) shows the "出现错误" dialog with the module's name
+// and the error first.
 // After a failed lookup there is no current agent until the next load.
 engine::Value loadWith(const engine::Value& module, engine::Values args);
 

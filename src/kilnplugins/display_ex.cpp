@@ -115,6 +115,16 @@ std::size_t stageCount() {
     return state().stages.size();
 }
 
+void removeStagesAbove(std::size_t count) {
+    dropRemoved();
+    auto& list = state().stages;
+    if (list.size() <= count) return;
+    std::vector<Entry> above(list.begin() + static_cast<std::ptrdiff_t>(count), list.end());
+    list.resize(count);
+    for (auto& e : above)
+        if (e.index() == 2) std::get<2>(e)->remove();
+}
+
 bool isTop(const DrawablePtr& stage) {
     dropRemoved();
     auto& list = state().stages;

@@ -41,6 +41,10 @@ void removeAllStages();
 inline void clearStages() { removeAllStages(); }
 
 std::size_t stageCount();
+// Takes out the stages listed after the first `count`, engine stages removed
+// (and with them their touch nodes): what a build that failed part way had
+// put over the screen it was opened from.
+void removeStagesAbove(std::size_t count);
 // Whether the stage is the last one listed, drawn above all others.
 bool isTop(const DrawablePtr& stage);
 bool isTop(const engine::Stage::Ptr& stage);

@@ -27,6 +27,14 @@ void raise(const std::string& text) {
 
 void fail(const std::string& text) { throw ScriptError(text); }
 
+void showError(const std::string& text) {
+    // The dialog is the report; a headless run prints it.
+    if (state().dialog)
+        engine::dialogs::show("出现错误", text, {"确定"}, {});
+    else
+        engine::log::print("出现错误: " + text);
+}
+
 void setRaiseDialog(bool on) { state().dialog = on; }
 bool raiseDialog() { return state().dialog; }
 

@@ -61,6 +61,9 @@ inline void check(bool ok, const std::string& text) {
 // Whether raise() shows the dialog first; the configuration module switches it on.
 void setRaiseDialog(bool on);
 bool raiseDialog();
+// For an error the client goes on after: the dialog that raise() shows, or
+// the console line "出现错误: " + text while the dialog is off; never throws.
+void showError(const std::string& text);
 
 // Prints "Warning: " + text, a line break and the stack trace; never throws.
 void warning(const std::string& text);

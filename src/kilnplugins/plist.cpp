@@ -523,6 +523,12 @@ public:
     explicit BinaryReader(std::string_view data) : d_(data) {}
     bool sharesTables = false;  // a container was reached a second time
 
+    // Where reading stopped: the object last entered and its offset.
+    std::string place() const {
+        if (!reading_) return "in the trailer";
+        return "in object " + std::to_string(reading_->first) + " at byte " + std::to_string(reading_->second);
+    }
+
     Value run() {
         if (d_.size() < 32) throw PlistError("not a valid plist file.");
         std::size_t trailer = d_.size() - 32;
@@ -605,6 +611,7 @@ private:
         std::uint64_t off = be(tableAt_ + static_cast<std::size_t>(k) * offsetSize_, offsetSize_, d_.size() - 32);
         if (off >= tableAt_) throw PlistError("Plist: object offset outside the file");
         std::size_t at = static_cast<std::size_t>(off);
+        reading_ = {k, at};
         unsigned marker = byte(at++);
         unsigned kind = marker >> 4, info = marker & 15;
         switch (kind) {
@@ -672,21 +679,33 @@ private:
     std::size_t offsetSize_ = 0, refSize_ = 0, tableAt_ = 0;
     std::uint64_t count_ = 0;
     std::vector<std::optional<Value>> objects_;
+    std::optional<std::pair<std::uint64_t, std::size_t>> reading_;  // the object last entered, its offset
 };
 
 }  // namespace
 
-Value parse(std::string_view text, bool* sharesTables) {
+namespace {
+// `place`, when given, learns where a binary list failed (the XML reader's
+// errors say their line and column themselves).
+Value parseAt(std::string_view text, bool* sharesTables, std::string* place) {
     if (sharesTables) *sharesTables = false;  // every XML element is a table of its own
     if (text.substr(0, 8) != "bplist00") {
         if (auto v = QuickXmlReader(text).run()) return std::move(*v);
         return parseXml(text);
     }
     BinaryReader reader(text);
-    Value v = reader.run();
-    if (sharesTables) *sharesTables = reader.sharesTables;
-    return v;
+    try {
+        Value v = reader.run();
+        if (sharesTables) *sharesTables = reader.sharesTables;
+        return v;
+    } catch (const PlistError&) {
+        if (place) *place = reader.place();
+        throw;
+    }
 }
+}  // namespace
+
+Value parse(std::string_view text, bool* sharesTables) { return parseAt(text, sharesTables, nullptr); }
 
 bool refersToItself(const Value& root) {
     enum class Mark { Open, Closed };
@@ -740,9 +759,20 @@ Value parseXmlExactly(std::string_view text) { return parseXml(text); }
 
 Value parseUri(std::string_view path, bool* sharesTables) {
     std::string abs = uri::absolute(path);
-    auto text = engine::files::read(engine::resolveResourcePath(abs));
+    std::string file = engine::resolveResourcePath(abs);
+    auto text = engine::files::read(file);
     if (!text) throw PlistError("Cannot open uri " + abs);
-    return parse(*text, sharesTables);
+    // The error names the file (the copy read, when a downloaded one shadows
+    // the packaged file) and where in it reading stopped.
+    std::string name = file == abs ? abs : abs + " (" + file + ")";
+    std::string place;
+    try {
+        return parseAt(*text, sharesTables, &place);
+    } catch (const engine::xml::ParseError& e) {
+        throw PlistError(name + " is damaged: " + e.what());
+    } catch (const PlistError& e) {
+        throw PlistError(name + " is damaged: " + e.what() + (place.empty() ? "" : " " + place));
+    }
 }
 
 namespace {

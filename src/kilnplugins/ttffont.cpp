@@ -81,6 +81,19 @@ private:
 
 std::size_t swappedThisFrame() { return state().swapped; }
 
+std::optional<std::array<int, 2>> cellSize(engine::fonts::Face& face, engine::fonts::PixelSize size, int padx,
+                                           int pady) {
+    double em = face.unitsPerEm();
+    auto box = face.boundingBox();
+    if (!(em > 0)) return std::nullopt;
+    double w = std::ceil((double(box.maxX) - double(box.minX)) * size.width / em + padx);
+    double h = std::ceil((double(box.maxY) - double(box.minY)) * size.height / em + pady);
+    // A damaged face may claim any box; beyond this no atlas could hold a cell.
+    constexpr double kLargest = 1 << 20;
+    if (!(w >= 0 && w <= kLargest && h >= 0 && h <= kLargest)) return std::nullopt;
+    return std::array<int, 2>{int(w), int(h)};
+}
+
 std::shared_ptr<Font> Font::create(const Args& args) {
     if (args.uri.empty()) raise("Argument uri is empty");
     auto f = std::make_shared<Font>();
@@ -111,19 +124,33 @@ void Font::init(const Args& args) {
     texture_ = std::make_shared<engine::Texture>("ttffont:" + (path_.empty() ? uri_ : path_.string()));
 }
 
-engine::fonts::Face& Font::face() {
-    if (!face_) {
+engine::fonts::Face* Font::face() {
+    if (!face_ && !failed_) {
         try {
             face_ = path_.empty() ? engine::fonts::load(uri_) : engine::fonts::loadFile(path_);
         } catch (const engine::fonts::Error& e) {
-            raise(path_.empty() ? std::string(e.what()) : std::string("can not find TTFfont"));
+            reportFailure(e.what());
         }
     }
-    return *face_;
+    return face_.get();
+}
+
+// A font file that turns out bad names itself once; its texts then draw what
+// the face can still give, never ending the client.
+void Font::reportFailure(const std::string& why) {
+    if (failed_) return;
+    failed_ = true;
+    showError("can not find TTFfont " + (path_.empty() ? uri_ : path_.string()) + ": " + why);
 }
 
 const engine::fonts::LineMetrics& Font::getLineHeight() {
-    if (!metrics_) metrics_ = face().lineMetrics(size_);
+    if (metrics_) return *metrics_;
+    metrics_.emplace();  // a face that cannot say stays at zero
+    try {
+        if (auto* f = face()) metrics_ = f->lineMetrics(size_);
+    } catch (const engine::fonts::Error& e) {
+        reportFailure(e.what());
+    }
     return *metrics_;
 }
 
@@ -132,7 +159,14 @@ GlyphRecord& Font::getCharInfo(char32_t cp) {
     if (it != glyphs_.end()) return *it->second;
     auto g = std::make_unique<GlyphRecord>();
     g->codePoint = cp;
-    g->metrics = face().glyphMetrics(cp, size_);
+    try {
+        auto* f = face();
+        if (f) g->metrics = f->glyphMetrics(cp, size_);
+        g->broken = !f;
+    } catch (const engine::fonts::Error& e) {
+        g->broken = true;
+        reportFailure(e.what());
+    }
     return *glyphs_.emplace(cp, std::move(g)).first->second;
 }
 
@@ -170,19 +204,28 @@ std::array<int, 2> Font::takeCell(engine::Canvas* c) {
 }
 
 void Font::rasterise(GlyphRecord& g, engine::Canvas* c) {
-    auto& f = face();
+    engine::fonts::Face* face = g.broken ? nullptr : this->face();
+    if (!face) return;
+    auto& f = *face;
     if (!geometry_) {
-        double em = f.unitsPerEm();
-        auto box = f.boundingBox();
-        double sx = size_.width / em, sy = size_.height / em;
-        cellW_ = int(std::ceil((box.maxX - box.minX) * sx + padx_));
-        cellH_ = int(std::ceil((box.maxY - box.minY) * sy + pady_));
+        auto cell = cellSize(f, size_, padx_, pady_);
+        if (!cell) {
+            g.broken = true;
+            return reportFailure("its glyph box gives no cell size");
+        }
+        cellW_ = (*cell)[0], cellH_ = (*cell)[1];
         cols_ = cellW_ > 0 ? tw_ / cellW_ : 0;
         rows_ = cellH_ > 0 ? th_ / cellH_ : 0;
         geometry_ = true;
     }
     if (!texture_->ready()) resetAtlas();  // first use, or the texture was lost
-    engine::fonts::Glyph glyph = f.render(g.codePoint, size_);
+    engine::fonts::Glyph glyph;
+    try {
+        glyph = f.render(g.codePoint, size_);
+    } catch (const engine::fonts::Error& e) {
+        g.broken = true;
+        return reportFailure(e.what());
+    }
     countSwap();
     auto cell = takeCell(c);
     texture_->clearRect(cell[0], cell[1], cellW_, cellH_);
@@ -205,7 +248,7 @@ void Font::rasterise(GlyphRecord& g, engine::Canvas* c) {
 
 GlyphRecord& Font::renderChar(engine::Canvas& c, GlyphRecord& g, double x, double y) {
     if (!g.cell || !texture_->ready()) rasterise(g, &c);
-    if (g.width > 0 && g.height > 0) {
+    if (g.cell && g.width > 0 && g.height > 0) {
         double u = (*g.cell)[0], v = (*g.cell)[1];
         c.drawTriangles(texture_, {{x, y, u, v},
                                    {x + g.width, y, u + g.width, v},

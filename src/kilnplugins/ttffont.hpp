@@ -32,6 +32,7 @@ struct GlyphRecord {
     engine::fonts::GlyphMetrics metrics;
     std::optional<std::array<int, 2>> cell;  // top-left in the atlas while the glyph holds one
     int width = 0, height = 0;               // of the rasterised bitmap
+    bool broken = false;                     // the face could not give it: drawn as nothing
     GlyphRecord* newer = nullptr;            // rasterisation list, newest first
     GlyphRecord* older = nullptr;
 };
@@ -69,10 +70,15 @@ public:
     int rows() const { return rows_; }
     // Glyphs that hold a cell.
     std::size_t cellsHeld() const { return held_; }
+    // Whether the face could not be read, or failed on a glyph or size: the
+    // error named the file once and what it could not give draws as nothing.
+    bool failed() const { return failed_; }
 
 private:
     void init(const Args& args);
-    engine::fonts::Face& face();
+    // Null when the face cannot be read.
+    engine::fonts::Face* face();
+    void reportFailure(const std::string& why);
     void rasterise(GlyphRecord& g, engine::Canvas* c);
     std::array<int, 2> takeCell(engine::Canvas* c);
     void resetAtlas();
@@ -91,10 +97,16 @@ private:
     GlyphRecord* newest_ = nullptr;
     GlyphRecord* oldest_ = nullptr;
     std::size_t held_ = 0;
+    bool failed_ = false;
 };
 
 // Glyphs rasterised since the last "Swapping N chars." line, over all fonts.
 std::size_t swappedThisFrame();
+
+// The atlas cell of a face at a pixel size (its glyph box, padded); none for
+// a face whose box or design grid cannot give one (a damaged file).
+std::optional<std::array<int, 2>> cellSize(engine::fonts::Face& face, engine::fonts::PixelSize size, int padx = 0,
+                                           int pady = 0);
 
 }  // namespace velmora::ttffont
 

@@ -13,19 +13,30 @@ struct Entry {
     std::string path;
     std::function<void()> continuation;
 };
-struct State {
-    std::deque<Entry> queue;
-    bool working = false;
-};
-State& state() { return engine::moduleState<State>(); }
-
 struct Hooks {
     UpdateFiles updateFiles;
     CheckFileUpdated checkFileUpdated;
 };
+
+struct State {
+    std::deque<Entry> queue;
+    bool working = false;
+    Hooks hooks;
+    std::function<void()> loader;
+    bool loaded = false;
+};
+State& state() { return engine::moduleState<State>(); }
+
+// The manager loads at its first use once a loader is named; the loader
+// installs the hooks, so the flag is set before it runs.
 Hooks& hooks() {
-    static Hooks h;  // installed by the boot layer (updateFiles::install), kept across resets
-    return h;
+    State& s = state();
+    if (!s.loaded && s.loader) {
+        s.loaded = true;
+        auto load = s.loader;
+        load();
+    }
+    return s.hooks;
 }
 
 void next() {
@@ -42,12 +53,13 @@ void next() {
         if (cont) cont();
         next();
     };
-    if (!hooks().updateFiles) {
+    UpdateFiles run = hooks().updateFiles;  // a copy: the run may install another
+    if (!run) {
         done();
         return;
     }
     try {
-        hooks().updateFiles({e.path}, done, nullptr);
+        run({e.path}, done, nullptr);
     } catch (const std::exception& ex) {
         // A run that raised instead of calling back must not stop the queue.
         warning(std::string("update of ") + e.path + " failed: " + ex.what());
@@ -65,6 +77,8 @@ void addToUpdateChain(const std::string& path, std::function<void()> continuatio
 void setUpdateFiles(UpdateFiles fn) { hooks().updateFiles = std::move(fn); }
 
 void setCheckFileUpdated(CheckFileUpdated fn) { hooks().checkFileUpdated = std::move(fn); }
+
+void setLoader(std::function<void()> fn) { state().loader = std::move(fn); }
 
 engine::Value checkFileUpdated(const std::string& path) {
     auto& fn = hooks().checkFileUpdated;

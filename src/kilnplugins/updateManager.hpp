@@ -16,7 +16,7 @@ void addToUpdateChain(const std::string& path, std::function<void()> continuatio
 
 // One run of the shared second-stage updater restricted to `paths`; calls
 // `callback` once when the run ends. The boot layer installs it, since the
-// updater lives above this library.
+// updater lives above this library; without one every entry ends at once.
 using UpdateFiles = std::function<void(const std::set<std::string>& paths, std::function<void()> callback,
                                        std::function<void(const std::string&)> onFileDone)>;
 void setUpdateFiles(UpdateFiles fn);
@@ -27,6 +27,11 @@ void setUpdateFiles(UpdateFiles fn);
 using CheckFileUpdated = std::function<engine::Value(const std::string& path)>;
 void setCheckFileUpdated(CheckFileUpdated fn);
 engine::Value checkFileUpdated(const std::string& path);
+
+// What runs once when the update manager loads, at its first use after this
+// is set: the configuration module names the shared updater's install here,
+// which puts the two hooks above in place. Kept until the next reset.
+void setLoader(std::function<void()> loader);
 
 bool working();
 std::size_t queued();

@@ -21,7 +21,8 @@ const std::string& updateUrl();
 void run(const std::set<std::string>& paths, std::function<void()> callback,
          std::function<void(const std::string&)> onFileDone = {});
 
-// Makes the on-demand downloader use run().
+// Makes the on-demand downloader use run() and the shared updater's index.
+// The configuration module has the update manager do it when it loads.
 void install();
 
 }  // namespace velmora::updateFiles

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
+#include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/gameui/ScreenMask.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/ui/ui.hpp"
@@ -55,6 +56,25 @@ ScreenModule moduleFor(const std::string& name) {
         if (auto it = r.find(*module); it != r.end() && it->second) return it->second;
     }
     fail(kMissing + name);
+}
+
+// Runs a screen module. One that fails takes down the stages it had put up
+// and, unless it raised its own dialog, tells the player what failed, so its
+// opener stays as it was; the error goes on to the caller.
+ScreenPtr runModule(const std::string& name, const std::function<ScreenPtr()>& run) {
+    std::size_t stages = display_ex::stageCount();
+    try {
+        ScreenPtr screen = run();
+        check(screen != nullptr, "uiManager: the module of " + name + " gave no screen");
+        return screen;
+    } catch (const ScriptError&) {
+        display_ex::removeStagesAbove(stages);
+        throw;
+    } catch (const std::exception& e) {
+        display_ex::removeStagesAbove(stages);
+        showError(name + ": " + e.what());
+        throw;
+    }
 }
 
 // Forgets the instance under the name; true when it had a root widget, which goes.
@@ -199,8 +219,7 @@ ScreenPtr newUI(const engine::Agent::Ptr& agent, const engine::Value& scene, con
     const std::string& name = checkedName(nameValue);
     forget(name);
     ScreenModule module = moduleFor(name);
-    ScreenPtr screen = module(agent, scene, args);
-    check(screen != nullptr, "uiManager: the module of " + name + " gave no screen");
+    ScreenPtr screen = runModule(name, [&] { return module(agent, scene, args); });
     Opening::enter(agent, name, screen);
     return screen;
 }
@@ -237,8 +256,8 @@ void showUI(const engine::Agent::Ptr& agent, const engine::Value& scene, const e
         agent->destroyed.remove(*waiting);
         ScreenPtr screen;
         try {
-            screen = moduleFor(name)(agent, scene, {});
-            check(screen != nullptr, "uiManager: the module of " + name + " gave no screen");
+            ScreenModule module = moduleFor(name);
+            screen = runModule(name, [&] { return module(agent, scene, {}); });
         } catch (const std::exception& e) {
             engine::log::print(std::string("uiManager: showUI ") + name + ": " + e.what());
             tipbox::removetip();

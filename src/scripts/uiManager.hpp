@@ -64,7 +64,11 @@ bool isNoFade(const std::string& name);
 inline constexpr double kFadeSeconds = 0.5;
 
 // Builds the screen at once and returns it unshown. The name must be a text
-// of the table; otherwise an assertion fails (no native dialog).
+// of the table; otherwise an assertion fails (no native dialog). A module
+// that fails to build (a damaged layout) takes its stages down again and
+// shows the "出现错误" dialog with the name and the error (an error it raised
+// itself has shown its own), then the error reaches the caller: the opener
+// stays as it was.
 ScreenPtr newUI(const engine::Agent::Ptr& agent, const engine::Value& scene, const engine::Value& name,
                 const engine::Values& args = {});
 // The same as newUI.
@@ -72,7 +76,8 @@ ScreenPtr getUI(const engine::Agent::Ptr& agent, const engine::Value& scene, con
                 const engine::Values& args = {});
 // Builds the screen two frames later on the agent, fades it in, calls show
 // with the arguments and removes the busy overlay. A name missing from the
-// table is logged with its error when the build comes, and nothing opens.
+// table, or a module that fails to build as above, is logged with its error
+// when the build comes, and nothing opens.
 void showUI(const engine::Agent::Ptr& agent, const engine::Value& scene, const engine::Value& name,
             const engine::Values& args = {});
 // Forgets every instance without removing any widget.

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/Files.hpp"
+#include "engine/Font.hpp"
 #include "support/EngineFixture.hpp"
 #include "support/HttpServer.hpp"
 
@@ -65,8 +66,8 @@ protected:
 };
 
 TEST_F(CommandLineTest, GoodFlagsFillTheOptions) {
-    std::ofstream(dataDir() / "f.ttf") << "font";
-    std::string font = (dataDir() / "f.ttf").string(), data = (dataDir() / "new").string();
+    std::string font = engine::fonts::systemFontPath().string(), data = (dataDir() / "new").string();
+    ASSERT_FALSE(font.empty()) << "the system font";
     auto p = parse({"--res",
                     res,
                     "--data",
@@ -128,6 +129,8 @@ const Bad kBad[] = {
     {{"--size", "big"}, "--size needs WIDTHxHEIGHT in pixels"},
     {{"--size", "0x640"}, "--size needs WIDTHxHEIGHT in pixels"},
     {{"--font", "/nowhere/x.ttf"}, "--font is not a readable file: \"/nowhere/x.ttf\""},
+    // Readable, but no font: it would fail at the first text.
+    {{"--font", VELMORA_EXE}, "--font needs a font the client can use: not a font file: " VELMORA_EXE},
     {{"--update-url", "ftp://h"}, "--update-url needs an address like http://host:port"},
     {{"--update-url", "http://a_b:1"}, "--update-url needs an address"},
     {{"--server-list", "http://x/list"}, "--server-list needs a res:// or data:// path"},

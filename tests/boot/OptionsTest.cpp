@@ -68,20 +68,42 @@ TEST_F(Options, UnsavedChangesStayInMemoryOnly) {
     EXPECT_TRUE(options::option().get("aiSpeed").isNil());
 }
 
+// Damaged files in a row are all kept, the first under ".damaged": it holds
+// the settings and login of the last whole file.
 TEST_F(Options, DamagedFileCountsAsMissingAndIsKeptAside) {
-    for (const char* text : {"return {soundSet=1", "return os.execute('x')", "return 5", "\x1bLuaQ"}) {
-        ASSERT_TRUE(engine::files::write("data://options.dat", text));
+    const char* texts[] = {"return {soundSet=1", "return os.execute('x')", "return 5", "\x1bLuaQ"};
+    const char* kept[] = {"data://options.dat.damaged", "data://options.dat.damaged.2", "data://options.dat.damaged.3",
+                          "data://options.dat.damaged.4"};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        ASSERT_TRUE(engine::files::write("data://options.dat", texts[i]));
         restart();
         clearLog();
-        EXPECT_TRUE(options::option().asTable()->empty()) << text;
-        EXPECT_TRUE(logContains("Cannot read uri @data://options.dat")) << text;
-        EXPECT_EQ(*engine::files::read("data://options.dat.damaged"), text);
+        EXPECT_TRUE(options::option().asTable()->empty()) << texts[i];
+        EXPECT_TRUE(logContains("Cannot read uri @data://options.dat")) << texts[i];
+        for (std::size_t k = 0; k <= i; ++k) EXPECT_EQ(engine::files::read(kept[k]).value_or("(none)"), texts[k]);
         EXPECT_FALSE(engine::files::exists("data://options.dat"));
     }
     options::option().set("soundSet", 0);
     ASSERT_TRUE(options::save());
     restart();
     EXPECT_EQ(options::option().get("soundSet"), Value(0));
+}
+
+TEST_F(Options, OnceEveryKeptNameIsTakenTheNewestKeptCopyGivesWay) {
+    for (int n = 1; n <= 9; ++n) {
+        ASSERT_TRUE(engine::files::write("data://options.dat", "damaged " + std::to_string(n)));
+        restart();
+        EXPECT_TRUE(options::option().asTable()->empty());
+    }
+    EXPECT_EQ(engine::files::read("data://options.dat.damaged").value_or(""), "damaged 1");
+    EXPECT_EQ(engine::files::read("data://options.dat.damaged.9").value_or(""), "damaged 9");
+    ASSERT_TRUE(engine::files::write("data://options.dat", "damaged 10"));
+    restart();
+    EXPECT_TRUE(options::option().asTable()->empty());
+    EXPECT_EQ(engine::files::read("data://options.dat.damaged").value_or(""), "damaged 1");
+    EXPECT_EQ(engine::files::read("data://options.dat.damaged.8").value_or(""), "damaged 8");
+    EXPECT_EQ(engine::files::read("data://options.dat.damaged.9").value_or(""), "damaged 10");
+    EXPECT_FALSE(engine::files::exists("data://options.dat.damaged.10"));
 }
 
 TEST_F(Options, UnwritableDataIsNotSaved) {

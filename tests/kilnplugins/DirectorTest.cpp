@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Modules.hpp"
+#include "engine/NativeDialog.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/kiln_error.hpp"
@@ -178,6 +181,38 @@ TEST_F(DirectorTest, FailedLoadClearsTheFlagDropsThePendingRequestAndPassesTheEr
     EXPECT_EQ(director::load(module("c", "C")), Value("C"));
     EXPECT_EQ(director::currentModule(), Value("C"));
     EXPECT_EQ(events.back(), "enter C (current)");
+}
+
+// A module that cannot build tells the player which and why before the error
+// goes on; an explicit error has shown its own dialog and an assertion none.
+TEST_F(DirectorTest, AModuleThatCannotBuildShowsTheErrorDialogFirst) {
+    velmora::setRaiseDialog(true);
+    struct Case {
+        std::function<void()> fail;
+        std::vector<std::string> dialogs;
+    };
+    const Case cases[] = {
+        {[] { throw std::runtime_error("res://ui/a.ccb is damaged: unclosed token at line 4 column 2"); },
+         {"test.broken: res://ui/a.ccb is damaged: unclosed token at line 4 column 2"}},
+        {[] { velmora::raise("top-level failed"); }, {"top-level failed"}},
+        {[] { velmora::fail("assertion failed!"); }, {}},
+    };
+    for (const auto& c : cases) {
+        engine::modules::add("test.broken", [&c](std::span<const Value>) -> Value {
+            c.fail();
+            return {};
+        });
+        std::size_t seen = engine::dialogs::history().size();
+        EXPECT_THROW(director::load("test.broken"), std::exception);
+        std::vector<std::string> shown;
+        for (std::size_t i = seen; i < engine::dialogs::history().size(); ++i) {
+            EXPECT_EQ(engine::dialogs::history()[i].title, "出现错误");
+            shown.push_back(engine::dialogs::history()[i].message);
+        }
+        EXPECT_EQ(shown, c.dialogs);
+        EXPECT_FALSE(director::loading());
+    }
+    EXPECT_EQ(director::load(module("after", "A")), Value("A")) << "usable after";
 }
 
 TEST_F(DirectorTest, ErrorOfTopLevelCodeReachesTheCallerWithItsText) {

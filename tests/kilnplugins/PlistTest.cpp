@@ -408,6 +408,39 @@ TEST_F(PlistFiles, ParseUri) {
     }
 }
 
+// A file that cannot be read names itself and where reading stopped, in
+// either form; the same text given directly keeps the reader's own message.
+TEST_F(PlistFiles, ADamagedFileNamesItselfAndWhereReadingStopped) {
+    engine::files::setResRoot(dataDir() / "pkg");
+    BplistBuilder b;
+    b.array({1});
+    b.raw("\x0e");  // object 1: no such header
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"ui/cut.plist", doc("<dict><key>a</key><string>x</string></dict>").substr(0, 60),
+         "res://ui/cut.plist is damaged: syntax error at line 2 column 16"},
+        {"ui/noise.ccb", "\x01\x02 not a list",
+         "res://ui/noise.ccb is damaged: not well-formed (invalid token) at line 1"},
+        {"ui/shape.plist", doc("<integer>x</integer>"), "res://ui/shape.plist is damaged: "},
+        {"ui/bin.plist", b.build(), "res://ui/bin.plist is damaged: Plist: unknown header 14 in object 1 at byte 10"},
+        {"ui/short.plist", "bplist00", "res://ui/short.plist is damaged: not a valid plist file. in the trailer"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(engine::files::write(std::string("res://") + c.file, c.bytes));
+        try {
+            plist::parseUri(c.file);
+            ADD_FAILURE() << c.file << " was read";
+        } catch (const plist::PlistError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
+        }
+    }
+    EXPECT_EQ(truncatedError(b.build()), "Plist: unknown header 14");
+}
+
 TEST(Plist, MatchInts) {
     EXPECT_EQ(plist::matchInts("{{2,4},{6, 8}}", "{{(%d+),(%d+)},{(%d+),%s*(%d+)}}", 2),
               (std::vector<double>{1, 2, 3, 4}));

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "engine/Font.hpp"
+#include "engine/NativeDialog.hpp"
 #include "kilnplugins/Font.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "kilnplugins/lang_ex.hpp"
@@ -316,11 +319,60 @@ TEST_F(TtfTextTest, ConstructionErrorsAndATextureTooSmallForOneCell) {
     a.uri = "res://fonts/none.ttf";
     auto missing = ttf::Font::create(a);
     EXPECT_EQ(missing->pixelSize(), (engine::fonts::PixelSize{16, 16}));
-    EXPECT_NE(raised([&] { missing->getLineHeight(); }), "");  // the face is read at the first need
-    ttf::Args b;
-    b.pixelHeight = 16;
-    auto fromFile = ttf::Font::createFromFile("/nonexistent/font.ttf", b);
-    EXPECT_EQ(raised([&] { fromFile->getLineHeight(); }), "can not find TTFfont");
+    EXPECT_FALSE(missing->failed());  // the face is read at the first need
+}
+
+// A face that cannot be read when it is first needed (missing, no font,
+// damaged since it was named) is an error naming the file, shown once;
+// texts in it measure and draw as nothing, and nothing ends the client.
+TEST_F(TtfTextTest, AFontFileThatTurnsOutBadNamesItselfOnceAndDrawsNothing) {
+    std::filesystem::path damaged = dataDir() / "damaged.ttf";
+    std::filesystem::copy_file(engine::fonts::systemFontPath(), damaged);
+    struct Case {
+        std::function<std::shared_ptr<ttf::Font>()> make;
+        std::string error;  // the start of the one error line
+    };
+    ttf::Args a;
+    a.pixelHeight = 16;
+    const Case cases[] = {
+        {[&] {
+             a.uri = "res://fonts/none.ttf";
+             return ttf::Font::create(a);
+         },
+         "出现错误: can not find TTFfont res://fonts/none.ttf: cannot read font res://fonts/none.ttf"},
+        {[&] { return ttf::Font::createFromFile("/nonexistent/font.ttf", a); },
+         "出现错误: can not find TTFfont /nonexistent/font.ttf: cannot read font /nonexistent/font.ttf"},
+        {[&] {
+             auto f = ttf::Font::createFromFile(damaged, a);
+             std::ofstream(damaged, std::ios::trunc) << std::string(5000, '\x11');  // after it was named
+             return f;
+         },
+         "出现错误: can not find TTFfont " + damaged.string() + ": not a font file: " + damaged.string() +
+             " (unknown file format)"},
+    };
+    for (const auto& c : cases) {
+        clearLog();
+        auto f = c.make();
+        std::shared_ptr<Text> t;
+        EXPECT_EQ(raised([&] { t = text(f, "网络|cff10415d连接"); }), "");
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->getSize(), (std::array<double, 2>{0, 0}));
+        EXPECT_TRUE(drawAll({t}).empty());
+        EXPECT_TRUE(drawAll({t}).empty());
+        EXPECT_TRUE(f->failed());
+        std::vector<std::string> errors;
+        for (const auto& l : logLines())
+            if (l.rfind("出现错误", 0) == 0) errors.push_back(l);
+        ASSERT_EQ(errors.size(), 1u) << c.error;
+        EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << errors[0];
+    }
+    // With the dialog on, the player sees it; still nothing is thrown.
+    velmora::setRaiseDialog(true);
+    auto f = ttf::Font::createFromFile("/nonexistent/font.ttf", a);
+    EXPECT_EQ(raised([&] { f->getLineHeight(); }), "");
+    ASSERT_EQ(engine::dialogs::history().size(), 1u);
+    EXPECT_EQ(engine::dialogs::history()[0].title, "出现错误");
+    EXPECT_NE(engine::dialogs::history()[0].message.find("/nonexistent/font.ttf"), std::string::npos);
 }
 
 TEST_F(TtfTextTest, TextPresentationAnchorsAndLaysOutAgainOnEveryChange) {

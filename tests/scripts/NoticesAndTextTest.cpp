@@ -5,11 +5,13 @@
 #include "engine/TextEntry.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
+#include "scripts/logic/getNewApplyMsg.hpp"
 #include "scripts/ui/component/cardSubWidgets.hpp"
 #include "scripts/ui/component/notices.hpp"
 #include "scripts/ui/component/popupLayout.hpp"
 #include "scripts/ui/createTextView.hpp"
 #include "scripts/ui/shared/createConfirm.hpp"
+#include "scripts/ui/shared/eventCollection.hpp"
 
 namespace {
 
@@ -82,6 +84,31 @@ TEST_F(Notices, AMarqueeWhoseAgentWentStartsAgainAtTheNextNotice) {
     queue.push_back("三");
     marquee::noticeEffect(agent, label, panel, queue);
     EXPECT_EQ(shownText(), "二");
+}
+
+// A flood of pushed notices keeps the newest, never the one sliding across.
+TEST_F(Notices, AFloodOfNoticesKeepsTheNewestAndTheOneOnShow) {
+    namespace counts = velmora::getNewApplyMsg;
+    auto name = [](int i) { return "通知" + std::to_string(i); };
+    const int flood = static_cast<int>(counts::kNoticeLimit) + 500;
+    for (int i = 0; i < flood; ++i) counts::setBigNoticeInfo(name(i));
+    ASSERT_EQ(counts::notices().size(), counts::kNoticeLimit) << "no marquee: the oldest went";
+    EXPECT_EQ(counts::notices().front(), name(500));
+    EXPECT_EQ(counts::notices().back(), name(flood - 1));
+
+    // As the main screen wires it: each notice reaches the marquee, which runs over the list itself.
+    counts::notices().clear();
+    velmora::eventCollection::evBigEventShow().add(
+        [this](std::vector<std::string>& list) { marquee::noticeEffect(agent, label, panel, list); });
+    for (int i = 0; i < flood; ++i) counts::setBigNoticeInfo(name(i));
+    ASSERT_EQ(counts::notices().size(), counts::kNoticeLimit);
+    EXPECT_EQ(shownText(), name(0));
+    EXPECT_EQ(counts::notices().front(), name(0)) << "the notice on show stays until it has been shown";
+    EXPECT_EQ(counts::notices()[1], name(501));
+    EXPECT_EQ(counts::notices().back(), name(flood - 1));
+    advance(9.1);
+    EXPECT_EQ(shownText(), name(501)) << "then the oldest kept";
+    EXPECT_EQ(counts::notices().size(), counts::kNoticeLimit - 1);
 }
 
 TEST_F(Notices, TipsChangeOnTheirTimerAndAtATap) {

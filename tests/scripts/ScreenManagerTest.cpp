@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "FrameworkFixture.hpp"
 #include "engine/NativeDialog.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
@@ -254,6 +256,63 @@ TEST_F(ScreenManagerTest, SelectorsGetTheirHandlersThroughTheGateAndTapsAreLogge
     tap(button);
     EXPECT_EQ(taps, 2);
     EXPECT_TRUE(logContains("selectors: bt_share_share failed: uiManager:无法找到对应的模块名称:serialForm"));
+}
+
+// A screen that fails part way (its layout built on a stage of its own, then
+// a damaged file) takes that stage down again: its opener is drawn on top and
+// takes the taps, as before. The player is told, unless the error raised its
+// own dialog; an assertion shows none.
+TEST_F(ScreenManagerTest, AScreenThatFailsToBuildLeavesItsOpenerAsItWas) {
+    velmora::setRaiseDialog(true);
+    auto opener = velmora::gameui::newCCB(agent, velmora::gameui::Father(), kLayout);
+    int taps = 0;
+    velmora::registerSelectors(opener.selectors, {{"bt_share_share", [&] { ++taps; }}});
+    auto button = opener.symbols.at("bt_share_share")->getNode();
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        std::vector<std::string> dialogs;  // their texts
+    };
+    const Case cases[] = {
+        {"a damaged file",
+         [] { throw std::runtime_error("res://ui/x.ccb is damaged: at line 1"); },
+         {"choice: res://ui/x.ccb is damaged: at line 1"}},
+        {"an explicit error", [] { velmora::raise("坏了"); }, {"坏了"}},
+        {"an assertion", [] { velmora::fail("assertion failed!"); }, {}},
+    };
+    for (const auto& c : cases) {
+        for (bool viaShowUI : {false, true}) {
+            std::string label = std::string(c.what) + (viaShowUI ? " showUI" : " newUI");
+            std::size_t seen = engine::dialogs::history().size();
+            ui::setScreenModule(
+                *ui::moduleOf("choice"), [&c](const engine::Agent::Ptr& a, const Value&, const Values&) {
+                    velmora::gameui::newCCB(a, velmora::gameui::Father(), kLayout);  // over the opener's button
+                    c.fail();
+                    return ui::ScreenPtr();
+                });
+            std::size_t stages = velmora::display_ex::stageCount();
+            if (viaShowUI) {
+                ui::showUI(agent, Value::table(), "choice");
+                frames(2);
+                EXPECT_TRUE(logContains("uiManager: showUI choice: ")) << label;
+                EXPECT_FALSE(tipbox::shown()) << label;
+            } else {
+                EXPECT_THROW(ui::newUI(agent, Value::table(), "choice"), std::exception) << label;
+            }
+            EXPECT_EQ(velmora::display_ex::stageCount(), stages) << label;
+            EXPECT_FALSE(ui::registered("choice")) << label;
+            std::vector<std::string> shown;
+            const auto& history = engine::dialogs::history();
+            for (std::size_t i = seen; i < history.size(); ++i) {
+                EXPECT_EQ(history[i].title, "出现错误") << label;
+                shown.push_back(history[i].message);
+            }
+            EXPECT_EQ(shown, c.dialogs) << label;
+            int before = taps;
+            tap(button);
+            EXPECT_EQ(taps, before + 1) << label << ": the opener takes the tap";
+        }
+    }
 }
 
 TEST(TextParsers, PieceByPiece) {

@@ -135,6 +135,53 @@ TEST_F(UIEffectTest, APopInAndAPopOutScaleThroughTheirStepsAndBlockTapsForTheirW
     }
 }
 
+// The pop effects call back once when they end, also when there is nothing
+// to play on; an agent removed part way stops one without a call.
+TEST_F(UIEffectTest, APopEffectWithNothingToScaleStillCallsBackOnce) {
+    struct Case {
+        const char* what;
+        bool withNode, liveAgent;
+        double dropNodeAt;  // < 0: the node stays
+        double removeAgentAt;
+        int calls;
+        double by;  // seconds after the start
+    };
+    const Case cases[] = {
+        {"no node", false, true, -1, -1, 1, 1.0 / 60},
+        {"no live agent", true, false, -1, -1, 1, 1.0 / 60},
+        {"node gone part way", true, true, 0.15, -1, 1, 0.4},
+        {"agent removed part way", true, true, -1, 0.15, 0, 1},
+    };
+    for (const auto& c : cases) {
+        for (bool in : {true, false}) {
+            auto owner = eng().root()->newAgent();
+            auto effect = velmora::newTwoUIEffect(owner);
+            if (!c.liveAgent) owner->remove();
+            auto n = c.withNode ? node() : nullptr;
+            int calls = 0;
+            double start = eng().time();
+            if (in)
+                effect->initEffectScale(n, [&] { ++calls; });
+            else
+                effect->closeEffectScale(n, [&] { ++calls; });
+            EXPECT_EQ(calls, 0) << c.what << ": never inside the call";
+            if (c.dropNodeAt >= 0) {
+                advance(c.dropNodeAt, 0.01);
+                n.reset();
+            }
+            if (c.removeAgentAt >= 0) {
+                advance(c.removeAgentAt, 0.01);
+                owner->remove();
+            }
+            advance(std::max(0.0, c.by - (eng().time() - start)), 1.0 / 60);
+            EXPECT_EQ(calls, c.calls) << c.what << (in ? " in" : " out");
+            advance(1);
+            EXPECT_EQ(calls, c.calls) << c.what << (in ? " in" : " out") << ": once";
+            owner->remove();
+        }
+    }
+}
+
 TEST_F(UIEffectTest, TheButtonFlashLocksBrightensUnlocksCallsBackThenRestores) {
     auto n = onStage();
     std::vector<std::string> seen;

@@ -210,6 +210,10 @@ void setNewQuestAwardCount(long long value) {
 
 void setBigNoticeInfo(const std::string& text) {
     State& s = state();
+    if (s.notices.size() >= kNoticeLimit) {
+        // While a marquee runs, the first notice is the one sliding across.
+        s.notices.erase(s.notices.begin() + (noticePort::port()->noticeOnShow() ? 1 : 0));
+    }
     s.notices.push_back(text);
     noticePort::port()->notices(s.notices);
 }

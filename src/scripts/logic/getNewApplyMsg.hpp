@@ -45,6 +45,10 @@ void setNewCardCount(long long change);
 void setNewQuestAwardCount(long long value);
 
 // Appends to the notice list and fires evBigEventShow with the list itself.
+// The list keeps the newest kNoticeLimit: far more than a session shows at
+// one a marquee run, it bounds a server's flood. The oldest notice not on
+// show gives way.
+inline constexpr std::size_t kNoticeLimit = 1000;
 void setBigNoticeInfo(const std::string& text);
 std::vector<std::string>& notices();
 

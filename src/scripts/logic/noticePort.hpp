@@ -50,6 +50,8 @@ public:
     virtual void cardsSold() = 0;
     // The notice list grew: the list itself, which the marquee takes entries off.
     virtual void notices(std::vector<std::string>& list) = 0;
+    // Whether the list's first notice is on show now, so a bound on the list keeps it.
+    virtual bool noticeOnShow() { return false; }
 };
 
 // Puts the port in place for the run (resets keep it) and returns the one it replaces; null removes it.

@@ -67,7 +67,6 @@ private:
     std::shared_ptr<TrailPoint> last_;
     engine::ListenerId moving_ = 0, state_ = 0;
     bool tailShown_ = false;
-    double spriteScale_ = kBaseScale;
 };
 
 }  // namespace velmora::scene

@@ -473,7 +473,8 @@ void buildScreen(const HubPtr& hub) {
         hub->background = component::buildOnOwnStage(agent, kBackground, {});
         hub->layout = component::buildOnOwnStage(agent, kLayout, {});
     } catch (const std::exception& e) {
-        log(e.what());
+        // What was built stays up; the player is told what could not be.
+        showError(std::string("ui.mainui: ") + e.what());
     }
     std::vector<engine::Texture::Ptr> pictures;
     for (const auto* l : {&hub->background, &hub->layout})

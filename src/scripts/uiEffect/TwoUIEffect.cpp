@@ -1,5 +1,6 @@
 #include "scripts/uiEffect/TwoUIEffect.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "kilnplugins/transition.hpp"
 #include "scripts/support/functions.hpp"
@@ -17,17 +18,17 @@ ClassModule twoUIEffectClass(TwoUIEffect::kClass, "", [] {
 });
 
 // Step i of the list on the node; each ends when a timer of its length
-// fires, the node then taking the step's end scale.
+// fires, the node then taking the step's end scale. A node that goes ends
+// the effect there: its caller still hears of the end.
 void runStep(const engine::Agent::Ptr& agent, const std::weak_ptr<engine::Node>& node,
              std::shared_ptr<const std::vector<TwoUIEffect::Step>> steps, std::size_t i,
              std::shared_ptr<std::function<void()>> done) {
-    if (i == steps->size()) {
-        if (*done) (*done)();
+    auto n = node.lock();
+    if (i == steps->size() || !n) {
+        if (*done) std::exchange(*done, nullptr)();
         engine::log::print("结束");
         return;
     }
-    auto n = node.lock();
-    if (!n) return;
     const auto& s = (*steps)[i];
     n->setScale(s.from);
     auto tween = transition::interpolationTransition(agent, n, s.seconds,
@@ -36,9 +37,8 @@ void runStep(const engine::Agent::Ptr& agent, const std::weak_ptr<engine::Node>&
     agent->timeout(s.seconds, [weakAgent, node, steps, i, done, tween] {
         tween->cancel();
         auto a = weakAgent.lock();
-        auto n = node.lock();
-        if (!a || !n) return;
-        n->setScale((*steps)[i].to);
+        if (!a) return;
+        if (auto n = node.lock()) n->setScale((*steps)[i].to);
         runStep(a, node, steps, i + 1, done);
     });
 }
@@ -64,7 +64,11 @@ void TwoUIEffect::closeEffectScale(const engine::Node::Ptr& node, std::function<
 
 void TwoUIEffect::play(const engine::Node::Ptr& node, const std::vector<Step>& steps, std::function<void()> callback) {
     funcs::filterButtons(rtAgent);
-    if (!node || !rtAgent || rtAgent->removed()) return;
+    if (!node || !rtAgent || rtAgent->removed()) {
+        // Nothing to scale: the effect is over at once, and its caller goes on at the next frame.
+        if (callback) engine::Engine::get().root()->nextTick(std::move(callback));
+        return;
+    }
     runStep(rtAgent, node, std::make_shared<const std::vector<Step>>(steps), 0,
             std::make_shared<std::function<void()>>(std::move(callback)));
 }

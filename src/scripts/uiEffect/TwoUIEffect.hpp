@@ -1,7 +1,9 @@
 #pragma once
 // The pop-in and pop-out of popups and dialogs: the node's scale in timed
 // steps, with every touch blocked for 0.48 s from the start, longer than the
-// steps take.
+// steps take. The callback runs once when the effect ends: after the last
+// step, when the node goes, or (at the next frame) when there is no node or
+// live agent to play on. An agent removed part way stops it without one.
 
 #include <functional>
 #include <memory>

@@ -3,6 +3,7 @@
 // static initialisation.
 
 #include "scripts/logic/noticePort.hpp"
+#include "scripts/ui/component/notices.hpp"
 #include "scripts/ui/shared/alert.hpp"
 #include "scripts/ui/shared/createConfirm.hpp"
 #include "scripts/ui/shared/eventCollection.hpp"
@@ -26,6 +27,7 @@ public:
     void count(Count which, int value) override { event(which).fire(value); }
     void cardsSold() override { eventCollection::evSellCards()(); }
     void notices(std::vector<std::string>& list) override { eventCollection::evBigEventShow().fire(list); }
+    bool noticeOnShow() override { return bigEventShow::running(); }
 
 private:
     static eventCollection::CountEvent& event(Count which) {
