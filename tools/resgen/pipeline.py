@@ -56,6 +56,7 @@ ORDER = [
     "boot_images.panels",
     "boot_images.daily",
     "boot_images.social",
+    "award_pictures",
     "hub",
     "arena_images",
     "managecenter_images",

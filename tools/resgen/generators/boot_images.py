@@ -8,6 +8,7 @@ import os
 import shutil
 
 from resgen import cover, lettering, paths
+from resgen import wordplates
 from resgen.files import read_json
 from resgen.generators import timelines
 from resgen.picture import png, png_of
@@ -1912,17 +1913,23 @@ def widget_pictures():
         lambda x, y: (120, 130, 140, 255) if math.hypot(x - 6.5, y - 6.5) < 6 else CLEAR)
     png(os.path.join(dots, "bg_dot.png"), 14, 14,
         lambda x, y: (255, 220, 70, 255) if math.hypot(x - 6.5, y - 6.5) < 6.5 else CLEAR)
-    for folder, name, w, h in (("itemtips", "bg_itemtips_panel", 420, 260),
-                               ("instructions", "bg_instructions_panel", 540, 400),
-                               ("levelstart", "bg_levelstart_panel", 360, 150),
-                               ("friend", "bg_addfriend_panel", 400, 220)):
+    # The reward tooltip's texts are amber and white: its panel is dark.
+    tip = social_dark_panel(420, 260)
+    png(os.path.join(ui, "itemtips", "bg_itemtips_panel.png"), 420, 260,
+        lambda x, y: (lambda p: p[:3] + (255,) if p[3] else p)(tip(x, y)))  # opaque: it opens over lists
+    for folder, name, w, h in (("instructions", "bg_instructions_panel", 540, 400),
+                               ("levelstart", "bg_levelstart_panel", 360, 150)):
         png(os.path.join(ui, folder, name + ".png"), w, h, card_panel(w, h))
+    # The add-friend popup asks for the id between its band and its field.
+    prompt = wordplates.lettering("请输入好友ID", 400, 28, (16, 65, 93), None, 0, most=18)
+    png(os.path.join(ui, "friend", "bg_addfriend_panel.png"), 400, 220, over(shifted(prompt, 0, 48), card_panel(400, 220)))
     for folder, name in (("itemtips", "bt_itemtips_close"), ("instructions", "bt_instructions_close"),
                          ("levelstart", "bt_levelstart_close"), ("friend", "bt_addfriend_close")):
         for suffix, pressed in (("n", False), ("s", True)):
             png(os.path.join(ui, folder, "%s_%s.png" % (name, suffix)), 44, 44, pill(44, 44, (200, 60, 50), cross, pressed))
-    for suffix, pressed in (("n", False), ("s", True)):
-        png(os.path.join(ui, "friend", "bt_addfriend_add_%s.png" % suffix), 120, 44, pill(120, 44, (60, 160, 70), tick, pressed))
+    for suffix in ("n", "s"):
+        png(os.path.join(ui, "friend", "bt_addfriend_add_%s.png" % suffix), 120, 44,
+            social_button("bt_addfriend_add", 120, 44, suffix))
     png(os.path.join(ui, "friend", "bg_addfriend_field.png"), 220, 44,
         lambda x, y: ((16, 65, 93, 255) if min(x, y, 219 - x, 43 - y) < 2 else (255, 255, 255, 255))
         if rounded(220, 44, 6, x, y) else CLEAR)
@@ -3192,22 +3199,6 @@ def energy_bottle(w, h, colour, grey=False):
     return pixel
 
 
-def claimed_stamp(w, h, colour):
-    """A round stamp with a tick: claimed."""
-    c = (w - 1) / 2.0
-
-    def pixel(x, y):
-        d = math.hypot(x - c, y - (h - 1) / 2.0)
-        if d > min(w, h) / 2 - 1:
-            return CLEAR
-        if tick((x - c) * 1.2, (y - (h - 1) / 2.0) * 1.2):
-            return (255, 255, 255, 255)
-        if d > min(w, h) / 2 - 5:
-            return shade(colour, 0.7)
-        return colour + (230,)
-    return pixel
-
-
 def panel_on_pitch(w, h):
     """A screen panel: a navy frame with a gold line round a striped pitch with its lines."""
     def pixel(x, y):
@@ -3241,9 +3232,13 @@ def daily_pictures():
     act, day, sgn, lot = (os.path.join(ui, d) for d in ("activity", "daily", "sign", "lottery"))
 
     def buttons(folder, name, w, h, colour, mark):
-        for suffix, pressed in (("n", False), ("s", True)):
-            png(os.path.join(folder, "%s_%s.png" % (name, suffix)), w, h, pill(w, h, colour, mark, pressed))
-        png(os.path.join(folder, "%s_d.png" % name), w, h, pill(w, h, (130, 130, 130), mark, False))
+        """A button in its three looks: a caption (text) or a pictogram (a mark function)."""
+        for suffix, pressed in (("n", False), ("s", True), ("d", False)):
+            if isinstance(mark, str):
+                look = wordplates.button(w, h, colour, mark, suffix)
+            else:
+                look = pill(w, h, colour if suffix != "d" else (130, 130, 130), mark, pressed)
+            png(os.path.join(folder, "%s_%s.png" % (name, suffix)), w, h, look)
 
     def clear_buttons(folder, name, w, h):
         for suffix, a in (("n", 0), ("s", 60), ("d", 0)):
@@ -3262,9 +3257,9 @@ def daily_pictures():
     png(os.path.join(act, "bg_activity_type_1.png"), 670, 580, dark_panel(670, 580, (220, 180, 70), (10, 44, 64)))
     png(os.path.join(act, "bg_activity_type_2.png"), 670, 580, dark_panel(670, 580, (220, 180, 70), (10, 44, 64)))
     buttons(act, "bt_activity_close", 48, 48, (200, 60, 50), cross)
-    buttons(act, "bt_activity_type_5_recharge", 200, 60, (60, 160, 70), coin)
-    buttons(act, "bt_activity_type_4_get", 200, 60, (230, 150, 30), tick)
-    buttons(act, "bt_activityselect_get", 110, 46, (230, 150, 30), tick)
+    buttons(act, "bt_activity_type_5_recharge", 200, 60, (60, 160, 70), "兑换")
+    buttons(act, "bt_activity_type_4_get", 200, 60, (230, 150, 30), "领取")
+    buttons(act, "bt_activityselect_get", 110, 46, (230, 150, 30), "领取")
 
     def coins(w, h):
         def pixel(x, y):
@@ -3318,14 +3313,16 @@ def daily_pictures():
         near_segment(x, y, 8, 2, -8, 20, 4)
     marks = {1: lambda x, y: whistle(x, y), 2: lambda x, y: coin(x / 1.6, y / 1.6),
              3: lambda x, y: small_box(x + 30, y + 30)[3] > 0, 4: bolt}
+    # The tabs' titles: notices, the gold exchange (which panel 2 holds), level rewards, free energy.
+    titles = {1: "活动公告", 2: "金币兑换", 3: "等级奖励", 4: "免费体力"}
     for t, mark in marks.items():
-        def caption_pixel(x, y, mark=mark):
-            # A white pictogram and three text bars: the tab's title.
+        word = wordplates.lettering(titles[t], 116, 44, (255, 240, 200), (16, 40, 60), 2)
+
+        def caption_pixel(x, y, mark=mark, word=word):
+            # A white pictogram and the tab's title.
             if mark(x - 40, y - 30):
                 return (255, 255, 255, 255)
-            if 86 <= x < 186 and any(abs(y - yy) < 4 for yy in (18, 30, 42)) and (x - 86) < (100 if y < 36 else 60):
-                return (255, 240, 200, 255)
-            return CLEAR
+            return word(x - 80, y - 8)
         png(os.path.join(act, "frame_activityselection_%d.png" % t), 200, 60, caption_pixel)
 
     # Notice rows: the switch plates, the eight title arts and the drawer.
@@ -3347,24 +3344,29 @@ def daily_pictures():
              lambda x, y: math.hypot(x - 10, y + 10) < 6 or math.hypot(x + 10, y) < 6 or math.hypot(x - 10, y - 10) < 6
              or near_segment(x, y, -10, 0, 10, -10, 2) or near_segment(x, y, -10, 0, 10, 10, 2)]  # 8 share
     del subjects
+    # Each notice's title and where its reward is handed out, as its text in settings/betaTestActInstr says.
+    notices = [("每日登录奖励", "登录后前往每日任务领取"), ("在线礼包", "在主界面在线礼包处领取"),
+               ("等级礼包", "在活动中心等级奖励页领取"), ("等级额外奖励", "奖励将通过邮件发放"),
+               ("联赛关卡双倍", "活动期间挑战关卡即可获得"), ("竞技场排名奖励", "每日按排名通过邮件发放"),
+               ("连续登录奖励", "在每日签到界面领取"), ("首次分享奖励", "分享成功后自动发放")]
     for p, icon in enumerate(icons, 1):
-        def title(x, y, icon=icon, p=p):
+        head = wordplates.lettering(notices[p - 1][0], 420, 40, (255, 240, 200), (16, 40, 60), 2, most=30, left=True)
+        sub = wordplates.lettering(notices[p - 1][1], 420, 26, (190, 210, 230), (16, 40, 60), 1, most=18, left=True)
+
+        def title(x, y, icon=icon, head=head, sub=sub):
             if not rounded(560, 110, 14, x, y):
                 return CLEAR
             if math.hypot(x - 60, y - 55) < 38:
                 return (255, 255, 255, 255) if icon(x - 60, y - 55) else (220, 160, 50, 255)
-            if 120 <= x < 120 + 260 - p * 12 and abs(y - 42) < 9:
-                return (255, 240, 200, 255)
-            if 120 <= x < 400 and abs(y - 74) < 5:
-                return (190, 210, 230, 255)
-            return CLEAR
+            # Both lines start at x 120, beside the icon.
+            return head(x - 120, y - 20) if y < 62 else sub(x - 120, y - 62)
         png(os.path.join(act, "frame_activitybeta_%d.png" % p), 560, 110, title)
     png(os.path.join(act, "bg_activitybeta_drawer.png"), 640, 180, dark_panel(640, 180, (220, 160, 50)))
 
     # Level gift rows.
     png(os.path.join(act, "bg_giftlevel.png"), 640, 90, dark_panel(640, 90, (220, 180, 70)))
     png(os.path.join(act, "frame_giftlevel_0.png"), 60, 60, gift_box(60, 60, (200, 40, 50), (250, 210, 60)))
-    png(os.path.join(act, "frame_giftlevel_1.png"), 60, 60, claimed_stamp(60, 60, (60, 160, 70)))
+    png(os.path.join(act, "frame_giftlevel_1.png"), 60, 60, wordplates.stamp(60, 60, (60, 160, 70), "已领"))
 
     # The daily quests: the screen, the four boxes in their three looks, the effect's layers, the rows, the bar.
     png(os.path.join(day, "bg_daily.png"), 960, 640, panel_on_pitch(960, 640))
@@ -3384,9 +3386,9 @@ def daily_pictures():
     png(os.path.join(day, "bg_daily_exp_track.png"), 780, 22,
         lambda x, y: ((220, 180, 70, 255) if min(x, y, 779 - x, 21 - y) < 2 else (12, 40, 60, 255))
         if rounded(780, 22, 10, x, y) else CLEAR)
-    buttons(day, "bt_daily_selection_go", 120, 50, (60, 160, 70), arrow)
-    buttons(day, "bt_daily_selection_receive", 120, 50, (230, 150, 30), tick)
-    png(os.path.join(day, "frame_daily_selection_3.png"), 110, 60, claimed_stamp(110, 60, (150, 150, 150)))
+    buttons(day, "bt_daily_selection_go", 120, 50, (60, 160, 70), "前往")
+    buttons(day, "bt_daily_selection_receive", 120, 50, (230, 150, 30), "领取")
+    png(os.path.join(day, "frame_daily_selection_3.png"), 110, 60, wordplates.seal(110, 60, (150, 150, 150), "已领取"))
     # The activeness bar: green to gold, with a notch every tenth.
     png(os.path.join(ui, "userinterface", "bg_daily_exp.png"), 772, 16,
         lambda x, y: CLEAR if not rounded(772, 16, 7, x, y) else
@@ -3396,24 +3398,13 @@ def daily_pictures():
     # The sign-in calendar: page cells with a red header and rings, today's glow and the claimed stamp.
     png(os.path.join(sgn, "bg_sign.png"), 900, 420, panel_on_pitch(900, 420))
 
-    def calendar(w, h):
-        def pixel(x, y):
-            if not rounded(w, h, 8, x, y):
-                return CLEAR
-            if y < 8 and (abs(x - w * 0.3) < 4 or abs(x - w * 0.7) < 4):
-                return (80, 80, 90, 255)
-            if y < 40:
-                return (200, 50, 50, 255) if min(x, y) >= 2 and x < w - 2 else (140, 30, 30, 255)
-            if min(x, w - 1 - x, h - 1 - y) < 2:
-                return (220, 180, 70, 255)
-            return (24, 78, 110, 255) if (y // 20) % 2 else (20, 70, 100, 255)
-        return pixel
-    png(os.path.join(sgn, "bg_sign_selection.png"), 108, 180, calendar(108, 180))
+    png(os.path.join(sgn, "bg_sign_selection.png"), 108, 180,
+        wordplates.calendar_page(108, 180, 40, 4, 20, (220, 180, 70)))
     clear_buttons(sgn, "bt_sign_selection_tips", 80, 80)
     png(os.path.join(sgn, "bg_sign_selection_today.png"), 112, 184,
         lambda x, y: (255, 220, 70, 255) if rounded(112, 184, 10, x, y) and min(x, y, 111 - x, 183 - y) < 5 else CLEAR)
-    buttons(sgn, "bt_sign_selection", 92, 36, (230, 150, 30), tick)
-    png(os.path.join(sgn, "bg_sign_selection_get.png"), 90, 90, claimed_stamp(90, 90, (60, 160, 70)))
+    buttons(sgn, "bt_sign_selection", 92, 36, (230, 150, 30), "签到")
+    png(os.path.join(sgn, "bg_sign_selection_get.png"), 90, 90, wordplates.stamp(90, 90, (60, 160, 70), "已签到"))
     buttons(sgn, "bt_sign_close", 48, 48, (200, 60, 50), cross)
 
     # The lottery wheel: a board with sixteen coloured slots round a centre circle, the spin button, the bulbs.
@@ -3439,7 +3430,9 @@ def daily_pictures():
     png(os.path.join(lot, "bg_lottery.png"), 620, 620, board)
 
     def spin_button(pressed):
-        ballp = ball(100, 92, 46)
+        ballp = ball(100, 84, 44)
+        # The button's caption on a red band under the ball.
+        label = wordplates.button(124, 38, (200, 50, 50), "抽奖", "s" if pressed else "n")
 
         def pixel(x, y):
             d = math.hypot(x - 100, y - 100)
@@ -3451,8 +3444,9 @@ def daily_pictures():
             if d > 92:
                 return (160, 110, 20, 255)
             c = (250, 190, 40) if not pressed else (210, 150, 30)
-            if 150 < y < 170 and abs(x - 100) < 50:
-                return (200, 50, 50, 255)
+            band = label(x - 38, y - 134)
+            if band[3]:
+                return band
             return c + (255,)
         return pixel
     for suffix, pressed in (("n", False), ("s", True)):
@@ -3465,8 +3459,6 @@ def daily_pictures():
     png(os.path.join(lot, "bg_light_on.png"), 18, 18,
         lambda x, y: (255, 250, 200, 255) if math.hypot(x - 8.5, y - 8.5) < 5 else
         ((255, 220, 80, 255) if math.hypot(x - 8.5, y - 8.5) < 8.5 else CLEAR))
-    png(os.path.join(ui, "giftsignin", "s9_framelottery_s.png"), 86, 86,
-        lambda x, y: (255, 240, 90, 255) if rounded(86, 86, 10, x, y) and min(x, y, 85 - x, 85 - y) < 5 else CLEAR)
 
 
 def reward_icon_pictures():
@@ -3603,20 +3595,37 @@ def guide_pictures():
     for name, (w, h, dist) in spots.items():
         png(os.path.join(special, name + ".png"), w, h, spot(w, h, dist))
 
-    # The pointing hand: a white glove with a dark rim pointing up and left,
-    # nodding in four frames.
+    # The pointing hand: a white glove with a dark rim, its forefinger pointing
+    # up and left from a fist with a thumb, the folded fingers' creases and a
+    # cuff, nodding in four frames. u runs from the fingertip along the hand,
+    # v across it.
+    def capsule(u, v, u0, u1, r):
+        return math.hypot(u - min(max(u, u0), u1), v) - r
+
     def hand(k):
         lift = (0, 2, 4, 2)[k]
+        rim, white, cuff_blue, crease = (40, 40, 60, 255), (255, 255, 255, 255), (190, 215, 245, 255), (130, 130, 150, 255)
 
         def pixel(x, y):
-            px, py = x + 0.5, y + 0.5 + lift
-            t = max(0.0, min(1.0, ((px - 10) + (py - 10)) / 36))
-            finger = math.hypot(px - (10 + 18 * t), py - (10 + 18 * t)) - 6
-            palm = (math.hypot((px - 38) / 16, (py - 40) / 14) - 1) * 14
-            d = min(finger, palm)
+            px, py = x + 0.5 - 8, y + 0.5 + lift - 8
+            u, v = (px + py) / math.sqrt(2), (py - px) / math.sqrt(2)
+            finger = capsule(u, v, 5, 26, 5.5)
+            qu, qv = abs(u - 35) - 8, abs(v + 1) - 6
+            fist = math.hypot(max(qu, 0), max(qv, 0)) + min(max(qu, qv), 0) - 7
+            thumb = capsule(u, v + 12, 27, 37, 4.5)
+            cuff = max(abs(u - 52) - 4, abs(v + 1) - 11)
+            d = min(finger, fist, thumb, cuff)
             if d > 0:
                 return CLEAR
-            return (40, 40, 60, 255) if d > -2 else (255, 255, 255, 255)
+            if d > -2:
+                return rim
+            if fist > -1 and cuff <= 0 and u > 40:
+                return rim if fist > -2.5 and fist < 1 else cuff_blue
+            if fist < -2 and ((-1.2 < finger < 0 and u < 30) or -1.2 < thumb < 0):
+                return rim
+            if fist < -2 and 31 < u < 44 and min(abs(v - c) for c in (3.0, 7.5)) < 0.7:
+                return crease
+            return white
         return pixel
     sheet(special, "guide_hand", 64, [hand(k) for k in range(4)], action="bg")
 
@@ -3645,11 +3654,42 @@ def guide_pictures():
             return SHIRT + (255,)
         return (20, 36, 70, 255) if abs(cx) > half - 2 else SUIT + (255,)
 
-    def arm(x, y):
-        w, h = 30, 116
-        if abs(x + 0.5 - w / 2) > 12 or y < 2 or y > h - 2:
+    def arm(x, y, sleeve=116):
+        w = 30
+        if abs(x + 0.5 - w / 2) > 12 or y < 2 or y > sleeve - 2:
             return CLEAR
+        if y > sleeve - 10:
+            return SHIRT + (255,)  # the cuff
         return (20, 36, 70, 255) if abs(x + 0.5 - w / 2) > 10 else SUIT + (255,)
+
+    def mitten(px, py, wx, wy, ux, uy):
+        """A hand from the wrist (wx, wy) along the unit vector (ux, uy): palm, fingers and a thumb."""
+        a, b = px - wx, py - wy
+        along, across = a * ux + b * uy, -a * uy + b * ux
+        palm = math.hypot((along - 12) / 12.0, across / 9.5)
+        thumb = math.hypot((along - 8) / 8.0, (across + 9) / 4.0)
+        wrist = 0 <= along <= 6 and abs(across) < 7
+        d = min(palm, thumb)
+        if d <= 1 or wrist:
+            return (150, 100, 80, 255) if 0.82 < d <= 1 and not wrist else SKIN + (255,)
+        return CLEAR
+
+    def left_arm(x, y):
+        # A shorter sleeve with the hand at its end.
+        return arm(x, y, sleeve=94) if y < 92 else mitten(x + 0.5, y + 0.5, 15, 90, 0.0, 1.0)
+
+    # The right hand hangs from its own node, which the figure's timeline puts
+    # 68 px beyond the right arm's cuff (measured in the hand's turned frame):
+    # the picture is tall, and the hand is drawn at its top, on the cuff.
+    WRIST = (27, 22)
+    REACH = (0.342, 0.940)  # the arm's direction in the hand's frame
+
+    def right_hand(x, y):
+        return mitten(x + 0.5, y + 0.5, WRIST[0] - REACH[0] * 3, WRIST[1] - REACH[1] * 3, *REACH)
+
+    def back_hair(x, y):
+        # Long hair behind the head, ending behind the jacket.
+        return ellipse(110, 136, HAIR, HAIR)(x, y) if y < 136 else CLEAR
 
     def head(x, y):
         w, h = 74, 88
@@ -3673,9 +3713,9 @@ def guide_pictures():
             return CLEAR
         return HAIR + (255,)
 
-    for name, w, h, draw in (("back", 110, 190, ellipse(110, 190, HAIR, HAIR)), ("leftarm", 30, 116, arm),
+    for name, w, h, draw in (("back", 110, 190, back_hair), ("leftarm", 30, 116, left_arm),
                              ("body", 116, 176, body), ("rightarm", 30, 116, arm),
-                             ("righthand", 30, 30, ellipse(30, 30, SKIN)), ("head", 74, 88, head),
+                             ("righthand", 48, 180, right_hand), ("head", 74, 88, head),
                              ("hair_5", 90, 54, fringe)):
         png(os.path.join(figure, "girl_%s.png" % name), w, h, draw)
 
@@ -3691,12 +3731,21 @@ def guide_pictures():
 MACHINE_COLOURS = {1: (52, 214, 9), 2: (13, 169, 255), 3: (255, 167, 13), 4: (255, 59, 13)}
 
 
-def capsule_machine(w, h, colour):
-    """A capsule machine: a glass globe of coloured capsules on a body of
-    the machine's colour, with a coin slot and a chute."""
+# The four machines' kinds, after the contracts that the help text names for them.
+MACHINE_NAMES = {1: "普通球探", 2: "高级球探", 3: "王牌球探", 4: "十连抽"}
+KNOB_Y = 196  # the crank's centre, from the machine picture's top; the tile's layout hangs the knob there
+
+
+def capsule_machine(w, h, colour, name):
+    """A capsule machine: a glass globe of coloured capsules on a body of the
+    machine's colour with its name plate, a ring where the crank turns, and a
+    chute with a capsule in it."""
     cx, gy, gr = (w - 1) / 2.0, h * 0.36, min(w, h) * 0.36
     balls = [(-0.45, 0.35, (250, 80, 80)), (0.2, 0.45, (80, 160, 250)), (0.5, 0.05, (250, 210, 60)),
              (-0.2, -0.05, (120, 220, 90)), (0.05, 0.15, (200, 100, 230)), (-0.5, -0.3, (250, 250, 250))]
+    top, bottom = gy + gr * 0.8, h - 4
+    label = wordplates.tag(128, 22, (20, 50, 80), name, fill=(255, 236, 160))
+    plate_y = int(gy + gr) + 1  # under the globe
 
     def pixel(x, y):
         d = math.hypot(x - cx, y - gy)
@@ -3707,14 +3756,36 @@ def capsule_machine(w, h, colour):
                 if math.hypot(x - (cx + bx * gr), y - (gy + by * gr)) < gr * 0.24:
                     return (c if y < gy + by * gr else (250, 250, 250)) + (255,)
             return (200, 230, 250, 120)
-        top, bottom = gy + gr * 0.8, h - 4
         if top <= y <= bottom and abs(x - cx) <= w * 0.42:
             edge = abs(x - cx) > w * 0.42 - 4 or y > bottom - 4
-            if abs(x - cx) < 12 and abs(y - (top + 26)) < 4:
-                return (30, 30, 30, 255)
-            if abs(x - cx) < 18 and bottom - 30 < y < bottom - 10:
-                return (40, 40, 40, 255)
-            return tuple(int(v * (0.65 if edge else 1.0)) for v in colour) + (255,)
+            p = label(int(x - cx + 64), y - plate_y)
+            if p[3]:
+                return p
+            k = math.hypot(x - cx, y - KNOB_Y)
+            if 21 <= k < 24:
+                return (200, 205, 215, 255)
+            # The chute: a rounded opening with a capsule's top showing.
+            if abs(x - cx) < 22 and bottom - 14 < y < bottom - 2:
+                if math.hypot(x - cx, y - (bottom - 2)) < 9:
+                    return (250, 80, 80, 255) if y < bottom - 6 else (250, 250, 250, 255)
+                return (shade(colour, 0.35)[:3] + (255,)) if y > bottom - 12 else (235, 235, 240, 255)
+            return tuple(int(v * (0.65 if edge else 1.0 - 0.15 * (y - top) / (bottom - top))) for v in colour) + (255,)
+        return CLEAR
+    return pixel
+
+
+def crank(w, h):
+    """The machine's crank: a silver disc with a handle across it and a red grip."""
+    c = (w - 1) / 2.0
+
+    def pixel(x, y):
+        d = math.hypot(x - c, y - c)
+        if near_segment(x, y, c - 15, c, c + 15, c, 4):
+            return (250, 250, 250, 255) if abs(y - c) < 2 else (170, 175, 185, 255)
+        if math.hypot(x - (c + 15), y - c) < 6:
+            return (220, 40, 40, 255)
+        if d < 20:
+            return (110, 115, 130, 255) if d > 17 else shade((200, 205, 215), 1.1 - 0.3 * (y / float(h)))
         return CLEAR
     return pixel
 
@@ -3783,10 +3854,9 @@ def football(w, h):
     return pixel
 
 
-def social_dark_panel(w, h):
+def social_dark_panel(w, h, band=40):
     """A panel for white texts: a navy body inside a gold line, under a band
     of striped pitch with its halfway line and centre circle."""
-    band = 40
 
     def pixel(x, y):
         if not rounded(w, h, 14, x, y):
@@ -3802,7 +3872,58 @@ def social_dark_panel(w, h):
     return pixel
 
 
+# The captions of the card and social screens' buttons, and their colours.
+SOCIAL_CAPTIONS = {
+    "bt_dealcenter_start": ("抽取", (230, 60, 40)),
+    "bt_social_addfriend": ("添加好友", (60, 160, 70)), "bt_social_alladd": ("全部添加", (60, 160, 70)),
+    "bt_social_allgot": ("一键领取", (240, 170, 40)), "bt_social_allrecive": ("一键赠送", (240, 170, 40)),
+    "bt_social_applylist": ("申请", (60, 160, 70)), "bt_social_friendlist": ("好友", (60, 160, 70)),
+    "bt_social_replace": ("换一批", (50, 110, 200)), "bt_addsocial_addfriend": ("ID添加", (60, 160, 70)),
+    "bt_socialselect_give": ("赠送", (240, 170, 40)), "bt_socialselect_study": ("切磋", (50, 110, 200)),
+    "bt_socialselect_mail": ("邮件", (140, 70, 180)), "bt_socialselect_delete": ("删除", (200, 60, 50)),
+    "bt_socialselect2_agree": ("同意", (60, 160, 70)), "bt_socialselect2_reject": ("拒绝", (200, 60, 50)),
+    "bt_mail_delete": ("删除", (200, 60, 50)), "bt_mailright_receive": ("领取", (240, 170, 40)),
+    "bt_addfriend_add": ("添加", (60, 160, 70)),
+}
+# The tabs of the album and the mailbox (switches: gold when on, navy when off).
+SOCIAL_TABS = {"bt_books_cf": "前锋", "bt_books_mf": "中场", "bt_books_df": "后卫", "bt_books_gk": "门将",
+               "bt_books_all": "全部", "bt_books_got": "已获得", "bt_mail_unread": "未读", "bt_mail_read": "已读"}
+# The footballer's fame levels 1 to 4, in the card frames' colours.
+FAME_TAGS = {1: ("新秀", (176, 112, 60)), 2: ("主力", (150, 160, 175)), 3: ("明星", (226, 176, 40)),
+             4: ("巨星", (160, 80, 210))}
+# The friend's team panel: a tag before each of the team's five values.
+TEAM_VALUE_TAGS = {"bg_social_attck": ("进攻", (220, 70, 60)), "bg_social_def": ("防守", (50, 110, 220)),
+                   "bg_social_speed": ("速度", (60, 170, 70)), "bg_social_tec": ("技术", (150, 70, 200)),
+                   "bg_social_cooperate": ("配合", (220, 150, 30))}
+
+
+def round_mark_button(w, h, colour, word, state):
+    """A round button with a sign drawn as a word ("?", "+")."""
+    c = colour if state != "d" else (140, 140, 140)
+    f = 0.8 if state == "s" else 1.0
+    inset = max(2, w // 10)
+    sign = wordplates.lettering(word, w - 2 * inset, h - 2 * inset, (255, 255, 255), shade(c, 0.45)[:3],
+                                2 if w > 30 else 1)
+
+    def body(x, y):
+        d = math.hypot(x - (w - 1) / 2.0, y - (h - 1) / 2.0)
+        if d > w / 2.0 - 1:
+            return CLEAR
+        return shade(c, 0.55 * f) if d > w / 2.0 - 4 else shade(c, f * (1.2 - 0.35 * y / h))
+    return over(shifted(sign, inset, inset), body)
+
+
 def social_button(name, w, h, state):
+    if name in SOCIAL_CAPTIONS:
+        word, colour = SOCIAL_CAPTIONS[name]
+        return wordplates.button(w, h, colour, word, state)
+    if name == "bt_dealcenter_q":
+        return round_mark_button(w, h, (50, 110, 200), "?", state)
+    if name == "bt_dealcenter_adddiamond":
+        return round_mark_button(w, h, (60, 170, 70), "+", state)
+    if name == "bt_framesocial_addfriend":
+        # A tap area over the row's two looks (to ask, asked), which carry the words.
+        return lambda x, y: (255, 255, 255, 50 if state == "s" else 0) if rounded(w, h, h // 2 - 1, x, y) else CLEAR
     if state == "d":
         colour = (140, 140, 140)
     else:
@@ -3824,6 +3945,12 @@ def social_button(name, w, h, state):
 
 def social_picture(frame, w, h):
     base = os.path.basename(frame)[:-4]
+    for tab, word in SOCIAL_TABS.items():
+        if base.startswith(tab + "_"):
+            state = base[len(tab) + 1:]
+            colour = {"on_n": (230, 180, 50), "on_s": (200, 150, 40), "off_n": (36, 90, 130),
+                      "off_s": (28, 70, 104), "d": (120, 120, 120)}[state]
+            return wordplates.button(w, h, colour, word, "s" if state.endswith("_s") else "n")
     for suffix in ("_on_n", "_on_s", "_off_n", "_off_s"):
         if base.endswith(suffix):
             on, pressed = suffix.startswith("_on"), suffix.endswith("_s")
@@ -3846,7 +3973,11 @@ def social_picture(frame, w, h):
         if base.endswith(suffix) and base.startswith("bt_"):
             return social_button(base[:-len(suffix)], w, h, suffix[1:])
     if base.startswith("bg_dealcenter_machine_"):
-        return capsule_machine(w, h, MACHINE_COLOURS[int(base[-1])])
+        k = int(base[-1])
+        return capsule_machine(w, h, MACHINE_COLOURS[k], MACHINE_NAMES[k])
+    mine = social_word_picture(base, w, h)
+    if mine:
+        return mine
     if base.startswith("bg_dealcenter_contract_"):
         c = MACHINE_COLOURS[int(base[-1])]
         return lambda x, y: (c + (255,) if math.hypot(x - w / 2 + 0.5, y - h / 2 + 0.5) < w / 2 - 1 and
@@ -3854,9 +3985,8 @@ def social_picture(frame, w, h):
                              ((255, 255, 255, 255) if coin(x - w / 2, y - h / 2) else CLEAR))
     if base in ("bg_dealcenter_bg", "bg_books_bg"):
         return stadium_backdrop(w, h)
-    if base in ("bg_dealcenter_knob",):
-        return lambda x, y: ((250, 250, 250, 255) if abs(y - h / 2) < 5 and 4 < x < w - 4 else
-                             ((200, 40, 40, 255) if math.hypot(x - w / 2, y - h / 2) < 10 else CLEAR))
+    if base == "bg_dealcenter_knob":
+        return crank(w, h)
     if base == "bg_dealcenter_diamond":
         return lambda x, y: ((120, 220, 250, 255) if abs(x - w / 2) / (w / 2) + abs(y - h * 0.4) / (h * 0.6) <= 1
                              else CLEAR)
@@ -3867,6 +3997,9 @@ def social_picture(frame, w, h):
         return lambda x, y: (c + (200,) if rounded(w, h, h // 2 - 1, x, y) else CLEAR)
     if base == "bg_teamrole_cardstand":
         return card_panel(w, h)
+    if base == "bg_teamrole_panel":
+        # A narrow band: the footballer's name stands just under the panel's top, on the navy.
+        return social_dark_panel(w, h, band=24)
     if "panel" in base:
         return social_dark_panel(w, h)
     if "bar" in base or base.startswith("bg_dealcenter_title") or base.startswith("bg_social_title"):
@@ -3900,14 +4033,85 @@ def social_picture(frame, w, h):
     if base.startswith("frame_framesocial_addfriend"):
         c = (60, 160, 70) if base.endswith("0") else (140, 140, 140)
         return pill(w, h, c, tick if base.endswith("1") else (lambda x, y: False), False)
-    values = {"bg_social_attck": ((220, 70, 60), whistle_ball), "bg_social_def": ((50, 110, 220), shirt),
-              "bg_social_speed": ((60, 180, 70), tick), "bg_social_tec": ((150, 70, 200), coin),
-              "bg_social_cooperate": ((230, 170, 40), cross)}
-    if base in values:
-        return pill(w, h, values[base][0], lambda x, y, m=values[base][1]: m(x * 1.6, y * 1.6), False)
     if base.startswith("bg_social_"):
         return lambda x, y: ((16, 65, 93, 255) if rounded(w, h, 6, x, y) else CLEAR)
     return framed(w, h, (16, 65, 93))
+
+
+def sparkle_star(w, h, colour):
+    """A four-pointed twinkle with a soft halo."""
+    cx, cy = (w - 1) / 2.0, (h - 1) / 2.0
+
+    def pixel(x, y):
+        dx, dy = abs(x - cx) / (w / 2.0), abs(y - cy) / (h / 2.0)
+        if dx * dy * 18 + max(dx, dy) * 0.35 < 0.38 and max(dx, dy) < 1:
+            return (255, 255, 240, 255) if dx + dy < 0.18 else colour + (255,)
+        d = math.hypot(dx, dy)
+        return colour + (int(120 * (1 - d) ** 2),) if d < 1 else CLEAR
+    return pixel
+
+
+def glossy_bar(w, h, colour, alpha=230, lights=False):
+    """A bar for a text laid over it: a dark glassy body, a light line along its
+    top, and (for a twinkling bar) a row of bulbs along both rims, like a
+    machine's marquee, clear of the text's middle."""
+    r = h // 2 - 1
+
+    def pixel(x, y):
+        if not rounded(w, h, r, x, y):
+            return CLEAR
+        if lights and r <= x < w - r:
+            for ly in (3, h - 4):
+                d = math.hypot((x - r) % 12 - 6, y - ly)
+                if d < 2.6:
+                    return (255, 250, 210, 255) if d < 1.3 else (255, 210, 80, 255)
+        if not rounded(w - 4, h - 4, r - 2, x - 2, y - 2):
+            return shade(colour, 1.25)[:3] + (255,)
+        c = shade(colour, 0.55 + 0.25 * (1 - y / float(h)))
+        if 3 <= y <= 4:
+            c = shade(colour, 1.0)
+        return c[:3] + (alpha,)
+    return pixel
+
+
+def social_word_picture(base, w, h):
+    """The card and social screens' titles, tags and marks, each showing its word; None for other pictures."""
+    if base == "bg_dealcenter_title":
+        return wordplates.plate(w, h, (16, 65, 93), "抽卡大厅")
+    if base == "bg_social_title":
+        return wordplates.plate(w, h, (16, 65, 93), "好友")
+    if base == "bg_dealcenter_green":
+        # Machine 1 has no free draw: in the countdown's place it says it takes contracts only.
+        return wordplates.tag(w, h, (40, 150, 20), "仅限合同", r=h // 2 - 1)
+    if base == "bg_dealcenter_freenow":
+        return glossy_bar(w, h, (230, 150, 20))
+    if base == "bg_dealcenter_twinkle_0":
+        return glossy_bar(w, h, (40, 60, 110), lights=True)
+    if base == "bg_dealcenter_twinkle_1":
+        return sparkle_star(w, h, (255, 230, 120))
+    if base.startswith("frame_framesocial_addfriend_"):
+        if base.endswith("0"):
+            return wordplates.button(w, h, (60, 160, 70), "添加", "n")
+        return wordplates.button(w, h, (140, 140, 140), "已申请", "n")
+    if base in TEAM_VALUE_TAGS:
+        word, colour = TEAM_VALUE_TAGS[base]
+        return wordplates.tag(w, h, colour, word)
+    if base.startswith("frame_teamrole_fame_"):
+        word, colour = FAME_TAGS[int(base[-1])]
+        return wordplates.tag(w, h, colour, word, r=h // 2 - 1)
+    if base == "bg_teamrole_star":
+        star = star_shape((w - 1) / 2.0, (h - 1) / 2.0 + 0.5, w / 2.0 - 0.5, w / 4.5)
+        return lambda x, y: ((255, 220, 60, 255) if star(x, y) else CLEAR)
+    if base == "bg_teamrole_leader":
+        # Leadership: a gold badge with its first character.
+        return round_mark_button(w, h, (220, 160, 40), "领", "n")
+    if base == "bg_social_energy":
+        return over(lambda x, y: (255, 230, 60, 255) if (
+            near_segment(x - w / 2.0, y - h / 2.0, 3, -9, -4, 1, 2.2) or
+            near_segment(x - w / 2.0, y - h / 2.0, -4, 1, 4, 0, 2.2) or
+            near_segment(x - w / 2.0, y - h / 2.0, 4, 0, -3, 10, 2.2)) else CLEAR,
+            lambda x, y: ((40, 150, 60, 255) if math.hypot(x - w / 2 + 0.5, y - h / 2 + 0.5) < w / 2 - 1 else CLEAR))
+    return None
 
 
 def cards_social_pictures():

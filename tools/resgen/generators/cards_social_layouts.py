@@ -103,7 +103,8 @@ def dealcenter_selection():
     d = Doc("dealcenter_selection")
     machines = []
     for k in range(1, 5):
-        knob = d.node("frame_dealcenter_start_%d" % k, 0, -62, [
+        # The crank turns on the machine's body (its picture's ring, 44 above the picture's foot).
+        knob = d.node("frame_dealcenter_start_%d" % k, 85, 44, [
             d.sprite("bg_dealcenter_knob_%d" % k, 0, 0, 44, 44, "dealcenter/bg_dealcenter_knob.png")])
         machines.append(d.sprite("frame_dealcenter_%d" % k, 102, -175, 170, 240,
                                  "dealcenter/bg_dealcenter_machine_%d.png" % k, visible=False, children=[knob]))
@@ -114,7 +115,7 @@ def dealcenter_selection():
                  visible=False),
         d.sprite("frame_dealcenter_twinkle_1", 60, -60, 40, 40, "dealcenter/bg_dealcenter_twinkle_1.png",
                  visible=False),
-        d.sprite("frame_dealcenter_freenow", 102, -318, 150, 30, "dealcenter/bg_dealcenter_freenow.png",
+        d.sprite("frame_dealcenter_freenow", 102, -318, 170, 30, "dealcenter/bg_dealcenter_freenow.png",
                  visible=False),
         d.label("font_dealcenter_countdown", 80, -318, 90),
         d.label("font_dealcenter_free", 150, -318, 60),
@@ -247,8 +248,9 @@ def friend_info():
     values = [("attck", -170, 205), ("def", -30, 205), ("speed", 110, 205), ("tec", -100, 170), ("cooperate", 40, 170)]
     panel = d.node("frame_friendinfo", 0, 0, [
         d.sprite("bg_friendinfo_panel", 0, 0, 460, 600, "friend/bg_friendinfo_panel.png"),
-        d.label("font_social_teamname", -40, 250, 220),
-        d.label("font_social_teamlv", 150, 250, 80)] +
+        # The team's name and level stand clear of the panel's pitch band.
+        d.label("font_social_teamname", -40, 242, 220),
+        d.label("font_social_teamlv", 150, 242, 80)] +
         [d.sprite("bg_social_" + n, x, y, 40, 24, "friend/bg_social_%s.png" % n) for n, x, y in values] +
         [d.label("font_social_" + n, x + 50, y, 50) for n, x, y in values] +
         [d.node("frame_friendinfo_content", 0, -75),

@@ -574,7 +574,12 @@ def pictures():
     frame.save(os.path.join(M, "bg_mainui_expframe.png"))
     # Settings: the panel, the switch boxes and their ticks, the buttons.
     S = os.path.join(UI, "setting")
-    rounded_panel(480, 340, (235, 240, 245), NAVY, 16, 250).save(os.path.join(S, "bg_setting_panel.png"))
+    panel = rounded_panel(480, 340, (235, 240, 245), NAVY, 16, 250)
+    # The screen writes the title in white: a navy band behind it, ruled off in gold.
+    band = 56
+    panel.fill(3, 3, 477, band + 3, lambda x, y: None if panel.px[(y * 480 + x) * 4 + 3] != 250 else
+               (GOLD if y >= band else shade(NAVY, 1.25 - 0.45 * y / band)) + (255,))
+    panel.save(os.path.join(S, "bg_setting_panel.png"))
     box = Raster(40, 40)
     box.rect(2, 2, 38, 38, NAVY + (255,))
     box.rect(5, 5, 35, 35, WHITE + (255,))
@@ -591,7 +596,12 @@ def pictures():
     dim.save(os.path.join(S, "bg_setting_dim.png"))
     # The level-up panel: its frame, the cheering footballer, the arrows and the four marks.
     T = os.path.join(UI, "team_upgrade")
-    rounded_panel(440, 280, (250, 246, 235), GOLD, 18, 250).save(os.path.join(T, "bg_team_upgrade_panel.png"))
+    panel = rounded_panel(440, 300, (250, 246, 235), GOLD, 18, 250)
+    # The new level is written in yellow: a navy band behind it.
+    band = 66
+    panel.fill(3, 3, 437, band + 3, lambda x, y: None if panel.px[(y * 440 + x) * 4 + 3] != 250 else
+               (GOLD if y >= band else shade(NAVY, 1.25 - 0.45 * y / band)) + (255,))
+    panel.save(os.path.join(T, "bg_team_upgrade_panel.png"))
     fan = Raster(120, 200)
     fan.disc(60, 30, 18, (240, 200, 160, 255))
     fan.rect(40, 50, 80, 120, RED + (255,))
@@ -814,14 +824,15 @@ def upgrade_layout():
     members = []
     for sym, p in layers.items():
         if sym == "frame_team_upgrade_bg":
-            # The panel scales with its texts, the share holder and the close button.
+            # The panel scales with its texts, the share holder and the close button; the rows stand
+            # below the logo's point.
             members.append(node(sym, p[0], p[1], [
-                sprite(None, "team_upgrade/bg_team_upgrade_panel.png", 0, -150, 440, 280),
+                sprite(None, "team_upgrade/bg_team_upgrade_panel.png", 0, -140, 440, 300),
                 label("font_team_upgrade_newlv", 0, -255, 300, 30),
-                label("font_team_upgrade_l_1", -110, -100, 130, 24), label("font_team_upgrade_r_1", 40, -100, 140, 24),
-                label("font_team_upgrade_l_2", -110, -70, 130, 24), label("font_team_upgrade_r_2", 40, -70, 140, 24),
-                label("font_team_upgrade_r_3", -60, -40, 100, 24), label("font_team_upgrade_r_4", 60, -40, 100, 24),
-                node("frame_upgrade_share", 150, -40),
+                label("font_team_upgrade_l_1", -110, -82, 130, 24), label("font_team_upgrade_r_1", 40, -82, 140, 24),
+                label("font_team_upgrade_l_2", -110, -54, 130, 24), label("font_team_upgrade_r_2", 40, -54, 140, 24),
+                label("font_team_upgrade_r_3", -60, -26, 100, 24), label("font_team_upgrade_r_4", 60, -26, 100, 24),
+                node("frame_upgrade_share", 150, -26),
                 button("bt_team_upgrade_close", "team_upgrade/bt_team_upgrade_close", 196, -268, 44, 44)]))
         elif sym in pics:
             img, w, h = pics[sym]

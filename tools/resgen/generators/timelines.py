@@ -625,7 +625,7 @@ def close_button(name):
 # bottom centre, where the guide's steps measure them from. The right-hand
 # figure uses the same pictures; its timeline mirrors them.
 GIRL_PARTS = [("back", 110, 190), ("leftarm", 30, 116), ("body", 116, 176), ("rightarm", 30, 116),
-              ("righthand", 30, 30), ("head", 74, 88), ("hair_5", 90, 54)]
+              ("righthand", 48, 180), ("head", 74, 88), ("hair_5", 90, 54)]
 
 
 def guide_layout(children):
