@@ -38,13 +38,6 @@ namespace gameui = velmora::gameui;
 const std::set<std::string> kStillFlat = {
     "res/ui/Resources/arena/bg_arena_label_physical.png",
     "res/ui/Resources/arena/bg_arena_label_remainder.png",
-    "res/ui/Resources/dealcenter/bg_dealcenter_title.png",
-    "res/ui/Resources/dealcenter/bt_dealcenter_q_d.png",
-    "res/ui/Resources/dealcenter/bt_dealcenter_q_n.png",
-    "res/ui/Resources/dealcenter/bt_dealcenter_q_s.png",
-    "res/ui/Resources/friend/bg_social_title.png",
-    "res/ui/Resources/giftsignin/bt_framesignin_n.png",
-    "res/ui/Resources/giftsignin/bt_framesignin_s.png",
     "res/ui/Resources/match/bg_main_label_gold.png",
     "res/ui/Resources/stadium_selection/frame_stadium_button_1.png",
     "res/ui/Resources/stadium_selection/frame_stadium_button_2.png",
