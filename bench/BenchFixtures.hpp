@@ -12,7 +12,15 @@
 
 namespace benchsupport {
 
-inline std::filesystem::path sourceRoot() { return std::filesystem::path(__FILE__).parent_path().parent_path(); }
+// The build's own source path where it gives one: __FILE__ is relative to the
+// build folder, so the benchmarks run from elsewhere found no fixture.
+inline std::filesystem::path sourceRoot() {
+#ifdef VELMORA_SOURCE_DIR
+    return VELMORA_SOURCE_DIR;
+#else
+    return std::filesystem::path(__FILE__).parent_path().parent_path();
+#endif
+}
 
 // A JSON file under tests/fixtures, e.g. "matchroad.json" or "match/input.json".
 inline engine::Value fixtureJson(const std::string& relative) {

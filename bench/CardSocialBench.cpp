@@ -3,9 +3,11 @@
 // tweens and the mailbox with 50 rows, each cold (the first opening after a
 // reset: every document read and converted) and warm; and the ten-card
 // reveal's frames over the real card draw screen on the offscreen renderer.
-// Goals: each opening within 100 ms cold and one frame (16.7 ms) warm; the
-// reveal's p99 frame within 4 ms.
+// Budget: one frame (16 ms) for the time per opening (the cold one and the
+// warm ones together, as the time column gives it); goal: the reveal's p99
+// frame within 4 ms.
 #include "HeadlessBench.hpp"
+#include "Ratios.hpp"
 #include "ScreenBench.hpp"
 
 #include <algorithm>
@@ -180,5 +182,9 @@ void BM_TenCardRevealOverTheDrawScreen(benchmark::State& state) {
     engine::resetAll();
 }
 BENCHMARK(BM_TenCardRevealOverTheDrawScreen)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Each opening within one frame (16 ms).
+const bool kBudgets[] = {bench::addBudget("BM_AlbumFirstTwoPages"), bench::addBudget("BM_FriendsTwentyRows"),
+                         bench::addBudget("BM_MailFiftyRows")};
 
 }  // namespace

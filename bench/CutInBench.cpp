@@ -4,6 +4,8 @@
 // skill shot and a set-piece banner.
 #include <benchmark/benchmark.h>
 
+#include "Ratios.hpp"
+
 #include <filesystem>
 
 #include "engine/Engine.hpp"
@@ -60,5 +62,9 @@ void BM_CutInCornerKick(benchmark::State& state) {
     run(state, [](const engine::Agent::Ptr& a) { battleAction::cutScenes(a, "cornerkick"); });
 }
 BENCHMARK(BM_CutInCornerKick)->Unit(benchmark::kMicrosecond);
+
+// Each opening within one frame (16 ms).
+const bool kBudgets[] = {bench::addBudget("BM_CutInGoal"), bench::addBudget("BM_CutInBoom"),
+                         bench::addBudget("BM_CutInCornerKick")};
 
 }  // namespace

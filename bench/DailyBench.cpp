@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Ratios.hpp"
+
 #include "HeadlessBench.hpp"
 
 #include <algorithm>
@@ -151,5 +153,8 @@ void BM_DailyQuestList(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_DailyQuestList)->Unit(benchmark::kMillisecond);
+
+// Each opening within one frame (16 ms).
+const bool kBudgets[] = {bench::addBudget("BM_ActivityCentreOpening"), bench::addBudget("BM_DailyQuestList")};
 
 }  // namespace

@@ -3,6 +3,8 @@
 // every question does.
 #include <benchmark/benchmark.h>
 
+#include "Ratios.hpp"
+
 #include <filesystem>
 
 #include "engine/Engine.hpp"
@@ -61,5 +63,8 @@ void BM_ConfirmDialogBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConfirmDialogBuild)->Unit(benchmark::kMicrosecond);
+
+// Each opening within one frame (16 ms).
+const bool kBudgets[] = {bench::addBudget("BM_TipAndRemovetip"), bench::addBudget("BM_ConfirmDialogBuild")};
 
 }  // namespace

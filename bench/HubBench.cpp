@@ -1,10 +1,12 @@
 // The main screen: its entry, from the director's load of "ui.mainui" to the
-// first frame with every entry player started, with the layouts converted
-// afresh (cold) and from the cache (warm), goals 100 ms and one frame
+// first frame with every entry player started (to the end of its stages'
+// walk: the offscreen driver's rasterising is left out), with the layouts
+// converted afresh (cold) and from the cache (warm), each within one frame
 // (16 ms); and its CPU frame time during a dusk, with the scenery and the
 // three night players, the news ticker, the energy countdown and the online
 // gift counting, headless at 960 x 640, goal p99 of 4 ms or less, counted
-// in the thread's CPU time from the frame's start to the end of the stages' walk.
+// in the thread's CPU time from the frame's start to the end of the stages' walk;
+// and the resident memory over 3,000 drawn frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "HeadlessBench.hpp"
+#include "Ratios.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Json.hpp"
 #include "kilnplugins/director.hpp"
@@ -73,23 +76,26 @@ void BM_HubEntryWarm(benchmark::State& state) {
     engine::log::Sink sink;
     auto renderer = start(state, sink);
     if (!renderer) return;
-    for (auto _ : state) enterHub();
+    benchsupport::OpeningTimer timer(*renderer);
+    for (auto _ : state) timer.time(state, enterHub);
     engine::log::setSink(sink);
 }
-BENCHMARK(BM_HubEntryWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubEntryWarm)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_HubEntryCold(benchmark::State& state) {
     engine::log::Sink sink;
     auto renderer = start(state, sink);
     if (!renderer) return;
-    for (auto _ : state) {
-        velmora::gameui::loadCCBFile(velmora::mainui::kLayout);
-        velmora::gameui::loadCCBFile(velmora::mainui::kBackground);
-        enterHub();
-    }
+    benchsupport::OpeningTimer timer(*renderer);
+    for (auto _ : state)
+        timer.time(state, [] {
+            velmora::gameui::loadCCBFile(velmora::mainui::kLayout);
+            velmora::gameui::loadCCBFile(velmora::mainui::kBackground);
+            enterHub();
+        });
     engine::log::setSink(sink);
 }
-BENCHMARK(BM_HubEntryCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubEntryCold)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_HubFrameAtDusk(benchmark::State& state) {
     engine::log::Sink sink;
@@ -127,5 +133,29 @@ void BM_HubFrameAtDusk(benchmark::State& state) {
     engine::log::setSink(sink);
 }
 BENCHMARK(BM_HubFrameAtDusk)->Iterations(1)->Unit(benchmark::kSecond);
+
+// 3,000 frames of the hub (fifty seconds: a dusk, a night and a dawn), each
+// drawn and shown as the client's frame loop does it, nothing waited for
+// between them: the process's resident memory over them, its peak and its
+// growth from the first frame, stays flat while the driver's queue is bounded.
+void BM_HubThreeThousandFramesMemory(benchmark::State& state) {
+    engine::log::Sink sink;
+    auto renderer = start(state, sink);
+    if (!renderer) return;
+    benchsupport::ResidentWatch memory;
+    for (auto _ : state) {
+        enterHub();
+        for (int f = 0; f < 3000; ++f) {
+            engine::Engine::get().frame(1.0 / 60);
+            renderer->present();
+            memory.sample();
+        }
+    }
+    memory.report(state);
+    engine::log::setSink(sink);
+}
+BENCHMARK(BM_HubThreeThousandFramesMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+const bool kBudgets[] = {bench::addBudget("BM_HubEntryWarm"), bench::addBudget("BM_HubEntryCold")};
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The login screen from the director's load of its module to its first
 // drawn frame, with the layout converted afresh (cold) and from the cache
-// (warm), and the opening of team creation over it, drawn. Goals: warm
-// within one frame (16 ms), cold within 100 ms.
+// (warm), and the opening of team creation over it, drawn; each to the end
+// of its frame's walk of the stages (the offscreen driver's rasterising is
+// left out). Budget: one frame (16 ms) each.
 #include <benchmark/benchmark.h>
 
 #include "HeadlessBench.hpp"
+#include "Ratios.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
@@ -36,39 +38,47 @@ void BM_LoginScreenWarm(benchmark::State& state) {
     engine::log::Sink sink;
     auto renderer = start(state, sink);
     if (!renderer) return;
-    for (auto _ : state) loadLauncher();
+    benchsupport::OpeningTimer timer(*renderer);
+    for (auto _ : state) timer.time(state, loadLauncher);
     engine::log::setSink(sink);
 }
-BENCHMARK(BM_LoginScreenWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginScreenWarm)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LoginScreenCold(benchmark::State& state) {
     engine::log::Sink sink;
     auto renderer = start(state, sink);
     if (!renderer) return;
+    benchsupport::OpeningTimer timer(*renderer);
     // The document read, parsed and converted afresh before every load.
-    for (auto _ : state) {
-        velmora::gameui::loadCCBFile(velmora::uiLauncher::kLayout);
-        loadLauncher();
-    }
+    for (auto _ : state)
+        timer.time(state, [] {
+            velmora::gameui::loadCCBFile(velmora::uiLauncher::kLayout);
+            loadLauncher();
+        });
     engine::log::setSink(sink);
 }
-BENCHMARK(BM_LoginScreenCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginScreenCold)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_TeamCreationOpens(benchmark::State& state) {
     engine::log::Sink sink;
     auto renderer = start(state, sink);
     if (!renderer) return;
+    benchsupport::OpeningTimer timer(*renderer);
     for (auto _ : state) {
-        auto screen = velmora::uiManager::getUI(velmora::uiLauncher::current()->agent, engine::Value::table(),
-                                                engine::Value("createTeam"));
-        screen->show({});
-        engine::Engine::get().frame(1.0 / 60);
-        state.PauseTiming();
+        velmora::uiManager::ScreenPtr screen;
+        timer.time(state, [&screen] {
+            screen = velmora::uiManager::getUI(velmora::uiLauncher::current()->agent, engine::Value::table(),
+                                               engine::Value("createTeam"));
+            screen->show({});
+            engine::Engine::get().frame(1.0 / 60);
+        });
         screen->hide();
-        state.ResumeTiming();
     }
     engine::log::setSink(sink);
 }
-BENCHMARK(BM_TeamCreationOpens)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TeamCreationOpens)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+const bool kBudgets[] = {bench::addBudget("BM_LoginScreenWarm"), bench::addBudget("BM_LoginScreenCold"),
+                         bench::addBudget("BM_TeamCreationOpens")};
 
 }  // namespace

@@ -4,6 +4,8 @@
 // sort and the card tiles of every page) with its removal.
 #include <benchmark/benchmark.h>
 
+#include "Ratios.hpp"
+
 #include <string>
 
 #include "BenchFixtures.hpp"
@@ -115,5 +117,8 @@ void BM_CandidateStripOfAMidfielder(benchmark::State& state) {
     screen->hide();
 }
 BENCHMARK(BM_CandidateStripOfAMidfielder)->Unit(benchmark::kMillisecond);
+
+// Each opening within one frame (16 ms).
+const bool kBudgets[] = {bench::addBudget("BM_CandidateStripOfAMidfielder")};
 
 }  // namespace

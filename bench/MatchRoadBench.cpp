@@ -4,6 +4,8 @@
 // Goal: under one frame (16 ms) each.
 #include <benchmark/benchmark.h>
 
+#include "Ratios.hpp"
+
 #include <map>
 
 #include "BenchFixtures.hpp"
@@ -102,5 +104,8 @@ void BM_StageMapChangeOfCountry(benchmark::State& state) {
     screen->hide();
 }
 BENCHMARK(BM_StageMapChangeOfCountry)->Unit(benchmark::kMillisecond);
+
+// Each opening within one frame (16 ms).
+const bool kBudgets[] = {bench::addBudget("BM_StageMapOpen"), bench::addBudget("BM_StageMapChangeOfCountry")};
 
 }  // namespace

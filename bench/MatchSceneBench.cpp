@@ -6,7 +6,8 @@
 // that hands the draws to the backend; the backend's rasterising at the end
 // of the frame is not counted, but the driver's own work inside a draw call
 // (a texture's first upload, a glyph atlas grown by a new name) is. Goal:
-// p99 of 4 ms or less (Release, one core).
+// p99 of 4 ms or less (Release, one core). Beside it the process's resident
+// memory over the match: its peak and its growth from the first frame.
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +40,7 @@ void BM_MatchSceneFrame(benchmark::State& state) {
     auto renderer = benchsupport::openHeadlessBench(state, oldSink);
     if (!renderer) return;
     std::vector<double> samples, steps;
+    benchsupport::ResidentWatch memory;
     for (auto _ : state) {
         state.PauseTiming();
         velmora::sysfonts::load();
@@ -74,6 +76,7 @@ void BM_MatchSceneFrame(benchmark::State& state) {
             // The backend finishes the frame here, so that its rasterising is not counted in the next.
             renderer->backend().finish();
             renderer->present();
+            memory.sample();
         }
         state.PauseTiming();
         velmora::director::load(
@@ -93,6 +96,7 @@ void BM_MatchSceneFrame(benchmark::State& state) {
         // Of it, the agents' step alone (play and the displays' animations).
         state.counters["step p99 ms"] = p(steps, 99);
     }
+    memory.report(state);
     renderer.reset();
     engine::log::setSink(oldSink);
     engine::resetAll();

@@ -5,6 +5,8 @@
 // data model.
 #include <benchmark/benchmark.h>
 
+#include "Ratios.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -107,5 +109,8 @@ void BM_StartUpRepliesApplied(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpRepliesApplied)->Unit(benchmark::kMillisecond);
+
+// Each opening within one frame (16 ms).
+const bool kBudgets[] = {bench::addBudget("BM_ResultScreenOpen")};
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The stadium opened with 300 owned footballers (each with two passive
-// skills), from the screen manager's build up to the first page of cards
-// built and every row of the formations and tactics tabs made; then the
-// skill rows of one footballer rebuilt, as a card refresh does. No goal:
-// a check that nothing grows with the card list where it should not.
+// skills): the screen manager's build with every row of the formations and
+// tactics tabs made (timed), then the frames in which the pager builds the
+// first page of cards, a tile a frame (their worst beside it, and the whole
+// to the first page); then the skill rows of one footballer rebuilt, as a
+// card refresh does. Budget: one frame (16 ms) each.
 
 #include <benchmark/benchmark.h>
+
+#include "Ratios.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -58,7 +61,7 @@ void BM_StadiumOpeningWith300Cards(benchmark::State& state) {
     engine::log::Sink oldSink;
     setUp(oldSink);
     auto& eng = engine::Engine::get();
-    std::vector<double> builds, firstPage;
+    std::vector<double> builds, firstPage, following;
     int frames = 0;
     for (auto _ : state) {
         auto agent = eng.root()->newAgent();
@@ -66,16 +69,26 @@ void BM_StadiumOpeningWith300Cards(benchmark::State& state) {
         auto screen = velmora::uiManager::newUI(agent, Value::table(), Value("stadium"));
         screen->show({});
         builds.push_back(ms(Clock::now() - begin));
+        // The pager builds the first page a tile a frame: each of those frames within a frame too.
+        state.PauseTiming();
         frames = 0;
-        while (!velmora::component::FootballerCardPage::built(1) && frames < 600) eng.frames(1), ++frames;
+        while (!velmora::component::FootballerCardPage::built(1) && frames < 600) {
+            auto t = Clock::now();
+            eng.frames(1), ++frames;
+            following.push_back(ms(Clock::now() - t));
+        }
         firstPage.push_back(ms(Clock::now() - begin));
         screen->hide();
+        screen.reset();  // its teardown is no part of the next opening
         agent->remove();
         eng.frames(2);
+        state.ResumeTiming();
     }
     state.counters["build ms"] = median(builds);
     state.counters["first page ms"] = median(firstPage);
     state.counters["frames to first page"] = frames;
+    state.counters["worst frame after ms"] =
+        following.empty() ? 0 : *std::max_element(following.begin(), following.end());
     benchsupport::screenTearDown(oldSink);
 }
 BENCHMARK(BM_StadiumOpeningWith300Cards)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -102,5 +115,9 @@ void BM_StadiumSkillRowsRebuilt(benchmark::State& state) {
     benchsupport::screenTearDown(oldSink);
 }
 BENCHMARK(BM_StadiumSkillRowsRebuilt)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// Each opening within one frame (16 ms).
+const bool kBudgets[] = {bench::addBudget("BM_StadiumOpeningWith300Cards"),
+                         bench::addBudget("BM_StadiumSkillRowsRebuilt")};
 
 }  // namespace

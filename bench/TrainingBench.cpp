@@ -1,9 +1,12 @@
 // The feeding screen with 303 owned cards (293 footballers, two of them in
 // the line-up, and 10 experience cards): opening it up to its first target
-// list (every footballer's tile built), and a quality switch over the
-// 300-card material list, where the tiles are reused and only moved, shown
-// and hidden. Goal: a switch within one frame (16 ms).
+// list (the tiles in view built; beside it the frames that build the rest and
+// the worst of them), and a quality switch over the 300-card material list,
+// where the tiles are reused and only moved, shown and hidden. Budget: one
+// frame (16 ms) each.
 #include <benchmark/benchmark.h>
+
+#include "Ratios.hpp"
 
 #include "ScreenBench.hpp"
 
@@ -68,9 +71,10 @@ void BM_FeedingFirstTargetList(benchmark::State& state) {
     engine::log::Sink oldSink;
     setUp(oldSink);
     auto& eng = engine::Engine::get();
-    std::vector<double> warm;
+    std::vector<double> warm, following;
     double cold = -1;
     std::size_t shown = 0;
+    int frames = 0;
     for (auto _ : state) {
         auto agent = eng.root()->newAgent();
         auto begin = Clock::now();
@@ -78,13 +82,26 @@ void BM_FeedingFirstTargetList(benchmark::State& state) {
         double spent = ms(Clock::now() - begin);
         shown = s->shownIds().size();
         (cold < 0 ? cold : warm.emplace_back()) = spent;
+        // The frames that make the rest of the tiles, each within a frame too.
+        state.PauseTiming();
+        for (frames = 0; !s->allTilesMade() && frames < 600; ++frames) {
+            auto t = Clock::now();
+            eng.frame(1.0 / 60);
+            following.push_back(ms(Clock::now() - t));
+        }
+        if (!s->allTilesMade()) state.SkipWithError("the tiles were never all made");
         s->hide();
+        s.reset();  // its teardown is no part of the next opening
         agent->remove();
         eng.frames(2);
+        state.ResumeTiming();
     }
     state.counters["tiles"] = static_cast<double>(shown);
     state.counters["cold ms"] = cold;
     state.counters["warm median ms"] = median(warm);
+    state.counters["frames to all tiles"] = frames;
+    state.counters["worst frame after ms"] =
+        following.empty() ? 0 : *std::max_element(following.begin(), following.end());
     benchsupport::screenTearDown(oldSink);
 }
 BENCHMARK(BM_FeedingFirstTargetList)->Iterations(6)->Unit(benchmark::kMillisecond);
@@ -114,5 +131,8 @@ void BM_FeedingQualitySwitch(benchmark::State& state) {
     benchsupport::screenTearDown(oldSink);
 }
 BENCHMARK(BM_FeedingQualitySwitch)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// Each opening within one frame (16 ms).
+const bool kBudgets[] = {bench::addBudget("BM_FeedingFirstTargetList"), bench::addBudget("BM_FeedingQualitySwitch")};
 
 }  // namespace

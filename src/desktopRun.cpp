@@ -14,6 +14,11 @@ State& state() { return engine::moduleState<State>(); }
 
 void set(Settings settings) { state() = State{std::move(settings), false}; }
 const Settings& settings() { return state().settings; }
+
+bool drawsFrame(long n, long frames, bool headless) {
+    return !headless || n % kHeadlessDrawEvery == 0 || n + 1 == frames;
+}
+
 void requestEnd() { state().end = true; }
 bool endRequested() { return state().end; }
 

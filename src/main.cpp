@@ -110,12 +110,17 @@ int main(int argc, char** argv) {
         if (renderer && !renderer->display().pumpEvents()) break;
         double dt = clock.tick();
         if (flags.headless) dt = 1.0 / 60;
+        bool drawn = velmora::desktopRun::drawsFrame(n, flags.frames, flags.headless);
+        if (renderer) renderer->setDrawing(drawn);
         eng.frame(dt > 0.25 ? 0.25 : dt);  // a stall must not become one huge step
         enterGame();
         bool last = (flags.frames >= 0 && n + 1 == flags.frames) || velmora::desktopRun::endRequested();
-        if (last && renderer && !flags.screenshot.empty() && !renderer->saveScreenshot(flags.screenshot))
-            engine::log::print("velmora: cannot write the screenshot " + flags.screenshot);
-        if (renderer) renderer->present();
+        if (last && renderer && !flags.screenshot.empty()) {
+            if (!drawn) renderer->redraw();
+            if (!renderer->saveScreenshot(flags.screenshot))
+                engine::log::print("velmora: cannot write the screenshot " + flags.screenshot);
+        }
+        if (renderer && drawn) renderer->present();
         if (!flags.headless) std::this_thread::sleep_until(start + frameTime);
         if (velmora::desktopRun::endRequested()) break;
     }

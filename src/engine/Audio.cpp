@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <climits>
 #include <cmath>
@@ -47,10 +48,28 @@ struct SdlSound : Clip {
     }
 };
 
+// ALSA prints its own errors on stderr ("ALSA lib confmisc.c:855:(parse_card)
+// cannot find card '0'" and seven more on a machine without a sound card)
+// before SDL reports the failure that the client's one line gives. Its error
+// handler is made silent in the library SDL loads, which stays loaded for the
+// handler's sake.
+void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;  // no ALSA: nothing to quieten
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(silentAlsaError);
+}
+
 class SdlMixerBackend : public Backend, public std::enable_shared_from_this<SdlMixerBackend> {
 public:
     // The opened device, or none with the reason in `why`.
     static std::shared_ptr<SdlMixerBackend> open(std::string& why) {
+        quietAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             why = SDL_GetError();
             return nullptr;

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct GL2 {
     void (*BindBuffer)(GLenum, GLuint);
     void (*BufferData)(GLenum, std::ptrdiff_t, const void*, GLenum);
     void (*DeleteBuffers)(GLsizei, const GLuint*);
+    // Fences (GL 3.2 or ARB_sync); null where the context has none.
+    void* (*FenceSync)(GLenum, GLbitfield) = nullptr;
+    GLenum (*ClientWaitSync)(void*, GLbitfield, std::uint64_t) = nullptr;
+    void (*DeleteSync)(void*) = nullptr;
 
     bool load(GLProcLoader get) {
         bool ok = true;
@@ -68,10 +73,17 @@ struct GL2 {
         one(BindBuffer, "glBindBuffer");
         one(BufferData, "glBufferData");
         one(DeleteBuffers, "glDeleteBuffers");
-        return ok;
+        bool required = ok;
+        one(FenceSync, "glFenceSync");
+        one(ClientWaitSync, "glClientWaitSync");
+        one(DeleteSync, "glDeleteSync");
+        if (!ok) FenceSync = nullptr;
+        return required;
     }
 };
 
+constexpr GLenum kSyncGpuCommandsComplete = 0x9117, kTimeoutExpired = 0x911B;
+constexpr GLbitfield kSyncFlushCommands = 0x1;
 constexpr GLenum kArrayBuffer = 0x8892, kStreamDraw = 0x88E0, kCompileStatus = 0x8B81, kLinkStatus = 0x8B82,
                  kVertexShader = 0x8B31, kFragmentShader = 0x8B30, kClampToEdge = 0x812F;
 
@@ -116,6 +128,7 @@ class GLBackend : public RenderBackend {
 public:
     explicit GLBackend(const GL2& gl) : gl_(gl) {}
     ~GLBackend() override {
+        if (frameFence_) gl_.DeleteSync(frameFence_);
         *alive_ = false;
         glDeleteTextures(1, &white_);
         gl_.DeleteBuffers(1, &vbo_);
@@ -127,7 +140,7 @@ public:
     void beginFrame(int width, int height, Color clear) override;
     void draw(const DrawState& state, const Vertex* v, std::size_t count) override;
     void flush() override;
-    void endFrame() override { flush(); }
+    void endFrame() override;
     std::optional<Image> readPixels() override;
     int drawCalls() const override { return drawCalls_; }
     void finish() override {
@@ -140,6 +153,7 @@ private:
     GLuint compile(GLenum kind, const char* src);
     GLuint textureFor(Texture& t);
     void apply(const DrawState& s, GLuint tex);
+    void waitForFence(void* fence);
 
     GL2 gl_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -150,6 +164,7 @@ private:
     DrawState pendingState_;
     GLuint pendingTex_ = 0;
     int drawCalls_ = 0;
+    void* frameFence_ = nullptr;  // the end of the frame before
 };
 
 GLuint GLBackend::compile(GLenum kind, const char* src) {
@@ -223,10 +238,11 @@ void GLBackend::beginFrame(int width, int height, Color clear) {
 
 GLuint GLBackend::textureFor(Texture& t) {
     auto* g = dynamic_cast<GLTexture*>(t.gpu.get());
-    const Image& img = t.image();
+    if (g && g->contextAlive != alive_) g = nullptr;  // made in a context that has gone since
     Rect dirty;
     bool changed = t.takeDirty(dirty);
     if (!g) {
+        const Image& img = t.image();
         auto fresh = std::make_unique<GLTexture>();
         fresh->contextAlive = alive_;
         glGenTextures(1, &fresh->id);
@@ -237,11 +253,14 @@ GLuint GLBackend::textureFor(Texture& t) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
         g = fresh.get();
         t.gpu = std::move(fresh);
+        // The driver holds the pixels now; a picture's file has them should they be needed again.
+        t.dropPixels();
         return g->id;
     }
     if (changed) {
         // Triangles already queued must see the old pixels.
         flush();
+        const Image& img = t.image();
         int x = int(dirty.left), y = int(dirty.top), w = int(dirty.width()), h = int(dirty.height());
         glBindTexture(GL_TEXTURE_2D, g->id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -299,6 +318,31 @@ void GLBackend::flush() {
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(pending_.size()));
     ++drawCalls_;
     pending_.clear();
+}
+
+// A frame ends as a window's buffer swap ends it: its commands go to the
+// driver now, and the frame before must be drawn before the next one begins.
+// An offscreen surface has no swap, and without this the software driver
+// queues every frame's commands (and its vertex buffers) until a read-back,
+// so a long headless run grew without bound.
+void GLBackend::endFrame() {
+    flush();
+    void* before = frameFence_;
+    frameFence_ = gl_.FenceSync ? gl_.FenceSync(kSyncGpuCommandsComplete, 0) : nullptr;
+    if (!frameFence_) {
+        if (before) gl_.DeleteSync(before);
+        glFinish();  // no fences: this frame is drawn before the next begins
+        return;
+    }
+    glFlush();
+    if (before) waitForFence(before);
+}
+
+void GLBackend::waitForFence(void* fence) {
+    // In steps of a tenth of a second, until the frame before is drawn.
+    while (gl_.ClientWaitSync(fence, kSyncFlushCommands, 100'000'000) == kTimeoutExpired) {
+    }
+    gl_.DeleteSync(fence);
 }
 
 std::optional<Image> GLBackend::readPixels() {

@@ -62,6 +62,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::beginFrame() {
+    if (!drawing_) return;
     frame_ = FrameTarget{&canvas_, display_->width(), display_->height()};
     canvas_.setMatrix({});
     canvas_.state() = DrawState{};
@@ -77,6 +78,15 @@ void Renderer::endFrame() {
     lastDrawCalls_ = backend_->drawCalls();
     setCurrentFrame(nullptr);
     inFrame_ = false;
+}
+
+void Renderer::redraw() {
+    bool was = drawing_;
+    drawing_ = true;
+    beginFrame();
+    if (const auto& draw = Engine::get().drawHook()) draw();
+    endFrame();
+    drawing_ = was;
 }
 
 std::optional<Image> Renderer::screenshot() { return backend_->readPixels(); }

@@ -38,6 +38,14 @@ public:
 
     void beginFrame();
     void endFrame();
+    // Whether the engine's frames from now on are drawn (they are unless
+    // told). An undrawn frame begins nothing, so the stages draw nothing in
+    // it and screenshots keep reading the last frame drawn.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
+    // Draws the engine's present state as a frame of its own, without a step
+    // of the agents: the picture of a frame that was not drawn.
+    void redraw();
     // Shows the last frame.
     void present() { backend_->present(*display_); }
 
@@ -55,6 +63,7 @@ private:
     TextFieldOverlay fields_;
     Color clear_{0, 0, 0, 1};
     bool inFrame_ = false;
+    bool drawing_ = true;
     int lastDrawCalls_ = 0;
 };
 

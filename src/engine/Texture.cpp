@@ -56,7 +56,7 @@ void loadPending() {
         auto t = w.lock();
         if (!t || t->state() != Texture::State::Loading) continue;
         if (auto img = readImage(t->uri()))
-            t->finishLoad(std::move(*img));
+            t->finishLoad(std::move(*img), true);
         else
             t->failLoad();
     }
@@ -84,8 +84,33 @@ bool Texture::takeDirty(Rect& region) {
     return true;
 }
 
+const Image& Texture::image() const {
+    if (dropped_) {
+        dropped_ = false;
+        auto img = readImage(uri_);
+        if (img && img->width == width_ && img->height == height_) {
+            image_ = std::move(*img);
+        } else {
+            // The file has gone or changed since: drawn blank at the size it had.
+            log::print("Cannot read texture " + uri_ + " again; it stays blank");
+            image_ = Image(width_, height_);
+            fromFile_ = false;
+        }
+    }
+    return image_;
+}
+
+bool Texture::dropPixels() {
+    if (!ready() || !fromFile_ || dropped_ || hasDirty_) return false;
+    image_ = Image{};
+    dropped_ = true;
+    return true;
+}
+
 void Texture::clearRect(int x, int y, int w, int h) {
     if (!ready()) return;
+    image();
+    fromFile_ = false;
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + w, image_.width), y1 = std::min(y + h, image_.height);
     if (x1 <= x0 || y1 <= y0) return;
@@ -95,6 +120,8 @@ void Texture::clearRect(int x, int y, int w, int h) {
 
 void Texture::upload(int x, int y, int w, int h, const std::uint8_t* data, Format format, int pitch) {
     if (!ready() || !data || w <= 0 || h <= 0) return;
+    image();
+    fromFile_ = false;
     int bpp = format == Format::RGBA ? 4 : 1;
     if (pitch <= 0) pitch = w * bpp;
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
@@ -122,6 +149,8 @@ void Texture::unload() {
     if (wasReady && !exiting) fire(mod().unloaded, *this);
     state_ = State::Unloaded;
     image_ = Image{};
+    width_ = height_ = 0;
+    fromFile_ = dropped_ = false;
     gpu.reset();
     hasDirty_ = false;
     if (!exiting) {
@@ -131,8 +160,11 @@ void Texture::unload() {
     }
 }
 
-void Texture::finishLoad(Image img) {
+void Texture::finishLoad(Image img, bool fromFile) {
     image_ = std::move(img);
+    width_ = image_.width, height_ = image_.height;
+    fromFile_ = fromFile;
+    dropped_ = false;
     state_ = State::Ready;
     gpu.reset();
     markDirty(0, 0, image_.width, image_.height);
@@ -142,6 +174,8 @@ void Texture::finishLoad(Image img) {
 void Texture::failLoad() {
     state_ = State::Failed;
     image_ = Image{};
+    width_ = height_ = 0;
+    fromFile_ = dropped_ = false;
 }
 
 namespace textures {
@@ -188,7 +222,7 @@ Texture::Ptr loadNow(const std::string& uri) {
         mod().byUri[uri] = t;
     }
     if (auto img = readImage(uri))
-        t->finishLoad(std::move(*img));
+        t->finishLoad(std::move(*img), true);
     else
         t->failLoad();
     return t;

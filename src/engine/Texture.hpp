@@ -32,9 +32,9 @@ public:
     State state() const { return state_; }
     bool ready() const { return state_ == State::Ready; }
     // Pixel size; 0 while loading, after a failure and after unload.
-    int width() const { return ready() ? image_.width : 0; }
-    int height() const { return ready() ? image_.height : 0; }
-    std::size_t byteSize() const { return image_.pixels.size(); }
+    int width() const { return ready() ? width_ : 0; }
+    int height() const { return ready() ? height_ : 0; }
+    std::size_t byteSize() const { return ready() ? std::size_t(width_) * std::size_t(height_) * 4 : 0; }
 
     // Blank textures: clear to transparent, or copy in a block of pixels.
     enum class Format { RGBA, Alpha };  // Alpha: one byte per pixel, drawn white
@@ -46,21 +46,28 @@ public:
     void unload();
 
     // For renderers: the pixels, the region changed since the last take, the GPU copy.
-    const Image& image() const { return image_; }
+    const Image& image() const;
     bool takeDirty(Rect& region);
     std::unique_ptr<GpuTexture> gpu;
+    // A renderer that has made the GPU copy of a picture read from its file,
+    // and not changed since, lets the CPU copy go (false: it is kept); should
+    // the pixels be asked for again, `image` reads the file again.
+    bool dropPixels();
 
-    // Used by the loader.
-    void finishLoad(Image img);
+    // Used by the loader; `fromFile`: the pixels are the file's, as decoded.
+    void finishLoad(Image img, bool fromFile = false);
     void failLoad();
 
 private:
     void markDirty(int x, int y, int w, int h);
     std::string uri_;
-    Image image_;
+    mutable Image image_;  // read again from the file when a renderer dropped it
+    int width_ = 0, height_ = 0;
     State state_ = State::Loading;
     Rect dirty_;
     bool hasDirty_ = false;
+    mutable bool fromFile_ = false;
+    mutable bool dropped_ = false;
 };
 
 namespace textures {

@@ -35,13 +35,18 @@ protected:
         int status = -1;
         std::string out, err;
     };
-    // The real executable, its output and error output caught in files.
-    Run velmora(const std::vector<std::string>& args) {
+    // The real executable, its output and error output caught in files;
+    // `env` entries ("NAME=value") are put before the test's own.
+    Run velmora(const std::vector<std::string>& args, std::vector<std::string> env = {}) {
         std::vector<std::string> all{VELMORA_EXE};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        for (char** e = environ; *e; ++e) envp.push_back(*e);
+        envp.push_back(nullptr);
         std::string out = (dataDir() / "out.txt").string(), err = (dataDir() / "err.txt").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -49,7 +54,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
         Run r;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
             int st = 0;
             waitpid(pid, &st, 0);
             r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
@@ -190,6 +195,22 @@ TEST_F(CommandLineTest, TheExecutableRunsOnAGoodCommandLine) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::is_directory(data));
     EXPECT_TRUE(fs::exists(shot)) << r.out << r.err;
+}
+
+// Without a sound device (here ALSA's default device names a card no
+// machine has) the console says so in the client's one line, and nothing of
+// the sound library's own.
+TEST_F(CommandLineTest, WithoutASoundDeviceTheConsoleHasTheClientsOneLineAndNoneOfALSAs) {
+    std::string data = (dataDir() / "made").string();
+    auto r = velmora({"--res", res, "--data", data, "--headless", "--frames", "60", "--update-url",
+                      "http://127.0.0.1:" + std::to_string(testsupport::closedPort())},
+                     {"SDL_AUDIODRIVER=alsa", "ALSA_CARD=velmora-no-such-card"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string all = r.out + r.err;
+    EXPECT_EQ(all.find("ALSA lib"), std::string::npos) << all;
+    auto first = all.find("[audio] no sound device");
+    ASSERT_NE(first, std::string::npos) << all;
+    EXPECT_EQ(all.find("[audio] no sound device", first + 1), std::string::npos) << all;
 }
 
 }  // namespace

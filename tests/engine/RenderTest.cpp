@@ -267,6 +267,64 @@ TEST_P(RenderTest, ScreenshotIsWrittenAsPng) {
     EXPECT_EQ(pixel(*img, 480, 320), (std::array<int, 4>{255, 0, 0, 255}));
 }
 
+// A headless run leaves frames undrawn: such a frame walks no stage and the
+// screenshot keeps the last frame drawn, and a redraw draws the state the
+// agents are in then, as a frame of its own.
+TEST_P(RenderTest, AnUndrawnFrameDrawsNothingAndARedrawDrawsThePresentState) {
+    auto bg = engine::BgColorStage::create(1, 0, 0);
+    auto stage = engine::Stage2D::create();
+    int walked = 0;
+    stage->newNode()->setPresentation(std::make_shared<engine::DrawFunction>([&walked](engine::Canvas&) { ++walked; }));
+    drawOnce({bg, stage});
+    ASSERT_EQ(walked, 1);
+
+    renderer->setDrawing(false);
+    bg->setColor(0, 0, 1);
+    engine::Image kept = drawOnce({bg, stage});
+    EXPECT_EQ(walked, 1);
+    EXPECT_EQ(pixel(kept, 480, 320), (std::array<int, 4>{255, 0, 0, 255}));
+
+    renderer->redraw();
+    EXPECT_EQ(walked, 2);
+    EXPECT_FALSE(renderer->drawing());  // still undrawn from here on
+    auto now = renderer->screenshot();
+    ASSERT_TRUE(now);
+    EXPECT_EQ(pixel(*now, 480, 320), (std::array<int, 4>{0, 0, 255, 255}));
+
+    renderer->setDrawing(true);
+    bg->setColor(0, 1, 0);
+    EXPECT_EQ(pixel(drawOnce({bg, stage}), 480, 320), (std::array<int, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(walked, 3);
+}
+
+// The GL backend lets a picture's CPU pixels go once the driver has them; a
+// renderer opened later (GL in a new context, or software) reads them again
+// from the file, never from a texture of a context that has gone.
+TEST_P(RenderTest, APictureDrawnByAClosedRendererIsDrawnByTheNextFromItsFile) {
+    if (GetParam() != Backend::GL) GTEST_SKIP() << "the GL backend's case";
+    auto t = texture("quad_again.png", testsupport::quadrantImage(16, 16));
+    auto stage = engine::Stage2D::create();
+    sprite(stage, t, 100, 100)->setScale(4);
+    const std::array<int, 4> red{255, 0, 0, 255}, green{0, 255, 0, 255};  // top-left, top-right
+    auto check = [&](const char* which) {
+        engine::Image img = drawOnce({stage});
+        EXPECT_EQ(pixel(img, 80, 80), red) << which;
+        EXPECT_EQ(pixel(img, 120, 80), green) << which;
+    };
+    check("the first GL renderer");
+    for (Backend next : {Backend::GL, Backend::Software}) {
+        closeRenderer();
+        openFor = next;
+        renderer = (next == Backend::GL ? engine::Renderer::openHeadless(960, 640)
+                                        : engine::Renderer::open(engine::openMemoryDisplay({960, 640})))
+                       .release();
+        ASSERT_NE(renderer, nullptr);
+        check(next == Backend::GL ? "a second GL renderer" : "the software renderer");
+    }
+    EXPECT_EQ(t->width(), 16);
+    EXPECT_EQ(t->byteSize(), 16u * 16 * 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RenderTest, ::testing::Values(Backend::GL, Backend::Software),
                          [](const auto& info) { return info.param == Backend::GL ? "GL" : "Software"; });
 

@@ -221,4 +221,52 @@ TEST_F(TextureTest, BlankTextureTakesSubImagesAndClearsRectangles) {
     EXPECT_EQ(t->image().at(7, 3)[0], 0);
 }
 
+// A renderer holding a picture's GPU copy lets the CPU pixels go, but only
+// pixels that its file gives again: never those of a blank texture or of a
+// picture written into since; and a file that has gone or changed its size
+// since gives a blank picture of the size it had, logged.
+TEST_F(TextureTest, OnlyPixelsAFileGivesAgainAreDroppedAndTheyAreReadAgainWhenAskedFor) {
+    auto quad = testsupport::quadrantImage(16, 8);
+    ASSERT_TRUE(engine::files::write("data://pic.png", testsupport::pngBytes(quad)));
+    auto t = textures::loadNow("data://pic.png");
+    engine::Rect dirty;
+    EXPECT_FALSE(t->dropPixels()) << "a change the renderer has not taken yet";
+    t->takeDirty(dirty);
+    ASSERT_TRUE(t->dropPixels());
+    EXPECT_FALSE(t->dropPixels()) << "dropped already";
+    EXPECT_EQ(t->width(), 16);
+    EXPECT_EQ(t->height(), 8);
+    EXPECT_EQ(t->byteSize(), 16u * 8 * 4);
+    EXPECT_EQ(t->image().pixels, quad.pixels);
+    EXPECT_FALSE(t->takeDirty(dirty)) << "reading them again changes nothing the GPU holds";
+
+    const std::uint8_t dot[] = {255};
+    for (const auto& [what, change] : std::vector<std::pair<const char*, std::function<void(Texture&)>>>{
+             {"written into", [&](Texture& x) { x.upload(0, 0, 1, 1, dot, Texture::Format::Alpha); }},
+             {"cleared", [](Texture& x) { x.clearRect(0, 0, 1, 1); }}}) {
+        std::string uri = std::string("data://changed_") + std::to_string(what[0]) + ".png";
+        ASSERT_TRUE(engine::files::write(uri, testsupport::pngBytes(quad)));
+        auto w = textures::loadNow(uri);
+        w->takeDirty(dirty);
+        ASSERT_TRUE(w->dropPixels()) << what;
+        change(*w);
+        w->takeDirty(dirty);
+        EXPECT_FALSE(w->dropPixels()) << what;
+        EXPECT_EQ(std::vector<std::uint8_t>(w->image().at(1, 0), w->image().at(1, 0) + 4),
+                  std::vector<std::uint8_t>(quad.at(1, 0), quad.at(1, 0) + 4))
+            << what << ": the rest is the file's";
+    }
+    auto blank = textures::createBlank(4, 4);
+    blank->takeDirty(dirty);
+    EXPECT_FALSE(blank->dropPixels());
+
+    ASSERT_TRUE(t->dropPixels());
+    ASSERT_TRUE(engine::files::write("data://pic.png", testsupport::pngBytes(testsupport::quadrantImage(8, 8))));
+    clearLog();
+    EXPECT_EQ(t->image().width, 16);
+    EXPECT_EQ(t->image().at(0, 0)[3], 0) << "blank";
+    EXPECT_TRUE(logContains("Cannot read texture data://pic.png again; it stays blank"));
+    EXPECT_FALSE(t->dropPixels()) << "blank pixels are no file's";
+}
+
 }  // namespace

@@ -17,6 +17,9 @@ struct State {
     // The class of each node type, looked up once.
     std::unordered_map<std::string, ClassPtr> classes;
     NestedDocumentMaker nested;
+    // Picture names resolved against their layout's folder, by folder and
+    // name: a screen of card tiles resolves the same few thousands of times.
+    std::unordered_map<std::string, std::string> absUris;
 };
 
 State& state() { return engine::moduleState<State>(); }
@@ -199,7 +202,17 @@ std::string UIBase::toAbsUri(const std::string& u) {
         else if (fatherRecord)
             baseuri = fatherRecord->baseuri;
     }
-    return uri::normalize(uri::join(baseuri.value_or(""), u));
+    static const std::string none;
+    const std::string& base = baseuri ? *baseuri : none;
+    std::string key;
+    key.reserve(base.size() + 1 + u.size());
+    key.append(base).append(1, '\0').append(u);
+    auto& memo = state().absUris;
+    if (auto it = memo.find(key); it != memo.end()) return it->second;
+    if (memo.size() >= 4096) memo.clear();  // a bound, not a policy: they are cheap to resolve again
+    std::string resolved = uri::normalize(uri::join(base, u));
+    memo.emplace(std::move(key), resolved);
+    return resolved;
 }
 
 UIBase& UIBase::withDebug() {

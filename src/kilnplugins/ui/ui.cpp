@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "engine/Engine.hpp"
 #include "engine/Input.hpp"
@@ -19,7 +20,8 @@ struct Backref {
 struct State {
     std::vector<NodePtr> roots;
     std::map<int, TouchEventPtr> active;
-    std::map<const void*, Backref> byDisplay;  // display node or stage → its touch node
+    // Display node or stage → its touch node; hashed: every widget a build makes is looked up in it.
+    std::unordered_map<const void*, Backref> byDisplay;
     engine::Dispatcher<TouchEvent&> preDispatch, preUpdate, preUp;
     bool defaultDisabled = false;
     bool installed = false;

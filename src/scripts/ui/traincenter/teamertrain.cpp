@@ -141,7 +141,7 @@ std::shared_ptr<TeamerTrainScreen> TeamerTrainScreen::make(const engine::Agent::
                                [weak](const guideManager::Next& next, const guideManager::Args&) {
                                    auto p = weak.lock();
                                    if (!p || p->built.empty()) return next.fail("guideSelectCards: no footballer card");
-                                   auto tile = p->tiles.at(p->built.front());
+                                   auto tile = p->tileOf(p->built.front());
                                    tile->setSelectState();
                                    p->tapped(tile, tile->getCard());
                                    next();
@@ -219,13 +219,52 @@ void TeamerTrainScreen::show(const engine::Values&) {
     guideManager::resume(agent);
 }
 
-component::FootballerCardPtr TeamerTrainScreen::tileOf(std::int64_t uuid) const {
-    auto it = tiles.find(uuid);
-    return it == tiles.end() ? nullptr : it->second;
+namespace {
+// Tiles made when a list is laid out: the strip's visible width (947 / 138)
+// and a margin; the rest follow kTilesPerFrame a frame, those in view first.
+constexpr std::size_t kTilesAtOnce = 10, kTilesPerFrame = 8;
+}  // namespace
+
+component::FootballerCardPtr TeamerTrainScreen::tileOf(std::int64_t uuid) {
+    if (auto it = tiles.find(uuid); it != tiles.end()) return it->second;
+    auto seen = firstSeen_.find(uuid);
+    return seen == firstSeen_.end() ? nullptr : makeTile(seen->second);
 }
 
-component::FootballerCardPtr TeamerTrainScreen::tileFor(const CardPtr& card) {
-    if (auto t = tileOf(card->uuid())) return t;
+bool TeamerTrainScreen::allTilesMade() const {
+    return std::all_of(list.begin(), list.end(), [this](const CardPtr& c) { return tiles.count(c->uuid()) != 0; });
+}
+
+const CardPtr& TeamerTrainScreen::cardOf(std::int64_t uuid) const {
+    auto it = tiles.find(uuid);
+    return it != tiles.end() ? it->second->getCard() : firstSeen_.at(uuid);
+}
+
+bool TeamerTrainScreen::selected(std::int64_t uuid) const {
+    auto it = tiles.find(uuid);
+    return it != tiles.end() ? it->second->selectState : selectedAhead_.count(uuid) != 0;
+}
+
+void TeamerTrainScreen::select(std::int64_t uuid, bool on) {
+    if (auto it = tiles.find(uuid); it != tiles.end()) {
+        on ? it->second->setSelectState() : it->second->clearSelectState();
+    } else if (on) {
+        selectedAhead_.insert(uuid);
+    } else {
+        selectedAhead_.erase(uuid);
+    }
+}
+
+// Where a tile stands for the list shown: its place, or hidden when the list lacks its card.
+void TeamerTrainScreen::placeTile(const component::FootballerCardPtr& tile, std::size_t index) const {
+    if (index >= list.size()) return tile->hide();
+    tile->setPosition(static_cast<double>(index) * kTileStep, 0);
+    tile->show();
+    tile->showInField(formation::checkCardInFormation(list[index]->uuid()));
+}
+
+component::FootballerCardPtr TeamerTrainScreen::makeTile(const CardPtr& card) {
+    std::int64_t uuid = card->uuid();
     auto tile = component::createFootballerCard(agent, strip_, card, 0, 0);
     std::weak_ptr<TeamerTrainScreen> weak = shared_from_this();
     std::weak_ptr<component::FootballerCard> weakTile = tile;
@@ -234,36 +273,61 @@ component::FootballerCardPtr TeamerTrainScreen::tileFor(const CardPtr& card) {
         auto t = weakTile.lock();
         if (p && t) p->tapped(t, c);
     });
-    tiles[card->uuid()] = tile;
-    built.push_back(card->uuid());
+    tiles[uuid] = tile;
+    if (selectedAhead_.erase(uuid)) tile->setSelectState();
+    auto at = std::find_if(list.begin(), list.end(), [uuid](const CardPtr& c) { return c->uuid() == uuid; });
+    placeTile(tile, static_cast<std::size_t>(at - list.begin()));
     return tile;
+}
+
+// Makes up to `count` missing tiles of the list shown, those in view first.
+void TeamerTrainScreen::makeTilesAhead(std::size_t count) {
+    double scrolled = std::max(0.0, -strip_->position().x);
+    auto first = std::min(list.size(), static_cast<std::size_t>(scrolled / kTileStep));
+    for (std::size_t pass = 0; pass < 2 && count > 0; ++pass)
+        for (std::size_t i = pass == 0 ? first : 0; i < list.size() && count > 0; ++i) {
+            if (pass == 0 && i >= first + kTilesAtOnce) break;
+            if (tiles.count(list[i]->uuid())) continue;
+            makeTile(list[i]);
+            --count;
+        }
 }
 
 void TeamerTrainScreen::layoutList(std::vector<CardPtr> cardsShown, bool clearSelection) {
     list = std::move(cardsShown);
-    if (clearSelection)
+    if (clearSelection) {
         for (auto& [uuid, tile] : tiles) tile->clearSelectState();
-    std::map<std::int64_t, bool> on;
-    double x = 0;
-    for (const auto& c : list) {
-        auto tile = tileFor(c);
-        tile->setPosition(x, 0);
-        tile->show();
-        tile->showInField(formation::checkCardInFormation(c->uuid()));
-        on[c->uuid()] = true;
-        x += kTileStep;
+        selectedAhead_.clear();
+    }
+    std::set<std::int64_t> on;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::int64_t uuid = list[i]->uuid();
+        if (firstSeen_.emplace(uuid, list[i]).second) built.push_back(uuid);
+        if (auto it = tiles.find(uuid); it != tiles.end()) placeTile(it->second, i);
+        on.insert(uuid);
     }
     for (const auto& [uuid, tile] : tiles)
         if (!on.count(uuid)) tile->hide();
     strip_->setPosition(0, strip_->position().y);
+    makeTilesAhead(kTilesAtOnce);
     scroll->bindScollNode(static_cast<int>(list.size()));
     if (auto w = layout.member("frame_trainremove_nocard")) list.empty() ? w->show() : w->hide();
+    if (tileMaker_ || allTilesMade()) return;
+    std::weak_ptr<TeamerTrainScreen> weak = shared_from_this();
+    tileMaker_ = agent->enterFrame.add([weak](double, double) {
+        auto p = weak.lock();
+        if (!p || p->hidden_) return;
+        p->makeTilesAhead(kTilesPerFrame);
+        if (!p->allTilesMade()) return;
+        p->agent->enterFrame.remove(p->tileMaker_);
+        p->tileMaker_ = 0;
+    });
 }
 
 std::vector<std::int64_t> TeamerTrainScreen::selection() const {
     std::vector<std::int64_t> out;
     for (auto uuid : built)
-        if (tiles.at(uuid)->selectState) out.push_back(uuid);
+        if (selected(uuid)) out.push_back(uuid);
     return out;
 }
 
@@ -363,7 +427,7 @@ void TeamerTrainScreen::recompute() {
     gain = cost = 0;
     auto ids = selection();
     for (auto uuid : ids) {
-        const auto& c = tiles.at(uuid)->getCard();
+        const auto& c = cardOf(uuid);
         gain += c->eatedExp();
         cost += c->eatCost();
     }
@@ -394,10 +458,7 @@ void TeamerTrainScreen::toggleQuality(int quality, bool on) {
     if (auto mark = layout.member("bg_switch_trainremove_" + std::to_string(quality) + "_s"))
         on ? mark->show() : mark->hide();
     for (const auto& c : list)
-        if (c->quality() == quality) {
-            auto tile = tileOf(c->uuid());
-            on ? tile->setSelectState() : tile->clearSelectState();
-        }
+        if (c->quality() == quality) select(c->uuid(), on);
     if (on) {
         // The footballers of that quality come first among the footballers; experience cards stay ahead.
         std::vector<CardPtr> exp, front, rest;
@@ -456,7 +517,7 @@ void TeamerTrainScreen::tick() {
 
 void TeamerTrainScreen::writePreview() {
     double e = 0;
-    for (auto uuid : selection()) e += tiles.at(uuid)->getCard()->eatedExp();
+    for (auto uuid : selection()) e += cardOf(uuid)->eatedExp();
     auto r = preview(target->lv(), target->quality(), target->number("nexp"), target->upgradeExp(),
                      static_cast<long long>(target->maxLv()), e);
     double share = r.need > 0 ? r.nexp / r.need : 0;
@@ -486,7 +547,7 @@ void TeamerTrainScreen::start() {
     tipbox::lockUI();
     auto looked = cards::getCards(target->uuid());
     std::vector<CardPtr> selected;
-    for (auto uuid : ids) selected.push_back(tiles.at(uuid)->getCard());
+    for (auto uuid : ids) selected.push_back(cardOf(uuid));
     auto warning = warningFor(selected);
     if (!warning) return send(looked, ids);
     tipbox::unlockUI();

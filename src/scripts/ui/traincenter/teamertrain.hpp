@@ -8,13 +8,16 @@
 // screen, whose end refreshes the lists and lowers the gold.
 //
 // Tiles are built once per card and reused: a list change only moves, shows
-// and hides them.
+// and hides them. A list shows its cards' tiles in view at once and the rest
+// a few a frame (or when asked for), so that 300 cards open within a frame;
+// `built` holds the cards in the order the lists first showed them, made or not.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,10 +71,10 @@ public:
     component::HorizontalScrollPtr scroll;
     component::BigRolePtr bigCard;
     TrainFlashPtr presenter;
-    cards::CardPtr target;                                // the card as it was chosen (the store swaps records)
-    std::vector<cards::CardPtr> myCards, expCards, list;  // list: the one shown
-    std::map<std::int64_t, component::FootballerCardPtr> tiles;
-    std::vector<std::int64_t> built;  // tile order
+    cards::CardPtr target;                                       // the card as it was chosen (the store swaps records)
+    std::vector<cards::CardPtr> myCards, expCards, list;         // list: the one shown
+    std::map<std::int64_t, component::FootballerCardPtr> tiles;  // the tiles made so far
+    std::vector<std::int64_t> built;                             // tile order
     double gain = 0, cost = 0;
     engine::Value snapshot;
 
@@ -89,7 +92,10 @@ public:
     std::vector<std::int64_t> selection() const;
     // The uuids of the list shown, in order.
     std::vector<std::int64_t> shownIds() const;
-    component::FootballerCardPtr tileOf(std::int64_t uuid) const;
+    // A card's tile, made now if a list has shown the card and its tile is not made yet.
+    component::FootballerCardPtr tileOf(std::int64_t uuid);
+    // Whether every card of the list shown has its tile made.
+    bool allTilesMade() const;
     double barValue(int panel) const;
     bool feeding() const { return feeding_; }
     // What switch `quality` does when it turns on or off.
@@ -101,7 +107,12 @@ protected:
 private:
     void readCards();
     void layoutList(std::vector<cards::CardPtr> cards, bool clearSelection);
-    component::FootballerCardPtr tileFor(const cards::CardPtr& card);
+    component::FootballerCardPtr makeTile(const cards::CardPtr& card);
+    void placeTile(const component::FootballerCardPtr& tile, std::size_t index) const;
+    void makeTilesAhead(std::size_t count);
+    bool selected(std::int64_t uuid) const;
+    void select(std::int64_t uuid, bool on);
+    const cards::CardPtr& cardOf(std::int64_t uuid) const;
     void tapped(const component::FootballerCardPtr& tile, const cards::CardPtr& card);
     void chooseTarget(const cards::CardPtr& card);
     void showTarget();
@@ -121,6 +132,9 @@ private:
     void startPrompt();
     void stopPrompt();
 
+    std::map<std::int64_t, cards::CardPtr> firstSeen_;  // the card each tile is (or will be) made with
+    std::set<std::int64_t> selectedAhead_;              // selected before their tiles were made
+    engine::ListenerId tileMaker_ = 0;
     std::optional<engine::TimerId> previewTimer_;
     engine::Agent::Ptr promptAgent_;
     gameui::trailer::RunningPtr prompt_, changeRole_;
