@@ -13,6 +13,7 @@ from resgen.files import read_json
 from resgen.generators import timelines
 from resgen.picture import png, png_of
 from resgen.sheets import named_sheet
+from resgen import roadwords, stage_buttons
 
 READS = ["tools/layouts/books.json", "tools/layouts/dealcenter.json", "tools/layouts/dealcenter_selection.json",
          "tools/layouts/friend.json", "tools/layouts/friend_info.json", "tools/layouts/friend_selection.json",
@@ -2698,12 +2699,24 @@ ROAD_FLAG_KINDS = ["across", "down", "cross", "disc", "across", "down", "cross"]
 ROAD_PALETTE = [(200, 30, 40), (250, 250, 250), (30, 70, 170), (250, 200, 30), (30, 140, 70), (20, 20, 20),
                 (90, 170, 230), (240, 120, 30)]
 ROAD_NAMES = {
-    101: "VERNAL", 102: "OSTRIA", 103: "CALEMY", 104: "HALVIK", 105: "TORMES", 106: "GALISE", 107: "NORVIA",
-    208: "KAMERU", 209: "SAHELA", 210: "TUNARI", 211: "MALIVE", 212: "GUINEA", 213: "ASHANT", 214: "NIGERA",
-    315: "CHIMRA", 316: "KORYAN", 317: "SIAMOR", 318: "MANGOL", 319: "TAIVAN", 320: "NEVAL", 321: "LAOSIR",
-    422: "ARGEN", 423: "CHILOS", 424: "URUGA", 425: "COLMIA", 426: "VENOSA", 427: "ANTIGA", 428: "MAYANI",
-    529: "AUSTRA", 530: "NEWALE", 531: "FIANSO", 532: "SAMOLA", 533: "TONGAR", 534: "MELANI", 535: "KIWANO"}
+    101: "维尔纳", 102: "奥斯特拉", 103: "卡勒米", 104: "哈尔维克", 105: "托尔梅斯", 106: "加利斯", 107: "诺尔维亚",
+    208: "卡梅鲁", 209: "萨赫拉", 210: "图纳里", 211: "马利维", 212: "几内拉", 213: "阿尚特", 214: "尼格拉",
+    315: "奇姆拉", 316: "科里安", 317: "暹莫尔", 318: "曼戈尔", 319: "泰凡", 320: "内瓦尔", 321: "老西尔",
+    422: "阿尔根", 423: "奇洛斯", 424: "乌鲁加", 425: "科尔米亚", 426: "维诺萨", 427: "安提加", 428: "玛雅尼",
+    529: "澳斯特拉", 530: "纽威尔", 531: "菲安索", 532: "萨莫拉", 533: "汤加尔", 534: "梅拉尼", 535: "基瓦诺"}
+CONTINENT_NAMES = ["欧洲", "非洲", "亚洲", "美洲", "大洋洲"]
 ROAD_COUNTRIES = [c * 100 + n for c in range(1, 6) for n in range((c - 1) * 7 + 1, c * 7 + 1)]
+
+
+def road_word(text, w, h, fill, edge):
+    """A w x h raster of the word alone, as large as fits."""
+    r = Raster(w, h)
+    pixel = roadwords.word_only(text, w, h, fill, edge)
+    for y in range(h):
+        for x in range(w):
+            i = (y * w + x) * 4
+            r.px[i:i + 4] = bytes(pixel(x, y))
+    return r
 
 
 def road_sheet(plist_path, frames, alias=None):
@@ -3021,16 +3034,16 @@ def match_road_pictures():
     continents = os.path.join(ROAD_UI, "continents")
     png(os.path.join(continents, "bg_continents_bg.png"), 960, 640,
         lambda x, y: (70, 140, 200, 255) if x % 64 == 0 or y % 64 == 0 else shade((30, 80, 150), 0.8 + 0.4 * y / 640.0))
-    title = road_caption("WORLD TOUR", 5)
-    t = Raster(300, 56)
-    for y in range(56):
-        for x in range(300):
-            t.put(x, y, road_panel(300, 56, (25, 50, 100), (250, 210, 70), r=20)(x, y))
-    t.blit(title, 150 - title.w // 2, 28 - title.h // 2)
-    t.save(os.path.join(continents, "bg_continents_title.png"))
+    png(os.path.join(continents, "bg_continents_title.png"), 300, 56,
+        roadwords.on(road_panel(300, 56, (25, 50, 100), (250, 210, 70), r=20), "世界巡回赛", (24, 8, 252, 40),
+                     fill=roadwords.GOLD, most=34))
     road_buttons(continents, "bt_continents_close", 64, 64, (200, 50, 50), road_cross)
-    for k in range(1, 6):
-        png(os.path.join(continents, "bg_framecontinents_%d.png" % k), 400, 300, road_continent(k))
+    # Each continent's picture carries its name in a strip above it, over the tile's tinted title band.
+    for k, name in enumerate(CONTINENT_NAMES, 1):
+        land = road_continent(k)
+        png(os.path.join(continents, "bg_framecontinents_%d.png" % k), 400, 340,
+            roadwords.on(lambda x, y, land=land: land(x, y - 40) if y >= 40 else CLEAR, name, (40, 5, 320, 30),
+                         most=26))
     png(os.path.join(continents, "bg_framecontinents_setcolor_1.png"), 380, 40, road_panel(380, 40, (240, 240, 240),
                                                                                           (255, 255, 255), r=18))
     png(os.path.join(continents, "bg_framecontinents_setcolor_2.png"), 420, 440,
@@ -3109,14 +3122,16 @@ def match_road_pictures():
             png(os.path.join(match, name + suffix + ".png"), 80, 70, pixel)
     looks = []
     for state, pressed in (("on", False), ("on_s", True), ("off", False), ("off_s", True)):
-        r = Raster(64, 64)
+        ring = stage_buttons.RING
+        c = ring / 2.0 - 0.5
+        r = Raster(ring, ring)
         on = state.startswith("on")
         colour = (255, 220, 60) if on else (255, 255, 255)
-        for y in range(64):
-            for x in range(64):
-                d = math.hypot(x - 31.5, y - 31.5)
-                dashed = on or (math.atan2(y - 31.5, x - 31.5) * 4 / math.pi) % 1 < 0.6
-                if 27 < d < 31.5 and dashed:
+        for y in range(ring):
+            for x in range(ring):
+                d = math.hypot(x - c, y - c)
+                dashed = on or (math.atan2(y - c, x - c) * 4 / math.pi) % 1 < 0.6
+                if c - 3.5 < d < c and dashed:
                     r.put(x, y, shade(colour, 0.8 if pressed else 1.0))
         looks.append(("sw_%s.png" % state, r))
     road_sheet(os.path.join(match, "mapicon_switch.plist"), looks)
@@ -3133,7 +3148,7 @@ def match_road_pictures():
                alias="image_country_")
     road_sheet(os.path.join(icons, "image_country.plist"), [(str(c), road_emblem(c)) for c in ROAD_COUNTRIES])
     road_sheet(os.path.join(icons, "icon_countryname.plist"),
-               [(str(c), road_caption(ROAD_NAMES[c], 3, (255, 255, 255), (20, 30, 60), 2)) for c in ROAD_COUNTRIES],
+               [(str(c), road_word(ROAD_NAMES[c], 120, 30, roadwords.WHITE, (20, 30, 60))) for c in ROAD_COUNTRIES],
                alias="icon_countryname_")
     road_sheet(os.path.join(icons, "image_club.plist"),
                [(str(11101001 + k), road_crest(a, b)) for k, (a, b) in enumerate(ROAD_CREST_COLOURS)] +
