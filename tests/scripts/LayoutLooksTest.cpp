@@ -45,9 +45,6 @@ const std::set<std::string> kStillFlat = {
     "res/ui/Resources/train/bt_train_q_d.png",
     "res/ui/Resources/train/bt_train_q_n.png",
     "res/ui/Resources/train/bt_train_q_s.png",
-    "res/ui/Resources/train/bt_trainremove_start_d.png",
-    "res/ui/Resources/train/bt_trainremove_start_n.png",
-    "res/ui/Resources/train/bt_trainremove_start_s.png",
 };
 
 // Every document under res/, as its URI.
