@@ -11,7 +11,7 @@ import os
 import random
 import statistics
 
-from resgen import paths
+from resgen import paths, stage_buttons
 
 WRITES = ["res/settings/dailyQuest.json", "res/settings/levelDropAndRewardInfo.json", "res/settings/stage/*.json",
           "res/settings/worldmap/*.json"]
@@ -129,44 +129,63 @@ def step_length():
     return rng.uniform(58, 98)
 
 
-def walk(start):
-    pts = [start]
-    while len(pts) < 10:
+def fitting_style(row, x, y, pool):
+    """A label style left in `pool` for a button at (x, y) after `row` that covers no crest or name, or None."""
+    for s in sorted((s for s in pool if pool[s]), key=lambda s: -pool[s] * rng.random()):
+        if not stage_buttons.clashes(row + [(x, y, s)], len(row)):
+            return s
+    return None
+
+
+def walk(start, pool):
+    """Ten buttons from `start`, each a step of the table's lengths from the last, with label styles from `pool`
+    that keep names and crests apart; None when the walk gets stuck."""
+    s = fitting_style([], start[0], start[1], pool)
+    if s is None:
+        return None
+    row = [(start[0], start[1], s)]
+    pool[s] -= 1
+    while len(row) < 10:
         for _ in range(400):
             d, a = step_length(), rng.uniform(0, 2 * math.pi)
-            x, y = round(pts[-1][0] + d * math.cos(a)), round(pts[-1][1] + d * math.sin(a))
+            x, y = round(row[-1][0] + d * math.cos(a)), round(row[-1][1] + d * math.sin(a))
             if not (X0 <= x <= X1 and Y0 <= y <= Y1):
                 continue
-            if not 30 <= math.dist(pts[-1], (x, y)) <= 102:
+            if not 30 <= math.dist(row[-1][:2], (x, y)) <= 102:
                 continue
-            if any(math.dist(p, (x, y)) < 28 for p in pts[:-1]):
+            if any(math.dist(p[:2], (x, y)) < 28 for p in row[:-1]):
                 continue
-            pts.append((x, y))
+            s = fitting_style(row, x, y, pool)
+            if s is None:
+                continue
+            row.append((x, y, s))
+            pool[s] -= 1
             break
         else:
+            for _, _, s in row:
+                pool[s] += 1
             return None
-    return pts
+    return row
 
 
 def write_worldmap():
     all_ids = [c for cs in CONTINENTS.values() for c in cs]
-    open_ids = [c for c in all_ids if c not in GIVEN_ROWS]
-    used = {s: 0 for s in STYLE_COUNTS}
+    pool = dict(STYLE_COUNTS)
     for row in GIVEN_ROWS.values():
         for _, _, s in row:
-            used[s] += 1
-    styles = [s for s, n in STYLE_COUNTS.items() for _ in range(n - used[s])]
-    rng.shuffle(styles)
+            pool[s] -= 1
     table = {}
     for c in all_ids:
         if c in GIVEN_ROWS:
             table[c] = [list(e) for e in GIVEN_ROWS[c]]
             continue
-        pts = None
-        while pts is None:
-            start = EDGE_STARTS.get(c) or (rng.randint(40, 185), rng.randint(-200, -45))
-            pts = walk(start)
-        table[c] = [[x, y, styles.pop()] for x, y in pts]
+        for _ in range(200):
+            row = walk(EDGE_STARTS.get(c) or (rng.randint(40, 185), rng.randint(-200, -45)), pool)
+            if row:
+                break
+        else:
+            return None, None
+        table[c] = [[x, y, s] for x, y, s in row]
     dists = [math.dist(r[k][:2], r[k + 1][:2]) for r in table.values() for k in range(9)]
     return table, statistics.median(dists)
 
@@ -213,7 +232,7 @@ def run():
     write_rewards_and_quests()
     while True:
         table, median = write_worldmap()
-        if abs(median - 43) <= 0.5:
+        if table and abs(median - 43) <= 0.5:
             break
     write("worldmap/countryIndex.json", {str(k): v for k, v in CONTINENTS.items()})
     write("worldmap/countryIndex1.json", [c for cs in CONTINENTS.values() for c in cs])

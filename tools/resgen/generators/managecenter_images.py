@@ -10,6 +10,7 @@ import math
 import os
 
 from resgen.paths import LAYOUTS, RES as ROOT
+from resgen import roadwords
 from resgen.picture import png
 
 READS = ["tools/layouts/%s.json" % n for n in (
@@ -210,7 +211,9 @@ def picture(uri, w, h):
         p = pitch(w, h, stripes=16)
         return lambda x, y: shade(p(x, y), 0.4)
     if name in ("bg_managecenter_header",):
-        return lambda x, y: (16, 40, 80, 230) if y < h - 4 else (250, 210, 70, 255)
+        bar = lambda x, y: (16, 40, 80, 230) if y < h - 4 else (250, 210, 70, 255)
+        tag = lambda x, y: (250, 210, 70, 255) if rounded(56, 22, 8, x - 30, y - 39) else bar(x, y)
+        return roadwords.on(tag, "等级", (30, 39, 56, 22), fill=(16, 40, 80), edge=None, outline=0, most=18)
     if name == "bg_managecenter_info":
         return panel(w, h, (20, 50, 90), (90, 150, 210))
     if name.startswith("bg_managecenter_label_"):

@@ -50,7 +50,6 @@ def team():
         node("frame_managecenter_button_anchor", -30, 605, children=[buttons])])
     header = node("frame_managecenter_header", 0, 0, children=[
         sprite("bg_managecenter_header", UI + "bg_managecenter_header.png", 480, 34, 960, 68),
-        text("font_managecenter_teamname", 300, 22, 200, 24), text("font_managecenter_lv", 300, 50, 100),
         text("font_managecenter_leadpower", 560, 34, 120), text("font_managecenter_fightpower", 760, 34, 120),
         sprite("bg_managecenter_lead", UI + "bg_managecenter_lead.png", 500, 34, 40, 40),
         sprite("bg_managecenter_power", UI + "bg_managecenter_power.png", 700, 34, 40, 40)])
@@ -72,7 +71,11 @@ def team():
             node("frame_managecenter_icon", 670, -370, children=[
                 sprite("bg_managecenter_logo", UI + "bg_managecenter_logo.png", 0, 0, 84, 84),
                 node("frame_managecenter_teamlogo", 0, 0, w=72, h=72)])]),
-        header, edit_header, edit,
+        header, edit_header,
+        # The club's name and level stand over whichever header bar shows, in both views.
+        node("frame_managecenter_club", 0, 0, children=[
+            text("font_managecenter_teamname", 190, 22, 280, 24), text("font_managecenter_lv", 130, 50, 80)]),
+        edit,
         button("bt_lineup_adjust", UI + "bt_lineup_adjust", 120, 600, 120, 48),
         button("bt_lineup_onebt", UI + "bt_lineup_onebt", 300, 600, 120, 48),
         button("bt_managecenter_close", UI + "bt_managecenter_close", 920, 34, 56, 56),
@@ -137,7 +140,8 @@ def team_formation_selection():
         node("frame_frameformation_court", 0, -10, children=[
             sprite("bg_frameformation_court", UI + "bg_frameformation_court.png", 0, -100, 210, 230)]),
         node("frame_frameformation_exp", 0, 272, w=162, h=10),
-        node("frame_frameformation_list_content", -100, 14),
+        # A row's position name is centred on the row's origin: far enough in for "RWB" to stay inside.
+        node("frame_frameformation_list_content", -86, 14),
         sprite("frame_frameformation_current", UI + "bg_frame_current.png", 80, -262, 50, 22, visible=False)])])
 
 
@@ -155,7 +159,8 @@ def team_tactical_selection():
         sprite("frame_frametactical_%d" % k, UI + "bg_frametactical_%d.png" % k, 0, -120, 180, 180, visible=False)
         for k in range(1, 5)] + [
         text("font_frametactical_lv", 0, -240, 80),
-        node("frame_frametactical_list_content", -100, 40),
+        # Rows are centred on their plate (150 wide), so the list stands at the tile's middle.
+        node("frame_frametactical_list_content", 0, 40),
         node("frame_frametactical_exp", 0, 160, w=162, h=10),
         sprite("frame_frametactical_current", UI + "bg_frame_current.png", 80, -240, 50, 22, visible=False)])])
 

@@ -9,7 +9,7 @@ tools/layout-fixture turns each into its document; boot_images
 the design's pixels with y down: children of a layer from its top-left,
 children of an empty node from its centre."""
 
-from resgen import layout
+from resgen import layout, stage_buttons
 from resgen.generators import earlier_match_screens
 
 # The stage map's reward boxes and the stage button's unlock pieces are kept from the last description.
@@ -44,7 +44,7 @@ def write(name, root, pictures):
             "documents": [layout.document(name, root)]}
     if any(m.get("class") == "KilnSwitch" for m in layout.members(root)):
         desc["sheets"] = [{"uri": "res/ui/Resources/" + SWITCH_SHEET,
-                           "frames": [{"name": f, "w": 64, "h": 64}
+                           "frames": [{"name": f, "w": stage_buttons.RING, "h": stage_buttons.RING}
                                       for f in ("sw_on.png", "sw_on_s.png", "sw_off.png", "sw_off_s.png")]}]
     layout.write(name, earlier_match_screens.with_earlier_members(name, desc))
 
@@ -147,12 +147,13 @@ def match_continents():
 
 
 def match_continents_selection():
-    pics = [sprite("bg_framecontinents_%d" % k, "continents/bg_framecontinents_%d.png" % k, 0, -20, 400, 300,
+    # A continent's picture reaches up over the title band with its name.
+    pics = [sprite("bg_framecontinents_%d" % k, "continents/bg_framecontinents_%d.png" % k, 0, -40, 400, 340,
                    visible=False) for k in range(1, 6)]
     return node("match_continents_selection", children=[
         sprite("bg_framecontinents_setcolor_2", "continents/bg_framecontinents_setcolor_2.png", 0, 0, 420, 440),
-        *pics,
         sprite("bg_framecontinents_setcolor_1", "continents/bg_framecontinents_setcolor_1.png", 0, -190, 380, 40),
+        *pics,
         sprite("bg_framecontinents_lock", "continents/bg_framecontinents_lock.png", 0, -20, 96, 110, visible=False),
         button("bt_main_normal", "continents/bt_main_normal", -130, 175, 116, 52),
         button("bt_main_difficult", "continents/bt_main_difficult", 0, 175, 116, 52),
@@ -244,17 +245,27 @@ def match_mapicon_selection():
         if c.get("name") not in ("frame_icon_icon",):
             c["visible"] = False
         kept.append(c)
-    places = {1: (70, -34), 2: (70, 34), 3: (-70, -34), 4: (-70, 34)}
+    for c in kept:
+        if c.get("name") == "frame_icon_icon":
+            c["size"] = [stage_buttons.CREST, stage_buttons.CREST, 0]
+        elif c.get("name", "").startswith("bg_people_"):
+            c["size"] = [stage_buttons.PLATE_W, stage_buttons.PLATE_H, 0]
+        elif c.get("name", "").startswith("font_icon_teamname_"):
+            c["size"] = [stage_buttons.PLATE_W - 4, stage_buttons.PLATE_H - 2, 0]
+    w, h = stage_buttons.PLATE_W, stage_buttons.PLATE_H
     frames = []
-    for s, (x, y) in places.items():
-        frames.append(node("frame_icon_teamname_%d" % s, x, y, w=110, h=26, visible=False, children=[
-            sprite("bg_icon_teamname_%d" % s, "match/bg_people_name.png", 0, 0, 110, 26),
-            text("font_icon_teamname_%d" % s, 0, 0, 100, 20)]))
-    # The crest over the badge picture the unlock scales in, the names over both.
+    for s, (x, y) in sorted(stage_buttons.PLATES.items()):
+        # A sized node's children stand from its top-left: the plate and its text at the frame's centre.
+        frames.append(node("frame_icon_teamname_%d" % s, x, y, w=w, h=h, visible=False, children=[
+            sprite("bg_icon_teamname_%d" % s, "match/bg_people_name.png", w // 2, h // 2, w, h),
+            text("font_icon_teamname_%d" % s, w // 2, h // 2, w - 4, h - 2)]))
+    # The crest over the badge picture the unlock scales in, the names over both; the club sheet's
+    # crests are drawn large for the panels, so the button's holder shrinks them to its ring.
     badge = [c for c in kept if c.get("name") == "frame_icon_icon"]
     pieces = [c for c in kept if c.get("name") != "frame_icon_icon"]
-    frame["children"] = [switch("bt_switch_icon", 0, 0, 64, 64)] + badge + [node("icon_icon", 0, 0, w=56, h=56)] + \
-        pieces + frames
+    ring = stage_buttons.RING
+    frame["children"] = [switch("bt_switch_icon", 0, 0, ring, ring)] + badge + \
+        [node("icon_icon", 0, 0, w=64, h=64, scale=stage_buttons.CREST_SCALE)] + pieces + frames
     return root
 
 

@@ -7,7 +7,7 @@ reward boxes of the stage map and the national-team emblem."""
 import math
 import os
 
-from resgen import paths
+from resgen import paths, stage_buttons
 from resgen.picture import png
 from resgen.sheets import named_sheet as sheet
 
@@ -272,9 +272,11 @@ def stage_map():
     m = lambda n: at("match", n)
     png(m("bg_icon_teamaction_golden.png"), 48, 56, padlock(48, 56))
     png(m("bg_icon_teamaction_piece.png"), 22, 24, shard(22, 24))
-    png(m("bg_mapicon_club.png"), 56, 56, shield(56, 56, (200, 40, 40), (250, 250, 250), lambda x, y: False))
+    crest = stage_buttons.CREST
+    png(m("bg_mapicon_club.png"), crest, crest, shield(crest, crest, (200, 40, 40), (250, 250, 250), lambda x, y: False))
     png(m("bg_mapicon_line.png"), 40, 4, lambda x, y: (255, 255, 255, 230))
-    png(m("bg_people_name.png"), 110, 26, panel(110, 26, (16, 65, 93), (220, 180, 70), 240, 12))
+    w, h = stage_buttons.PLATE_W, stage_buttons.PLATE_H
+    png(m("bg_people_name.png"), w, h, panel(w, h, (16, 65, 93), (220, 180, 70), 240, h // 2 - 1))
     for d, colour in ((1, (150, 80, 30)), (2, (120, 120, 140)), (3, (110, 40, 140))):
         png(m("bg_diamond_%d.png" % d), 72, 60, chest(72, 60, colour, (240, 200, 70)))
     png(m("bg_match_box_light.png"), 120, 120, glow(120, 120, (255, 230, 120)))

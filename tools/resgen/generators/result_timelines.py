@@ -4,6 +4,7 @@ win or loss banner, the looping stars of a win, the unlock of a stage
 button (one action per quadrant of its name label), the pulsing reward box
 and the national-team logo. 12 frames a second, y downward, scales and
 alpha in percent, rotations in degrees."""
+from resgen import stage_buttons
 from resgen.timeline import write
 
 WRITES = ["res/settings/actions/balance_action.json", "res/settings/actions/balance/battle_finish_stars.json",
@@ -123,8 +124,12 @@ def unlock(quadrant, mx, dy):
     lines and name plate across the button (mx = -1 to the right) and move
     them below it (dy)."""
     q = quadrant
+    # The plate ends where the button's name frame of that side stands; the leader lines follow it.
+    ex, ey = stage_buttons.PLATES[q]
+    k, shift = ex / (-82.0 * mx), ey - 2 - dy
+
     def at(x, y):
-        return (mx * x, y + dy)
+        return (round(mx * x * k), y + dy + shift)
     def frag(symbol, a, b, turn):
         return layer(symbol, show=[(7, True)], hide=[(12, True)], position=pos((7, 0, 0), (9,) + a, (11,) + b),
                      rotation=rot((7, 0), (9, turn[0]), (11, turn[1])), setAlpha=[(7, 100), (9, 100), (11, 30)],

@@ -7,7 +7,7 @@ Positions are the layout editor's: y grows upward from the parent's origin."""
 import math
 import os
 
-from resgen import layout, picture
+from resgen import layout, picture, roadwords
 from resgen.layout import editor
 from resgen.paths import RES as RES_ROOT
 
@@ -94,7 +94,9 @@ def feeding():
     switches = []
     for i in range(1, 4):
         x = -160 + (i - 1) * 160
-        switches += [switch("bt_switch_trainremove_%d" % i, sheet, x, 0, 140, 44),
+        looks = dict(zip(("normalOn", "selectedOn", "normalOff", "selectedOff"),
+                         ["%s_%d.png" % (k, i) for k in SWITCH_LOOKS]), disabled="off_%d.png" % i)
+        switches += [switch("bt_switch_trainremove_%d" % i, sheet, x, 0, 140, 44, looks=looks),
                      sprite("bg_switch_trainremove_%d_s" % i, T + "bg_switch_trainremove_s.png", x - 50, 0, 26, 26,
                             visible=False)]
     root = layer("train_remove", [
@@ -122,9 +124,11 @@ def feeding():
         button("bt_trainremove_close", T + "bt_trainremove_close", 915, 600, 48, 48),
         node("frame_trainremove_gold", 720, 600),
         node("font_trainremove_card", 120, 600, w=160, h=24)])
-    write("train_remove", root, [(sheet, [(n, 140, 44) for n in ("on.png", "on_s.png", "off.png", "off_s.png")])])
+    write("train_remove", root, [(sheet, [("%s_%d.png" % (k, i), 140, 44) for i in range(1, 4) for k in SWITCH_LOOKS])])
 
 
+QUALITY_WORDS = ["白色品质", "绿色品质", "蓝色品质"]
+SWITCH_LOOKS = ("on", "on_s", "off", "off_s")
 NAMES = ["速度", "力量", "射门", "拦截", "抢断", "传球", "盘带", "意识", "扑救"]
 
 
@@ -263,15 +267,17 @@ def pictures():
     png(t("bg_trainfinish.png"), 960, 640, pitch_bg(960, 640, 0.45))
     panel_fill = lambda x, y: (20, 34, 60)
     png(t("bg_train_L.png"), 360, 560, rounded(360, 560, 18, panel_fill, (230, 190, 60), 3))
-    for name, c in (("lv", (90, 160, 230)), ("leadership", (230, 150, 60)), ("fight", (220, 70, 60))):
-        png(t("bg_train_%s.png" % name), 90, 30, rounded(90, 30, 10, c, (255, 255, 255)))
+    for name, c, word in (("lv", (90, 160, 230), "等级"), ("leadership", (230, 150, 60), "统御力"),
+                          ("fight", (220, 70, 60), "战斗力")):
+        png(t("bg_train_%s.png" % name), 90, 30, label(90, 30, rounded(90, 30, 10, c, (255, 255, 255)), word))
     # The tile button is near white so that its tint shows the tile's colour; the label pictures are the tint frames.
     tile = rounded(118, 250, 14, lambda x, y: (235, 235, 235) if (y // 20) % 2 else (215, 215, 215), (90, 90, 90), 3)
     for k, f in (("n", 1.0), ("s", 0.85), ("d", 0.6)):
         png(t("bt_frametrain_button_%s.png" % k), 118, 250,
             lambda x, y, f=f: (lambda c: shade(c[:3], f) + (c[3],))(shirt_on(118, 250, tile, (250, 250, 250))(x, y)))
-    for colour, rgb, _ in TILES:
-        png(t("frame_frametrain_%s.png" % colour), 104, 44, rounded(104, 44, 10, shade(rgb, 0.7), rgb, 3))
+    for colour, rgb, word in TILES:
+        png(t("frame_frametrain_%s.png" % colour), 104, 44,
+            label(104, 44, rounded(104, 44, 10, shade(rgb, 0.7), rgb, 3), word, most=28))
     for name, c in (("bt_train_q", (60, 140, 220)), ("bt_train_close", (200, 60, 50)),
                     ("bt_trainremove_close", (200, 60, 50)), ("bt_trainfinish_close", (200, 60, 50))):
         size = 44 if name == "bt_train_q" else 48
@@ -282,30 +288,43 @@ def pictures():
     card = lambda x, y: (40, 70, 110) if (x // 12 + y // 12) % 2 else (50, 85, 130)
     png(t("frame_trainremove_role_bg.png"), 170, 230, rounded(170, 230, 14, card, (160, 180, 200), 3))
     png(t("frame_trainremove_role_show.png"), 180, 240, rounded(180, 240, 14, (20, 30, 50), (250, 210, 60), 4))
-    png(t("bg_trainremove_rolefont.png"), 150, 40, rounded(150, 40, 12, (250, 200, 40), (255, 255, 255)))
-    png(t("frame_trainremove_changerole.png"), 150, 28, rounded(150, 28, 10, (60, 160, 230), (255, 255, 255)))
+    png(t("bg_trainremove_rolefont.png"), 150, 40,
+        label(150, 40, rounded(150, 40, 12, (250, 200, 40), (255, 255, 255)), "选择训练球员"))
+    png(t("frame_trainremove_changerole.png"), 150, 28,
+        label(150, 28, rounded(150, 28, 10, (60, 160, 230), (255, 255, 255)), "点击更换球员"))
     for k, f in (("n", 0.0), ("s", 0.0), ("d", 0.0)):
         png(t("bt_trainremove_warn_%s.png" % k), 170, 230, lambda x, y: (0, 0, 0, 0))
-    png(t("bg_trainremove_getexp.png"), 60, 26, rounded(60, 26, 8, (90, 160, 230), (255, 255, 255)))
-    png(t("bg_trainremove_lv.png"), 60, 30, rounded(60, 30, 10, (250, 200, 40), (255, 255, 255)))
+    png(t("bg_trainremove_getexp.png"), 60, 26,
+        label(60, 26, rounded(60, 26, 8, (90, 160, 230), (255, 255, 255)), "经验"))
+    png(t("bg_trainremove_lv.png"), 60, 30, label(60, 30, rounded(60, 30, 10, (250, 200, 40), (255, 255, 255)), "等级"))
     png(t("bg_trainremove_exptrack.png"), 264, 20, rounded(264, 20, 8, (20, 24, 36), (120, 130, 150)))
     png(t("bg_trainfinish_bartrack.png"), 264, 20, rounded(264, 20, 8, (20, 24, 36), (120, 130, 150)))
     png(t("bg_remove_explight.png"), 12, 26, lambda x, y: (255, 250, 200, max(0, 255 - int(40 * abs(x - 5.5)))))
     png(t("bg_switch_trainremove_s.png"), 26, 26, star(26, 26, (255, 230, 80)))
     png(t("frame_trainremove_nocard.png"), 420, 90, rounded(420, 90, 16, (30, 40, 60), (230, 190, 60), 3))
     for k, f in (("n", 1.0), ("s", 0.8), ("d", 0.45)):
-        png(t("bt_trainremove_start_%s.png" % k), 130, 56, rounded(130, 56, 18, shade((60, 180, 70), f),
-                                                                  shade((255, 255, 255), f), 3))
+        png(t("bt_trainremove_start_%s.png" % k), 130, 56,
+            label(130, 56, rounded(130, 56, 18, shade((60, 180, 70), f), shade((255, 255, 255), f), 3), "开始训练",
+                  fill=shade((255, 255, 255), f)))
     png(t("bg_trainfinish_card.png"), 230, 330, rounded(230, 330, 18, (20, 30, 50), (250, 210, 60), 4))
     png(t("bg_trainfinish_star.png"), 40, 40, star(40, 40, (255, 220, 60)))
     png(t("bg_trainfinish_arrow.png"), 40, 24, lambda x, y: (
         (120, 230, 90, 255) if (x < 26 and 8 <= y < 16) or (x >= 26 and abs(y - 11.5) < 40 - x) else (0, 0, 0, 0)))
-    # The switch sheet (frames side by side, as tools/layout-fixture lays them): a plate, dark when off.
+    # The switch sheet (frames side by side, as tools/layout-fixture lays them): a plate with the quality's
+    # name, dark when off, four looks for each switch.
     on = rounded(140, 44, 14, (60, 140, 220), (255, 255, 255), 3)
     off = rounded(140, 44, 14, (50, 60, 80), (140, 150, 170), 3)
-    frames = [on, on, off, off]
+    frames = []
+    for word in QUALITY_WORDS:
+        lit, dim = label(140, 44, on, word, most=24), label(140, 44, off, word, fill=(200, 205, 215), most=24)
+        frames += [lit, lit, dim, dim]
     w, h = 140, 44
-    png(t("trainremove_switch.png"), w * 4, h, lambda x, y: frames[x // w](x % w, y))
+    png(t("trainremove_switch.png"), w * len(frames), h, lambda x, y: frames[x // w](x % w, y))
+
+
+def label(w, h, base, word, fill=roadwords.WHITE, most=None):
+    """`base` with `word` across its middle, clear of its rim."""
+    return roadwords.on(base, word, (6, 3, w - 12, h - 6), fill=fill, edge=(20, 30, 50), outline=2, most=most)
 
 
 def run():
