@@ -1,14 +1,18 @@
 // The management centre over 300 owned footballers: changeForm for all eight
 // formations, as the formation screen's build asks for them (goal: under
 // 1 ms together; and eight separate calls for comparison), and the candidate strip of a midfielder (the filter, the
-// sort and the card tiles of every page) with its removal.
+// sort and the tiles made at once; timed apart, the frames that make the rest and the strip's removal).
 #include <benchmark/benchmark.h>
 
 #include "Ratios.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "BenchFixtures.hpp"
+#include "ScreenBench.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Files.hpp"
 #include "engine/Json.hpp"
@@ -27,6 +31,9 @@
 namespace {
 
 using engine::Value;
+using Clock = std::chrono::steady_clock;
+using benchsupport::median;
+using benchsupport::ms;
 
 struct Setup {
     Setup() {
@@ -103,17 +110,36 @@ BENCHMARK(BM_ChangeFormEightSeparateCalls)->Unit(benchmark::kMicrosecond);
 
 void BM_CandidateStripOfAMidfielder(benchmark::State& state) {
     auto& s = setup();
+    auto& eng = engine::Engine::get();
     auto screen = std::dynamic_pointer_cast<velmora::managecenter::ManageCenter>(
         velmora::uiManager::newUI(s.host, Value(), Value(velmora::managecenter::kName)));
     screen->show({});
-    engine::Engine::get().advance(2, 1.0 / 60);
-    std::size_t tiles = 0;
+    eng.advance(2, 1.0 / 60);
+    std::size_t atOnce = 0, tiles = 0;
+    int frames = 0;
+    std::vector<double> following, removals;
     for (auto _ : state) {
         screen->chooseHead(4);
-        tiles = screen->strip().size();
+        state.PauseTiming();
+        atOnce = screen->strip().size();
+        tiles = screen->candidatesShown().size();
+        // The rest of the tiles follow a page a frame: each of those frames within a frame too.
+        for (frames = 0; screen->strip().size() < screen->candidatesShown().size() && frames < 600; ++frames) {
+            auto t = Clock::now();
+            eng.frames(1);
+            following.push_back(ms(Clock::now() - t));
+        }
+        auto t = Clock::now();
         screen->hide();  // back to the main view: the strip goes
+        removals.push_back(ms(Clock::now() - t));
+        state.ResumeTiming();
     }
     state.counters["tiles"] = double(tiles);
+    state.counters["tiles at once"] = double(atOnce);
+    state.counters["frames to all tiles"] = frames;
+    state.counters["worst frame after ms"] =
+        following.empty() ? 0 : *std::max_element(following.begin(), following.end());
+    state.counters["removal ms"] = median(removals);
     screen->hide();
 }
 BENCHMARK(BM_CandidateStripOfAMidfielder)->Unit(benchmark::kMillisecond);

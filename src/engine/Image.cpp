@@ -28,7 +28,77 @@ bool isJpeg(std::string_view b) {
 // Pictures beyond this are refused rather than allocated.
 constexpr std::uint32_t kMaxSide = 16384;
 
+struct PngError {
+    std::jmp_buf jump;
+    char message[200];
+};
+
+struct PngSource {
+    const unsigned char* data;
+    std::size_t size, at;
+};
+
+void onPngError(png_structp png, png_const_charp message) {
+    auto* e = static_cast<PngError*>(png_get_error_ptr(png));
+    std::snprintf(e->message, sizeof e->message, "%s", message);
+    std::longjmp(e->jump, 1);
+}
+void onPngWarning(png_structp, png_const_charp) {}
+
+void readPngBytes(png_structp png, png_bytep out, png_size_t n) {
+    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (n > src->size - src->at) png_error(png, "picture cut short");
+    std::memcpy(out, src->data + src->at, n);
+    src->at += n;
+}
+
+enum class Plain { Read, NotPlain, Failed };
+
+// The pictures the game ships are 8-bit RGBA without colour chunks: their
+// rows are the pixels, read straight in. The stream's own checksum is not
+// summed again (each chunk's CRC still is): it cost a third of a screen's
+// picture loading. Anything else goes to the general reader. Kept apart from
+// C++ objects with destructors, because of the longjmp.
+Plain readPlainPng(std::string_view bytes, Image& img, PngError& err) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &err, onPngError, onPngWarning);
+    if (!png) return Plain::NotPlain;
+    png_infop info = png_create_info_struct(png);
+    PngSource src{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0};
+    if (!info || setjmp(err.jump)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Plain::Failed;
+    }
+    png_set_read_fn(png, &src, readPngBytes);
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_read_info(png, info);
+    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (png_get_bit_depth(png, info) != 8 || png_get_color_type(png, info) != PNG_COLOR_TYPE_RGBA ||
+        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE ||
+        png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_cHRM | PNG_INFO_iCCP) || w == 0 || h == 0 || w > kMaxSide ||
+        h > kMaxSide) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return Plain::NotPlain;
+    }
+    img.width = static_cast<int>(w);
+    img.height = static_cast<int>(h);
+    img.pixels.resize(static_cast<std::size_t>(w) * h * 4);
+    for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, img.pixels.data() + std::size_t(y) * w * 4, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Plain::Read;
+}
+
 std::optional<Image> decodePng(std::string_view bytes, std::string* error) {
+    {
+        Image img;
+        PngError err{};
+        switch (readPlainPng(bytes, img, err)) {
+            case Plain::Read: return img;
+            case Plain::Failed:
+                if (error) *error = err.message;
+                return std::nullopt;
+            case Plain::NotPlain: break;
+        }
+    }
     png_image pi;
     std::memset(&pi, 0, sizeof pi);
     pi.version = PNG_IMAGE_VERSION;

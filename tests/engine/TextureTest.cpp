@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "engine/Files.hpp"
 #include "engine/ResourcePath.hpp"
@@ -154,6 +158,62 @@ TEST_F(TextureTest, ImageSizeComesFromTheHeaderAndFollowsTheFile) {
         EXPECT_EQ(std::pair(header->width, header->height), std::pair(w, h));
     }
     EXPECT_FALSE(engine::image::size("\xFF\xD8\xFF\xE0"));
+}
+
+namespace {
+// A PNG of RGBA rows (or gray ones), each chunk with its CRC, as the game's pictures are written.
+std::string pngOf(int w, int h, int colourType, const std::string& pixels) {
+    auto chunk = [](const char* type, const std::string& data) {
+        std::string body = std::string(type, 4) + data;
+        auto be = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+        auto crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+        return be(std::uint32_t(data.size())) + body + be(std::uint32_t(crc));
+    };
+    int bpp = colourType == 6 ? 4 : 1;
+    std::string raw;
+    for (int y = 0; y < h; ++y) raw += '\0' + pixels.substr(std::size_t(y * w * bpp), std::size_t(w * bpp));
+    std::string packed(compressBound(uLong(raw.size())), '\0');
+    uLongf size = uLongf(packed.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+             uLong(raw.size()));
+    packed.resize(size);
+    std::string ihdr = {0, 0, 0, char(w), 0, 0, 0, char(h), 8, char(colourType), 0, 0, 0};
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", ihdr) + chunk("IDAT", packed) + chunk("IEND", "");
+}
+}  // namespace
+
+// Pictures are read straight when they are plain 8-bit RGBA, by the general
+// reader otherwise; a damaged or short file is an error, never a picture.
+TEST(ImageDecode, PlainAndOtherPicturesAndDamagedOnes) {
+    const std::string rgba = {char(255), 0,        0,        char(255), 0, char(255), 0, char(128), 0, 0, char(255), 0,
+                              char(10),  char(20), char(30), char(40),  1, 2,         3, 4,         5, 6, 7,         8};
+    const std::string plain = pngOf(3, 2, 6, rgba);
+    std::string damaged = plain;
+    damaged[damaged.find("IDAT") + 6] ^= 0x5A;  // inside the compressed rows: the chunk's CRC no longer holds
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<std::string> pixels;
+    } cases[] = {
+        {"plain RGBA", plain, rgba},
+        {"gray, through the general reader", pngOf(2, 2, 0, std::string{0, char(255), char(128), 64}),
+         std::string{0, 0, 0, char(255), char(255), char(255), char(255), char(255), char(128), char(128), char(128),
+                     char(255), 64, 64, 64, char(255)}},
+        {"damaged rows", damaged, std::nullopt},
+        {"cut short in its rows", plain.substr(0, plain.find("IDAT") + 10), std::nullopt},
+        {"cut short in its header", plain.substr(0, 20), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto img = engine::image::decode(c.bytes, &error);
+        ASSERT_EQ(img.has_value(), c.pixels.has_value()) << c.what << ": " << error;
+        if (!img) {
+            EXPECT_FALSE(error.empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(std::string(img->pixels.begin(), img->pixels.end()), *c.pixels) << c.what;
+        EXPECT_EQ(img->width * img->height * 4, int(c.pixels->size())) << c.what;
+    }
 }
 
 // A remembered size holds only until a file changes: an update downloaded

@@ -180,6 +180,36 @@ TEST_F(ManageCentre, ChoosingAFootballerShowsTheStripInPagesAndThePanel) {
     EXPECT_EQ(s->strip()[0], first);
 }
 
+TEST_F(ManageCentre, ALongStripMakesTwoPagesAtOnceAndTheRestAPageAFrame) {
+    // 20 more midfielders of a candidate's type: 29 candidates, four pages.
+    for (int i = 0; i < 20; ++i)
+        velmora::cards::insertMyCard(clubtest::json(R"({"id": 4120003, "uuid": )" + std::to_string(4000 + i) +
+                                                    R"(, "lv": 1, "leadernum": 6, "equips": [0, 0, 0, 0]})"));
+    auto s = open();
+    s->chooseHead(4);
+    const auto want = s->candidatesShown();
+    ASSERT_EQ(want.size(), 29u);
+    EXPECT_EQ(s->strip().size(), 16u) << "the page in view and the next";
+    EXPECT_EQ(s->textOf("font_lineup_page"), "1/4");
+    frames(1);
+    EXPECT_EQ(s->strip().size(), 24u);
+    s->pageReached(4);
+    ASSERT_EQ(s->strip().size(), 29u) << "a page scrolled to is made at once";
+    for (std::size_t k = 0; k < want.size(); ++k) {
+        auto cell = mc::cellOf(int(k) + 1);
+        EXPECT_EQ(s->strip()[k]->cardData, want[k]) << k;
+        EXPECT_EQ(s->strip()[k]->page, cell.page) << k;
+        EXPECT_EQ(s->strip()[k]->count, int(k) + 1) << k;
+    }
+    // A tile made late answers its own taps.
+    velmora::component::fireTap(s->strip()[28]->selectors, "bt_role_button");
+    frames(1);
+    ASSERT_TRUE(s->panel()->rData);
+    EXPECT_EQ(s->panel()->rData, want[28]);
+    frames(3);
+    EXPECT_EQ(s->strip().size(), 29u) << "no tile is made twice";
+}
+
 TEST_F(ManageCentre, SwapsWithinTheLeadershipLimitAndRefusesANameOnThePitch) {
     auto s = open();
     s->chooseHead(2);       // 1110002, leadership 2; headroom 8

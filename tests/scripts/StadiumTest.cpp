@@ -241,6 +241,38 @@ TEST_F(StadiumTest, EachGamePlaysFromItsRowThroughItsReportAndEndPanelBackToTheS
     }
 }
 
+TEST_F(StadiumTest, AHiddenTabDrawsItsRowsOverLaterFramesOrAtOnceWhenShown) {
+    for (int tab : {2, 3}) {
+        auto screen = uiManager::newUI(agent, Value::table(), Value("stadium"));
+        ASSERT_TRUE(screen);
+        screen->show({});
+        auto s = stadium::current();
+        ASSERT_TRUE(s);
+        stadium::UpgradeTab& shown = tab == 2 ? static_cast<stadium::UpgradeTab&>(*s->form) : *s->tactics;
+        std::size_t rows = tab == 2 ? 8 : 4;
+        // The data is in, the drawing still waits.
+        ASSERT_TRUE(runUntil([&] {
+            return (tab == 2 ? s->form->details.size() == 8 : s->tactics->details.size() == 4) && !shown.drawn();
+        })) << tab;
+        EXPECT_LT(shown.rows.size(), rows) << tab;
+        s->tapTab(tab);
+        ASSERT_TRUE(s->tabShown(tab));
+        EXPECT_TRUE(shown.drawn()) << tab;
+        EXPECT_EQ(shown.rows.size(), rows) << tab;
+        EXPECT_TRUE(tab == 2 ? bool(s->form->tile) : bool(s->tactics->tile)) << tab;
+        // The second opening has the script's second tactics reply: 1001 at level 4.
+        EXPECT_EQ(shown.price(), priceOf(tab == 2 ? 3 : 4)) << tab;
+        for (const auto& [id, row] : shown.rows) {
+            int index = tab == 2 ? velmora::formation::indexOf(id) : velmora::teamTiles::tacticIndex(id);
+            EXPECT_EQ(row->rootNode->getNode()->position().y, double(index - 1) * component::kStadiumRowHeight) << id;
+        }
+        frames(10);
+        EXPECT_EQ(shown.rows.size(), rows) << "no row is drawn twice";
+        screen->hide();
+        frames(2);
+    }
+}
+
 TEST_F(StadiumTest, FormationUpgradesSpendTheOldPriceAndRefusalsChangeNothing) {
     auto s = open();
     ASSERT_TRUE(s);

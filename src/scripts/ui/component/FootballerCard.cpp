@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/DataTables.hpp"
+#include "engine/Engine.hpp"
 #include "engine/Log.hpp"
 #include "kilnplugins/bestfit.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
@@ -20,6 +22,22 @@ namespace velmora::component {
 using engine::Value;
 
 namespace {
+
+// Every tile plays the same new-card timeline and its player only reads it:
+// one copy serves them all while the table it came from is the one loaded.
+Value newCardTimeline() {
+    struct Held {
+        engine::TablePtr source;
+        Value copy;
+    };
+    auto& held = engine::moduleState<Held>();
+    Value source = engine::tables::load(kNewCardTimeline);
+    if (!source.isTable() || source.asTable() != held.source) {
+        held.copy = timelines::load(kNewCardTimeline);
+        held.source = source.asTable();
+    }
+    return held.copy;
+}
 
 const char* const kBadges[] = {"bg_role_cf", "bg_role_mf", "bg_role_df", "bg_role_gk"};
 
@@ -210,7 +228,7 @@ void FootballerCard::addNewCardAction(std::function<void()> callback) {
     bestfit::bestFit(nodes);
     removeNewCardAction();
     showMember("frame_role_newcardaction", true);
-    Value data = timelines::load(kNewCardTimeline);
+    Value data = newCardTimeline();
     if (!data.isTable()) return;
     newCard_ = Action::create(rtAgent, nullptr, data, ActionLayout{nullptr, nodes, Value()});
     newCard_->playAction("bg", callback ? std::move(callback) : std::function<void()>(nop));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
@@ -334,20 +335,20 @@ void ManageCenter::makeStrip(const cards::CardPtr& footballer, int slot) {
     stripMoved_ = engine::Node::create();
     stripTouch_->addChild(stripMoved_);
     // A card tile stands round its point; the cells give top-left corners.
-    auto cells = engine::Node::create();
-    cells->setPosition(kCellWidth / 2, kCellHeight / 2);
-    stripMoved_->addChild(cells);
+    stripCells_ = engine::Node::create();
+    stripCells_->setPosition(kCellWidth / 2, kCellHeight / 2);
+    stripMoved_->addChild(stripCells_);
     std::weak_ptr<ManageCenter> weak = shared_from_this();
     std::vector<double> pins;
     for (std::size_t k = 0; k < list.size(); ++k) {
         Cell c = cellOf(int(k) + 1);
         if (pins.size() < std::size_t(c.page)) pins.push_back((c.page - 1) * kPageWidth);
-        auto tile = component::createFootballerCard(agent_, cells, list[k], c.x, c.y, c.page, int(k) + 1);
-        tile->addTapListener([weak, k](const cards::CardPtr& card) {
-            if (auto p = weak.lock()) p->candidateTapped(k, card);
-        });
-        strip_.push_back(tile);
     }
+    makeTiles(kTilesAtOnce);
+    if (strip_.size() < stripCards_.size())
+        tileMaker_ = agent_->enterFrame.add([weak](double, double) {
+            if (auto p = weak.lock()) p->makeTiles(p->strip_.size() + kTilesPerFrame);
+        });
     pages_ = int(pins.size());
     funcs::CutRect rect{0, 0, kPageWidth, kStripHeight};
     stripScroll_ = funcs::createScrollPage(agent_, stripMoved_, stripTouch_, pins, rect,
@@ -358,13 +359,33 @@ void ManageCenter::makeStrip(const cards::CardPtr& footballer, int slot) {
     pageReached(1);
 }
 
+// Makes the strip's missing tiles, in order, up to `count` in all; the
+// frame listener goes once every candidate has its tile.
+void ManageCenter::makeTiles(std::size_t count) {
+    std::weak_ptr<ManageCenter> weak = shared_from_this();
+    count = std::min(count, stripCards_.size());
+    while (strip_.size() < count) {
+        std::size_t k = strip_.size();
+        Cell c = cellOf(int(k) + 1);
+        auto tile = component::createFootballerCard(agent_, stripCells_, stripCards_[k], c.x, c.y, c.page, int(k) + 1);
+        tile->addTapListener([weak, k](const cards::CardPtr& card) {
+            if (auto p = weak.lock()) p->candidateTapped(k, card);
+        });
+        strip_.push_back(tile);
+    }
+    if (tileMaker_ && strip_.size() == stripCards_.size()) agent_->enterFrame.remove(std::exchange(tileMaker_, 0));
+}
+
 void ManageCenter::pageReached(int page) {
     if (pages_ == 0) return;
+    // A page scrolled to before its turn is made at once.
+    makeTiles(std::size_t(page + 1) * kPerPage);
     component::setSysText(layout_.member("font_lineup_page"), sysfonts::sysfont14(),
                           std::to_string(page) + "/" + std::to_string(pages_));
 }
 
 void ManageCenter::removeStrip() {
+    if (tileMaker_) agent_->enterFrame.remove(std::exchange(tileMaker_, 0));
     for (auto& t : strip_) t->remove();
     strip_.clear();
     stripCards_.clear();
@@ -374,7 +395,7 @@ void ManageCenter::removeStrip() {
     if (stripScroll_) stripScroll_->stopCatchScroll();
     stripScroll_ = nullptr;
     if (stripTouch_) stripTouch_->remove();
-    stripTouch_ = stripMoved_ = nullptr;
+    stripTouch_ = stripMoved_ = stripCells_ = nullptr;
     component::setSysText(layout_.member("font_lineup_page"), sysfonts::sysfont14(), "");
 }
 

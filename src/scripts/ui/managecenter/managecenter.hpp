@@ -50,6 +50,8 @@ inline constexpr double kRadarSpeed = 6000;
 inline constexpr double kHeadsAfter = 0.1;
 // The candidate strip: pages of eight in two rows of four.
 inline constexpr int kPerPage = 8, kPerRow = 4;
+// Tiles made with the strip (the page in view and the next), then a page a frame.
+inline constexpr std::size_t kTilesAtOnce = 2 * kPerPage, kTilesPerFrame = kPerPage;
 inline constexpr double kCellWidth = 133, kCellHeight = 170, kPageWidth = 540, kStripHeight = 350;
 // The best mark: in, held, out.
 inline constexpr double kBestIn = 0.3, kBestHold = 0.5, kBestOut = 0.3;
@@ -85,7 +87,9 @@ public:
     const component::PitchPtr& pitch() const { return pitch_; }
     const PentagonPtr& radar() const { return radar_; }
     const LineupPtr& panel() const { return panel_; }
+    // The candidates' tiles made so far, in the candidates' order.
     const std::vector<component::FootballerCardPtr>& strip() const { return strip_; }
+    const std::vector<cards::CardPtr>& candidatesShown() const { return stripCards_; }
     const std::vector<cards::CardPtr>& owned() const { return owned_; }
     const FightChangePtr& badge() const { return badge_; }
     formation::LineUpPtr lineUp() const { return lineUp_; }
@@ -113,6 +117,7 @@ private:
     void ensurePanel(const cards::CardPtr& card);
     void makeStrip(const cards::CardPtr& footballer, int slot);
     void removeStrip();
+    void makeTiles(std::size_t count);
     void candidateTapped(std::size_t k, const cards::CardPtr& card);
     void deselectCandidate();
     void replaced(int slot, const cards::CardPtr& out, const cards::CardPtr& in);
@@ -135,7 +140,7 @@ private:
     std::shared_ptr<ManageCenterAction> presenter_;
     formation::LineUpPtr lineUp_;
     std::vector<cards::CardPtr> owned_;
-    engine::Node::Ptr pitchHolder_, panelHolder_, stripMoved_;
+    engine::Node::Ptr pitchHolder_, panelHolder_, stripMoved_, stripCells_;
     component::PitchPtr pitch_;
     PentagonPtr radar_;
     LineupPtr panel_;
@@ -147,7 +152,7 @@ private:
     engine::Node::Ptr stripTouch_;
     FightChangePtr badge_;
     std::optional<ui::FilterHandle> lock_;
-    engine::ListenerId formListener_ = 0, sellListener_ = 0;
+    engine::ListenerId formListener_ = 0, sellListener_ = 0, tileMaker_ = 0;
     bool editing_ = false, open_ = false, shownOnce_ = false;
 };
 using ManageCenterPtr = std::shared_ptr<ManageCenter>;

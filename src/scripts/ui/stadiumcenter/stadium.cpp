@@ -95,6 +95,8 @@ void StadiumScreen::tabSelected(int k) {
         return;
     }
     if (k == shownTab) return;
+    if (k == 2 && form) form->drawNow();
+    if (k == 3 && tactics) tactics->drawNow();
     for (const char* prefix : {"bg_stadium_s_", "frame_stadium_"}) {
         if (auto old = layout.member(prefix + std::to_string(shownTab))) old->hide();
         if (auto now = layout.member(prefix + std::to_string(k))) now->show();

@@ -1,5 +1,7 @@
 #include "scripts/ui/stadiumcenter/stadiumTabs.hpp"
 
+#include <utility>
+
 #include "engine/NumberText.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/createShowShare.hpp"
@@ -12,6 +14,31 @@ namespace velmora::stadium {
 std::string priceText(std::int64_t lv) {
     auto gold = formation::upgradeGold(lv);
     return gold ? engine::numberText(*gold) : std::string();
+}
+
+UpgradeTab::~UpgradeTab() {
+    if (stepper_ && agent) agent->enterFrame.remove(stepper_);
+}
+
+void UpgradeTab::later(std::function<void()> step) {
+    steps_.push_back(std::move(step));
+    if (stepper_ || !agent) return;
+    stepper_ = agent->enterFrame.add([this](double, double) {
+        if (steps_.empty()) return void(agent->enterFrame.remove(std::exchange(stepper_, 0)));
+        auto step = std::move(steps_.front());
+        steps_.pop_front();
+        if (steps_.empty()) agent->enterFrame.remove(std::exchange(stepper_, 0));
+        step();
+    });
+}
+
+void UpgradeTab::drawNow() {
+    if (stepper_) agent->enterFrame.remove(std::exchange(stepper_, 0));
+    while (!steps_.empty()) {
+        auto step = std::move(steps_.front());
+        steps_.pop_front();
+        step();
+    }
 }
 
 component::StadiumRowPtr UpgradeTab::row(int id) const {

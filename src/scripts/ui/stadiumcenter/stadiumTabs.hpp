@@ -6,6 +6,8 @@
 // offer, the row's new level and price, its upgrade animation).
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,7 +28,7 @@ std::string priceText(std::int64_t lv);
 
 class UpgradeTab {
 public:
-    virtual ~UpgradeTab() = default;
+    virtual ~UpgradeTab();
     engine::Agent::Ptr agent;
     component::PopupLayout layout;
     int tab = 0;  // 2 or 3
@@ -43,6 +45,9 @@ public:
     bool pressStart() const;
     // Sends the selected item's upgrade (the upgrade button).
     virtual void upgrade() = 0;
+    // Draws at once what is still put off: the tab is being shown.
+    void drawNow();
+    bool drawn() const { return steps_.empty(); }
 
 protected:
     // Keeps the tab's context and hands its upgrade button to the button gate.
@@ -56,6 +61,13 @@ protected:
     void showLevel(int id, std::int64_t lv);
     // After an accepted upgrade: the share offer, the new level and price, the animation.
     void upgraded(int id, std::int64_t lv, const char* shareKind);
+    // The tab opens hidden: its rows and tile are drawn a piece a frame, in
+    // order, so the screen's opening frame carries only what is seen.
+    void later(std::function<void()> step);
+
+private:
+    std::deque<std::function<void()>> steps_;
+    engine::ListenerId stepper_ = 0;  // the agent's frame listener while steps wait
 };
 
 }  // namespace velmora::stadium

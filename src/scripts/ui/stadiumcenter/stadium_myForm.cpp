@@ -26,20 +26,31 @@ std::shared_ptr<FormTab> FormTab::make(const engine::Agent::Ptr& agent, const co
 }
 
 void FormTab::arrived(int index, const formation::Detail& detail) {
-    details[detail.formationId] = detail;
-    component::StadiumRowRecord record;
-    record.lv = detail.lv;
-    record.exp = detail.exp;
-    record.mexp = detail.mexp.value_or(0);
-    record.formationId = detail.formationId;
-    // A row stands at its formation's place in the order, whenever its data came.
-    auto r = addRow(detail.formationId, record, index);
+    int fid = detail.formationId;
+    details[fid] = detail;
     std::weak_ptr<FormTab> weak = shared_from_this();
-    if (r)
-        r->addFormListener([weak](int fid) {
-            if (auto p = weak.lock(); p && fid != p->selected) p->select(fid);
+    later([weak, fid, index] {
+        auto p = weak.lock();
+        if (!p || p->agent->removed()) return;
+        // The row shows the data held when it is drawn, an upgrade's included.
+        const auto& held = p->details[fid];
+        component::StadiumRowRecord record;
+        record.lv = held.lv;
+        record.exp = held.exp;
+        record.mexp = held.mexp.value_or(0);
+        record.formationId = fid;
+        // A row stands at its formation's place in the order, whenever its data came.
+        auto r = p->addRow(fid, record, index);
+        if (r)
+            r->addFormListener([weak](int tapped) {
+                if (auto q = weak.lock(); q && tapped != q->selected) q->select(tapped);
+            });
+    });
+    if (fid == selected)
+        later([weak] {
+            auto p = weak.lock();
+            if (p && !p->agent->removed() && !p->tile) p->select(p->selected);
         });
-    if (detail.formationId == selected && !tile) select(selected);
 }
 
 void FormTab::select(int fid) {

@@ -27,19 +27,25 @@ void TacticsTab::fill(const tactics::Details& got) {
     details = got;
     makeView(static_cast<int>(got.size()));
     std::weak_ptr<TacticsTab> weak = shared_from_this();
-    for (std::size_t i = 0; i < got.size() && i < tactics::kIds.size(); ++i) {
-        const auto& d = got[i];
-        component::StadiumRowRecord record;
-        record.lv = d.lv;
-        record.exp = d.exp;
-        record.mexp = d.mexp;
-        record.tacticalId = d.tacticalId;
-        if (auto r = addRow(d.tacticalId, record, static_cast<int>(i) + 1))
-            r->addTacticsListner([weak](int tid) {
-                if (auto p = weak.lock(); p && tid != p->selected) p->select(tid);
-            });
-    }
-    select(selected);
+    for (std::size_t i = 0; i < got.size() && i < tactics::kIds.size(); ++i)
+        later([weak, i] {
+            auto p = weak.lock();
+            if (!p || p->agent->removed() || i >= p->details.size()) return;
+            // The row shows the data held when it is drawn, an upgrade's included.
+            const auto& d = p->details[i];
+            component::StadiumRowRecord record;
+            record.lv = d.lv;
+            record.exp = d.exp;
+            record.mexp = d.mexp;
+            record.tacticalId = d.tacticalId;
+            if (auto r = p->addRow(d.tacticalId, record, static_cast<int>(i) + 1))
+                r->addTacticsListner([weak](int tid) {
+                    if (auto q = weak.lock(); q && tid != q->selected) q->select(tid);
+                });
+        });
+    later([weak] {
+        if (auto p = weak.lock(); p && !p->agent->removed()) p->select(p->selected);
+    });
 }
 
 void TacticsTab::select(int tid) {
