@@ -119,9 +119,10 @@ struct Opening {
 
 void Screen::hide(const engine::Values& args) {
     if (hideWrapper_) hideWrapper_();
+    bool stays = staysOnHide();
     onHide(args);
     // Still on the screen while its closing effect plays: nothing of it or beneath it answers until it is gone.
-    if (rootNode) gameui::closeLayer(rootNode);
+    if (rootNode && !stays) gameui::closeLayer(rootNode);
 }
 
 ScreenRegistrar::ScreenRegistrar(const char* module, ScreenModule fn) { registeredModules()[module] = std::move(fn); }

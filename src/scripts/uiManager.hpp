@@ -37,6 +37,8 @@ public:
 
 protected:
     virtual void onHide(const engine::Values& args) = 0;
+    // A screen whose hide only leaves a view of its own (and stays up) answers true, so it is not made inert.
+    virtual bool staysOnHide() const { return false; }
 
 private:
     friend struct Opening;

@@ -411,7 +411,10 @@ TEST_F(ManageCentre, ClosesTwiceAndReturnsFromTheFormationScreen) {
     EXPECT_TRUE(s->open());
     EXPECT_TRUE(s->shown("frame_managecenter_header"));
     EXPECT_TRUE(s->strip().empty());
-    s->press("bt_managecenter_close");
+    // Still answering real taps: leaving the editing view does not make the screen inert.
+    frames(2);
+    testsupport::tapNode(s->layout().node("bt_managecenter_close"));
+    frames(2);
     EXPECT_FALSE(s->open());
     EXPECT_FALSE(s->rootNode->getNode()->visible());
     EXPECT_FALSE(s->radar());

@@ -104,6 +104,8 @@ public:
 
 protected:
     void onHide(const engine::Values& args) override;
+    // Closing the editing view goes back to the main view.
+    bool staysOnHide() const override { return editing_; }
 
 private:
     void build();
