@@ -13,6 +13,7 @@
 #include "engine/Input.hpp"
 #include "engine/Json.hpp"
 #include "engine/Modules.hpp"
+#include "kilnplugins/Font.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "launcher/base.hpp"
@@ -94,6 +95,40 @@ TEST_F(DeveloperPanel, GOnTheMainScreenTogglesTheGridAtItsPositions) {
     EXPECT_TRUE(p->shown);
     p->tap(57);
     EXPECT_FALSE(p->shown) << "the close row only closes";
+}
+
+TEST_F(DeveloperPanel, EveryLabelStaysInsideItsButtonWholeAndCentred) {
+    auto p = open();
+    ASSERT_TRUE(p);
+    p->tryshow();
+    ASSERT_TRUE(p->grid);
+    const auto& rows = ui_gm::rows();
+    int wrapped = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& node = p->grid->children().at(2 * i + 1);
+        auto text = std::dynamic_pointer_cast<velmora::Text>(node->presentation());
+        ASSERT_TRUE(text) << rows[i].label;
+        EXPECT_EQ(text->text(), rows[i].label) << "nothing shortened";
+        auto [w, h] = text->getSize();
+        auto [ox, oy] = text->drawOffset();
+        EXPECT_LE(w, ui_gm::kButtonW - 2 * ui_gm::kLabelMargin) << rows[i].label;
+        EXPECT_LE(h, ui_gm::kButtonH) << rows[i].label;
+        EXPECT_DOUBLE_EQ(ox, -w / 2) << rows[i].label;
+        EXPECT_DOUBLE_EQ(oy, -h / 2) << rows[i].label;
+        auto at = ui_gm::gridPosition(int(i) + 1);
+        EXPECT_EQ(node->position().x, at.x) << rows[i].label;
+        if (text->getMaxWidth()) ++wrapped;
+    }
+    // The two labels wider than a button, and only they, take two lines.
+    EXPECT_EQ(wrapped, 2);
+    for (const char* label : {"添加邮件自动发送问题", "小游戏结算配置信息"}) {
+        auto text = std::dynamic_pointer_cast<velmora::Text>(
+            p->grid->children().at(2 * (labelled(label) - 1) + 1)->presentation());
+        ASSERT_TRUE(text && text->getMaxWidth()) << label;
+        velmora::Text oneLine(text->font(), label);
+        EXPECT_GT(oneLine.getSize()[0], ui_gm::kButtonW - 2 * ui_gm::kLabelMargin) << label;
+        EXPECT_GT(text->getSize()[1], oneLine.getSize()[1] * 1.5) << label << " takes two lines";
+    }
 }
 
 TEST_F(DeveloperPanel, TheActionPreviewPlaysOverTheHubAndRGoesToTheLogin) {

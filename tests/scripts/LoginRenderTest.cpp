@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "engine/Files.hpp"
+#include "engine/Renderer.hpp"
+#include "engine/Screen.hpp"
 #include "kilnplugins/director.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/ttffont.hpp"
@@ -101,5 +104,34 @@ TEST_P(LoginRender, TheEarlierServerListMatchesGolden) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, LoginRender, ::testing::Values(Backend::GL, Backend::Software),
                          testsupport::BackendRenderFixture::backendName);
+
+// A screen wider than the design size: the content grows to 1136 x 640 round
+// the design area, and the scenery covers all of it.
+class WideLoginRender : public testsupport::EngineFixture {
+protected:
+    static void SetUpTestSuite() { renderer = engine::Renderer::openHeadless(1136, 640); }
+    static void TearDownTestSuite() { renderer.reset(); }
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ASSERT_TRUE(renderer) << "no offscreen GL (is Mesa installed? tools/setup)";
+        engine::screen::setViewSize({1136, 640});
+        engine::screen::setContentSize({960, 640}, engine::screen::ContentMode::Best);
+        velmora::sysfonts::load();
+        velmora::global::load();
+        eng().setDrawHook([] { velmora::display_ex::drawStages(); });
+    }
+    static std::unique_ptr<engine::Renderer> renderer;
+};
+std::unique_ptr<engine::Renderer> WideLoginRender::renderer;
+
+TEST_F(WideLoginRender, TheLoginScreenFillsAWideScreen) {
+    ASSERT_EQ(engine::screen::contentSize().width, 1136);
+    velmora::director::load(engine::Value(velmora::uiLauncher::kModule));
+    advance(1.5);
+    ASSERT_TRUE(velmora::uiLauncher::current());
+    auto shot = renderer->screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(testsupport::matchesGolden(*shot, "login_screen_wide"));
+}
 
 }  // namespace

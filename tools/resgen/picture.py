@@ -23,12 +23,19 @@ def save(path, data):
 
 
 def png(path, w, h, pixel):
-    """Writes a w x h picture whose pixel (x, y) is pixel(x, y), an (r, g, b, a) tuple."""
+    """Writes a w x h picture whose pixel (x, y) is pixel(x, y), an (r, g, b, a) tuple;
+    a full-screen picture (resgen.cover) is drawn round that design area."""
+    from resgen import cover
+    if cover.wide(path, w, h, pixel):
+        return
     rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
     save(path, encode(w, h, rows))
 
 
 def png_of(path, w, h, px):
-    """Writes a w x h picture from its RGBA bytes, row after row."""
+    """Writes a w x h picture from its RGBA bytes, row after row (a full-screen one as png does)."""
+    from resgen import cover
+    if cover.wide(path, w, h, px):
+        return
     rows = b"".join(b"\0" + bytes(px[y * w * 4:(y + 1) * w * 4]) for y in range(h))
     save(path, encode(w, h, rows))

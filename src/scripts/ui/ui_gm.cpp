@@ -1,5 +1,6 @@
 #include "scripts/ui/ui_gm.hpp"
 
+#include <cmath>
 #include <exception>
 
 #include "engine/Engine.hpp"
@@ -276,6 +277,17 @@ const std::vector<Row>& rows() {
     return table;
 }
 
+void fitLabel(Text& label) {
+    auto [w, h] = label.getSize();
+    if (w <= kButtonW - 2 * kLabelMargin && h <= kButtonH) return;
+    // Two lines of the same font, as near in width as the glyphs allow, their height within the button's.
+    label.setLineHeight(kLabelLineHeight);
+    for (double width = std::ceil(w / 2); width < w; ++width) {
+        label.setMaxWidth(width);
+        if (label.getSize()[1] <= kButtonH) return;
+    }
+}
+
 engine::Vec2 gridPosition(int k) {
     int column = (k - 1) / kPerColumn + 1, line = (k - 1) % kPerColumn;
     return {kPitchX * column - 80, kPitchY * line + 18};
@@ -295,6 +307,7 @@ void Panel::show() {
             [](engine::Canvas& c) { c.fillRect(-kButtonW / 2, -kButtonH / 2, kButtonW / 2, kButtonH / 2); }));
         button->setMaskColor(engine::Color{kButtonGrey, kButtonGrey, kButtonGrey, 1});
         auto label = newText(grid, sysfonts::sysfont18(), row.label);
+        if (auto text = std::dynamic_pointer_cast<Text>(label->presentation())) fitLabel(*text);
         label->setPosition(at.x, at.y);
         auto touch = ui::registerNode(agent, button);
         touch->withShape(ui::Rect::newWithSize(kButtonW, kButtonH));

@@ -19,12 +19,18 @@
 #include "engine/Stage.hpp"
 #include "engine/Value.hpp"
 
+namespace velmora {
+class Text;
+}
+
 namespace velmora::ui_gm {
 
 inline constexpr const char* kModule = "ui.ui_gm";
 inline constexpr double kButtonW = 160, kButtonH = 40, kPitchX = 162, kPitchY = 42;
 inline constexpr int kPerColumn = 15;
 inline constexpr float kButtonGrey = 0.2f;
+// A label wider than its button less the margins wraps to two lines this far apart.
+inline constexpr double kLabelMargin = 3, kLabelLineHeight = 18;
 
 class Panel;
 
@@ -34,6 +40,9 @@ struct Row {
 };
 // The 57 rows in grid order.
 const std::vector<Row>& rows();
+
+// Wraps a label wider than a button into two lines that fit it; a narrower one stays as it is.
+void fitLabel(Text& label);
 
 // The centre of row k's button (from 1) on the panel's layer, top-left origin, y down.
 engine::Vec2 gridPosition(int k);

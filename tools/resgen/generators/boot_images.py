@@ -7,7 +7,7 @@ import math
 import os
 import shutil
 
-from resgen import paths
+from resgen import cover, lettering, paths
 from resgen import wordplates
 from resgen.files import read_json
 from resgen.generators import timelines
@@ -176,10 +176,10 @@ def rounded(w, h, r, x, y):
     return math.hypot(x - cx, y - cy) <= r
 
 
-def card_panel(w, h):
+def card_panel(w, h, centre=True):
     """A dialog panel drawn as a card: a navy frame with a gold line round a
     cream body, and a band of striped pitch along the top with its halfway
-    line and centre circle."""
+    line and centre circle (without them where a title plate stands)."""
     band = 44
 
     def pixel(x, y):
@@ -191,7 +191,7 @@ def card_panel(w, h):
             return (220, 180, 70, 255)
         if y < band:
             cx, cy = w / 2.0, band + 4
-            if abs(x - cx) < 1.5 or abs(math.hypot(x - cx, y - cy) - 30) < 1.5 or y > band - 3:
+            if centre and (abs(x - cx) < 1.5 or abs(math.hypot(x - cx, y - cy) - 30) < 1.5) or y > band - 3:
                 return (245, 245, 245, 255)
             return (60, 150, 70, 255) if (x // 24) % 2 else (45, 125, 55, 255)
         return (250, 244, 226, 255)
@@ -1162,7 +1162,9 @@ def loading_pictures():
                 c = (120, 150, 120)
             i = (y * w + x) * 4
             px[i:i + 4] = bytes(c) + b"\xff"
-    r.save(os.path.join(folder, "bg_loading_bg.png"))
+    # Past the design area the stripes go on, without the lines.
+    cover.save(os.path.join(folder, "bg_loading_bg.png"), r.px,
+               lambda x, y: (30, 82, 38, 255) if (x // 80) % 2 else (25, 70, 33, 255), period=160)
 
     bar = Raster(480, 16)
     for y in range(16):
@@ -1951,20 +1953,76 @@ def scaled(src, k):
     return out
 
 
+NAVY = (16, 65, 93)
+GOLD = (220, 180, 70)
+
+
+def launcher_ground(x, y):
+    """The title background past the design area: the evening sky, the crowd
+    in the stand and the pitch's stripes below its near touchline."""
+    if y < 150:
+        k = max(0, y)
+        return (20, 40 + k // 6, 70 + k // 4, 255)
+    if y < 190:
+        return (60, 60, 70, 255) if (x // 6) % 2 else (80, 80, 90, 255)
+    if y in (192, 193, 638, 639):  # the far and near touchlines run across the whole screen
+        return (240, 240, 240, 255)
+    return (60, 150, 70, 255) if ((x + (y - 190) // 2) // 60) % 2 else (45, 125, 55, 255)
+
+
+def launcher_pitch(x, y):
+    """The title background: a striped pitch seen from the stand, its halfway line and centre circle."""
+    cx, cy = 480, 430
+    if y >= 190 and (abs(x - cx) < 2 or abs(math.hypot((x - cx) / 1.6, y - cy) - 90) < 2):
+        return (240, 240, 240, 255)
+    return launcher_ground(x, y)
+
+
+def word_pill(w, h, colour, mark, pressed, word, size=None):
+    """A pill button with its caption, the mark (if any) at its left end."""
+    size = size or int(h * 0.42)
+    left = h * 0.75 if mark else 0
+    shape = pill(w, h, colour, (lambda x, y: mark(x + w / 2.0 - h * 0.55, y)) if mark else (lambda x, y: False), pressed)
+    face = (255, 255, 255) if not pressed else (225, 225, 225)
+    caption = lettering.fitted(word, int(w - left - h * 0.5), h - 8, face, edge=tuple(int(v * 0.45) for v in colour),
+                               outline=2, largest=size)
+    return lettering.on(shape, shifted(caption, int(left + h * 0.25), 4))
+
+
+def titled_panel(w, h, title):
+    """The dialog card with its title on a navy plate in the band along its top."""
+    body = card_panel(w, h, centre=False)
+    tw, th = lettering.size_of(title, 22, outline=2)
+    pw, ph = tw + 40, 34
+    px0, py0 = (w - pw) // 2, 5
+
+    def plate(x, y):
+        x, y = x - px0, y - py0
+        if not (0 <= x < pw and 0 <= y < ph) or not rounded(pw, ph, ph // 2 - 1, x, y):
+            return CLEAR
+        rim = not rounded(pw, ph, ph // 2 - 1, x + 2, y) or not rounded(pw, ph, ph // 2 - 1, x - 2, y) or y < 2 or y >= ph - 2
+        return GOLD + (255,) if rim else NAVY + (255,)
+    word = shifted(lettering.fitted(title, pw - 16, ph - 4, (255, 244, 200), edge=(8, 30, 45), outline=2), px0 + 8, py0 + 2)
+    return lettering.on(body, plate, word)
+
+
+def switch_box(on, pressed):
+    """The account panel's remember switch: a box, ticked when on."""
+    def pixel(x, y):
+        if not rounded(36, 36, 7, x, y) or not (2 <= x < 34 and 2 <= y < 34):
+            return CLEAR
+        if x < 5 or y < 5 or x >= 31 or y >= 31:
+            return NAVY + (255,)
+        if on and tick((x - 18) * 1.1, (y - 18) * 1.1):
+            return (40, 160, 60, 255)
+        return (230, 230, 230, 255) if pressed else (255, 255, 255, 255)
+    return pixel
+
+
 def launcher_pictures():
     L = os.path.join(ROOT, "res/ui/Resources/launcher")
     F = os.path.join(ROOT, "res/ui/Resources/found")
-    # The title background: a striped pitch seen from the stand, its halfway line and centre circle.
-    def pitch(x, y):
-        if y < 150:
-            return (20, 40 + y // 6, 70 + y // 4, 255)  # evening sky over the stand
-        if y < 190:
-            return (60, 60, 70, 255) if (x // 6) % 2 else (80, 80, 90, 255)  # the crowd
-        cx, cy = 480, 430
-        if abs(x - cx) < 2 or abs(math.hypot((x - cx) / 1.6, y - cy) - 90) < 2 or y in (192, 193, 638, 639):
-            return (240, 240, 240, 255)
-        return (60, 150, 70, 255) if ((x + (y - 190) // 2) // 60) % 2 else (45, 125, 55, 255)
-    png(os.path.join(L, "bg_launcher.png"), 960, 640, pitch)
+    cover.save(os.path.join(L, "bg_launcher.png"), launcher_pitch, launcher_ground, period=120)
     kits = [{"shirt": (205, 35, 40, 255), "shorts": (245, 245, 245, 255), "socks": (205, 35, 40, 255),
              "number": (250, 250, 250, 255)},
             {"shirt": (35, 85, 205, 255), "shorts": (245, 245, 245, 255), "socks": (35, 85, 205, 255),
@@ -1977,33 +2035,37 @@ def launcher_pictures():
         r = Raster(150, 260)
         r.blit(figure, 11, 40)
         r.save(os.path.join(L, "bg_launcher_role_%d.png" % (i + 1)))
-    # The fire sweep, the logo (a ball in a shield), its light, the title plates.
     png(os.path.join(L, "bg_launcher_action_fire.png"), 120, 60,
         lambda x, y: (255, 120 + x, 30, max(0, 255 - int(abs(y - 30) * 8.5))) if x < 120 else (0, 0, 0, 0))
+    # The title, where the entrance leaves it: "足球" beside the club's crest (a ball in a ring, at the
+    # right of the logo's picture, clear of the word), the game's name beneath, the line under it on a ribbon.
     logo = Raster(120, 120)
-    logo.ellipse(60, 60, 58, 58, (16, 65, 93, 255))
-    logo.ellipse(60, 60, 52, 52, (220, 180, 70, 255))
-    logo.ellipse(60, 60, 46, 46, (250, 250, 250, 255))
+    cx, cy = 86, 44
+    logo.ellipse(cx, cy, 33, 33, NAVY + (255,))
+    logo.ellipse(cx, cy, 29, 29, GOLD + (255,))
+    logo.ellipse(cx, cy, 25, 25, (250, 250, 250, 255))
     for a in range(5):
         t = a * 2 * math.pi / 5
-        logo.disc(60 + 26 * math.sin(t), 60 - 26 * math.cos(t), 7, (25, 25, 25, 255))
-    logo.disc(60, 60, 9, (25, 25, 25, 255))
+        logo.disc(cx + 14 * math.sin(t), cy - 14 * math.cos(t), 4, (25, 25, 25, 255))
+    logo.disc(cx, cy, 5, (25, 25, 25, 255))
     logo.save(os.path.join(L, "bg_launcher_action_logo.png"))
     png(os.path.join(L, "bg_launcher_logolight.png"), 60, 120,
         lambda x, y: (255, 255, 220, max(0, 160 - int(abs(x - 30) * 6))))
-    for name, w, h, colour in (("velmora", 200, 50, (220, 180, 70)), ("fontfootball", 180, 50, (250, 250, 250)),
-                               ("subtitle", 220, 30, (16, 65, 93))):
-        plate = Raster(w, h)
-        for y in range(h):
-            for x in range(w):
-                if rounded(w, h, h // 2 - 1, x, y):
-                    plate.put(x, y, colour + (255,))
-        plate.disc(h // 2, h // 2, h // 3, (25, 25, 25, 255))
-        for k in range(6):
-            plate.rect(h + 8 + k * (w - h - 16) // 6, h // 3, h + (k + 1) * (w - h - 16) // 6, h - h // 3,
-                       (40, 40, 40, 255))
-        plate.save(os.path.join(L, "bg_launcher_action_%s.png" % name))
-    # Buttons: pills with a mark, pressed darker.
+    png(os.path.join(L, "bg_launcher_action_fontfootball.png"), 180, 50,
+        lettering.fitted("足球", 180, 50, (255, 255, 255), (175, 215, 255), edge=NAVY, outline=3,
+                         shadow=(2, 3, (0, 0, 0, 130)), align=0))
+    png(os.path.join(L, "bg_launcher_action_velmora.png"), 200, 50,
+        lettering.fitted("维尔莫拉", 200, 50, (255, 240, 150), (230, 150, 30), edge=(70, 35, 10), outline=3,
+                         shadow=(2, 3, (0, 0, 0, 130))))
+
+    def ribbon(x, y):
+        if not rounded(220, 30, 14, x, y):
+            return CLEAR
+        return GOLD + (255,) if y < 2 or y >= 28 or not rounded(220, 30, 14, x + 2, y) or \
+            not rounded(220, 30, 14, x - 2, y) else NAVY + (225,)
+    png(os.path.join(L, "bg_launcher_action_subtitle.png"), 220, 30,
+        lettering.on(ribbon, lettering.fitted("绿茵经理人", 200, 28, (255, 255, 255), edge=(8, 30, 45), outline=1)))
+    # Buttons: pills with their captions (and a mark where one helps), pressed darker.
     def play(x, y):
         return -10 <= x <= 12 and abs(y) <= (12 - x) * 0.55
     def swap(x, y):
@@ -2011,29 +2073,40 @@ def launcher_pictures():
             near_segment(x, y, 14, -5, 8, -11, 2) or near_segment(x, y, -14, 5, -8, 11, 2)
     def server(x, y):
         return any(abs(y - d) <= 3 and abs(x + 100) <= 14 for d in (-10, 0, 10))
-    def page(x, y):
-        return abs(x) <= 12 and abs(y) <= 14 and not (abs(x) <= 9 and abs(y) <= 11 and int(y + 11) % 6 > 1)
-    for base, w, h, colour, mark in (("bt_launcher_entergame", 280, 66, (40, 160, 60), play),
-                                     ("bt_launcher_switching", 280, 60, (30, 90, 180), swap),
-                                     ("bt_launcher_server", 280, 60, (16, 65, 93), server),
-                                     ("bt_launcher_notice", 90, 44, (220, 140, 40), page),
-                                     ("bt_launcher_login_enter", 150, 52, (40, 160, 60), tick),
-                                     ("bt_launcher_login_regist", 150, 52, (120, 120, 120), swap),
+    for base, w, h, colour, mark, word in (("bt_launcher_entergame", 280, 66, (40, 160, 60), play, "进入游戏"),
+                                           ("bt_launcher_switching", 280, 60, (30, 90, 180), swap, "切换账号"),
+                                           ("bt_launcher_notice", 90, 44, (220, 140, 40), None, "公告"),
+                                           ("bt_launcher_login_enter", 150, 52, (40, 160, 60), None, "确定"),
+                                           ("bt_launcher_login_regist", 150, 52, (120, 120, 120), None, "注册")):
+        png(os.path.join(L, base + "_n.png"), w, h, word_pill(w, h, colour, mark, False, word))
+        png(os.path.join(L, base + "_s.png"), w, h, word_pill(w, h, colour, mark, True, word))
+        png(os.path.join(L, base + "_d.png"), w, h, word_pill(w, h, (110, 110, 110), mark, False, word))
+    # The server button and a server row are bars the server's name is laid over; the close button is its cross.
+    for base, w, h, colour, mark in (("bt_launcher_server", 280, 60, NAVY, server),
                                      ("bt_launcher_close", 44, 44, (200, 40, 40), cross),
-                                     ("bt_cover_server", 280, 48, (30, 70, 110), lambda x, y: False)):
+                                     ("bt_cover_server", 240, 44, (30, 70, 110), lambda x, y: False)):
         png(os.path.join(L, base + "_n.png"), w, h, pill(w, h, colour, mark, False))
         png(os.path.join(L, base + "_s.png"), w, h, pill(w, h, colour, mark, True))
         png(os.path.join(L, base + "_d.png"), w, h, pill(w, h, (110, 110, 110), mark, False))
-    png(os.path.join(L, "bg_launcher_login_panel.png"), 460, 300, card_panel(460, 300))
-    png(os.path.join(L, "bg_launcher_server_panel.png"), 640, 420, card_panel(640, 420))
-    png(os.path.join(L, "bg_launcher_notice_panel.png"), 960, 560, card_panel(960, 560))
+    # The account panel names its fields and its two remember switches (at the switches' right).
+    login = titled_panel(460, 300, "账号登录")
+    remember = [shifted(lettering.fitted(t, 96, 24, NAVY, align=0), x, 218) for t, x in (("记住账号", 192), ("记住密码", 352))]
+    png(os.path.join(L, "bg_launcher_login_panel.png"), 460, 300, lettering.on(login, *remember))
+    png(os.path.join(L, "bg_launcher_server_panel.png"), 640, 420, titled_panel(640, 420, "选择服务器"))
+    png(os.path.join(L, "bg_launcher_notice_panel.png"), 960, 560, titled_panel(960, 560, "游戏公告"))
     png(os.path.join(L, "bg_launcher_login_field.png"), 230, 48,
         lambda x, y: ((16, 65, 93, 255) if x < 2 or y < 2 or x > 227 or y > 45 else (255, 255, 255, 255)))
-    png(os.path.join(L, "bg_launcher_login_account.png"), 90, 30, pill(90, 30, (16, 65, 93), shirt, False))
-    png(os.path.join(L, "bg_launcher_login_password.png"), 90, 30,
-        pill(90, 30, (16, 65, 93), lambda x, y: abs(x) <= 7 and -4 <= y <= 8 or abs(math.hypot(x, y + 5) - 5) < 1.5, False))
-    # Team creation: a panel over the pitch, the name field and the carousel's arrows and dice.
-    png(os.path.join(F, "bg_found_panel.png"), 960, 640, pitch)
+    for name, word in (("account", "账号"), ("password", "密码")):
+        png(os.path.join(L, "bg_launcher_login_%s.png" % name), 90, 30,
+            lettering.on(pill(90, 30, NAVY, lambda x, y: False, False),
+                         lettering.fitted(word, 80, 26, (255, 255, 255), edge=(8, 30, 45), outline=1)))
+    named_sheet(os.path.join(L, "launcher_switch.plist"),
+                [(n, 36, 36, switch_box(on, pressed)) for n, on, pressed in
+                 (("sw_on.png", True, False), ("sw_on_s.png", True, True), ("sw_off.png", False, False),
+                  ("sw_off_s.png", False, True))])
+    # Team creation: the pitch (round the screen's middle, where its frame stands), the name field and
+    # the carousel's arrows and dice.
+    cover.save(os.path.join(F, "bg_found_panel.png"), launcher_pitch, launcher_ground, cover.AT_SCREEN, period=120)
     png(os.path.join(F, "bg_found_name_field.png"), 240, 48,
         lambda x, y: ((220, 180, 70, 255) if x < 3 or y < 3 or x > 236 or y > 44 else (255, 255, 255, 235)))
     def left(x, y):
@@ -2046,10 +2119,11 @@ def launcher_pictures():
                                      ("bt_found_dice", 56, 56, (220, 140, 40), dice),
                                      ("bt_found_left", 70, 90, (16, 65, 93), left),
                                      ("bt_found_right", 70, 90, (16, 65, 93), right),
-                                     ("bt_found_enter", 170, 60, (40, 160, 60), tick),
                                      ("bt_found_close", 44, 44, (200, 40, 40), cross)):
         for suffix, pressed in (("_n", False), ("_s", True), ("_d", False)):
             png(os.path.join(F, base + suffix + ".png"), w, h, pill(w, h, colour, mark, pressed))
+    for suffix, colour, pressed in (("_n", (40, 160, 60), False), ("_s", (40, 160, 60), True), ("_d", (110, 110, 110), False)):
+        png(os.path.join(F, "bt_found_enter" + suffix + ".png"), 170, 60, word_pill(170, 60, colour, tick, pressed, "创建球队"))
     # The entrance's bare entername button shows the field beneath it.
     png(os.path.join(F, "bt_found_entername_n.png"), 240, 48, lambda x, y: (0, 0, 0, 0))
 
@@ -4434,12 +4508,19 @@ def boot_screens():
     png(os.path.join(ROOT, "prelauncher/circle1.png"), 96, 96, loading_ring(48, 6, (80, 200, 120), 1.2))
     png(os.path.join(ROOT, "prelauncher/circle2.png"), 72, 72, loading_ring(36, 5, (240, 200, 60), 2.0))
     png(os.path.join(ROOT, "prelauncher/circle3.png"), 48, 48, loading_ring(24, 4, (255, 255, 255), 0))
-    png(os.path.join(ROOT, "prelauncher/loading.png"), 120, 24,
-        lambda x, y: (255, 255, 255, 200) if 8 <= y < 16 and x % 12 < 9 else (0, 0, 0, 0))
+    # The spinner's caption, clear of the three dots that follow it from 92 right of its middle.
+    png(os.path.join(ROOT, "prelauncher/loading.png"), 176, 26,
+        lettering.fitted("资源加载中，请稍候", 170, 26, (255, 255, 255), edge=(20, 40, 30), outline=1, largest=20))
+    # The share button that result screens and the level-up show.
+    for suffix, pressed in (("_n", False), ("_s", True)):
+        png(os.path.join(ROOT, "res/ui/Resources/share/bt_share%s.png" % suffix), 96, 40,
+            word_pill(96, 40, (220, 140, 40), None, pressed, "分享"))
     png(os.path.join(ROOT, "prelauncher/point.png"), 8, 8,
         lambda x, y: (255, 255, 255, 255) if math.hypot(x - 3.5, y - 3.5) <= 3.5 else (0, 0, 0, 0))
-    png(os.path.join(ROOT, "launcher/images/bg_loading.png"), 960, 640,
-        lambda x, y: (20, 60 + y * 80 // 640, 30, 255))
+    # The update screen stands at the screen's middle, its light growing toward the foot.
+    def update_screen(x, y):
+        return (20, 60 + min(639, max(0, y)) * 80 // 640, 30, 255)
+    cover.save(os.path.join(ROOT, "launcher/images/bg_loading.png"), update_screen, update_screen, cover.AT_SCREEN)
     sheet(os.path.join(ROOT, "res/ui/Resources/userinterface"), "red_point", 16,
           [dot(5.5, 200), dot(6.5, 215), dot(7.5, 235), dot(6.5, 215)])
     sheet(os.path.join(ROOT, "res/ui/Resources/universal"), "obtain", 24,

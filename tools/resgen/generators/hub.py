@@ -10,7 +10,7 @@ import math
 import os
 import plistlib
 
-from resgen import layout, timeline
+from resgen import cover, layout, timeline
 from resgen.paths import RES
 from resgen.picture import png_of
 
@@ -184,25 +184,39 @@ def shirt(r, cx, cy, c=RED):
     r.rect(cx - 1, cy - 4, cx + 1, cy + 10, WHITE + (255,))
 
 
+def river_y(x):
+    return 138 + x * 0.13
+
+
+def town_ground(x, y):
+    """Sky, the river and its far bank, and the grass, anywhere round the town."""
+    ry = river_y(x)
+    if y < ry - 22:
+        k = max(0.0, y / (ry - 22)) if ry > 22 else 0.0
+        return (int(120 + 60 * k), int(180 + 40 * k), 240, 255)
+    if y < ry - 16:
+        return (90, 150, 80, 255)  # the far bank
+    if y < ry + 16:
+        return (60, 130, 200, 255) if (x + y * 3) % 37 > 3 else (150, 200, 240, 255)
+    return grass(x, y)
+
+
+def grass(x, y):
+    return (110, 175, 80, 255) if ((x // 40 + y // 40) % 2) else (100, 168, 74, 255)
+
+
+def tree(r, tx, ty):
+    r.rect(tx - 2, ty, tx + 2, ty + 10, (100, 70, 40, 255))
+    r.disc(tx, ty - 4, 11, (40, 120, 50, 255))
+    r.disc(tx - 3, ty - 7, 5, (70, 150, 70, 255))
+
+
 def town():
     """The ground: sky, river, grass, roads, trees and two training pitches.
     Screen coordinates, y down; the buildings are the layout's own sprites."""
     W, H = 960, 640
     r = Raster(W, H)
-
-    def river_y(x):
-        return 138 + x * 0.13
-
-    def ground(x, y):
-        ry = river_y(x)
-        if y < ry - 22:
-            k = y / (ry - 22)
-            return (int(120 + 60 * k), int(180 + 40 * k), 240, 255)
-        if y < ry - 16:
-            return (90, 150, 80, 255)  # the far bank
-        if y < ry + 16:
-            return (60, 130, 200, 255) if (x + y * 3) % 37 > 3 else (150, 200, 240, 255)
-        return (110, 175, 80, 255) if ((x // 40 + y // 40) % 2) else (100, 168, 74, 255)
+    ground = town_ground
     r.fill(0, 0, W, H, ground)
     # Distant hills on the far bank.
     for hx, hr in ((120, 70), (330, 50), (560, 80), (820, 60)):
@@ -220,14 +234,48 @@ def town():
     # Trees along the roads.
     for tx, ty in ((40, 480), (90, 500), (560, 580), (600, 600), (760, 560), (820, 600), (880, 470), (920, 520),
                    (30, 330), (100, 290), (300, 260), (410, 245), (760, 200), (880, 330), (940, 250)):
-        r.rect(tx - 2, ty, tx + 2, ty + 10, (100, 70, 40, 255))
-        r.disc(tx, ty - 4, 11, (40, 120, 50, 255))
-        r.disc(tx - 3, ty - 7, 5, (70, 150, 70, 255))
+        tree(r, tx, ty)
     # Club flags by the avenue, in the team's colours.
     for fx in (455, 520):
         r.rect(fx, 560, fx + 2, 600, (90, 90, 90, 255))
         r.rect(fx + 2, 560, fx + 22, 568, RED + (255,))
         r.rect(fx + 2, 568, fx + 22, 576, WHITE + (255,))
+    return r
+
+
+def town_cover():
+    """The town drawn round its design area, so that it covers every content
+    size: past the design area the river, its far bank and the hills go on
+    and the grass holds trees. The town's member stands at the design area's
+    middle; nothing shows left of or above the design area."""
+    W, H = cover.AT_DESIGN
+    ox, oy = cover.offset()
+    r = Raster(W, H)
+    shown = cover.FARTHEST[0]  # the river's rows are worked out as far as a screen reaches
+    for j in range(H):
+        y = j - oy
+        if y > river_y(shown) + 16:
+            one = b"".join(bytes(grass(x, y)) for x in range(80))
+            row = (one * (W // 80 + 2))[(-ox % 80) * 4:(-ox % 80 + W) * 4]
+        elif y < -30:
+            row = bytes(town_ground(0, y)) * W
+        else:
+            seen = b"".join(bytes(town_ground(x, y)) for x in range(0, shown))
+            row = seen[:4] * ox + seen + seen[-4:] * (W - ox - shown)
+        r.px[j * W * 4:(j + 1) * W * 4] = row
+    # Hills along the far bank, the avenue on below the town, and trees about the fields.
+    for hx, hr in ((1090, 70), (1320, 55), (1560, 85), (1830, 60), (2050, 70)):
+        r.ellipse(ox + hx, oy + river_y(hx) - 24, hr, 26, (80, 140, 90, 255))
+    r.rect(ox + 465, oy + 640, ox + 495, oy + cover.FARTHEST[1], (205, 195, 170, 255))
+    for gx in range(0, 2040, 92):
+        for gy in range(300, 1280, 86):
+            tx = gx + (gx * 7 + gy * 13) % 41
+            ty = gy + (gx * 11 + gy * 5) % 37
+            if (tx < 985 and ty < 665) or ty < river_y(tx) + 34 or abs(tx - 480) < 34:
+                continue
+            tree(r, ox + tx, oy + ty)
+    design = town()
+    cover.paste(r.px, W, design.px, design.w, design.h, ox, oy)
     return r
 
 
@@ -392,7 +440,7 @@ def named_sheet(plist_path, frames):
 
 def pictures():
     M = os.path.join(UI, "mainui")
-    town().save(os.path.join(M, "bg_mainui_town.png"))
+    town_cover().save(os.path.join(M, "bg_mainui_town.png"))
     stadium().save(os.path.join(M, "bg_mainui_action_5.png"))
     shops = {  # image: size, wall, roof, sign
         "bg_mainui_action_1": (70, 50, None),  # the training ground's goal
@@ -465,9 +513,9 @@ def pictures():
     light.save(os.path.join(M, "bg_mainui_glow_light.png"))
     star4(20, 3).save(os.path.join(M, "bg_mainui_glow_star.png"))
     # The top bar, panels and the news bar.
-    bar = Raster(960, 70)
-    bar.fill(0, 0, 960, 70, lambda x, y: (12, 40, 70, 215) if y < 64 else (RED + (255,) if y < 67 else WHITE + (255,)))
-    bar.save(os.path.join(M, "bg_mainui_topbar.png"))
+    # The top bar runs across the whole screen.
+    cover.bar(os.path.join(M, "bg_mainui_topbar.png"),
+              lambda x, y: (12, 40, 70, 215) if y < 64 else (RED + (255,) if y < 67 else WHITE + (255,)), (960, 70))
     for name, w, h in (("bg_mainui_panel_energy", 320, 74), ("bg_mainui_panel_player", 280, 140),
                        ("bg_mainui_news", 580, 40), ("bg_mainui_countdown", 96, 26)):
         rounded_panel(w, h, (12, 40, 70), GOLD, 10, 230).save(os.path.join(M, name + ".png"))
@@ -739,7 +787,9 @@ def hub_layouts():
     # The icons the "icon" effect animates sit inside the top bar; the menu and glows carry their own.
     scene = node(None, 0, 640, scenery)
     # The darkness starts clear: the cycle begins by day.
-    dark = sprite("bg_mainui_black", "mainui/bg_mainui_black.png", 480, 320, 960, 640, scale=[60, 40],
+    # The darkness covers every content size, as the town does.
+    dark = sprite("bg_mainui_black", "mainui/bg_mainui_black.png", 480, 320, 960, 640,
+                  scale=[cover.AT_DESIGN[0] // 16, cover.AT_DESIGN[1] // 16],
                   props={"opacity": 0})
     write_layout("mainui", [scene, dark, night_layer_node] + plates + [top, right, left, task, corner])
 

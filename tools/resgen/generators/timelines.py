@@ -473,6 +473,10 @@ def ten_slot(k, q):
     ]
 
 
+# The darkness and light over a whole moving frame stand at its middle, so that they cover every content size.
+MIDDLE = (480, 320)
+
+
 def draws():
     for name, machine in MACHINES.items():
         write(name, {"isReplay": False, **{q: egg_action(machine, q) for q in QUALITIES}})
@@ -482,13 +486,14 @@ def draws():
                    act="seq", plist=UI + "start2.plist") for k in range(1, 11)]
     light += [layer("light_2_%d" % k, show=6 + 3 * (k - 1), hide=10 + 3 * (k - 1), position={0: SLOTS[k - 1]},
                     act="seq", plist=UI + "light2.plist") for k in range(1, 11)]
-    light.append(layer("bg_tencards_black_1", show=1, position={0: (0, 640)}, alpha={1: 20, 3: 70}))
+    light.append(layer("bg_tencards_black_1", show=1, position={0: MIDDLE}, alpha={1: 20, 3: 70}))
     write("tenEffect.ten_light_effect", {"isReplay": False, "powerful": light})
 
 
 # --- training flashes and results ------------------------------------------------
 def white_flash(y):
-    return layer("bg_end_white" if y < 0 else "bg_awakenaction_white", show=1, hide=4, position={0: (0, y)},
+    return layer("bg_end_white" if y < 0 else "bg_awakenaction_white", show=1, hide=4,
+                 position={0: (0, y) if y < 0 else MIDDLE},
                  alpha={1: 70, 3: 0})
 
 
@@ -550,7 +555,7 @@ def training():
     write(T + "teamerscoopLoseEffect", {"isReplay": False, "lose": [
         white_flash(-640), role,
         layer("bg_end_5", show=4, position={4: (480, 120), 9: (480, 190)}, alpha={4: 0, 9: 100}),
-        layer("bg_end_black", show=4, hide=23, position={0: (0, 640)}, alpha={4: 0, 9: 50})]})
+        layer("bg_end_black", show=4, hide=23, position={0: MIDDLE}, alpha={4: 0, 9: 50})]})
 
 
 # --- training result stars -----------------------------------------------------
@@ -721,7 +726,7 @@ def draw_panels():
     ten += [node("light_2_%d" % k, p) for k, p in enumerate(SLOTS, 1)]
     ten += [node("start_2_%d" % k, p) for k, p in enumerate(SLOTS, 1)]
     tens = [top_left("frame_tencards_MM", [
-        sprite("bg_tencards_black_1", d + "bg_tencards_black.png", (960, 640), (0, 640), anchor=(0, 0)), *ten,
+        sprite("bg_tencards_black_1", d + "bg_tencards_black.png", (960, 640), MIDDLE), *ten,
         node("frame_tencards_share", (480, 600), visible=True)]),
         close_button("bt_tencards_close")]
     return {"dealcenter_action": single, "dealcenter_action_tencards": tens}
@@ -729,7 +734,7 @@ def draw_panels():
 
 def train_panels():
     t = ART["train_action"]
-    white = lambda name, y: sprite(name, t + "white.png", (960, 640), (0, y), anchor=(0, 0 if y > 0 else 1))
+    white = lambda name, y: sprite(name, t + "white.png", (960, 640), *(((0, y), (0, 1)) if y < 0 else (MIDDLE,)))
     breaks = [top_left("frame_train_action_break_MM", [
         node("teamerlight", (480, 250)), sprite("lightcircle_2", t + "lightcircle.png", (96, 96), (480, 250))])]
     scoop = [top_left("frame_train_action_scoop_MM", [
@@ -749,7 +754,7 @@ def train_panels():
     row = [(412 + 34 * (n - 1), 323) for n in range(1, 6)]
     third = [top_left("frame_train_action_third_MM", [
         sprite(None, t + "bg_end_panel.png", (520, 360), (480, 225), visible=True),
-        sprite("bg_end_black", t + "black.png", (960, 640), (0, 640), anchor=(0, 0)),
+        sprite("bg_end_black", t + "black.png", (960, 640), MIDDLE),
         node("frame_end_role", (480, 150), children=[sprite(None, t + "bg_end_role_glow.png", (300, 380), visible=True)]),
         node("arrow", (480, 324)),
         *[sprite("bg_end_%d" % n, t + "bg_end_%d.png" % n, (300, 46), (480, 190)) for n in range(2, 6)],
