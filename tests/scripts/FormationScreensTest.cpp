@@ -190,6 +190,34 @@ TEST_F(FormationScreens, AFormationWithAnOpenSlotIsSentAndThePlayerIsToldWhy) {
     EXPECT_TRUE(velmora::alert::showing().empty());
 }
 
+TEST_F(FormationScreens, ATacticRowsTextStandsOnItsPlateRightOfItsBadge) {
+    auto s = std::dynamic_pointer_cast<ts::TacticsScreen>(velmora::uiManager::newUI(host, Value(), Value(ts::kName)));
+    ASSERT_TRUE(s);
+    s->show({});
+    frames(20);
+    ASSERT_EQ(s->tiles().size(), 4u);
+    // The stage x range a member covers, `width` wide in its own units around its origin.
+    auto span = [](const engine::Node::Ptr& n, double width) {
+        return std::pair{n->localToStage({-width / 2, 0}).x, n->localToStage({width / 2, 0}).x};
+    };
+    int wide = 0;
+    for (const auto& tile : s->tiles())
+        for (const auto& row : tile->rowWidgets()) {
+            auto label = row->member("font_framerolename_name");
+            auto text = velmora::component::textOf(label);
+            ASSERT_TRUE(text);
+            auto [left, right] = span(label->getNode(), text->getSize()[0]);
+            auto [plateLeft, plateRight] = span(row->member("bg_rolename_plate")->getNode(), 150);
+            double badgeRight = plateLeft;
+            for (const char* b : {"frame_framerolename_cf", "frame_framerolename_mf", "frame_framerolename_df"})
+                if (row->shown(b)) badgeRight = span(row->member(b)->getNode(), 34).second;
+            EXPECT_GE(left, badgeRight) << text->text();
+            EXPECT_LE(right, plateRight) << text->text();
+            if (text->getSize()[0] > velmora::teamTiles::kTacticRowTextWidth) ++wide;
+        }
+    EXPECT_GT(wide, 0) << "the fixture holds a row with two properties";
+}
+
 TEST_F(FormationScreens, ATacticIsSentAtClosingOnlyWhenTheMarkChanged) {
     auto open = [&] {
         auto s =

@@ -56,6 +56,13 @@ TEST_P(ManageRender, TheFormationScreensFirstPageMatchesGolden) {
     shot("manage_formations");
 }
 
+TEST_P(ManageRender, TheTacticsScreenMatchesGolden) {
+    auto s = velmora::uiManager::newUI(host, Value(), Value(velmora::teamTacticsScreen::kName));
+    s->show({});
+    advance(1);
+    shot("manage_tactics");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ManageRender,
                          ::testing::Values(testsupport::Backend::GL, testsupport::Backend::Software),
                          testsupport::BackendRenderOver<managetest::ManageTest>::backendName);

@@ -7,9 +7,12 @@
 #include "SDKLoginHelper.hpp"
 #include "engine/Json.hpp"
 #include "engine/Platform.hpp"
+#include "kilnplugins/Font.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "scripts/actions/trainActions.hpp"
 #include "scripts/logic/cards.hpp"
+#include "scripts/logic/initCardPrototype.hpp"
+#include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {
@@ -117,6 +120,19 @@ TEST_F(TrainFlashTest, AwakeningShowsItsPanelClosableOnceItsEffectHasEnded) {
     const auto& panel = *presenter->panel();
     for (const char* member : {"role_1", "role_2", "frame_train_action_awake_share"})
         EXPECT_EQ(panel.at(member)->getNode()->children().size(), 1u) << member;
+    // Each card's name band carries its name: the owned card's, and the snapshot's by its type.
+    auto owned = velmora::cards::getCards(5);
+    ASSERT_TRUE(owned);
+    auto named = velmora::initCardPrototype::nameOf(2110001);
+    ASSERT_TRUE(named && !named->empty());
+    ASSERT_FALSE(velmora::component::cardName(*owned).empty());
+    for (auto [member, name] :
+         {std::pair{"role_1", velmora::component::cardName(*owned)}, std::pair{"role_2", *named}}) {
+        std::vector<std::string> texts;
+        for (const auto& child : panel.at(member)->getNode()->children().front()->children())
+            if (auto t = std::dynamic_pointer_cast<velmora::Text>(child->presentation())) texts.push_back(t->text());
+        EXPECT_EQ(texts, std::vector<std::string>{name}) << member;
+    }
     auto close = panel.at("bt_awakenaction_close")->getNode();
     tap(close);
     EXPECT_EQ(closed, 0) << "inert while the effect runs";

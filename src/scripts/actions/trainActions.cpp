@@ -4,11 +4,15 @@
 #include <utility>
 
 #include "engine/Log.hpp"
+#include "kilnplugins/Font.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
+#include "kilnplugins/ttffont.hpp"
 #include "scripts/actions/effectPlay.hpp"
 #include "scripts/createShowShare.hpp"
 #include "scripts/global.hpp"
 #include "scripts/logic/cards.hpp"
+#include "scripts/logic/initCardPrototype.hpp"
+#include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/component/cardPictures.hpp"
 #include "scripts/ui/soundDispose.hpp"
 #include "scripts/uiManager.hpp"
@@ -30,6 +34,30 @@ constexpr const char* kAwakeLayout = "res://res/ui/Resources/train_action_awake.
 std::optional<cards::Look> lookOfCard(const engine::Value& card) {
     if (auto owned = cards::getCards(card.get("uuid").asInt(0))) return cards::lookOf(*owned);
     return cards::lookOf(card);
+}
+
+// The footballer's name as a training screen passes the card: an owned card's
+// own, else the record's, else its type's.
+std::string nameOfCard(const engine::Value& card) {
+    if (auto owned = cards::getCards(card.get("uuid").asInt(0))) return component::cardName(*owned);
+    if (engine::Value name = card.get("name"); name.isString()) return name.asString();
+    return initCardPrototype::nameOf(card.get("resId").asInt(0)).value_or(std::string());
+}
+
+// The big card's picture leaves its bottom band for the name: 240 high, a 40
+// band, so the band's middle is 100 below the card's centre.
+constexpr double kNameBandDrop = 100;
+constexpr double kNameBandWidth = 160;
+
+void writeName(const engine::Node::Ptr& card, const std::string& name) {
+    if (name.empty()) return;
+    auto text = std::make_shared<Text>(sysfonts::sysfont18(), name);
+    text->setMaxWidth(kNameBandWidth);
+    auto node = engine::Node::create();
+    node->setPresentation(text);
+    node->setPosition(0, kNameBandDrop);
+    node->setMaskColor({1, 1, 1, 1});
+    card->addChild(node);
 }
 
 engine::Node::Ptr nodeOf(const gameui::Symbols& symbols, const char* name) {
@@ -92,7 +120,7 @@ void TrainFlash::showPanel(const engine::Value& before, const engine::Value& aft
         auto holder = nodeOf(symbols, name);
         auto look = lookOfCard(*card);
         if (holder && look)
-            cards::createCard(holder, *look);
+            writeName(cards::createCard(holder, *look), nameOfCard(*card));
         else
             engine::log::print(std::string("awakening panel: no picture in ") + name);
     }

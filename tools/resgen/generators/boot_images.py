@@ -13,7 +13,7 @@ from resgen.files import read_json
 from resgen.generators import timelines
 from resgen.picture import png, png_of
 from resgen.sheets import named_sheet
-from resgen import roadwords, stage_buttons
+from resgen import panelframes, roadwords, stage_buttons
 
 READS = ["tools/layouts/books.json", "tools/layouts/dealcenter.json", "tools/layouts/dealcenter_selection.json",
          "tools/layouts/friend.json", "tools/layouts/friend_info.json", "tools/layouts/friend_selection.json",
@@ -2645,7 +2645,7 @@ def effect_panel_pictures():
             "bg_awakenaction_bg": lambda: dusk(w, h),
             "awaken_light": lambda: rays(w, 12, (255, 230, 150), 200),
             "bg_awakenaction_1": lambda: wings(w, h, gold),
-            "bg_end_panel": lambda: pitch_panel(w, h),
+            "bg_end_panel": lambda: panelframes.open_frame(w, h),
             "bg_end_role_glow": lambda: glow_disc(w, h, (255, 230, 140), 220, 0.8),
             "star_slot": lambda: (lambda x, y, s=star_shape(w / 2.0, h / 2.0 + 1, w / 2.0 - 1, w / 4.5):
                                   ((70, 80, 90, 255) if s(x + .5, y + .5) else CLEAR)),

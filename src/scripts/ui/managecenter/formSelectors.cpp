@@ -47,6 +47,22 @@ std::shared_ptr<Row> makeRow(const engine::Agent::Ptr& agent, const gameui::Widg
     return row;
 }
 
+// The table pads its texts with spaces; on the narrow plate they only take room.
+std::string trimmed(const std::string& s) {
+    auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// Two properties at 14 pixels run past the row's plate; the row keeps its
+// height, so the text is scaled down rather than wrapped.
+void fitWidth(const gameui::WidgetPtr& w, double width) {
+    auto t = component::textOf(w);
+    if (!t) return;
+    double drawn = t->getSize()[0];
+    w->getNode()->setScale(drawn > width ? width / drawn : 1.0);
+}
+
 void tint(const gameui::WidgetPtr& w, engine::Color c) {
     if (w && w->getNode()) w->getNode()->setMaskColor(c);
 }
@@ -279,7 +295,8 @@ void CreateTacticsSelector::draw() {
             for (std::size_t k = 0; k < kLineBadges.size(); ++k) row->showMember(kLineBadges[k], k == i);
             row->showMember("frame_framerolename_gk", false);
             auto label = row->member("font_framerolename_name");
-            component::setSysText(label, sysfonts::sysfont14(), args.propertyTable[i]);
+            component::setSysText(label, sysfonts::sysfont14(), trimmed(args.propertyTable[i]));
+            fitWidth(label, kTacticRowTextWidth);
             tint(label, {0, 0, 0, 1});
             rows_.push_back(row);
         }

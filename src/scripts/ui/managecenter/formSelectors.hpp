@@ -44,6 +44,9 @@ inline constexpr const char* kMarker = "res://res/ui/Resources/userinterface/bg_
 inline constexpr double kBarWidth = 162, kBarHeight = 10;
 inline constexpr double kTileSpacing = 235;
 inline constexpr double kFormRowStep = 24, kTacticRowStep = 26;
+// A tactic row's text stands between its line badge and the end of its
+// plate: wider texts are drawn smaller to fit.
+inline constexpr double kTacticRowTextWidth = 100;
 inline constexpr double kDimmed = 0.5;
 
 // ---- tables ----
@@ -134,6 +137,8 @@ public:
     void setMarked(bool on) { showMember("frame_frametactical_current", on); }
     bool marked() const { return shown("frame_frametactical_current"); }
     std::vector<std::string> rows() const;
+    // Each property row's members (its plate, badges and text).
+    const std::vector<std::shared_ptr<component::MemberWidget>>& rowWidgets() const { return rows_; }
     double barValue() const;
     void remove();
 
