@@ -8,6 +8,7 @@ import json
 import math
 import os
 
+from resgen import wordplates
 from resgen.paths import LAYOUTS as LAYOUT_DIR, RES
 from resgen.picture import png
 from resgen.sheets import named_sheet
@@ -308,11 +309,11 @@ def painter(name, w, h):
         return medal(w, 1)
     if base in ("bg_arenasel_label_fight", "bg_arena_label_fight"):
         return star(w, h, (230, 60, 40))
-    if base in ("bg_arena_label_physical",):
-        return lambda x, y: (40, 190, 70, 255) if inside(w, h, 5, x, y) and abs(x - w / 2) < w * 0.3 else CLEAR
-    if base in ("bg_arena_label_remainder",):
-        return lambda x, y: ((250, 250, 250, 255) if math.hypot(x - w / 2, y - h / 2) < w * 0.45 and (x + y) % 6
-                             else ((30, 30, 30, 255) if math.hypot(x - w / 2, y - h / 2) < w * 0.45 else CLEAR))
+    # The tags before the energy and the day's tries: one character each, to read at 28 pixels.
+    if base == "bg_arena_label_physical":
+        return wordplates.tag(w, h, (40, 150, 70), "体")
+    if base == "bg_arena_label_remainder":
+        return wordplates.tag(w, h, (190, 110, 30), "次")
     if base in ("bg_arena_label_lv", "bg_arenasel_label_lv"):
         return with_caption(panel(w, h, (40, 120, 200), (255, 255, 255), r=5, alpha=255, rim_w=1), w, h, "L", 2,
                             (255, 255, 255), (20, 40, 80))
