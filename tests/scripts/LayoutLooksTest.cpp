@@ -36,7 +36,6 @@ namespace gameui = velmora::gameui;
 // Word pictures of the screens other work is still drawing: each a flat
 // block today, each to leave this list as its screen gets its words.
 const std::set<std::string> kStillFlat = {
-    "res/ui/Resources/match/bg_main_label_gold.png",
     "res/ui/Resources/stadium_selection/frame_stadium_button_1.png",
     "res/ui/Resources/stadium_selection/frame_stadium_button_2.png",
     "res/ui/Resources/stadium_selection/frame_stadium_button_3.png",

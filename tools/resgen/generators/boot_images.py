@@ -3095,13 +3095,14 @@ def match_road_pictures():
               "position": lambda x, y: math.hypot(x, y) < 9 and not math.hypot(x, y) < 6 or abs(y) < 1.5 and abs(x) < 9,
               "expend": lambda x, y: abs(x + y * 0.4) < 3 and abs(y) < 10,
               "physical": lambda x, y: abs(x + y * 0.4) < 3 and abs(y) < 10,
-              "exp": lambda x, y: math.hypot(x, y) < 9 and abs(x) + abs(y) > 6,
-              "gold": lambda x, y: math.hypot(x, y) < 10}
+              "exp": lambda x, y: math.hypot(x, y) < 9 and abs(x) + abs(y) > 6}
     colours = {"ability": (200, 40, 50), "position": (30, 110, 60), "expend": (230, 160, 30), "physical": (40, 170, 60),
-               "exp": (90, 60, 200), "gold": (240, 190, 40)}
+               "exp": (90, 60, 200)}
     for name, mark in labels.items():
         png(os.path.join(match, "bg_main_label_%s.png" % name), 24, 24,
             lambda x, y, mark=mark, c=colours[name]: c + (255,) if mark(x - 11.5, y - 11.5) else CLEAR)
+    # The gold award's tag carries its word: a plain disc reads as nothing.
+    png(os.path.join(match, "bg_main_label_gold.png"), 24, 24, wordplates.tag(24, 24, (200, 150, 30), "金"))
     png(os.path.join(match, "bg_main_bar_frame.png"), 204, 24,
         lambda x, y: CLEAR if not rounded(204, 24, 11, x, y) else
         ((250, 210, 70, 255) if not rounded(204, 24, 11, x + 3, y) or not rounded(204, 24, 11, x - 3, y) or y < 3
