@@ -39,9 +39,6 @@ const std::set<std::string> kStillFlat = {
     "res/ui/Resources/stadium_selection/frame_stadium_button_1.png",
     "res/ui/Resources/stadium_selection/frame_stadium_button_2.png",
     "res/ui/Resources/stadium_selection/frame_stadium_button_3.png",
-    "res/ui/Resources/train/bt_train_q_d.png",
-    "res/ui/Resources/train/bt_train_q_n.png",
-    "res/ui/Resources/train/bt_train_q_s.png",
 };
 
 // Every document under res/, as its URI.

@@ -278,9 +278,13 @@ def pictures():
     for colour, rgb, word in TILES:
         png(t("frame_frametrain_%s.png" % colour), 104, 44,
             label(104, 44, rounded(104, 44, 10, shade(rgb, 0.7), rgb, 3), word, most=28))
-    for name, c in (("bt_train_q", (60, 140, 220)), ("bt_train_close", (200, 60, 50)),
-                    ("bt_trainremove_close", (200, 60, 50)), ("bt_trainfinish_close", (200, 60, 50))):
-        size = 44 if name == "bt_train_q" else 48
+    # The help button says what it opens.
+    for k, f in (("n", 1.0), ("s", 0.8), ("d", 0.5)):
+        c = shade((60, 140, 220), f)
+        png(t("bt_train_q_%s.png" % k), 44, 44, label(44, 44, rounded(44, 44, 21, c, shade(c, 0.6), 3), "帮助"))
+    for name, c in (("bt_train_close", (200, 60, 50)), ("bt_trainremove_close", (200, 60, 50)),
+                    ("bt_trainfinish_close", (200, 60, 50))):
+        size = 48
         for k, f in (("n", 1.0), ("s", 0.8), ("d", 0.5)):
             png(t("%s_%s.png" % (name, k)), size, size, lambda x, y, c=shade(c, f), s=size: (
                 (255, 255, 255, 255) if ("close" in name and (abs(x - y) < 3 or abs(x + y - s) < 3) and 10 < x < s - 10)
