@@ -266,9 +266,9 @@ def wide(path, w, h, design):
     if key in BARS and BARS[key] == (w, h):
         bar(path, design, (w, h))
         return True
-    spec = WIDE.get(key)
-    if not spec or (w, h) != (DESIGN_W, DESIGN_H):
+    how = WIDE.get(key)
+    if not how or (w, h) != (DESIGN_W, DESIGN_H):
         return False
-    args = {k: v for k, v in spec.items() if k != "at"}
-    save(path, design, continued(design, **args), AT_SCREEN if spec.get("at") == "screen" else AT_DESIGN)
+    args = {k: v for k, v in how.items() if k != "at"}
+    save(path, design, continued(design, **args), AT_SCREEN if how.get("at") == "screen" else AT_DESIGN)
     return True

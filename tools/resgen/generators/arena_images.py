@@ -23,14 +23,8 @@ LAYOUTS = ("match_arena", "match_arena_team_selection", "match_arena_news_select
 CLEAR = (0, 0, 0, 0)
 
 
-def shade(c, f):
-    return tuple(max(0, min(255, int(v * f))) for v in c[:3])
-
-
-def inside(w, h, r, x, y):
-    cx = min(max(x, r), w - 1 - r)
-    cy = min(max(y, r), h - 1 - r)
-    return math.hypot(x - cx, y - cy) <= r
+shade = wordplates.shade
+inside = wordplates.rounded  # (w, h, r, x, y): inside the rounded box
 
 
 # A 5 x 7 face for the captions and the medals' numbers.
