@@ -20,6 +20,8 @@ WRITES = ["res/res/special/pentagon.png", "res/res/ui/Resources/team/*",
           "res/res/ui/Resources/userinterface/bg_formation_bar.png",
           "res/res/ui/Resources/userinterface/bg_managercenter_018.png"]
 CLEAR = (0, 0, 0, 0)
+# The radar's five team attributes, by the number of their value's text.
+ATTRIBUTE_WORDS = {1: "进攻", 2: "防守", 3: "速度", 4: "技术", 5: "配合"}
 
 
 def rounded(w, h, r, x, y):
@@ -217,8 +219,11 @@ def picture(uri, w, h):
     if name == "bg_managecenter_info":
         return panel(w, h, (20, 50, 90), (90, 150, 210))
     if name.startswith("bg_managecenter_label_"):
+        # Each pill names the attribute whose value stands under it.
+        k = int(name[-1])
         colours = {1: (230, 80, 50), 2: (40, 140, 230), 3: (240, 200, 40), 4: (150, 90, 220), 5: (60, 190, 110)}
-        return chip(w, h, colours[int(name[-1])])
+        return roadwords.on(chip(w, h, colours[k]), ATTRIBUTE_WORDS[k], (0, 0, w, h), edge=(20, 30, 50), outline=1,
+                            most=h - 2)
     if name == "bg_managecenter_lead":
         return lambda x, y: (250, 210, 70, 255) if abs(math.hypot(x - 19.5, y - 19.5) - 15) < 3 or \
             (abs(x - 19.5) < 3 and 8 < y < 30) else CLEAR

@@ -43,7 +43,7 @@ def team():
     info = node("frame_managecenter_info", 20, 35, children=[
         sprite("bg_managecenter_info", UI + "bg_managecenter_info.png", cx, cy, 330, 320),
         node("frame_managecenter_nature", 0, 0, scale=5)] + [
-        sprite("bg_managecenter_label_%d" % k, UI + "bg_managecenter_label_%d.png" % k, x, y - 18, 60, 18)
+        sprite("bg_managecenter_label_%d" % k, UI + "bg_managecenter_label_%d.png" % k, x, y - 20, 64, 22)
         for k, (x, y) in places.items()] + [
         text("font_managecenter_%d" % k, x, y, 60) for k, (x, y) in places.items()] + [
         # The button bar belongs to the main view; its timeline ends at (710, -67) in this anchor.
