@@ -203,17 +203,26 @@ TEST_F(FormationScreens, ATacticRowsTextStandsOnItsPlateRightOfItsBadge) {
     int wide = 0;
     for (const auto& tile : s->tiles())
         for (const auto& row : tile->rowWidgets()) {
-            auto label = row->member("font_framerolename_name");
+            auto label = row->member(velmora::teamTiles::kTacticRowText);
             auto text = velmora::component::textOf(label);
             ASSERT_TRUE(text);
             auto [left, right] = span(label->getNode(), text->getSize()[0]);
-            auto [plateLeft, plateRight] = span(row->member("bg_rolename_plate")->getNode(), 150);
+            EXPECT_TRUE(row->shown("frame_framerolename_5")) << "the wide plate";
+            EXPECT_FALSE(row->shown("frame_framerolename_1")) << "the footballer plate hidden under it";
+            auto [plateLeft, plateRight] = span(row->member("bg_framerolename_5_plate")->getNode(), 210);
             double badgeRight = plateLeft;
-            for (const char* b : {"frame_framerolename_cf", "frame_framerolename_mf", "frame_framerolename_df"})
-                if (row->shown(b)) badgeRight = span(row->member(b)->getNode(), 34).second;
+            int badges = 0;
+            for (const char* b : {"frame_framerolename_5_cf", "frame_framerolename_5_mf", "frame_framerolename_5_df"})
+                if (row->shown(b)) {
+                    badgeRight = span(row->member(b)->getNode(), 34).second;
+                    ++badges;
+                }
+            EXPECT_EQ(badges, 1) << text->text();
             EXPECT_GE(left, badgeRight) << text->text();
             EXPECT_LE(right, plateRight) << text->text();
-            if (text->getSize()[0] > velmora::teamTiles::kTacticRowTextWidth) ++wide;
+            // At 14 pixels, not shrunk to fit: a scaled-down row reads at 9 or 10 pixels.
+            EXPECT_DOUBLE_EQ(label->getNode()->scaleX(), 1.0) << text->text();
+            if (text->getSize()[0] > 120) ++wide;
         }
     EXPECT_GT(wide, 0) << "the fixture holds a row with two properties";
 }

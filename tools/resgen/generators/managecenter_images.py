@@ -181,6 +181,17 @@ def tactic(k, w, h):
     return pixel
 
 
+def row_plate(w, h):
+    r = h // 2 - 1
+
+    def pixel(x, y):
+        if not rounded(w, h, r, x, y):
+            return CLEAR
+        rim = not rounded(w, h, r, x + 2, y) or not rounded(w, h, r, x - 2, y) or y < 2 or y > h - 3
+        return (16, 65, 93, 255) if rim else (250, 244, 226, 255)
+    return pixel
+
+
 def pentagon(w, h):
     """Rings every 2.5 px in two colours round (119, 119), spokes every 18 degrees: the radar
     takes the texture under its vertices, 15 to 20 px from the centre."""
@@ -290,6 +301,8 @@ def run():
             png(os.path.join(ROOT, p["uri"]), p["w"], p["h"], picture(p["uri"], p["w"], p["h"]))
 
     png(os.path.join(ROOT, "res/special/pentagon.png"), 238, 238, pentagon(238, 238))
+    # The tactic rows' wide plate, in the look of the shared row's own.
+    png(os.path.join(ROOT, "res/ui/Resources/team/bg_frametactical_row.png"), 210, 28, row_plate(210, 28))
     png(os.path.join(ROOT, "res/ui/Resources/userinterface/bg_formation_bar.png"), 162, 10,
         lambda x, y: (80 + x * 140 // 162, 220, 90, 255) if rounded(162, 10, 4, x, y) else CLEAR)
     png(os.path.join(ROOT, "res/ui/Resources/userinterface/bg_managercenter_018.png"), 30, 30,

@@ -83,6 +83,9 @@ def team():
         node("frame_managecenter_fightchange", 215, 300)])
 
 
+# The tactic rows' plate (drawn with the tiles' pictures) and its width inside the 225-wide tile.
+TACTIC_ROW, TACTIC_ROW_W = UI + "bg_frametactical_row.png", 210
+
 ATTRS = ["spe", "str", "sho", "int", "ste", "pas", "dri", "awa", "fig"]
 
 
@@ -177,10 +180,19 @@ def rolename_rows():
         if c.get("name") == "frame_framerolename_1":
             plate = plate or [p for p in c.get("children", []) if p.get("name") == "bg_rolename_plate"]
     kids[:] = [c for c in kids if c.get("name") not in ("bg_rolename_plate", "frame_framerolename_1",
-                                                        "frame_framerolename_4")]
+                                                        "frame_framerolename_4", "frame_framerolename_5")]
     kids.insert(0, node("frame_framerolename_1", 0, 0, children=plate))
     kids.append(node("frame_framerolename_4", 0, 0, visible=False, children=[
         text("font_framerolename_4_position", 0, 0, 40), text("font_framerolename_4_property", 20, 0, 160)]))
+    # A tactic's row: two properties at 14 pixels on a plate nearly as wide as the tile, its line
+    # badge at the plate's left end.
+    kids.append(node("frame_framerolename_5", 0, 0, visible=False, children=[
+        sprite("bg_framerolename_5_plate", TACTIC_ROW, 0, 0, TACTIC_ROW_W, 28)] + [
+        sprite("frame_framerolename_5_" + line, "role/bg_role_%s.png" % line, -TACTIC_ROW_W // 2 + 19, 0, 34, 18,
+               visible=False) for line in ("cf", "mf", "df")] + [
+        text("font_framerolename_5_property", 16, 0, TACTIC_ROW_W - 50)]))
+    desc["pictures"] = [p for p in desc["pictures"] if p["uri"] != "res/ui/Resources/" + TACTIC_ROW] + [
+        {"uri": "res/ui/Resources/" + TACTIC_ROW, "w": TACTIC_ROW_W, "h": 28}]
     layout.write("universal_rolename_selection", desc)
 
 

@@ -28,8 +28,8 @@ constexpr std::array<engine::Color, 4> kLineColours{rgb(255, 100, 50), rgb(180, 
                                                     rgb(255, 200, 0)};
 constexpr std::array<engine::Color, 4> kTacticTints{rgb(255, 76, 1), rgb(4, 190, 255), rgb(91, 215, 0),
                                                     rgb(255, 204, 11)};
-constexpr std::array<const char*, 3> kLineBadges{"frame_framerolename_cf", "frame_framerolename_mf",
-                                                 "frame_framerolename_df"};
+constexpr std::array<const char*, 3> kTacticBadges{"frame_framerolename_5_cf", "frame_framerolename_5_mf",
+                                                   "frame_framerolename_5_df"};
 
 // One property row over the shared row layout.
 class Row : public component::MemberWidget {
@@ -54,8 +54,8 @@ std::string trimmed(const std::string& s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// Two properties at 14 pixels run past the row's plate; the row keeps its
-// height, so the text is scaled down rather than wrapped.
+// A text longer than the row's plate is scaled down rather than wrapped: the
+// row keeps its height.
 void fitWidth(const gameui::WidgetPtr& w, double width) {
     auto t = component::textOf(w);
     if (!t) return;
@@ -292,9 +292,11 @@ void CreateTacticsSelector::draw() {
     if (auto list = member("frame_frametactical_list_content")) {
         for (std::size_t i = 0; i < args.propertyTable.size(); ++i) {
             auto row = makeRow(rtAgent, list, kTacticRowStep * static_cast<double>(i));
-            for (std::size_t k = 0; k < kLineBadges.size(); ++k) row->showMember(kLineBadges[k], k == i);
-            row->showMember("frame_framerolename_gk", false);
-            auto label = row->member("font_framerolename_name");
+            // The wide plate takes two properties at full size; the footballer plate stays hidden.
+            row->showMember("frame_framerolename_1", false);
+            row->showMember("frame_framerolename_5", true);
+            for (std::size_t k = 0; k < kTacticBadges.size(); ++k) row->showMember(kTacticBadges[k], k == i);
+            auto label = row->member(kTacticRowText);
             component::setSysText(label, sysfonts::sysfont14(), trimmed(args.propertyTable[i]));
             fitWidth(label, kTacticRowTextWidth);
             tint(label, {0, 0, 0, 1});
@@ -319,7 +321,7 @@ void CreateTacticsSelector::updateTacticsShow(const tactics::Detail& a) {
 
 std::vector<std::string> CreateTacticsSelector::rows() const {
     std::vector<std::string> out;
-    for (const auto& r : rows_) out.push_back(r->textOf("font_framerolename_name"));
+    for (const auto& r : rows_) out.push_back(r->textOf(kTacticRowText));
     return out;
 }
 

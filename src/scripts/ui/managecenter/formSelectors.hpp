@@ -45,8 +45,9 @@ inline constexpr double kBarWidth = 162, kBarHeight = 10;
 inline constexpr double kTileSpacing = 235;
 inline constexpr double kFormRowStep = 24, kTacticRowStep = 26;
 // A tactic row's text stands between its line badge and the end of its
-// plate: wider texts are drawn smaller to fit.
-inline constexpr double kTacticRowTextWidth = 100;
+// wide plate: two properties fit at 14 pixels, wider texts are drawn smaller.
+inline constexpr const char* kTacticRowText = "font_framerolename_5_property";
+inline constexpr double kTacticRowTextWidth = 160;
 inline constexpr double kDimmed = 0.5;
 
 // ---- tables ----
