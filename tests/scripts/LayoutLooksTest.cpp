@@ -33,13 +33,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace gameui = velmora::gameui;
 
-// Word pictures of the screens other work is still drawing: each a flat
-// block today, each to leave this list as its screen gets its words.
-const std::set<std::string> kStillFlat = {
-    "res/ui/Resources/stadium_selection/frame_stadium_button_1.png",
-    "res/ui/Resources/stadium_selection/frame_stadium_button_2.png",
-    "res/ui/Resources/stadium_selection/frame_stadium_button_3.png",
-};
+// Word pictures known to be flat blocks still: none. A picture that gets its
+// word leaves this list; one that turns flat fails.
+const std::set<std::string> kStillFlat = {};
 
 // Every document under res/, as its URI.
 std::vector<std::string> documents() {

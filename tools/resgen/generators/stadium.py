@@ -159,6 +159,17 @@ def rounded(w, h, r, fill, rim=None, rim_w=2):
     return pixel
 
 
+def icon_plate(w, h, tint):
+    """The framed plate behind a row's icon: its block's colour darkening downward, a light band
+    across its top and a bright rim."""
+    def fill(x, y):
+        c = shade(tint, 0.75 - 0.35 * y / h)
+        if y < h * 0.4:
+            c = tuple(int(v + (255 - v) * 0.25 * (1 - y / (h * 0.4))) for v in c)
+        return c
+    return rounded(w, h, 12, fill, shade(tint, 1.25), 3)
+
+
 def over(*layers):
     def pixel(x, y):
         for p in layers:
@@ -350,7 +361,7 @@ def pictures():
     png(u(S + "stadium_switch.png"), 110 * len(frames), 44, lambda x, y: frames[x // 110](x % 110, y))
     for b in (1, 2, 3):
         t = BLOCK_TINTS[b - 1]
-        png(u(R + "frame_stadium_button_%d.png" % b), 50, 50, rounded(50, 50, 12, shade(t, 0.6), t, 3))
+        png(u(R + "frame_stadium_button_%d.png" % b), 50, 50, icon_plate(50, 50, t))
     for b, count in ((1, 5), (2, 8), (3, 4)):
         for i in range(1, count + 1):
             png(u(R + "icon_stadium_%d_%d.png" % (b, i)), 42, 42, icon(b, i, 42, 42))
