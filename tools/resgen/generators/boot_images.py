@@ -2090,7 +2090,7 @@ def launcher_pictures():
         png(os.path.join(L, base + "_d.png"), w, h, pill(w, h, (110, 110, 110), mark, False))
     # The account panel names its fields and its two remember switches (at the switches' right).
     login = titled_panel(460, 300, "账号登录")
-    remember = [shifted(lettering.fitted(t, 96, 24, NAVY, align=0), x, 218) for t, x in (("记住账号", 192), ("记住密码", 352))]
+    remember = [shifted(lettering.fitted(t, 96, 24, NAVY, align=0), x, 198) for t, x in (("记住账号", 192), ("记住密码", 352))]
     png(os.path.join(L, "bg_launcher_login_panel.png"), 460, 300, lettering.on(login, *remember))
     png(os.path.join(L, "bg_launcher_server_panel.png"), 640, 420, titled_panel(640, 420, "选择服务器"))
     png(os.path.join(L, "bg_launcher_notice_panel.png"), 960, 560, titled_panel(960, 560, "游戏公告"))

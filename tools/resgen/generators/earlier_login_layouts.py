@@ -25,8 +25,8 @@ def login():
     # The account popup: the login panel with its close, enter and register buttons.
     return document("login", [node("frame_login", 480, 320, [
         sprite(L + "bg_launcher_login_panel.png", 0, 0, 460, 300),
-        sprite(L + "bg_launcher_login_account.png", -150, 50, 90, 30),
-        sprite(L + "bg_launcher_login_password.png", -150, -20, 90, 30),
+        sprite(L + "bg_launcher_login_account.png", -150, 60, 90, 30),
+        sprite(L + "bg_launcher_login_password.png", -150, -10, 90, 30),
         button("bt_login_close", L + "bt_launcher_close", 215, 135, 44, 44),
         button("bt_login_enter", L + "bt_launcher_login_enter", 90, -110, 150, 52),
         button("bt_login_login", L + "bt_launcher_login_regist", -90, -110, 150, 52)])])
