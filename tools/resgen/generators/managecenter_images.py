@@ -286,7 +286,8 @@ def picture(uri, w, h):
     if name == "bg_frameformation_court":
         return small_court(w, h)
     if name == "bg_frame_current":
-        return chip(w, h, (250, 190, 30))
+        # The mark of the formation or tactic in use.
+        return roadwords.on(chip(w, h, (250, 190, 30)), "当前", (0, 0, w, h), edge=(90, 50, 0), outline=1, most=h - 4)
     if name.startswith("bg_frametactical_"):
         return tactic(int(name[-1]), w, h)
     raise SystemExit("make-managecenter-images: no drawing for " + uri)
