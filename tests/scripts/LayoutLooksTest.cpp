@@ -2,7 +2,8 @@
 // no picture that stands for a word (a title, label, tab, name or button) is
 // one flat block of colour unless a text is laid over it, no text a document
 // gives its frame runs past it, and every full-screen picture covers the
-// screen at the content sizes boot gives.
+// screen at the content sizes boot gives. The word pictures that code names
+// are held to the same rule.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "kilnplugins/gameui/Image.hpp"
 #include "kilnplugins/gameui/TextWidget.hpp"
 #include "kilnplugins/gameui/gameui.hpp"
+#include "kilnplugins/plist.hpp"
 #include "kilnplugins/ttffont.hpp"
 #include "scripts/global.hpp"
 #include "support/EngineFixture.hpp"
@@ -240,6 +242,55 @@ TEST_F(LayoutLooks, NoWordPictureIsAFlatBlockAndNoTextRunsPastItsFrame) {
     EXPECT_TRUE(fresh.empty()) << "flat word pictures: " << ::testing::PrintToString(fresh);
     EXPECT_TRUE(fixed.empty()) << "no longer flat, so off the list: " << ::testing::PrintToString(fixed);
     EXPECT_TRUE(loose.empty()) << ::testing::PrintToString(loose);
+}
+
+// Word pictures that screens name from code rather than from a layout: a
+// picture file, or every frame of a sheet.
+struct CodeNamed {
+    const char* uri;
+    bool sheet;
+};
+constexpr CodeNamed kCodeNamedWords[] = {
+    {"res://prelauncher/loading.png", false},         // boot's caption under the spinner
+    {"res://res/icon/icon_countryname.plist", true},  // the countries' names on the stage maps
+};
+
+// The frame's rectangle of the sheet's texture, as a picture of its own.
+engine::Image crop(const engine::Image& from, const velmora::plist::FrameRow& f) {
+    int l = std::clamp(int(f.left), 0, from.width), t = std::clamp(int(f.top), 0, from.height);
+    int r = std::clamp(int(f.right), l, from.width), b = std::clamp(int(f.bottom), t, from.height);
+    engine::Image out(r - l, b - t);
+    for (int y = 0; y < out.height; ++y) std::copy_n(from.at(l, t + y), std::size_t(out.width) * 4, out.at(0, y));
+    return out;
+}
+
+TEST_F(LayoutLooks, NoWordPictureTheCodeNamesIsAFlatBlock) {
+    std::set<std::string> flat, unread;
+    int checked = 0;
+    for (const auto& c : kCodeNamedWords) {
+        if (!c.sheet) {
+            const engine::Image* img = picture(c.uri);
+            if (!img)
+                unread.insert(c.uri);
+            else if (++checked; flatBlock(*img))
+                flat.insert(c.uri);
+            continue;
+        }
+        auto sheet = velmora::plist::loadPlistSheet(c.uri, {}, 2);
+        const engine::Image* texture = picture(sheet.texture);
+        if (!texture || sheet.frameMap.empty()) {
+            unread.insert(c.uri);
+            continue;
+        }
+        for (const auto& [name, number] : sheet.frameMap) {
+            ++checked;
+            if (flatBlock(crop(*texture, sheet.frames[std::size_t(number - 1)])))
+                flat.insert(std::string(c.uri) + " " + name);
+        }
+    }
+    EXPECT_TRUE(unread.empty()) << ::testing::PrintToString(unread);
+    EXPECT_TRUE(flat.empty()) << "flat word pictures: " << ::testing::PrintToString(flat);
+    EXPECT_GT(checked, 10) << "the caption and the country names";
 }
 
 // The content sizes of a 3:2, a 16:9 (after boot's width rule), a 4:3 and the widest phone screens.
