@@ -14,6 +14,7 @@ from resgen.generators import timelines
 from resgen.picture import png, png_of
 from resgen.sheets import named_sheet
 from resgen import panelframes, roadwords, stage_buttons
+from resgen import matchwords
 
 READS = ["tools/layouts/books.json", "tools/layouts/dealcenter.json", "tools/layouts/dealcenter_selection.json",
          "tools/layouts/friend.json", "tools/layouts/friend_info.json", "tools/layouts/friend_selection.json",
@@ -1608,9 +1609,9 @@ def match_cutins():
     png(os.path.join(battle, "bg_kick_bg.png"), 600, 96, banner(600, 96, (20, 70, 120)))
     png(os.path.join(battle, "bg_foul_bg.png"), 600, 96, banner(600, 96, (170, 30, 40)))
     png(os.path.join(battle, "bg_kick_light.png"), 240, 16, streak(240, 16))
-    for name, text in (("cornerkick", "CORNER KICK"), ("goalkick", "GOAL KICK"), ("freekick", "FREE KICK"),
-                       ("throwin", "THROW-IN"), ("kickoff", "KICK-OFF"), ("halftime", "HALF TIME")):
-        caption_png(os.path.join(battle, "font_kick_%s.png" % name), text, 5)
+    # The words of the set pieces, the goal, the end banner and the passive skills.
+    for name in matchwords.WORDS:
+        png(os.path.join(battle, name + ".png"), *matchwords.picture(name))
     for name, text in (("f", "F"), ("o", "O"), ("u", "U"), ("l", "L"), ("exclamation", "!")):
         caption_png(os.path.join(battle, "font_foul_%s.png" % name), text, 8, (250, 250, 250), (170, 30, 40))
     black, white = (30, 30, 30), (240, 240, 240)
@@ -1632,13 +1633,9 @@ def match_cutins():
             return (230, 190, 60, 255)
         return (16, 40, 80, 230)
     png(os.path.join(battle, "bg_goal_player.png"), 200, 260, card_plate)
-    caption_png(os.path.join(battle, "font_goal_title.png"), "GOAL!", 12, outline=4)
     caption_png(os.path.join(battle, "bg_goal_dash.png"), "-", 6)
     digit_font(battle, "font_battle_score", 36, 52)
     # The end panel.
-    for name, text, fill in (("you", "YOU", (250, 214, 60)), ("win", "WIN", (250, 214, 60)),
-                             ("lose", "LOSE", (200, 200, 210))):
-        caption_png(os.path.join(battle, "font_end_%s.png" % name), text, 10, fill, outline=4)
     png(os.path.join(battle, "bg_end_ball.png"), 64, 64, lambda x, y: ball(31.5, 31.5, 30)(x, y) or CLEAR)
     png(os.path.join(battle, "bg_end_crown.png"), 96, 64, crown(96, 64, (240, 190, 50), (200, 30, 40)))
     png(os.path.join(battle, "bg_end_crown_grey.png"), 96, 64, crown(96, 64, (150, 150, 160), (90, 90, 100)))
@@ -1658,8 +1655,6 @@ def match_cutins():
     # The passive-skill captions over a footballer.
     png(os.path.join(battle, "bg_passive_whitebg.png"), 150, 34,
         lambda x, y: (255, 255, 255, 220) if rounded(150, 34, 15, x, y) else CLEAR)
-    for name, text in (("save", "SAVE"), ("volley", "VOLLEY"), ("steal", "STEAL"), ("marsellesa", "CHANT")):
-        caption_png(os.path.join(battle, "bg_passive_%s.png" % name), text, 2, (16, 65, 93), (255, 255, 255), 1)
     caption_png(os.path.join(battle, "bg_passive_exclamation.png"), "!", 2, (220, 40, 40), (255, 255, 255), 1)
     # The skill shots: their sheets and pictures.
     named_sheet(os.path.join(battle, "skill2.plist"),
