@@ -2622,10 +2622,7 @@ def effect_panel_pictures():
         if base.startswith("bt_gamessecond_"):
             kind, state = base.split("_")[2:4]
             colour = (60, 160, 70) if kind == "once" else (200, 60, 50)
-            text = "AGAIN" if kind == "once" else "EXIT"
-            pressed = state == "s"
-            word = fitted_caption(text, w - 40, h - 16, (255, 255, 255), shade(colour, 0.4)[:3], 2)
-            return over(shifted(word, 20, 8), pill(w, h, colour, lambda x, y: False, pressed))
+            return wordplates.button(w, h, colour, "再来一次" if kind == "once" else "退出", state)
         table = {
             "bg_dealcenter_action_bg": lambda: night_stadium(w, h),
             "bg_back_light_3": lambda: glow_disc(w, h, (255, 236, 150), 230, 0.6),
@@ -2651,7 +2648,8 @@ def effect_panel_pictures():
             "bg_unistars_star": lambda: (lambda x, y, s=star_shape(w / 2.0, h / 2.0 + 1, w / 2.0 - 1, w / 4.5):
                                          shade((255, 215, 60), 1.15 - 0.3 * y / h) if s(x + .5, y + .5) else CLEAR),
             "bg_gamesfirst_bg": lambda: kickoff_circle(w, h),
-            "bg_gamesfirst_start": lambda: fitted_caption("KICK OFF!", w, h, (250, 214, 60), navy, 4),
+            "bg_gamesfirst_start": lambda: lettering.fitted("开始!", w, h, (255, 236, 140), (240, 180, 30), navy, 4,
+                                                            (3, 4, (0, 0, 0, 130))),
             "frame_gamessecond_ground": lambda: pitch_panel(w, h),
             "bg_gamessecond_light": lambda: rays(w, 14, (255, 225, 120), 210),
             "frame_gamessecond_card_f": lambda: footballer_card(w, h, (50, 110, 220), KITS[1], "kick", ball_at=(0.82, 0.66)),
