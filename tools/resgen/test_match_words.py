@@ -1,7 +1,9 @@
 """Tests of the match's cut-in words (resgen.matchwords) as the layouts place
 them: each member is the size of the picture drawn for it, the passive-skill
 captions stay on their white plate left of the "!", and the end banner's two
-words stand clear of the ball and the crown between them. Run by tools/test
+words stand clear of the ball and the crown between them; and the match
+menu's stage card, whose title plate keeps clear of the start panel and the
+name plates in both its looks. Run by tools/test
 with the other resgen tests (after tools/make-res has drawn res/)."""
 import os
 import sys
@@ -67,6 +69,33 @@ class CutInWords(unittest.TestCase):
                 self.assertLessEqual(you_right, min(p[m][1] for m in middle) + 8)
                 self.assertGreaterEqual(result_left, max(p[m][2] for m in middle) - 8)
                 self.assertLessEqual(result_right, 960)
+
+
+class StageCard(unittest.TestCase):
+    # The screen mirrors an even card: the start panel's frame to x 157 (turned over), the name
+    # plates' frame to x 492 and the texts' frame 8 to the left.
+    EVEN = {"frame_frameclub_button": 157, "frame_frameclub_rolename": 492}
+
+    def test_the_title_plate_keeps_clear_of_the_start_panel_and_the_name_plates(self):
+        frames = {m["name"]: (m, x) for m, x, _ in members(layout_root("match_country_selection"))}
+        plate = next(m["size"][0] for m, _, _ in members(layout_root("universal_rolename_selection"))
+                     if m["name"] == "bg_rolename_plate")
+        panel = frames["bg_frameclub_button"][0]["size"][0]
+        for look in ("odd", "even"):
+            def x_of(name):
+                if look == "odd":
+                    return frames[name][1]
+                return self.EVEN.get(name, frames[name][1] - (8 if name == "frame_framecountry_fonts" else 0))
+            button, names = x_of("frame_frameclub_button"), x_of("frame_frameclub_rolename")
+            for demand in ("frame_frameclub_demand", "frame_framecountry_demand"):
+                with self.subTest(look=look, plate=demand):
+                    m, x = frames[demand]
+                    x += x_of("frame_framecountry_fonts") - frames["frame_framecountry_fonts"][1]
+                    left, right = x - m["size"][0] / 2.0, x + m["size"][0] / 2.0
+                    for other_left, other_right in ((button - panel / 2.0, button + panel / 2.0),
+                                                    (names - plate / 2.0, names + plate / 2.0)):
+                        self.assertTrue(right <= other_left or left >= other_right,
+                                        "%g..%g meets %g..%g" % (left, right, other_left, other_right))
 
 
 if __name__ == "__main__":

@@ -33,6 +33,8 @@ node, text, sprite, button, layer = menu.node, menu.text, menu.sprite, menu.butt
 
 TILE_COLOURS = ("green", "blue", "yellow", "purple")
 CARD_COLOURS = ("green", "blue", "yellow", "red", "purple")
+# The stage card's title plate: its size and its x in the frame of the card's texts.
+DEMAND, DEMAND_X = (112, 36), -3
 
 
 def match():
@@ -74,8 +76,11 @@ def match_country_selection():
             sprite("bg_frameclub_button", "bg_frameclub_button.png", 0, 0, 280, 330),
             button("bt_frameclub_button", "bt_frameclub_start", 0, 112, 200, 64)]),
         node("frame_framecountry_fonts", 368, 0, children=[
-            sprite("frame_frameclub_demand", "frame_frameclub_demand.png", 0, -120, 160, 36, visible=False),
-            sprite("frame_framecountry_demand", "frame_framecountry_demand.png", 0, -120, 160, 36, visible=False),
+            # The mirrored card puts this frame between its start panel and the name plates: the
+            # plate keeps clear of both.
+            sprite("frame_frameclub_demand", "frame_frameclub_demand.png", DEMAND_X, -120, *DEMAND, visible=False),
+            sprite("frame_framecountry_demand", "frame_framecountry_demand.png", DEMAND_X, -120, *DEMAND,
+                   visible=False),
             sprite("bg_framecountry_energy", "bg_physical.png", -45, -60, 28, 28),
             text("font_framecountry_energy", 20, -60, 90, 22),
             sprite("bg_framecountry_formation", "bg_formation.png", -45, 0, 28, 28),
@@ -252,8 +257,8 @@ def pictures(d):
             football_at(r, 70, 170, 30)
             football_at(r, 450, 170, 30)
             r.save(path("frame_frame%s_%s.png" % (kind, c)))
-    titled("frame_frameclub_demand.png", 160, 36, "俱乐部杯")
-    titled("frame_framecountry_demand.png", 160, 36, "世界杯", body=(90, 30, 30))
+    titled("frame_frameclub_demand.png", *DEMAND, "俱乐部杯")
+    titled("frame_framecountry_demand.png", *DEMAND, "世界杯", body=(90, 30, 30))
     titled("bg_framecountry_remain.png", 110, 30, "挑战次数", body=(20, 40, 70))
 
 
