@@ -1086,13 +1086,19 @@ def battle_pictures():
                 if rounded(64, 28, 12, x, y):
                     r.put(x, y, (230, 190, 60, 255) if not rounded(64, 28, 12, x + 2, y) or
                           not rounded(64, 28, 12, x - 2, y) or y < 2 or y > 25 else (14, 30, 60, 255))
-        r.disc(14, 14, 8, (250, 250, 250, 255))
-        r.disc(14, 14, 6, (14, 30, 60, 255))
+        # A moon half or wholly lit, and the half's name beside it.
+        r.disc(12, 14, 7, (250, 250, 250, 255))
+        r.disc(12, 14, 5, (14, 30, 60, 255))
         for y in range(28):
-            for x in range(28):
-                if math.hypot(x + 0.5 - 14, y + 0.5 - 14) <= 6 and (x >= 14 if not second else True):
+            for x in range(24):
+                if math.hypot(x + 0.5 - 12, y + 0.5 - 14) <= 5 and (x >= 12 if not second else True):
                     r.put(x, y, (250, 210, 60, 255))
-        pixel_text(r, "2ND" if second else "1ST", 27, 9, 2, (250, 250, 250, 255))
+        word = wordplates.lettering("下半场" if second else "上半场", 42, 24, (250, 250, 250), (14, 30, 60), 1)
+        for y in range(24):
+            for x in range(42):
+                c = word(x, y)
+                if c[3]:
+                    r.put(20 + x, 2 + y, c)
         return r
     half_badge(False).save(os.path.join(folder, "bg_ingame_half.png"))
     half_badge(True).save(os.path.join(folder, "bg_ingame_secondhalf.png"))
