@@ -1171,7 +1171,8 @@ def loading_pictures():
             px[i:i + 4] = bytes(c) + b"\xff"
     # Past the design area the stripes go on, without the lines.
     cover.save(os.path.join(folder, "bg_loading_bg.png"), r.px,
-               lambda x, y: (30, 82, 38, 255) if (x // 80) % 2 else (25, 70, 33, 255), period=160)
+               lambda x, y: (30, 82, 38, 255) if (x // 80) % 2 else (25, 70, 33, 255), cover.FROM_CORNER, period=160,
+               corner=True)
 
     bar = Raster(480, 16)
     for y in range(16):
