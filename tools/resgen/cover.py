@@ -31,10 +31,21 @@ FARTHEST = (2048, 1280)
 AT_DESIGN = (2 * (FARTHEST[0] - DESIGN_W // 2), 2 * (FARTHEST[1] - DESIGN_H // 2))
 # Drawn round the screen's middle.
 AT_SCREEN = FARTHEST
+# Drawn from the design area's top-left corner: a member at the design area's
+# middle never shows what lies left of or above that area (it stays at the
+# screen's top-left), so its picture can leave that out, less than half the
+# pixels to decode and hold. The layout member stands where it did with this
+# anchor, which puts the design area's middle on its position (a layout's y
+# grows upward: the picture's top rows are the design area's).
+FROM_CORNER = FARTHEST
+CORNER_ANCHOR = (DESIGN_W / 2 / FROM_CORNER[0], 1 - DESIGN_H / 2 / FROM_CORNER[1])
 
 
-def offset(size=AT_DESIGN, design=(DESIGN_W, DESIGN_H)):
-    """Where the design area's top-left corner lies in a picture of `size`."""
+def offset(size=AT_DESIGN, design=(DESIGN_W, DESIGN_H), corner=False):
+    """Where the design area's top-left corner lies in a picture of `size`
+    (drawn round it, or from it with `corner`)."""
+    if corner:
+        return 0, 0
     return (size[0] - design[0]) // 2, (size[1] - design[1]) // 2
 
 
@@ -44,13 +55,14 @@ def _design_rows(design, w, h):
     return [bytes(design[y * w * 4:(y + 1) * w * 4]) for y in range(h)]
 
 
-def around(design, ground, size=AT_DESIGN, period=1, design_size=(DESIGN_W, DESIGN_H)):
+def around(design, ground, size=AT_DESIGN, period=1, design_size=(DESIGN_W, DESIGN_H), corner=False):
     """(w, h, rows): the PNG rows (each led by its filter byte) of a picture of
-    `size` with the design area in its middle and the ground round it."""
+    `size` with the design area in its middle (or at its top-left, `corner`)
+    and the ground round it."""
     w, h = size
     dw, dh = design_size
     period_of = getattr(ground, "period_of", lambda y: period)
-    ox, oy = offset(size, design_size)
+    ox, oy = offset(size, design_size, corner)
     inner = _design_rows(design, dw, dh)
     # Near the design area a ground may leave the design's own function to go on (left, top, right, bottom).
     left, top, right, bottom = getattr(ground, "natural", (0, 0, 0, 0))
@@ -79,6 +91,8 @@ def around(design, ground, size=AT_DESIGN, period=1, design_size=(DESIGN_W, DESI
 
 def _natural(line, y, design, ox, dw, dh, x0, x1):
     """The row with the design's own pixels (clamped) from x0 to x1, the design area's kept."""
+    x0 = max(x0, -ox)  # a picture drawn from the design area's corner has nothing left of it
+
     def own(x):
         c = design(x, y)
         return bytes(max(0, min(255, int(v))) for v in c)
@@ -161,8 +175,8 @@ def continued(design, across=(0, 1), rows=None, above=None, below=None, dim=None
     return ground
 
 
-def save(path, design, ground, size=AT_DESIGN, period=1, design_size=(DESIGN_W, DESIGN_H)):
-    w, h, rows = around(design, ground, size, period, design_size)
+def save(path, design, ground, size=AT_DESIGN, period=1, design_size=(DESIGN_W, DESIGN_H), corner=False):
+    w, h, rows = around(design, ground, size, period, design_size, corner)
     save_file(path, encode(w, h, rows))
 
 
@@ -186,7 +200,8 @@ def paste(px, w, inner, iw, ih, ox, oy):
 # ---- the full-screen pictures of the screens' own generators ----
 # Each is drawn by its screen's generator at its design size; picture.png
 # draws it round that area, as WIDE says: where its member stands ("design":
-# the design area's middle, "screen": the screen's), and how its ground goes
+# the design area's middle, "screen": the screen's; "corner": the design
+# area's middle with CORNER_ANCHOR, drawn from its corner), and how its ground goes
 # on (the arguments of `continued`; FAR is a column past the design area,
 # where the pitches' own functions draw only their stripes).
 FAR = 2400
@@ -205,7 +220,7 @@ WIDE = {
     UI + "memorial/bg_memorial_bg.png": FLOODLIT,
     UI + "rank/bg_rank_bg.png": FLOODLIT,
     # The result screen's and the earlier match map's pitch.
-    UI + "battle/bg_battle_finish_bg.png": {"across": (FAR, 128), "above": (0, 1), "below": LAST},
+    UI + "battle/bg_battle_finish_bg.png": {"at": "corner", "across": (FAR, 128), "above": (0, 1), "below": LAST},
     UI + "match/bg_match_map.png": {"across": (FAR, 128), "above": (0, 1), "below": LAST},
     # Pitches mown across: every row is one colour past the lines, and the rows go on with their light.
     UI + "battle/bg_vs_bg.png": {"across": (FAR, 1)},
@@ -217,7 +232,7 @@ WIDE = {
     # The world tour's map grid.
     UI + "continents/bg_continents_bg.png": {"across": (FAR, 64)},
     # Night stands over a pitch: the seats repeat every 63 pixels, the stripes every 120.
-    UI + "books/bg_books_bg.png": STANDS,
+    UI + "books/bg_books_bg.png": dict(STANDS, at="corner"),
     UI + "dealcenter/bg_dealcenter_bg.png": STANDS,
     UI + "team_role/bg_squad_backdrop.png": STANDS,
     UI + "train/bg_train_pitch.png": STANDS,
@@ -270,5 +285,7 @@ def wide(path, w, h, design):
     if not how or (w, h) != (DESIGN_W, DESIGN_H):
         return False
     args = {k: v for k, v in how.items() if k != "at"}
-    save(path, design, continued(design, **args), AT_SCREEN if how.get("at") == "screen" else AT_DESIGN)
+    at = how.get("at", "design")
+    size = {"screen": AT_SCREEN, "corner": FROM_CORNER}.get(at, AT_DESIGN)
+    save(path, design, continued(design, **args), size, corner=at == "corner")
     return True

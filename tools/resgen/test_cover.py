@@ -1,4 +1,6 @@
 """Tests of the full-screen pictures drawn past the design area. Run by tools/test with the other resgen tests."""
+import glob
+import json
 import os
 import sys
 import tempfile
@@ -82,6 +84,51 @@ class AroundTheDesignArea(unittest.TestCase):
         for i in range(30):
             self.assertEqual(grid[oy + 1][i], two(i - ox, 1))
             self.assertEqual(grid[oy + 6][i], two(i - ox, 6))
+
+    def test_a_picture_drawn_from_the_corner_starts_at_the_design_area_and_reaches_the_farthest_corner(self):
+        ground = cover.continued(striped, across=(100, 8), design_size=(12, 8))
+        w, h, rows = cover.around(striped, ground, (30, 20), design_size=(12, 8), corner=True)
+        grid = pixels(w, rows)
+        self.assertEqual((w, h, len(grid)), (30, 20, 20))
+        for j, row in enumerate(grid):
+            for i, c in enumerate(row):
+                want = striped(i, j) if i < 12 and j < 8 else (GREEN if (i // 4) % 2 else DARK)
+                self.assertEqual(c, want, (i, j))
+        # Its anchor puts the design area's middle on the member's position, the picture running right and down.
+        ax, ay = cover.CORNER_ANCHOR
+        fw, fh = cover.FROM_CORNER
+        self.assertEqual((ax * fw, (1 - ay) * fh), (cover.DESIGN_W / 2, cover.DESIGN_H / 2))
+        self.assertEqual((fw, fh), cover.FARTHEST)
+
+    def test_every_layout_member_showing_a_picture_drawn_from_the_corner_takes_its_anchor(self):
+        ui = "res/res/ui/Resources/"
+        corner = {k[len(ui):] for k, v in cover.WIDE.items() if v.get("at") == "corner"}
+        corner.add("loading/bg_loading_bg.png")  # drawn by the loading screen's own generator
+        seen = set()
+
+        def walk(node, where):
+            if isinstance(node, list):
+                for n in node:
+                    walk(n, where)
+                return
+            if not isinstance(node, dict):
+                return
+            frames = node.get("frames")
+            frame = frames.get("displayFrame") if isinstance(frames, dict) else None
+            if frame and frame[1] in corner:
+                seen.add(frame[1])
+                self.assertEqual(node.get("anchor"), list(cover.CORNER_ANCHOR), (where, frame[1]))
+            for v in node.values():
+                walk(v, where)
+        for path in glob.glob(os.path.join(paths.REPO, "tools", "layouts", "*.json")):
+            with open(path, encoding="utf-8") as f:
+                walk(json.load(f), os.path.basename(path))
+        self.assertEqual(seen, corner, "each picture drawn from the corner is shown by a layout")
+        for name in corner:
+            with open(os.path.join(paths.REPO, ui, name), "rb") as f:
+                head = f.read(24)
+            self.assertEqual((int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")),
+                             cover.FROM_CORNER, name)
 
     def test_the_sizes_reach_the_farthest_content_corner_from_either_middle(self):
         w, h = cover.AT_DESIGN

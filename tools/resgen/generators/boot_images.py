@@ -14,6 +14,7 @@ from resgen.generators import timelines
 from resgen.picture import png, png_of
 from resgen.sheets import named_sheet
 from resgen import panelframes, roadwords, stage_buttons
+from resgen import matchwords
 
 READS = ["tools/layouts/books.json", "tools/layouts/dealcenter.json", "tools/layouts/dealcenter_selection.json",
          "tools/layouts/friend.json", "tools/layouts/friend_info.json", "tools/layouts/friend_selection.json",
@@ -1085,13 +1086,19 @@ def battle_pictures():
                 if rounded(64, 28, 12, x, y):
                     r.put(x, y, (230, 190, 60, 255) if not rounded(64, 28, 12, x + 2, y) or
                           not rounded(64, 28, 12, x - 2, y) or y < 2 or y > 25 else (14, 30, 60, 255))
-        r.disc(14, 14, 8, (250, 250, 250, 255))
-        r.disc(14, 14, 6, (14, 30, 60, 255))
+        # A moon half or wholly lit, and the half's name beside it.
+        r.disc(12, 14, 7, (250, 250, 250, 255))
+        r.disc(12, 14, 5, (14, 30, 60, 255))
         for y in range(28):
-            for x in range(28):
-                if math.hypot(x + 0.5 - 14, y + 0.5 - 14) <= 6 and (x >= 14 if not second else True):
+            for x in range(24):
+                if math.hypot(x + 0.5 - 12, y + 0.5 - 14) <= 5 and (x >= 12 if not second else True):
                     r.put(x, y, (250, 210, 60, 255))
-        pixel_text(r, "2ND" if second else "1ST", 27, 9, 2, (250, 250, 250, 255))
+        word = wordplates.lettering("下半场" if second else "上半场", 42, 24, (250, 250, 250), (14, 30, 60), 1)
+        for y in range(24):
+            for x in range(42):
+                c = word(x, y)
+                if c[3]:
+                    r.put(20 + x, 2 + y, c)
         return r
     half_badge(False).save(os.path.join(folder, "bg_ingame_half.png"))
     half_badge(True).save(os.path.join(folder, "bg_ingame_secondhalf.png"))
@@ -1164,7 +1171,8 @@ def loading_pictures():
             px[i:i + 4] = bytes(c) + b"\xff"
     # Past the design area the stripes go on, without the lines.
     cover.save(os.path.join(folder, "bg_loading_bg.png"), r.px,
-               lambda x, y: (30, 82, 38, 255) if (x // 80) % 2 else (25, 70, 33, 255), period=160)
+               lambda x, y: (30, 82, 38, 255) if (x // 80) % 2 else (25, 70, 33, 255), cover.FROM_CORNER, period=160,
+               corner=True)
 
     bar = Raster(480, 16)
     for y in range(16):
@@ -1608,9 +1616,9 @@ def match_cutins():
     png(os.path.join(battle, "bg_kick_bg.png"), 600, 96, banner(600, 96, (20, 70, 120)))
     png(os.path.join(battle, "bg_foul_bg.png"), 600, 96, banner(600, 96, (170, 30, 40)))
     png(os.path.join(battle, "bg_kick_light.png"), 240, 16, streak(240, 16))
-    for name, text in (("cornerkick", "CORNER KICK"), ("goalkick", "GOAL KICK"), ("freekick", "FREE KICK"),
-                       ("throwin", "THROW-IN"), ("kickoff", "KICK-OFF"), ("halftime", "HALF TIME")):
-        caption_png(os.path.join(battle, "font_kick_%s.png" % name), text, 5)
+    # The words of the set pieces, the goal, the end banner and the passive skills.
+    for name in matchwords.WORDS:
+        png(os.path.join(battle, name + ".png"), *matchwords.picture(name))
     for name, text in (("f", "F"), ("o", "O"), ("u", "U"), ("l", "L"), ("exclamation", "!")):
         caption_png(os.path.join(battle, "font_foul_%s.png" % name), text, 8, (250, 250, 250), (170, 30, 40))
     black, white = (30, 30, 30), (240, 240, 240)
@@ -1632,13 +1640,9 @@ def match_cutins():
             return (230, 190, 60, 255)
         return (16, 40, 80, 230)
     png(os.path.join(battle, "bg_goal_player.png"), 200, 260, card_plate)
-    caption_png(os.path.join(battle, "font_goal_title.png"), "GOAL!", 12, outline=4)
     caption_png(os.path.join(battle, "bg_goal_dash.png"), "-", 6)
     digit_font(battle, "font_battle_score", 36, 52)
     # The end panel.
-    for name, text, fill in (("you", "YOU", (250, 214, 60)), ("win", "WIN", (250, 214, 60)),
-                             ("lose", "LOSE", (200, 200, 210))):
-        caption_png(os.path.join(battle, "font_end_%s.png" % name), text, 10, fill, outline=4)
     png(os.path.join(battle, "bg_end_ball.png"), 64, 64, lambda x, y: ball(31.5, 31.5, 30)(x, y) or CLEAR)
     png(os.path.join(battle, "bg_end_crown.png"), 96, 64, crown(96, 64, (240, 190, 50), (200, 30, 40)))
     png(os.path.join(battle, "bg_end_crown_grey.png"), 96, 64, crown(96, 64, (150, 150, 160), (90, 90, 100)))
@@ -1658,8 +1662,6 @@ def match_cutins():
     # The passive-skill captions over a footballer.
     png(os.path.join(battle, "bg_passive_whitebg.png"), 150, 34,
         lambda x, y: (255, 255, 255, 220) if rounded(150, 34, 15, x, y) else CLEAR)
-    for name, text in (("save", "SAVE"), ("volley", "VOLLEY"), ("steal", "STEAL"), ("marsellesa", "CHANT")):
-        caption_png(os.path.join(battle, "bg_passive_%s.png" % name), text, 2, (16, 65, 93), (255, 255, 255), 1)
     caption_png(os.path.join(battle, "bg_passive_exclamation.png"), "!", 2, (220, 40, 40), (255, 255, 255), 1)
     # The skill shots: their sheets and pictures.
     named_sheet(os.path.join(battle, "skill2.plist"),
@@ -2627,10 +2629,7 @@ def effect_panel_pictures():
         if base.startswith("bt_gamessecond_"):
             kind, state = base.split("_")[2:4]
             colour = (60, 160, 70) if kind == "once" else (200, 60, 50)
-            text = "AGAIN" if kind == "once" else "EXIT"
-            pressed = state == "s"
-            word = fitted_caption(text, w - 40, h - 16, (255, 255, 255), shade(colour, 0.4)[:3], 2)
-            return over(shifted(word, 20, 8), pill(w, h, colour, lambda x, y: False, pressed))
+            return wordplates.button(w, h, colour, "再来一次" if kind == "once" else "退出", state)
         table = {
             "bg_dealcenter_action_bg": lambda: night_stadium(w, h),
             "bg_back_light_3": lambda: glow_disc(w, h, (255, 236, 150), 230, 0.6),
@@ -2656,7 +2655,8 @@ def effect_panel_pictures():
             "bg_unistars_star": lambda: (lambda x, y, s=star_shape(w / 2.0, h / 2.0 + 1, w / 2.0 - 1, w / 4.5):
                                          shade((255, 215, 60), 1.15 - 0.3 * y / h) if s(x + .5, y + .5) else CLEAR),
             "bg_gamesfirst_bg": lambda: kickoff_circle(w, h),
-            "bg_gamesfirst_start": lambda: fitted_caption("KICK OFF!", w, h, (250, 214, 60), navy, 4),
+            "bg_gamesfirst_start": lambda: lettering.fitted("开始!", w, h, (255, 236, 140), (240, 180, 30), navy, 4,
+                                                            (3, 4, (0, 0, 0, 130))),
             "frame_gamessecond_ground": lambda: pitch_panel(w, h),
             "bg_gamessecond_light": lambda: rays(w, 14, (255, 225, 120), 210),
             "frame_gamessecond_card_f": lambda: footballer_card(w, h, (50, 110, 220), KITS[1], "kick", ball_at=(0.82, 0.66)),

@@ -6,7 +6,7 @@ y grows upward from a parent's origin. The pictures they name are drawn by
 boot_images (cards_social_pictures)."""
 import os
 
-from resgen import layout
+from resgen import cover, layout
 from resgen.layout import editor
 
 WRITES = ["tools/layouts/%s.json" % n for n in (
@@ -30,8 +30,9 @@ class Doc:
     def label(self, name, x, y, w=120, h=24):
         return self.node(name, x, y, w=w, h=h)
 
-    def sprite(self, name, x, y, w, h, frame, visible=None, children=()):
-        return editor.sprite(name, self.pic(frame, w, h), x, y, w, h, visible=visible is not False, children=children)
+    def sprite(self, name, x, y, w, h, frame, visible=None, children=(), anchor=None):
+        return editor.sprite(name, self.pic(frame, w, h), x, y, w, h, visible=visible is not False, children=children,
+                             anchor=anchor)
 
     def button(self, name, x, y, w, h, base, visible=None):
         for look in ("_n.png", "_s.png", "_d.png"):
@@ -178,7 +179,8 @@ def books():
     tabs = []
     for i, t in enumerate(["cf", "mf", "df", "gk", "all", "got"]):
         tabs.append(d.switch("bt_books_" + t, 160 + 110 * i, 585, 100, 40, "books/bt_books_" + t, on=(t == "all")))
-    c = [d.sprite("bg_books_bg", 480, 320, 960, 640, "books/bg_books_bg.png"),
+    # Its picture is drawn from the design area's corner (resgen.cover).
+    c = [d.sprite("bg_books_bg", 480, 320, 960, 640, "books/bg_books_bg.png", anchor=cover.CORNER_ANCHOR),
          d.group("group_books_tabs", 0, 0, tabs),
          d.node("pos_books_list", 78, 555, [d.node("pos_books_list_1", 66, -85)]),
          d.sprite("bg_books_pagebar", 480, 24, 160, 30, "books/bg_books_pagebar.png"),

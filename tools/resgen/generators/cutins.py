@@ -12,6 +12,7 @@ key; an action ends at its last key, which is the length the cut-in table
 import os
 
 from resgen import layout as descriptions
+from resgen import matchwords
 from resgen import paths
 from resgen.files import write_json as write
 from resgen.layout import editor
@@ -46,21 +47,14 @@ for n in ("kick", "turn", "slide"):
 
 
 def caption_size(text, cell, outline):
+    # The pixel font's glyphs: 5 cells wide with a cell between, 7 high.
     return (len(text) * 6 - 1) * cell + 2 * outline, 7 * cell + 2 * outline
 
 
-CAPTIONS = {"cornerkick": "CORNER KICK", "goalkick": "GOAL KICK", "freekick": "FREE KICK", "throwin": "THROW-IN",
-            "kickoff": "KICK-OFF", "halftime": "HALF TIME"}
-for name, text in CAPTIONS.items():
-    SIZES["battle/font_kick_%s.png" % name] = caption_size(text, 5, 3)
+CAPTIONS = matchwords.KICKS
 for name, text in (("f", "F"), ("o", "O"), ("u", "U"), ("l", "L"), ("exclamation", "!")):
     SIZES["battle/font_foul_%s.png" % name] = caption_size(text, 8, 3)
-for name, text in (("you", "YOU"), ("win", "WIN"), ("lose", "LOSE")):
-    SIZES["battle/font_end_%s.png" % name] = caption_size(text, 10, 4)
-for name, text in (("save", "SAVE"), ("volley", "VOLLEY"), ("steal", "STEAL"), ("marsellesa", "CHANT"),
-                   ("exclamation", "!")):
-    SIZES["battle/bg_passive_%s.png" % name] = caption_size(text, 2, 1)
-SIZES["battle/font_goal_title.png"] = caption_size("GOAL!", 12, 4)
+SIZES["battle/bg_passive_exclamation.png"] = caption_size("!", 2, 1)
 SIZES["battle/bg_goal_dash.png"] = caption_size("-", 6, 3)
 
 
@@ -68,7 +62,8 @@ SIZES["battle/bg_goal_dash.png"] = caption_size("-", 6, 3)
 
 def sprite(name, picture, at, anchor=(0.5, 0.5), visible=True, children=()):
     # Positions here count y downward from their frame; the editor's y grows upward.
-    w, h = SIZES[picture]
+    folder, _, base = picture.partition("/")
+    w, h = matchwords.size(base[:-4]) if folder == "battle" and base[:-4] in matchwords.WORDS else SIZES[picture]
     return editor.sprite(name, picture, at[0], -at[1], w, h, visible=visible, anchor=anchor, children=children)
 
 

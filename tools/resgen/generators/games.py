@@ -9,7 +9,7 @@ Positions are the layout editor's: y grows upward from the parent's origin."""
 import math
 import os
 
-from resgen import layout, picture
+from resgen import layout, lettering, picture
 from resgen.generators import timelines
 from resgen.layout import editor
 from resgen.paths import RES
@@ -238,16 +238,22 @@ def stadium_bar(w, h, colour):
 
 
 def perfect_sheet():
-    # Six frames of a gold "PERFECT" star burst growing, side by side as tools/layout-fixture laid them out.
+    # Six frames of a gold star burst growing with its word (完美) in it, side by side as
+    # tools/layout-fixture laid them out.
+    words = [lettering.word("完美", 24 + 4 * k, (255, 250, 220), (250, 190, 40), (150, 40, 20), 2) for k in range(6)]
+
     def pixel(x, y):
         k, lx = divmod(x, 160)
+        ww, wh, word = words[k]
+        c = word(lx - (160 - ww) // 2, y - (80 - wh) // 2)
+        if c[3] == 255:
+            return c
         r = 14 + 9 * k
         d = math.hypot(lx - 80, y - 40)
         a = math.atan2(y - 40, lx - 80)
         spike = r * (0.6 + 0.4 * abs(math.cos(a * 4)))
-        if d <= spike:
-            return (255, 220 - 10 * k, 60, 255 - 25 * k)
-        return CLEAR
+        burst = (255, 220 - 10 * k, 60, 255 - 25 * k) if d <= spike else CLEAR
+        return lettering.on(lambda x, y: burst, lambda x, y: c)(0, 0) if c[3] else burst
     png("res/effect/effect_perfect.png", 960, 80, pixel)
 
 

@@ -13,7 +13,7 @@ not meet in either look."""
 import math
 import os
 
-from resgen import layout
+from resgen import layout, wordplates
 from resgen.generators import boot_images
 from resgen.paths import RES
 
@@ -33,6 +33,8 @@ node, text, sprite, button, layer = menu.node, menu.text, menu.sprite, menu.butt
 
 TILE_COLOURS = ("green", "blue", "yellow", "purple")
 CARD_COLOURS = ("green", "blue", "yellow", "red", "purple")
+# The stage card's title plate: its size and its x in the frame of the card's texts.
+DEMAND, DEMAND_X = (112, 36), -3
 
 
 def match():
@@ -74,8 +76,11 @@ def match_country_selection():
             sprite("bg_frameclub_button", "bg_frameclub_button.png", 0, 0, 280, 330),
             button("bt_frameclub_button", "bt_frameclub_start", 0, 112, 200, 64)]),
         node("frame_framecountry_fonts", 368, 0, children=[
-            sprite("frame_frameclub_demand", "frame_frameclub_demand.png", 0, -120, 160, 36, visible=False),
-            sprite("frame_framecountry_demand", "frame_framecountry_demand.png", 0, -120, 160, 36, visible=False),
+            # The mirrored card puts this frame between its start panel and the name plates: the
+            # plate keeps clear of both.
+            sprite("frame_frameclub_demand", "frame_frameclub_demand.png", DEMAND_X, -120, *DEMAND, visible=False),
+            sprite("frame_framecountry_demand", "frame_framecountry_demand.png", DEMAND_X, -120, *DEMAND,
+                   visible=False),
             sprite("bg_framecountry_energy", "bg_physical.png", -45, -60, 28, 28),
             text("font_framecountry_energy", 20, -60, 90, 22),
             sprite("bg_framecountry_formation", "bg_formation.png", -45, 0, 28, 28),
@@ -99,8 +104,7 @@ def write(name, root):
 
 def pictures(d):
     png, Raster, rounded, shade, CLEAR = d["png"], d["Raster"], d["rounded"], d["shade"], d["CLEAR"]
-    road_pitch, road_panel, road_buttons, road_caption = d["road_pitch"], d["road_panel"], d["road_buttons"], \
-        d["road_caption"]
+    road_pitch, road_panel, road_buttons = d["road_pitch"], d["road_panel"], d["road_buttons"]
     road_cross, road_ball_mark, ball, star_shape = d["road_cross"], d["road_ball_mark"], d["ball"], d["star_shape"]
     folder = os.path.join(UI, DIR)
 
@@ -116,16 +120,25 @@ def pictures(d):
                     r.put(x, y, c)
         return r
 
-    def centred(r, word, cy, cell=3, fill=(250, 214, 60)):
-        cap = road_caption(word, cell, fill)
-        if cap.w > r.w:
-            cap = road_caption(word, max(1, cell - 1), fill)
-        r.blit(cap, max(0, (r.w - cap.w) // 2), cy - cap.h // 2)
+    def lettered(word, w, h, most=None):
+        # Gold on a navy outline, as large as fits, the ink centred in its box.
+        return wordplates.lettering(word, w, h, (250, 214, 60), (16, 40, 80), 2, most)
+
+    def centred(r, word, box, most):
+        bx, by, bw, bh = box
+        draw = lettered(word, bw, bh, most)
+        for y in range(bh):
+            for x in range(bw):
+                c = draw(x, y)
+                if c[3]:
+                    r.put(bx + x, by + y, c)
 
     def titled(name, w, h, word, body=(25, 50, 100)):
-        r = raster_of(w, h, road_panel(w, h, body, (250, 210, 70), r=min(20, h // 2 - 2)))
-        centred(r, word, h // 2, 4 if h >= 48 else 3)
-        r.save(path(name))
+        # Inside the 4-pixel rim, the word as tall as the plate allows.
+        pad = max(8, h // 4)
+        draw = lettered(word, w - 2 * pad, h - 8)
+        png(path(name), w, h, wordplates.over(lambda x, y: draw(x - pad, y - 4),
+                                              road_panel(w, h, body, (250, 210, 70), r=min(20, h // 2 - 2))))
 
     def trophy(r, cx, top, size, gold=(250, 200, 50, 255)):
         r.ellipse(cx, top + size * 0.28, size * 0.32, size * 0.28, gold)
@@ -148,7 +161,7 @@ def pictures(d):
     pitch = road_pitch(960, 640, stripes=16)
     png(path("bg_stage_bg.png"), 960, 640, lambda x, y: shade(pitch(x, y)[:3], 0.45 + 0.2 * y / 640.0)
         if y > 110 else shade((20, 30, 60), 0.7 + 0.5 * y / 110.0))
-    titled("bg_stage_title.png", 300, 60, "MATCH")
+    titled("bg_stage_title.png", 300, 60, "比赛")
     road_buttons(folder, "bt_stage_close", 64, 64, (200, 50, 50), road_cross)
 
     # A tile: a light card that the tint colours, and its picture and name in a frame of its colour.
@@ -163,7 +176,7 @@ def pictures(d):
             return shade((215, 215, 215), f * (1.1 - 0.3 * y / 420.0))
         png(path("bt_framestage_button" + suffix + ".png"), 200, 420, tile)
     tile_colours = {"green": (40, 150, 50), "blue": (30, 90, 190), "yellow": (210, 150, 20), "purple": (130, 50, 170)}
-    words = {"green": "WORLD", "blue": "CLUB", "yellow": "NATIONS", "purple": "ARENA"}
+    words = {"green": "世界巡回赛", "blue": "俱乐部挑战", "yellow": "国家队挑战", "purple": "竞技场"}
     for c, body in tile_colours.items():
         r = raster_of(176, 320, road_panel(176, 320, body, (250, 250, 250), r=18, alpha=255))
         if c == "green":  # the world tour: a globe with a ball in its heart
@@ -184,15 +197,15 @@ def pictures(d):
             r.ellipse(88, 122, 74, 58, (90, 90, 110, 255))
             p = road_pitch(110, 70, stripes=6, margin=4)
             r.blit(raster_of(110, 70, p), 33, 87)
-        centred(r, words[c], 262, 3)
+        centred(r, words[c], (10, 238, 156, 48), 34)
         r.save(path("frame_framestage_%s.png" % c))
 
     # The challenges' backdrop, titles, energy and the small buttons.
     dim = road_pitch(960, 640, stripes=14)
     png(path("bg_challenge_bg.png"), 960, 640,
         lambda x, y: shade(dim(x, y)[:3], 0.35 + 0.25 * y / 640.0) if y > 64 else (16, 30, 60, 255))
-    titled("bg_club_title.png", 380, 48, "CLUB CHALLENGE")
-    titled("bg_country_title.png", 380, 48, "NATIONS CUP", body=(90, 30, 30))
+    titled("bg_club_title.png", 380, 48, "俱乐部挑战")
+    titled("bg_country_title.png", 380, 48, "国家队挑战", body=(90, 30, 30))
 
     def bolt_pixel(w, h, colour=(250, 210, 40)):
         def pixel(x, y):
@@ -244,9 +257,9 @@ def pictures(d):
             football_at(r, 70, 170, 30)
             football_at(r, 450, 170, 30)
             r.save(path("frame_frame%s_%s.png" % (kind, c)))
-    titled("frame_frameclub_demand.png", 160, 36, "CLUB CUP")
-    titled("frame_framecountry_demand.png", 160, 36, "WORLD CUP", body=(90, 30, 30))
-    titled("bg_framecountry_remain.png", 110, 30, "TRIES", body=(20, 40, 70))
+    titled("frame_frameclub_demand.png", *DEMAND, "俱乐部杯")
+    titled("frame_framecountry_demand.png", *DEMAND, "世界杯", body=(90, 30, 30))
+    titled("bg_framecountry_remain.png", 110, 30, "挑战次数", body=(20, 40, 70))
 
 
 def run():
