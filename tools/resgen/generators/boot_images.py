@@ -2667,7 +2667,8 @@ def effect_panel_pictures():
                                                if rounded(w, h, 16, x, y) and min(x, y, w - 1 - x, h - 1 - y) < 10 else CLEAR),
             "bg_stadium_selection_bg": lambda: stadium_row(w, h),
             "bg_stadium_selection_action_2": lambda: up_arrow(w, h),
-            "bg_stadium_selection_action_1": lambda: over(fitted_caption("UP", w - 20, h - 8, (255, 255, 255), (120, 70, 10), 2),
+            "bg_stadium_selection_action_1": lambda: over(lambda x, y, word=lettering.fitted("升级", w - 16, h - 6, (255, 255, 255), (255, 236, 170),
+                                                                                 (120, 70, 10), 2): word(x - 8, y - 3),
                                                           pill(w, h, (240, 180, 40), lambda x, y: False, False)),
         }
         return table[base]()
