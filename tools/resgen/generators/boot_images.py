@@ -2621,9 +2621,11 @@ def effect_panel_pictures():
             return laurel(w, h, wing_colour[base.split("_")[2]])
         if base.startswith("bg_end_") and base[-1].isdigit():
             n = int(base[-1])
-            colour, text = {2: ((40, 150, 60), "LEVEL UP"), 3: ((40, 90, 200), "SKILL UP"),
-                            4: ((140, 50, 190), "BREAK UP"), 5: ((110, 110, 120), "NO LUCK")}[n]
-            return ribbon(w, h, colour, text, (True, True))
+            # Feeding, star training, break-through, and a star training that failed.
+            colour, text = {2: ((40, 150, 60), "等级提升"), 3: ((40, 90, 200), "特训成功"),
+                            4: ((140, 50, 190), "突破成功"), 5: ((110, 110, 120), "特训失败")}[n]
+            word = wordplates.lettering(text, w - 60, h - 12, (255, 250, 235), shade(colour, 0.45)[:3], 2)
+            return wordplates.over(shifted(word, 30, 6), ribbon(w, h, colour, "", (True, True)))
         if base.startswith("bt_gamessecond_"):
             kind, state = base.split("_")[2:4]
             colour = (60, 160, 70) if kind == "once" else (200, 60, 50)
