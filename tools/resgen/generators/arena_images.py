@@ -31,7 +31,8 @@ inside = wordplates.rounded  # (w, h, r, x, y): inside the rounded box
 def worded(base, w, h, word, box, fill=WHITE, edge=NAVY, most=None):
     """`base` (w x h) with its word fitted into `box` (x, y, w, h) in the system font, the ink centred."""
     bx, by, bw, bh = box
-    word_px = wordplates.lettering(word, bw, bh, fill, edge, 2 if h >= 40 else 1, most)
+    # A small caption reads better without an outline eating its strokes.
+    word_px = wordplates.lettering(word, bw, bh, fill, edge, 2 if h >= 40 else 0, most)
     return wordplates.over(lambda x, y: word_px(x - bx, y - by), base)
 
 
@@ -85,8 +86,9 @@ def button(w, h, colour, mark=None, state="n", text=None):
     if text:
         # Clear of the rounded ends and the rim.
         pad = min(w, h) // 3
-        most = int(h * 0.55) if h >= 40 else h - 8
-        return worded(pixel, w, h, text, (pad, 4, w - 2 * pad, h - 8), edge=shade(colour, 0.4), most=most)
+        edge = 4 if h >= 40 else 3
+        return worded(pixel, w, h, text, (pad, edge, w - 2 * pad, h - 2 * edge), edge=shade(colour, 0.4),
+                      most=int(h * 0.55) if h >= 40 else None)
     return pixel
 
 
