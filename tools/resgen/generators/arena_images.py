@@ -209,9 +209,10 @@ def painter(name, w, h):
                                                                 shade(c(x, y), 0.8) + (c(x, y)[3],))
     if base.startswith("bt_"):
         key = base.split("_", 2)[-1] if not base.startswith("bt_memorial_") else "memorial_" + base.split("_")[-1]
-        for k, (colour, mark, text) in BUTTON_LOOKS.items():
-            if key == k or key.endswith(k):
-                return button(w, h, colour, mark, state, text)
+        # The exact name first: "memorial_rank" also ends with "rank".
+        look = BUTTON_LOOKS.get(key) or next((v for k, v in BUTTON_LOOKS.items() if key.endswith(k)), None)
+        if look:
+            return button(w, h, look[0], look[1], state, look[2])
         return button(w, h, (60, 110, 190), None, state)
     if base.startswith(("icon_rank_", "icon_rankselect_")):
         return medal(w, int(base[-1]))
