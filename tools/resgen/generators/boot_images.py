@@ -4365,7 +4365,15 @@ def squad_picture(frame, w, h):
             if e == 7 and (x + y) % 6 < 3:
                 return (170, 170, 170, 255)
             return (250, 250, 250, 255)
-        return tile
+        if base == "bg_frameequip_setcolor":
+            return tile
+        # The item row writes its name in white and its description in the light blue of its
+        # tint: both stand on dark bands, which the tint leaves dark.
+        def banded(x, y):
+            if rounded(w - 12, 26, 8, x - 6, y - 4) or rounded(w - 12, 66, 10, x - 6, y - (h - 72)):
+                return (40, 60, 95, 255)
+            return tile(x, y)
+        return banded
     if base.startswith("frame_frameequip_property_"):
         return lambda x, y: ((10, 40, 70, 215) if rounded(w, h, 8, x, y) else CLEAR)
     if base in ("bg_equip_card", "bg_framestorage_icon", "bg_teamrole_2_equipslot"):
