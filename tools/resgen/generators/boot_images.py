@@ -3092,18 +3092,14 @@ def match_road_pictures():
         else ((255, 255, 255, 255) if math.hypot(x - 19.5, y - 19.5) < 18 else CLEAR))
     png(os.path.join(match, "bg_main_national_banner.png"), 120, 30, road_panel(120, 30, (200, 40, 50),
                                                                                 (250, 210, 70), r=12))
-    png(os.path.join(match, "bg_main_panel.png"), 320, 420, road_panel(320, 420, (240, 230, 200), (30, 60, 110)))
-    labels = {"ability": lambda x, y: abs(x) < 9 and abs(y) < 9 and (abs(x) < 3 or y > 4),
-              "position": lambda x, y: math.hypot(x, y) < 9 and not math.hypot(x, y) < 6 or abs(y) < 1.5 and abs(x) < 9,
-              "expend": lambda x, y: abs(x + y * 0.4) < 3 and abs(y) < 10,
-              "physical": lambda x, y: abs(x + y * 0.4) < 3 and abs(y) < 10,
-              "exp": lambda x, y: math.hypot(x, y) < 9 and abs(x) + abs(y) > 6}
-    colours = {"ability": (200, 40, 50), "position": (30, 110, 60), "expend": (230, 160, 30), "physical": (40, 170, 60),
-               "exp": (90, 60, 200)}
-    for name, mark in labels.items():
-        png(os.path.join(match, "bg_main_label_%s.png" % name), 24, 24,
-            lambda x, y, mark=mark, c=colours[name]: c + (255,) if mark(x - 11.5, y - 11.5) else CLEAR)
-    # The gold award's tag carries its word: a plain disc reads as nothing.
+    # Dark, so that the white texts the screen writes on it read.
+    png(os.path.join(match, "bg_main_panel.png"), 320, 420, road_panel(320, 420, (34, 58, 104), (250, 210, 70)))
+    # The stage panel's labels carry their words, as the gold award's does:
+    # a bare mark beside a value reads as nothing.
+    labels = {"ability": ((200, 40, 50), "力"), "position": ((30, 110, 60), "位"), "expend": ((230, 140, 30), "耗"),
+              "physical": ((40, 150, 60), "体"), "exp": ((90, 60, 200), "经")}
+    for name, (colour, word) in labels.items():
+        png(os.path.join(match, "bg_main_label_%s.png" % name), 24, 24, wordplates.tag(24, 24, colour, word))
     png(os.path.join(match, "bg_main_label_gold.png"), 24, 24, wordplates.tag(24, 24, (200, 150, 30), "金"))
     png(os.path.join(match, "bg_main_bar_frame.png"), 204, 24,
         lambda x, y: CLEAR if not rounded(204, 24, 11, x, y) else
