@@ -1,5 +1,5 @@
-// The squad screen's first page and the equipment screen with its tray up,
-// as the player sees them, on both backends.
+// The squad screen's first page, the equipment screen with its tray up and
+// the warehouse, as the player sees them, on both backends.
 
 #include <gtest/gtest.h>
 
@@ -61,6 +61,12 @@ TEST_P(EquipmentRender, TheEquipmentScreenWithTheFreeJerseysUp) {
     settleScreen();
     ASSERT_TRUE(s->trayUp);
     shoot("equipment_tray_up");
+}
+
+TEST_P(SquadRender, TheWarehouseWithItsThreeItems) {
+    open("teamwarehouse");
+    settleScreen();
+    shoot("warehouse");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SquadRender, ::testing::Values(Backend::GL, Backend::Software),

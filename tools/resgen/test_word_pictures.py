@@ -235,6 +235,32 @@ class Pictures(unittest.TestCase):
                 a, b = sorted((luminance(colour), luminance(back)))
                 self.assertGreaterEqual((b + 0.05) / (a + 0.05), 3.0, "the words hardly stand out")
 
+    def test_captions_show_whole_on_their_pictures(self):
+        # (picture, the caption's colour, least glyph height): pixel-font words were once cut or hidden
+        # under the medals' straps; a word must stand whole and centred on the opaque body.
+        white, cream = (255, 255, 255), (255, 250, 235)
+        cases = [("arena/bt_arena_rank_n.png", white, 20), ("arena/bt_arenasel_fightback_n.png", white, 12),
+                 ("memorial/bt_memorial_achi_n.png", white, 20), ("train_action/bg_end_2.png", cream, 18),
+                 ("train_action/bg_end_5.png", cream, 18), ("team_role/bg_teamrole_2_title.png", cream, 18),
+                 ("team_equip/bg_teamequip_noequip.png", cream, 18), ("rank/icon_rank_2.png", (82, 84, 88), 12),
+                 ("rank/icon_rankselect_3.png", (84, 52, 24), 10)]
+        for frame, colour, tall in cases:
+            with self.subTest(frame):
+                w, h, px = read_png(os.path.join(UI, frame))
+
+                def at(x, y):
+                    return px[(y * w + x) * 4:(y * w + x) * 4 + 4]
+                glyph = [(x, y) for y in range(h) for x in range(w)
+                         if at(x, y)[3] == 255 and sum(abs(a - b) for a, b in zip(at(x, y), colour)) < 40]
+                self.assertTrue(glyph, "no caption")
+                xs, ys = [x for x, _ in glyph], [y for _, y in glyph]
+                self.assertGreaterEqual(max(ys) - min(ys) + 1, tall, "the caption is cut or too small")
+                self.assertLessEqual(abs(min(xs) - (w - 1 - max(xs))), max(3, w // 12), "the caption is off centre")
+                for x, y in glyph:
+                    for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+                        if 0 <= x + dx < w and 0 <= y + dy < h:
+                            self.assertGreater(at(x + dx, y + dy)[3], 0, "the caption runs off its picture")
+
 
 if __name__ == "__main__":
     unittest.main()

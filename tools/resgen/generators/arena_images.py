@@ -2,8 +2,8 @@
 the name and at the size that arena_layouts' descriptions give it:
 a floodlit striped pitch behind the screens, team-coloured opponent cards with
 a footballer figure, gold, silver and bronze medals for ranks 1 to 3, the
-achievement bar "bar_universal_exp.png" (200 x 25), the tabs, rows, stamps and
-buttons with their marks. (The arena's silent music is boot_images'.)"""
+achievement bar "bar_universal_exp.png" (200 x 25), the tabs, rows, seals and
+buttons with their marks and words. (The arena's silent music is boot_images'.)"""
 import json
 import math
 import os
@@ -21,57 +21,19 @@ WRITES = ["res/res/ui/Resources/bar_universal_exp.png", "res/res/ui/Resources/ac
 LAYOUTS = ("match_arena", "match_arena_team_selection", "match_arena_news_selection", "rank", "rank_selection",
            "rank_team_info", "memorial", "achievement", "frameachievement_selection")
 CLEAR = (0, 0, 0, 0)
+WHITE, NAVY, GOLD = (255, 255, 255), (16, 40, 80), (250, 214, 60)
 
 
 shade = wordplates.shade
 inside = wordplates.rounded  # (w, h, r, x, y): inside the rounded box
 
 
-# A 5 x 7 face for the captions and the medals' numbers.
-GLYPHS = {
-    "A": "01110100011000111111100011000110001", "B": "11110100011000111110100011000111110",
-    "C": "01111100001000010000100001000001111", "D": "11110100011000110001100011000111110",
-    "E": "11111100001000011110100001000011111", "F": "11111100001000011110100001000010000",
-    "G": "01111100001000010011100011000101111", "H": "10001100011000111111100011000110001",
-    "I": "01110001000010000100001000010001110", "K": "10001100101010011000101001001010001",
-    "L": "10000100001000010000100001000011111", "M": "10001110111010110101100011000110001",
-    "N": "10001110011010110011100011000110001", "O": "01110100011000110001100011000101110",
-    "P": "11110100011000111110100001000010000", "R": "11110100011000111110101001001010001",
-    "S": "01111100001000001110000010000111110", "T": "11111001000010000100001000010000100",
-    "U": "10001100011000110001100011000101110", "V": "10001100011000110001100010101000100",
-    "W": "10001100011000110101101011010101010", "1": "00100011000010000100001000010001110",
-    "2": "01110100010000100010001000100011111", "3": "11110000010000101110000010000111110",
-    "+": "00000001000010011111001000010000000", "?": "01110100010000100010001000000000100",
-    " ": "0" * 35,
-}
-
-
-def caption(text, scale):
-    """The pixels of a text: a set of (x, y) with its width and height."""
-    dots = set()
-    for i, ch in enumerate(text):
-        bits = GLYPHS[ch]
-        for k, b in enumerate(bits):
-            if b == "1":
-                gx, gy = k % 5, k // 5
-                for sx in range(scale):
-                    for sy in range(scale):
-                        dots.add(((i * 6 + gx) * scale + sx, gy * scale + sy))
-    return dots, (len(text) * 6 - 1) * scale, 7 * scale
-
-
-def with_caption(base, w, h, text, scale, fill, edge):
-    dots, tw, th = caption(text, scale)
-    ox, oy = (w - tw) // 2, (h - th) // 2
-
-    def pixel(x, y):
-        p = (x - ox, y - oy)
-        if p in dots:
-            return fill + (255,)
-        if any((p[0] + dx, p[1] + dy) in dots for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
-            return edge + (255,)
-        return base(x, y)
-    return pixel
+def worded(base, w, h, word, box, fill=WHITE, edge=NAVY, most=None):
+    """`base` (w x h) with its word fitted into `box` (x, y, w, h) in the system font, the ink centred."""
+    bx, by, bw, bh = box
+    # A small caption reads better without an outline eating its strokes.
+    word_px = wordplates.lettering(word, bw, bh, fill, edge, 2 if h >= 40 else 0, most)
+    return wordplates.over(lambda x, y: word_px(x - bx, y - by), base)
 
 
 def pitch(w, h, dim):
@@ -122,9 +84,11 @@ def button(w, h, colour, mark=None, state="n", text=None):
             c = (g, g, g, c[3])
         return c
     if text:
-        base = pixel
-        pixel = with_caption(base, w, h, text, max(1, min(h // 16, w // (len(text) * 7))), (255, 255, 255),
-                             (30, 40, 70))
+        # Clear of the rounded ends and the rim.
+        pad = min(w, h) // 3
+        edge = 4 if h >= 40 else 3
+        return worded(pixel, w, h, text, (pad, edge, w - 2 * pad, h - 2 * edge), edge=shade(colour, 0.4),
+                      most=int(h * 0.55) if h >= 40 else None)
     return pixel
 
 
@@ -167,41 +131,23 @@ MEDALS = {1: (250, 200, 40), 2: (205, 210, 220), 3: (210, 130, 60)}
 
 def medal(size, k):
     colour = MEDALS[k]
-    dots, tw, th = caption(str(k), max(1, size // 16))
     r = size * 0.36
     cx, cy = size / 2, size * 0.58
+    box = (int(cx - r * 0.75), int(cy - r * 0.75), int(1.5 * r), int(1.5 * r))
+    digit = wordplates.lettering(str(k), box[2], box[3], shade(colour, 0.4), shade(colour, 1.3), 1)
+    face = wordplates.over(lambda x, y: digit(x - box[0], y - box[1]),
+                           lambda x, y: shade(colour, 1.1 - 0.3 * math.hypot(x - cx, y - cy) / r) + (255,))
 
     def pixel(x, y):
-        if y < cy and abs(x - cx) < size * 0.22 and abs(x - cx) > size * 0.04 and y > size * 0.02:
-            return (200, 40, 50, 255) if x < cx else (40, 80, 200, 255)
+        # The disc, its rim, then the two straps above it.
         d = math.hypot(x - cx, y - cy)
         if d < r:
-            p = (int(x - cx + tw / 2), int(y - cy + th / 2))
-            if p in dots:
-                return shade(colour, 0.55) + (255,)
-            return shade(colour, 1.1 - 0.3 * d / r) + (255,)
+            return face(x, y)
         if d < r + 2:
             return shade(colour, 0.6) + (255,)
+        if y < cy and abs(x - cx) < size * 0.22 and abs(x - cx) > size * 0.04 and y > size * 0.02:
+            return (200, 40, 50, 255) if x < cx else (40, 80, 200, 255)
         return CLEAR
-    return pixel
-
-
-def stamp(w, h, good):
-    ink = (40, 170, 70) if good else (200, 60, 50)
-
-    def pixel(x, y):
-        if not inside(w, h, 10, x, y):
-            return CLEAR
-        if not inside(w - 6, h - 6, 7, x - 3, y - 3):
-            return ink + (255,)
-        u, v = (x - h / 2) / (h / 2), (y - h / 2) / (h / 2)
-        mark = (abs(v - 0.3 + abs(u + 0.1) * 0.9) < 0.14 and -0.7 < u < 0.8 and v > -0.7 if good
-                else abs(abs(u) - abs(v)) < 0.14 and abs(u) < 0.5)
-        if x < h and mark:
-            return ink + (255,)
-        if x >= h and (y - 4) % 8 < 3 and x < w - 10 and 10 < y < h - 10:
-            return shade(ink, 0.8) + (255,)
-        return (250, 245, 230, 235)
     return pixel
 
 
@@ -218,16 +164,6 @@ def trophy(w, h, colour):
     return pixel
 
 
-def star(w, h, colour):
-    def pixel(x, y):
-        u, v = x - w / 2, y - h / 2
-        a = math.atan2(v, u)
-        r = math.hypot(u, v) / (min(w, h) / 2)
-        edge = 0.45 + 0.5 * abs(math.cos(2.5 * a + math.pi / 2)) ** 3
-        return shade(colour, 1.1 - 0.4 * r) + (255,) if r < edge else CLEAR
-    return pixel
-
-
 def bar(w, h):
     def pixel(x, y):
         if not inside(w, h, h // 2 - 1, x, y):
@@ -239,14 +175,16 @@ def bar(w, h):
 
 
 TAB_COLOURS = {"on": (230, 150, 30), "off": (40, 70, 120)}
-ACHIEVEMENT_CAPTIONS = {"game": "MATCH", "collect": "CARDS", "gold": "GOLD", "lv": "LEVEL", "other": "OTHER"}
+ACHIEVEMENT_CAPTIONS = {"game": "比赛", "collect": "收集", "gold": "金币", "lv": "等级", "other": "其他"}
+# The ranking's tabs: tab 2 is the arena's ladder.
+RANK_TABS = ["金币", "竞技场", "等级", "战力", "卡牌"]
 BUTTON_LOOKS = {
     "close": ((200, 50, 50), "close", None), "q": ((50, 110, 200), None, "?"), "add": ((40, 160, 60), "add", None),
-    "update": ((40, 150, 200), None, "REFRESH"), "shop": ((150, 80, 200), None, "SHOP"),
-    "reward": ((220, 140, 30), None, "REWARD"), "rank": ((40, 160, 60), None, "RANK"),
-    "fightback": ((200, 60, 50), None, "FIGHT"), "teaminfo": ((40, 120, 200), None, "TEAM"),
-    "get": ((40, 160, 60), None, "GET"), "memorial_rank": ((60, 160, 40), None, "RANKING"),
-    "memorial_achi": ((230, 130, 20), None, "HONOURS"),
+    "update": ((40, 150, 200), None, "刷新"), "shop": ((150, 80, 200), None, "商店"),
+    "reward": ((220, 140, 30), None, "奖励"), "rank": ((40, 160, 60), None, "排行"),
+    "fightback": ((200, 60, 50), None, "反击"), "teaminfo": ((40, 120, 200), None, "阵容"),
+    "get": ((40, 160, 60), None, "领取"), "memorial_rank": ((60, 160, 40), None, "排行榜"),
+    "memorial_achi": ((230, 130, 20), None, "成就"),
 }
 KITS = [(200, 40, 50), (30, 90, 200), (240, 200, 40), (40, 160, 70), (140, 50, 170), (240, 120, 30), (30, 30, 30)]
 
@@ -262,10 +200,8 @@ def painter(name, w, h):
         k = int(base[-1])
         on = state.startswith("on")
         colour = TAB_COLOURS["on" if on else "off"]
-        look = button(w, h, colour, None, "s" if state.endswith("_s") else "n",
-                      ["GOLD", "ARENA", "LEVEL", "POWER", "CARDS"][k - 1])
-        return look if k == 2 or on else button(w, h, colour, None, "d", ["GOLD", "ARENA", "LEVEL", "POWER",
-                                                                         "CARDS"][k - 1])
+        look = button(w, h, colour, None, "s" if state.endswith("_s") else "n", RANK_TABS[k - 1])
+        return look if k == 2 or on else button(w, h, colour, None, "d", RANK_TABS[k - 1])
     if base.startswith("bt_achievement_") and base[len("bt_achievement_"):] in ACHIEVEMENT_CAPTIONS:
         return button(w, h, (40, 70, 120), None, state, ACHIEVEMENT_CAPTIONS[base[len("bt_achievement_"):]])
     if base == "bt_arena_team_selection":
@@ -273,22 +209,25 @@ def painter(name, w, h):
                                                                 shade(c(x, y), 0.8) + (c(x, y)[3],))
     if base.startswith("bt_"):
         key = base.split("_", 2)[-1] if not base.startswith("bt_memorial_") else "memorial_" + base.split("_")[-1]
-        for k, (colour, mark, text) in BUTTON_LOOKS.items():
-            if key == k or key.endswith(k):
-                return button(w, h, colour, mark, state, text)
+        # The exact name first: "memorial_rank" also ends with "rank".
+        look = BUTTON_LOOKS.get(key) or next((v for k, v in BUTTON_LOOKS.items() if key.endswith(k)), None)
+        if look:
+            return button(w, h, look[0], look[1], state, look[2])
         return button(w, h, (60, 110, 190), None, state)
     if base.startswith(("icon_rank_", "icon_rankselect_")):
         return medal(w, int(base[-1]))
     if base.endswith("_bg"):
         return pitch(w, h, 0.55)
     if base.endswith("_title"):
-        words = {"arena": "ARENA", "rank": "RANKING", "memorial": "HONOURS", "achievement": "ACHIEVEMENTS"}
-        return with_caption(panel(w, h, (25, 50, 100), (250, 210, 70), r=20), w, h,
-                            words[base.split("_")[1]], 3, (250, 214, 60), (16, 40, 80))
+        words = {"arena": "竞技场", "rank": "排行榜", "memorial": "荣誉殿堂", "achievement": "成就"}
+        return worded(panel(w, h, (25, 50, 100), (250, 210, 70), r=20), w, h, words[base.split("_")[1]],
+                      (24, 6, w - 48, h - 12), GOLD, most=36)
     if base == "bg_arena_update_cover":
-        return button(w, h, (40, 150, 200), None, "n", "REFRESH")
-    if base in ("bg_frameachievement_finish", "bg_frameachievement_unfinish"):
-        return stamp(w, h, base.endswith("_finish"))
+        return button(w, h, (40, 150, 200), None, "n", "刷新")
+    if base == "bg_frameachievement_finish":
+        return wordplates.seal(w, h, (40, 150, 60), "已完成")
+    if base == "bg_frameachievement_unfinish":
+        return wordplates.seal(w, h, (190, 60, 50), "未完成")
     if base == "bg_memorial_panel":
         # Pale, so that the screen's tint gives its colour.
         return panel(w, h, (235, 235, 235), (255, 255, 255), r=24, alpha=240)
@@ -299,18 +238,17 @@ def painter(name, w, h):
     if base == "bg_achievement_tab_light":
         return lambda x, y: (255, 230, 120, int(max(0, 1 - math.hypot((x - w / 2) / (w / 2), (y - h / 2) / (h / 2)))
                                                   * 200))
+    # The tags before the values: one character each, to read at 24 to 28 pixels.
     if base in ("bg_arenasel_label_rank", "bg_arena_label_rank"):
-        return medal(w, 1)
+        return wordplates.tag(w, h, (200, 150, 30), "名")
     if base in ("bg_arenasel_label_fight", "bg_arena_label_fight"):
-        return star(w, h, (230, 60, 40))
-    # The tags before the energy and the day's tries: one character each, to read at 28 pixels.
+        return wordplates.tag(w, h, (200, 60, 45), "战")
     if base == "bg_arena_label_physical":
         return wordplates.tag(w, h, (40, 150, 70), "体")
     if base == "bg_arena_label_remainder":
         return wordplates.tag(w, h, (190, 110, 30), "次")
     if base in ("bg_arena_label_lv", "bg_arenasel_label_lv"):
-        return with_caption(panel(w, h, (40, 120, 200), (255, 255, 255), r=5, alpha=255, rim_w=1), w, h, "L", 2,
-                            (255, 255, 255), (20, 40, 80))
+        return wordplates.tag(w, h, (40, 120, 200), "级")
     if base == "bg_frameachievement_gold":
         return lambda x, y: ((250, 200, 40, 255) if math.hypot(x - w / 2, y - h / 2) < w * 0.45 - 3 else
                              ((190, 140, 20, 255) if math.hypot(x - w / 2, y - h / 2) < w * 0.45 else CLEAR))

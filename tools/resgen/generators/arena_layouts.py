@@ -206,7 +206,7 @@ def achievement():
         sprite("bg_achievement_bg", c + "bg_achievement_bg.png", 480, 320, 960, 640),
         sprite(None, c + "bg_achievement_title.png", 200, 36, 300, 56),
         sprite(None, c + "bg_achievement_barframe.png", 640, 36, 212, 33),
-        node("frame_achievement_exp", 540, 24),
+        node("frame_achievement_exp", 640, 36),  # the bar is centred on it, in its frame
         text("font_achievement_exp", 640, 36, 120, 22),
         *tabs,
         sprite(None, c + "bg_achievement_list.png", 480, 362, 920, 470),

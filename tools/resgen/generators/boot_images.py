@@ -2623,9 +2623,11 @@ def effect_panel_pictures():
             return laurel(w, h, wing_colour[base.split("_")[2]])
         if base.startswith("bg_end_") and base[-1].isdigit():
             n = int(base[-1])
-            colour, text = {2: ((40, 150, 60), "LEVEL UP"), 3: ((40, 90, 200), "SKILL UP"),
-                            4: ((140, 50, 190), "BREAK UP"), 5: ((110, 110, 120), "NO LUCK")}[n]
-            return ribbon(w, h, colour, text, (True, True))
+            # Feeding, star training, break-through, and a star training that failed.
+            colour, text = {2: ((40, 150, 60), "等级提升"), 3: ((40, 90, 200), "特训成功"),
+                            4: ((140, 50, 190), "突破成功"), 5: ((110, 110, 120), "特训失败")}[n]
+            word = wordplates.lettering(text, w - 60, h - 12, (255, 250, 235), shade(colour, 0.45)[:3], 2)
+            return wordplates.over(shifted(word, 30, 6), ribbon(w, h, colour, "", (True, True)))
         if base.startswith("bt_gamessecond_"):
             kind, state = base.split("_")[2:4]
             colour = (60, 160, 70) if kind == "once" else (200, 60, 50)
@@ -4324,9 +4326,10 @@ def equipment_kind(proto):
 def squad_picture(frame, w, h):
     base = os.path.basename(frame)[:-4]
     gold, navy = (230, 190, 60), (16, 65, 93)
-    titles = {"bg_teamrole_2_title": "PLAYERS", "bg_teamequip_title": "KIT ROOM", "bg_teamstorage_title": "STORE"}
+    titles = {"bg_teamrole_2_title": "球员", "bg_teamequip_title": "装备", "bg_teamstorage_title": "仓库"}
     if base in titles:
-        return ribbon(w, h, (30, 110, 60), titles[base], ends=(True, True))
+        word = wordplates.lettering(titles[base], w - 60, h - 12, (255, 250, 235), (14, 50, 27), 2)
+        return wordplates.over(shifted(word, 30, 6), ribbon(w, h, (30, 110, 60), "", ends=(True, True)))
     if base == "bg_squad_backdrop":
         return stadium_backdrop(w, h)
     if base in ("bg_teamrole_2_pages", "bg_teamequip_list"):
@@ -4339,11 +4342,13 @@ def squad_picture(frame, w, h):
         return over(lambda x, y: ((245, 245, 245, 200) if shirt((x - w / 2) / 3.5, (y - h * 0.42) / 3.5) else CLEAR),
                     framed(w, h, gold, (40, 90, 60)))
     if base == "bg_trainequip_rolefont":
-        return over(fitted_caption("PICK A PLAYER", w - 12, h - 10, (255, 250, 235), navy, 2),
-                    lambda x, y: ((200, 60, 50, 230) if rounded(w, h, h // 2 - 1, x, y) else CLEAR))
+        word = wordplates.lettering("请选择球员", w - h, h - 8, (255, 250, 235), navy, 2)
+        return wordplates.over(shifted(word, h // 2, 4),
+                               lambda x, y: ((200, 60, 50, 230) if rounded(w, h, h // 2 - 1, x, y) else CLEAR))
     if base in ("bg_teamequip_noequip", "bg_teamstorage_noitem", "frame_trainequip_noequipment"):
-        word = {"bg_teamequip_noequip": "NO KIT", "bg_teamstorage_noitem": "NO ITEMS"}.get(base, "NONE FREE")
-        return over(fitted_caption(word, w - 20, h - 16, (255, 250, 235), navy, 2), dark_panel(w, h, gold))
+        word = {"bg_teamequip_noequip": "暂无装备", "bg_teamstorage_noitem": "暂无物品"}.get(base, "没有可用的装备")
+        word_px = wordplates.lettering(word, w - 32, h - 20, (255, 250, 235), navy, 2, most=30)
+        return wordplates.over(shifted(word_px, 16, 10), dark_panel(w, h, gold))
     if base in ("bg_teamrole_2_pagebar", "bg_trainequip_topbar", "bg_framestorage_number"):
         return lambda x, y: (navy + (220,) if rounded(w, h, h // 2 - 1, x, y) else CLEAR)
     if base in ("bg_frameequip_setcolor", "bg_framestorage_setcolor"):
@@ -4357,7 +4362,15 @@ def squad_picture(frame, w, h):
             if e == 7 and (x + y) % 6 < 3:
                 return (170, 170, 170, 255)
             return (250, 250, 250, 255)
-        return tile
+        if base == "bg_frameequip_setcolor":
+            return tile
+        # The item row writes its name in white and its description in the light blue of its
+        # tint: both stand on dark bands, which the tint leaves dark.
+        def banded(x, y):
+            if rounded(w - 12, 26, 8, x - 6, y - 4) or rounded(w - 12, 66, 10, x - 6, y - (h - 72)):
+                return (40, 60, 95, 255)
+            return tile(x, y)
+        return banded
     if base.startswith("frame_frameequip_property_"):
         return lambda x, y: ((10, 40, 70, 215) if rounded(w, h, 8, x, y) else CLEAR)
     if base in ("bg_equip_card", "bg_framestorage_icon", "bg_teamrole_2_equipslot"):

@@ -99,7 +99,8 @@ def universal_equip_selection():
          d.sprite("bg_equip_card_action_3", 0, 18, 116, 116, "equip_selection/bg_equip_card_action_3.png",
                   visible=False),
          d.node("icon_frameequip_res", 0, 18)] + frames + [
-         d.sprite("bg_frameequip_equipped", 38, 52, 44, 44, "team_equip/bg_frameequip_equipped.png", visible=False)]
+         # On the icon's shoulder, clear of the name above it.
+         d.sprite("bg_frameequip_equipped", 38, 34, 44, 44, "team_equip/bg_frameequip_equipped.png", visible=False)]
     d.write(container(d, c))
 
 
