@@ -2096,8 +2096,9 @@ def launcher_pictures():
     png(os.path.join(L, "bg_launcher_login_panel.png"), 460, 300, lettering.on(login, *remember))
     png(os.path.join(L, "bg_launcher_server_panel.png"), 640, 420, titled_panel(640, 420, "选择服务器"))
     png(os.path.join(L, "bg_launcher_notice_panel.png"), 960, 560, titled_panel(960, 560, "游戏公告"))
-    png(os.path.join(L, "bg_launcher_login_field.png"), 230, 48,
-        lambda x, y: ((16, 65, 93, 255) if x < 2 or y < 2 or x > 227 or y > 45 else (255, 255, 255, 255)))
+    # The size of the native field the login screen opens over it, so the field covers it.
+    png(os.path.join(L, "bg_launcher_login_field.png"), 210, 42,
+        lambda x, y: ((16, 65, 93, 255) if x < 2 or y < 2 or x > 207 or y > 39 else (255, 255, 255, 255)))
     for name, word in (("account", "账号"), ("password", "密码")):
         png(os.path.join(L, "bg_launcher_login_%s.png" % name), 90, 30,
             lettering.on(pill(90, 30, NAVY, lambda x, y: False, False),
