@@ -859,11 +859,15 @@ def match_ball_pictures():
         stars.append(("action_%02d.png" % (k + 1), r))
     atlas(os.path.join(ROOT, "res/effect_ingame/ingame_effect_stars.plist"), stars)
 
+    # The name stands 8 units above the label's centre, so the plate fills only
+    # the texture's top rows (the bottom inset is drawn unstretched): the name
+    # sits in the middle of what is seen instead of against its top rim.
     label = Raster(32, 32)
-    for y in range(32):
+    body = 20
+    for y in range(body):
         for x in range(32):
-            if rounded(32, 32, 7, x, y):
-                edge = not rounded(32, 32, 7, x + 2, y) or not rounded(32, 32, 7, x - 2, y) or y < 2 or y > 29
+            if rounded(32, body, 6, x, y):
+                edge = not rounded(32, body, 6, x + 2, y) or not rounded(32, body, 6, x - 2, y) or y < 1 or y >= body - 1
                 label.put(x, y, (240, 210, 90, 230) if edge else (15, 40, 70, 200))
     label.save(os.path.join(ROOT, "res/ingame/s9_ingame_1.png"))
 
