@@ -5,6 +5,7 @@
 #include "DailyFixture.hpp"
 #include "MatchRoadStandIns.hpp"
 #include "StandIns.hpp"
+#include "kilnplugins/display_ex.hpp"
 #include "scripts/actions/hubActions.hpp"
 #include "scripts/guide/guideManager.hpp"
 #include "scripts/logic/dailyQuest.hpp"
@@ -343,6 +344,45 @@ TEST_F(LotteryTest, TheIdleChaseStepsAtMostOnceAFrame) {
     EXPECT_EQ(s->heads[0], heads[0] % 84 + 1) << "within 0.035 s nothing moves";
     advance(0.2);
     EXPECT_EQ(s->litBulbs() >= 4, true);
+}
+
+// ---- the screens' stages ----
+
+// A screen on a stage of its own takes that stage down with it: when a
+// reopening replaces it, and when its opener's agent ends (closed or not).
+// A stage left listed is drawn or kept every frame for the rest of the run.
+TEST_F(DailyScreensTest, AScreensStageGoesWhenItIsReplacedOrItsAgentEnds) {
+    struct Case {
+        const char* name;
+        engine::Values args;
+    };
+    const Case cases[] = {{"activity", {Value(3)}}, {"dailyQuest", {}}, {"dailySign", {}}, {"levelUp", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t before = velmora::display_ex::stageCount();
+        // Closed as its close button does and opened again, on one opener.
+        auto opener = eng().root()->newAgent();
+        for (int i = 0; i < 3; ++i) {
+            auto s = velmora::uiManager::newUI(opener, Value(), Value(c.name));
+            s->show(c.args);
+            settleReplies();
+            s->hide();
+            frames(30);
+            EXPECT_LE(velmora::display_ex::stageCount(), before + 1) << "opening " << i;
+        }
+        opener->remove();
+        frames(1);
+        EXPECT_EQ(velmora::display_ex::stageCount(), before) << "the opener gone";
+        // Left open on an agent that ends.
+        for (int i = 0; i < 3; ++i) {
+            auto a = eng().root()->newAgent();
+            velmora::uiManager::newUI(a, Value(), Value(c.name))->show(c.args);
+            frames(2);
+            a->remove();
+            frames(1);
+        }
+        EXPECT_EQ(velmora::display_ex::stageCount(), before) << "left open";
+    }
 }
 
 }  // namespace
