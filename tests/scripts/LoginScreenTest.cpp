@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SDKLoginHelper.hpp"
@@ -16,6 +18,7 @@
 #include "engine/NativeDialog.hpp"
 #include "engine/Platform.hpp"
 #include "engine/Screen.hpp"
+#include "engine/Sprite.hpp"
 #include "engine/TextEntry.hpp"
 #include "engine/WebView.hpp"
 #include "kilnplugins/director.hpp"
@@ -206,6 +209,38 @@ TEST_F(LoginScreenTest, TheAccountPanelStoresTheTypedAccountAndResetsPerAccountD
     advance(1);
     EXPECT_EQ(dialogTexts(), std::vector<std::string>{launcher::kEmptyAccount});
     EXPECT_EQ(storedToken().get("user"), Value("阿尔法"));
+}
+
+// The native fields open at their default size over the frames; the field art
+// under each must be that very rectangle, or the art shows beside the field.
+TEST_F(LoginScreenTest, EachAccountFieldCoversItsFieldArtExactly) {
+    auto screen = open();
+    screen->press("bt_launcher_switching");
+    advance(1);
+    ASSERT_TRUE(screen->account && screen->password);
+    for (auto [frameName, field] : {std::pair{"frame_launcher_accountname", screen->account},
+                                    std::pair{"frame_launcher_password", screen->password}}) {
+        SCOPED_TRACE(frameName);
+        auto frame = screen->layout.node(frameName);
+        ASSERT_TRUE(frame);
+        std::shared_ptr<engine::ImageRect> art;
+        engine::Node::Ptr artNode;
+        for (const auto& child : frame->children())
+            if (auto p = std::dynamic_pointer_cast<engine::ImageRect>(child->presentation())) art = p, artNode = child;
+        ASSERT_TRUE(art) << "the frame holds its field art";
+        double w = art->source().width(), h = art->source().height();
+        auto anchor = artNode->anchor();
+        auto corner = [&](double sx, double sy) {
+            return frame->stage()->worldToScreen(
+                artNode->localToStage({sx * w / 2 - anchor.x * w, sy * h / 2 - anchor.y * h}));
+        };
+        auto a = corner(-1, -1), b = corner(1, 1);
+        const auto& r = field->rect();
+        EXPECT_NEAR(std::min(a.x, b.x), r.x, 0.5);
+        EXPECT_NEAR(std::min(a.y, b.y), r.y, 0.5);
+        EXPECT_NEAR(std::abs(b.x - a.x), r.width, 0.5);
+        EXPECT_NEAR(std::abs(b.y - a.y), r.height, 0.5);
+    }
 }
 
 TEST_F(LoginScreenTest, AFailedLoginShowsTheDialogWithItsReasonAndASecondTryLogsIn) {

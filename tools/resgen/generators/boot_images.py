@@ -859,11 +859,15 @@ def match_ball_pictures():
         stars.append(("action_%02d.png" % (k + 1), r))
     atlas(os.path.join(ROOT, "res/effect_ingame/ingame_effect_stars.plist"), stars)
 
+    # The name stands 8 units above the label's centre, so the plate fills only
+    # the texture's top rows (the bottom inset is drawn unstretched): the name
+    # sits in the middle of what is seen instead of against its top rim.
     label = Raster(32, 32)
-    for y in range(32):
+    body = 20
+    for y in range(body):
         for x in range(32):
-            if rounded(32, 32, 7, x, y):
-                edge = not rounded(32, 32, 7, x + 2, y) or not rounded(32, 32, 7, x - 2, y) or y < 2 or y > 29
+            if rounded(32, body, 6, x, y):
+                edge = not rounded(32, body, 6, x + 2, y) or not rounded(32, body, 6, x - 2, y) or y < 1 or y >= body - 1
                 label.put(x, y, (240, 210, 90, 230) if edge else (15, 40, 70, 200))
     label.save(os.path.join(ROOT, "res/ingame/s9_ingame_1.png"))
 
@@ -2097,8 +2101,9 @@ def launcher_pictures():
     png(os.path.join(L, "bg_launcher_login_panel.png"), 460, 300, lettering.on(login, *remember))
     png(os.path.join(L, "bg_launcher_server_panel.png"), 640, 420, titled_panel(640, 420, "选择服务器"))
     png(os.path.join(L, "bg_launcher_notice_panel.png"), 960, 560, titled_panel(960, 560, "游戏公告"))
-    png(os.path.join(L, "bg_launcher_login_field.png"), 230, 48,
-        lambda x, y: ((16, 65, 93, 255) if x < 2 or y < 2 or x > 227 or y > 45 else (255, 255, 255, 255)))
+    # The size of the native field the login screen opens over it, so the field covers it.
+    png(os.path.join(L, "bg_launcher_login_field.png"), 210, 42,
+        lambda x, y: ((16, 65, 93, 255) if x < 2 or y < 2 or x > 207 or y > 39 else (255, 255, 255, 255)))
     for name, word in (("account", "账号"), ("password", "密码")):
         png(os.path.join(L, "bg_launcher_login_%s.png" % name), 90, 30,
             lettering.on(pill(90, 30, NAVY, lambda x, y: False, False),
