@@ -3,7 +3,8 @@ meet or keep apart on the screen: the guide's right hand on its arm's cuff
 in every pose of the figure's timeline, the reward tile inside the lottery
 wheel's 88-pixel pitch (so that no neighbour covers the winning highlight),
 the card draw's crank on its machine, clear of the tile's texts, and the
-texts that screens write on panels standing out from them. Run by
+texts that screens write on panels standing out from them, the training
+centre's panel clear of its tiles. Run by
 tools/test with the other resgen tests (after tools/make-res has drawn res/)."""
 import functools
 import json
@@ -260,6 +261,35 @@ class Pictures(unittest.TestCase):
                     for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
                         if 0 <= x + dx < w and 0 <= y + dy < h:
                             self.assertGreater(at(x + dx, y + dy)[3], 0, "the caption runs off its picture")
+
+
+def box(m, x, y):
+    """The rectangle (left, bottom, right, top) a sized member covers, centred on its position."""
+    w, h = m["size"][0], m["size"][1]
+    return x - w / 2.0, y - h / 2.0, x + w / 2.0, y + h / 2.0
+
+
+def meet(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+class TrainingScreens(unittest.TestCase):
+    def test_the_hubs_panel_leaves_every_tile_whole_on_the_screen(self):
+        # The tiles rest 130 apart, the even ones 100 lower; the panel had covered half of the first one
+        # and the clip of 960 had cut the last.
+        hub = {m.get("name"): (m, x, y) for m, x, y in members(layout_root("train"))}
+        holder = hub["frame_train_content"]
+        panel = next(box(m, x, y) for m, x, y in members(layout_root("train"))
+                     if picture_of(m) and picture_of(m).endswith("bg_train_L.png"))
+        tile = [(m, x, y) for m, x, y in members(layout_root("train_selection"))
+                if m.get("name") in ("bt_frametrain_button", "frame_frametrain_yellow")]
+        self.assertEqual(len(tile), 2)
+        for i in range(5):
+            for m, x, y in tile:
+                with self.subTest(tile=i + 1, member=m["name"]):
+                    r = box(m, holder[1] + 130 * i + x, holder[2] - (100 if i % 2 else 0) + y)
+                    self.assertFalse(meet(r, panel), "the panel covers it")
+                    self.assertTrue(0 <= r[0] and r[2] <= 960 and 0 <= r[1] and r[3] <= 640, "cut by the screen")
 
 
 if __name__ == "__main__":

@@ -26,6 +26,11 @@ TILES = [("yellow", (0xFF, 0xCC, 0x0B), "培养"), ("red", (0xFF, 0x4C, 0x01), "
          ("purple", (0xF7, 0x3D, 0xFF), "装备")]
 
 
+# The hub's left panel (centre and width) and the x of the tile holder: the first tile's left edge is
+# TILES_X + 1, the last tile's right edge TILES_X + 4 * 130 + 119.
+PANEL_X, PANEL_W, TILES_X = 148, 276, 300
+
+
 def doc(uri, root):
     return layout.document(None, root, uri=RES + uri)
 
@@ -53,18 +58,20 @@ def gold():
 
 
 def hub():
+    # The five tiles stand 130 apart and take 638 of the 960; the panel keeps to the left of them.
+    px, pw = PANEL_X, PANEL_W
     left = node("frame_train_L", 0, 0, children=[
-        sprite(None, T + "bg_train_L.png", 200, 320, 360, 560),
-        node("icon_train_logo", 200, 480),
-        node("font_train_name", 200, 385, w=300, h=24),
-        sprite(None, T + "bg_train_lv.png", 110, 320, 90, 30),
-        node("font_train_lv", 220, 320, w=120, h=24),
-        sprite(None, T + "bg_train_leadership.png", 110, 265, 90, 30),
-        node("font_train_leadership", 220, 265, w=120, h=24),
-        sprite(None, T + "bg_train_fight.png", 110, 210, 90, 30),
-        node("font_train_fight", 220, 210, w=120, h=24)])
+        sprite(None, T + "bg_train_L.png", px, 320, pw, 560),
+        node("icon_train_logo", px, 480),
+        node("font_train_name", px, 385, w=pw - 30, h=24),
+        sprite(None, T + "bg_train_lv.png", px - 75, 320, 90, 30),
+        node("font_train_lv", px + 50, 320, w=140, h=24),
+        sprite(None, T + "bg_train_leadership.png", px - 75, 265, 90, 30),
+        node("font_train_leadership", px + 50, 265, w=140, h=24),
+        sprite(None, T + "bg_train_fight.png", px - 75, 210, 90, 30),
+        node("font_train_fight", px + 50, 210, w=140, h=24)])
     # The father hangs from the top-left, so its clip of 960 x 640 covers the screen.
-    content = node("frame_train_content_father", 0, 640, children=[node("frame_train_content", 335, -170)])
+    content = node("frame_train_content_father", 0, 640, children=[node("frame_train_content", TILES_X, -170)])
     root = layer("train", [
         sprite(None, T + "bg_train.png", 480, 320, 960, 640),
         content, left,
@@ -266,7 +273,7 @@ def pictures():
     png(t("bg_trainremove.png"), 960, 640, pitch_bg(960, 640, 0.6))
     png(t("bg_trainfinish.png"), 960, 640, pitch_bg(960, 640, 0.45))
     panel_fill = lambda x, y: (20, 34, 60)
-    png(t("bg_train_L.png"), 360, 560, rounded(360, 560, 18, panel_fill, (230, 190, 60), 3))
+    png(t("bg_train_L.png"), PANEL_W, 560, rounded(PANEL_W, 560, 18, panel_fill, (230, 190, 60), 3))
     for name, c, word in (("lv", (90, 160, 230), "等级"), ("leadership", (230, 150, 60), "统御力"),
                           ("fight", (220, 70, 60), "战斗力")):
         png(t("bg_train_%s.png" % name), 90, 30, label(90, 30, rounded(90, 30, 10, c, (255, 255, 255)), word))
