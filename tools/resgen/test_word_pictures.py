@@ -4,7 +4,8 @@ in every pose of the figure's timeline, the reward tile inside the lottery
 wheel's 88-pixel pitch (so that no neighbour covers the winning highlight),
 the card draw's crank on its machine, clear of the tile's texts, and the
 texts that screens write on panels standing out from them, the training
-centre's panel clear of its tiles. Run by
+centre's panel clear of its tiles and the training result's effect panel
+clear of the result's rows. Run by
 tools/test with the other resgen tests (after tools/make-res has drawn res/)."""
 import functools
 import json
@@ -290,6 +291,31 @@ class TrainingScreens(unittest.TestCase):
                     r = box(m, holder[1] + 130 * i + x, holder[2] - (100 if i % 2 else 0) + y)
                     self.assertFalse(meet(r, panel), "the panel covers it")
                     self.assertTrue(0 <= r[0] and r[2] <= 960 and 0 <= r[1] and r[3] <= 640, "cut by the screen")
+
+    def test_the_results_effect_panel_keeps_clear_of_the_results_rows_and_levels(self):
+        # The effect panel lies over the result on a stage of its own; its title ribbon had covered the
+        # labels of the first two rows, its frame crossed the bars.
+        effect = list(members(layout_root("train_action_third")))
+        panel = next(box(m, x, y) for m, x, y in effect
+                     if picture_of(m) and picture_of(m).endswith("bg_end_panel.png"))
+        for n in range(2, 6):
+            m, x, y = next(e for e in effect if e[0].get("name") == "bg_end_%d" % n)
+            with self.subTest(ribbon=n):
+                w, h, points = ink(picture_of(m), least=24)
+                xs, ys = [x - w / 2.0 + px for px, _ in points], [y + h / 2.0 - py for _, py in points]
+                self.assertTrue(meet((min(xs), min(ys), max(xs), max(ys)), panel))
+                self.assertTrue(panel[0] <= min(xs) and max(xs) <= panel[2] and panel[1] <= min(ys)
+                                and max(ys) <= panel[3], "the ribbon reaches out of its panel")
+        for name in ("arrow", "frame_end_role", "frame_train_action_third_stars"):
+            _, x, y = next(e for e in effect if e[0].get("name") == name)
+            with self.subTest(name):
+                self.assertTrue(panel[0] < x < panel[2] and panel[1] < y < panel[3], "out of its panel")
+        result = [(m, x, y) for m, x, y in members(layout_root("train_finish"))
+                  if m.get("size", [0, 0])[0] and m["size"][:2] != [960, 640]]
+        self.assertGreater(len([m for m, _, _ in result if m.get("name", "").endswith("_name")]), 9)
+        for m, x, y in result:
+            with self.subTest(m.get("name") or picture_of(m)):
+                self.assertFalse(meet(box(m, x, y), panel), "the effect panel lies over it")
 
 
 if __name__ == "__main__":

@@ -134,6 +134,10 @@ def feeding():
     write("train_remove", root, [(sheet, [("%s_%d.png" % (k, i), 140, 44) for i in range(1, 4) for k in SWITCH_LOOKS])])
 
 
+# The result's effect panel (its own stage) frames the card, the title ribbon, the arrow and the star row
+# in the middle of the top; the rows stand below it and the levels or stars right of it.
+ROW_TOP, ROW_PITCH, LV_Y = 272, 30, 545
+
 QUALITY_WORDS = ["白色品质", "绿色品质", "蓝色品质"]
 SWITCH_LOOKS = ("on", "on_s", "off", "off_s")
 NAMES = ["速度", "力量", "射门", "拦截", "抢断", "传球", "盘带", "意识", "扑救"]
@@ -142,24 +146,20 @@ NAMES = ["速度", "力量", "射门", "拦截", "抢断", "传球", "盘带", "
 def finish():
     rows = []
     for i in range(1, 10):
-        y = 470 - (i - 1) * 42
+        y = ROW_TOP - (i - 1) * ROW_PITCH
         rows += [node("font_trainfinish_%d_name" % i, 440, y, w=60, h=22),
                  sprite(None, T + "bg_trainfinish_bartrack.png", 620, y, 264, 20),
                  node("frame_trainfinish_%d" % i, 620, y),
                  sprite("bg_trainfinish_explight_%d" % i, T + "bg_remove_explight.png", 490, y, 12, 26),
                  node("font_trainfinish_%d_before" % i, 800, y, w=60, h=22),
                  node("font_trainfinish_%d_after" % i, 880, y, w=60, h=22)]
-    stars = [sprite("bg_trainfinish_star_%d" % s, T + "bg_trainfinish_star.png", 560 + (s - 1) * 44, 0, 40, 40,
+    stars = [sprite("bg_trainfinish_star_%d" % s, T + "bg_trainfinish_star.png", 680 + (s - 1) * 44, 0, 40, 40,
                     visible=False) for s in range(1, 6)]
-    lv = node("frame_trainfinish_lv", 0, 0, children=[
-        node("frame_trainfinish_lv_remove", 0, 0, visible=False, children=[
-            node("font_trainfinish_lv_remove_before", 560, 555, w=120, h=26),
-            sprite(None, T + "bg_trainfinish_arrow.png", 650, 555, 40, 24),
-            node("font_trainfinish_lv_remove_after", 750, 555, w=140, h=26)]),
-        node("frame_trainfinish_lv_break", 0, 0, visible=False, children=[
-            node("font_trainfinish_lv_break_before", 560, 555, w=120, h=26),
-            sprite(None, T + "bg_trainfinish_arrow.png", 650, 555, 40, 24),
-            node("font_trainfinish_lv_break_after", 750, 555, w=140, h=26)])])
+    levels = lambda kind: node("frame_trainfinish_lv_" + kind, 0, 0, visible=False, children=[
+        node("font_trainfinish_lv_%s_before" % kind, 705, LV_Y, w=100, h=26),
+        sprite(None, T + "bg_trainfinish_arrow.png", 785, LV_Y, 40, 24),
+        node("font_trainfinish_lv_%s_after" % kind, 870, LV_Y, w=120, h=26)])
+    lv = node("frame_trainfinish_lv", 0, 0, children=[levels("remove"), levels("break")])
     root = layer("train_finish", [
         sprite(None, T + "bg_trainfinish.png", 480, 320, 960, 640),
         sprite(None, T + "bg_trainfinish_card.png", 190, 350, 230, 330),
@@ -167,7 +167,7 @@ def finish():
         node("font_trainfinish_name", 190, 150, w=220, h=24),
         node("font_trainfinish_lv", 130, 115, w=100, h=24),
         node("font_trainfinish_position", 250, 115, w=100, h=24),
-        lv, node("frame_trainfinish_stars", 0, 555, visible=False, children=stars),
+        lv, node("frame_trainfinish_stars", 0, LV_Y, visible=False, children=stars),
         node("frame_trainfinish_share", 190, 60)] + rows + [
         button("bt_trainfinish_close", T + "bt_trainfinish_close", 915, 600, 48, 48)])
     write("train_finish", root)
