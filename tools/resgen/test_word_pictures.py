@@ -274,6 +274,18 @@ def meet(a, b):
     return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
 
+ANCHORS = ("LT", "MT", "RT", "LM", "MM", "RM", "LB", "MB", "RB")
+
+
+def chains(root):
+    """Each member with its position (as `members`) and the names of it and its fathers."""
+    up = {id(root): [root.get("name")]}
+    for m, x, y in members(root):
+        for c in m.get("children", []):
+            up[id(c)] = up[id(m)] + [c.get("name")]
+        yield m, x, y, up[id(m)]
+
+
 class TrainingScreens(unittest.TestCase):
     def test_the_hubs_panel_leaves_every_tile_whole_on_the_screen(self):
         # The tiles rest 130 apart, the even ones 100 lower; the panel had covered half of the first one
@@ -310,12 +322,17 @@ class TrainingScreens(unittest.TestCase):
             _, x, y = next(e for e in effect if e[0].get("name") == name)
             with self.subTest(name):
                 self.assertTrue(panel[0] < x < panel[2] and panel[1] < y < panel[3], "out of its panel")
-        result = [(m, x, y) for m, x, y in members(layout_root("train_finish"))
+        # Both follow the same anchor code, so they stay apart on wider screens too.
+        codes = lambda names: sorted(c for n in names for c in ANCHORS if c in (n or ""))
+        holder = next(m for m, _, _ in effect if (m.get("name") or "").startswith("frame_train_action_third_"))
+        self.assertEqual(codes([holder["name"]]), ["MM"])
+        result = [(m, x, y, codes(up)) for m, x, y, up in chains(layout_root("train_finish"))
                   if m.get("size", [0, 0])[0] and m["size"][:2] != [960, 640]]
-        self.assertGreater(len([m for m, _, _ in result if m.get("name", "").endswith("_name")]), 9)
-        for m, x, y in result:
+        self.assertGreater(len([m for m, _, _, _ in result if m.get("name", "").endswith("_name")]), 9)
+        for m, x, y, code in result:
             with self.subTest(m.get("name") or picture_of(m)):
                 self.assertFalse(meet(box(m, x, y), panel), "the effect panel lies over it")
+                self.assertEqual(code, ["MM"], "it does not follow the effect panel")
 
 
 if __name__ == "__main__":

@@ -160,8 +160,7 @@ def finish():
         sprite(None, T + "bg_trainfinish_arrow.png", 785, LV_Y, 40, 24),
         node("font_trainfinish_lv_%s_after" % kind, 870, LV_Y, w=120, h=26)])
     lv = node("frame_trainfinish_lv", 0, 0, children=[levels("remove"), levels("break")])
-    root = layer("train_finish", [
-        sprite(None, T + "bg_trainfinish.png", 480, 320, 960, 640),
+    content = [
         sprite(None, T + "bg_trainfinish_card.png", 190, 350, 230, 330),
         node("frame_trainfinish_role", 190, 360),
         node("font_trainfinish_name", 190, 150, w=220, h=24),
@@ -169,7 +168,10 @@ def finish():
         node("font_trainfinish_position", 250, 115, w=100, h=24),
         lv, node("frame_trainfinish_stars", 0, LV_Y, visible=False, children=stars),
         node("frame_trainfinish_share", 190, 60)] + rows + [
-        button("bt_trainfinish_close", T + "bt_trainfinish_close", 915, 600, 48, 48)])
+        button("bt_trainfinish_close", T + "bt_trainfinish_close", 915, 600, 48, 48)]
+    # The effect panel over the result is centred on wider screens; the result's own members follow it.
+    root = layer("train_finish", [sprite(None, T + "bg_trainfinish.png", 480, 320, 960, 640),
+                                  node("frame_trainfinish_MM", 0, 0, children=content)])
     write("train_finish", root)
 
 
