@@ -42,7 +42,8 @@ protected:
         auto picture = engine::textures::loadNow("res://res/ui/Resources/launcher/bg_launcher.png");
         back->setPresentation(std::make_shared<engine::ImageRect>(
             picture, engine::Rect{0, 0, double(picture->width()), double(picture->height())}));
-        back->setPosition(480, 320);
+        // The picture is drawn from the design area's top-left corner.
+        back->setPosition(picture->width() / 2.0, picture->height() / 2.0);
         auto hub = td::build(agent, "mainui");
         hub->built.root->hide();
     }

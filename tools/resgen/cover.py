@@ -211,46 +211,48 @@ LAST = (639, 1)
 STRIPES_160 = {"across": (FAR, 160), "above": (0, 1), "below": LAST}
 # The floodlit pitch: its light fades out within 300 pixels right of the design area and 130 below it.
 FLOODLIT = dict(STRIPES_160, natural=(0, 0, 300, 130))
+CORNER_FLOODLIT = dict(FLOODLIT, at="corner")
 STRIPES_120 = {"across": (FAR, 120), "above": (0, 1), "below": LAST}
 STANDS = {"across": [(0, FAR, 63), (352, FAR, 120)], "above": (0, 1), "below": LAST}
 WIDE = {
     # The arena's, honours', rankings' and achievements' floodlit pitch.
-    UI + "achievement/bg_achievement_bg.png": FLOODLIT,
-    UI + "arena/bg_arena_bg.png": FLOODLIT,
-    UI + "memorial/bg_memorial_bg.png": FLOODLIT,
-    UI + "rank/bg_rank_bg.png": FLOODLIT,
+    UI + "achievement/bg_achievement_bg.png": CORNER_FLOODLIT,
+    UI + "arena/bg_arena_bg.png": CORNER_FLOODLIT,
+    UI + "memorial/bg_memorial_bg.png": CORNER_FLOODLIT,
+    UI + "rank/bg_rank_bg.png": CORNER_FLOODLIT,
     # The result screen's and the earlier match map's pitch.
     UI + "battle/bg_battle_finish_bg.png": {"at": "corner", "across": (FAR, 128), "above": (0, 1), "below": LAST},
-    UI + "match/bg_match_map.png": {"across": (FAR, 128), "above": (0, 1), "below": LAST},
+    UI + "match/bg_match_map.png": {"at": "corner", "across": (FAR, 128), "above": (0, 1), "below": LAST},
     # Pitches mown across: every row is one colour past the lines, and the rows go on with their light.
-    UI + "battle/bg_vs_bg.png": {"across": (FAR, 1)},
-    UI + "battle/bg_battle_prepare_bg.png": {"across": (FAR, 1)},
-    UI + "matchmenu/bg_challenge_bg.png": {"across": (FAR, 1)},
-    UI + "matchmenu/bg_stage_bg.png": {"across": (FAR, 1)},
-    UI + "selectteamer/bg_selectteamer_bg.png": {"across": (FAR, 1)},
-    "res/res/userinterface/ui/Resources/adminteam/bg_adminteam_bg.png": {"across": (FAR, 1)},
+    UI + "battle/bg_vs_bg.png": {"at": "corner", "across": (FAR, 1)},
+    UI + "battle/bg_battle_prepare_bg.png": {"at": "corner", "across": (FAR, 1)},
+    UI + "matchmenu/bg_challenge_bg.png": {"at": "corner", "across": (FAR, 1)},
+    UI + "matchmenu/bg_stage_bg.png": {"at": "corner", "across": (FAR, 1)},
+    UI + "selectteamer/bg_selectteamer_bg.png": {"at": "corner", "across": (FAR, 1)},
+    "res/res/userinterface/ui/Resources/adminteam/bg_adminteam_bg.png": {"at": "corner", "across": (FAR, 1)},
     # The world tour's map grid.
-    UI + "continents/bg_continents_bg.png": {"across": (FAR, 64)},
+    UI + "continents/bg_continents_bg.png": {"at": "corner", "across": (FAR, 64)},
     # Night stands over a pitch: the seats repeat every 63 pixels, the stripes every 120.
     UI + "books/bg_books_bg.png": dict(STANDS, at="corner"),
-    UI + "dealcenter/bg_dealcenter_bg.png": STANDS,
-    UI + "team_role/bg_squad_backdrop.png": STANDS,
+    UI + "dealcenter/bg_dealcenter_bg.png": dict(STANDS, at="corner"),
+    UI + "team_role/bg_squad_backdrop.png": dict(STANDS, at="corner"),
     UI + "train/bg_train_pitch.png": STANDS,
     # The stadium's sky, its stands in the clubs' colours and its pitch, whose lines end at the design area.
-    UI + "stadium/bg_stadium.png": {"across": [(0, FAR, 1), (60, FAR, 30), (180, 120, 120)], "above": (0, 1),
-                                    "below": (300, 1)},
+    UI + "stadium/bg_stadium.png": {"at": "corner", "across": [(0, FAR, 1), (60, FAR, 30), (180, 120, 120)],
+                                    "above": (0, 1), "below": (300, 1)},
     # The management centre's and the formation screens' pitch, the training screens' and the drill centre's.
-    UI + "team/bg_managecenter_bg.png": STRIPES_120,
-    UI + "team/bg_formation_bg.png": STRIPES_120,
+    UI + "team/bg_managecenter_bg.png": dict(STRIPES_120, at="corner"),
+    UI + "team/bg_formation_bg.png": dict(STRIPES_120, at="corner"),
     UI + "train/bg_train.png": STRIPES_120,
     UI + "train/bg_trainfinish.png": STRIPES_120,
     UI + "train/bg_trainremove.png": STRIPES_120,
-    UI + "drillcenter/bg_drillcenter.png": STRIPES_120,
-    UI + "famous/bg_famous_bg.png": STRIPES_160,
+    UI + "drillcenter/bg_drillcenter.png": dict(STRIPES_120, at="corner"),
+    UI + "famous/bg_famous_bg.png": dict(STRIPES_160, at="corner"),
     # The legends' palace: gold bands at the top and the foot of its pitch.
-    UI + "masterpalace/bg_masterpalace.png": {"across": (FAR, 120), "above": (300, 1), "below": (300, 1)},
+    UI + "masterpalace/bg_masterpalace.png": {"at": "corner", "across": (FAR, 120), "above": (300, 1),
+                                              "below": (300, 1)},
     # Screen panels round a pitch: past their frame the pitch goes on, darker.
-    UI + "daily/bg_daily.png": {"across": (200, 96), "rows": (200, 1), "dim": 0.6},
+    UI + "daily/bg_daily.png": {"at": "corner", "across": (200, 96), "rows": (200, 1), "dim": 0.6},
     UI + "activity/bg_activity.png": {"at": "screen", "across": (200, 96), "rows": (200, 1), "dim": 0.6},
     # The skill's flash, the ten cards' darkness and the training flashes' black and white.
     UI + "skill/bg_skill_flash.png": {"at": "screen", "across": (FAR, 1), "natural": (200, 140, 200, 140)},
@@ -258,12 +260,23 @@ WIDE = {
     UI + "train_action/black.png": {"at": "screen", "across": (0, 1)},
     UI + "train_action/white.png": {"at": "screen", "across": (0, 1)},
     # Dims over the whole screen.
-    UI + "rank/bg_rankteaminfo_dim.png": {"across": (0, 1)},
-    UI + "roledesc/bg_teamrole_shade.png": {"across": (0, 1)},
+    UI + "rank/bg_rankteaminfo_dim.png": {"at": "corner", "across": (0, 1)},
+    UI + "roledesc/bg_teamrole_shade.png": {"at": "corner", "across": (0, 1)},
     UI + "train/bt_train_mask_n.png": {"across": (0, 1)},
     UI + "train/bt_train_mask_s.png": {"across": (0, 1)},
     UI + "train/bt_train_mask_d.png": {"across": (0, 1)},
 }
+# The pictures drawn from the corner, as layout members name them (below a Resources folder): the
+# town and the login screen's pitch are drawn by their screens' own generators.
+CORNER_FRAMES = frozenset([k.split("/Resources/", 1)[1] for k, v in WIDE.items() if v.get("at") == "corner"] +
+                          ["loading/bg_loading_bg.png", "mainui/bg_mainui_town.png", "launcher/bg_launcher.png"])
+
+
+def anchor_of(frame):
+    """The anchor a member showing `frame` at the design area's middle takes (None: the toolkit's own)."""
+    return CORNER_ANCHOR if frame in CORNER_FRAMES else None
+
+
 # Bars across the screen (their design size): each row goes on as its edge pixel.
 BARS = {
     UI + "stadium/bg_stadium_header.png": (960, 50),

@@ -10,6 +10,7 @@ top-left, children of an empty node from its origin) and `editor` (type 0:
 the layout editor's, y up from the parent's origin)."""
 import os
 
+from resgen import cover
 from resgen.files import read_json, write_json
 from resgen.paths import LAYOUTS
 
@@ -99,6 +100,8 @@ class Builders:
              "frames": {"displayFrame": ["", self.folder + picture]}, "children": list(children)}
         if props:
             m["props"] = dict(props)
+        # A full-screen picture drawn from the design area's corner stands where it did with its anchor.
+        anchor = cover.anchor_of(self.folder + picture) if anchor is None else anchor
         if anchor is not None:
             m["anchor"] = list(anchor)
         if not visible:

@@ -101,9 +101,9 @@ class AroundTheDesignArea(unittest.TestCase):
         self.assertEqual((fw, fh), cover.FARTHEST)
 
     def test_every_layout_member_showing_a_picture_drawn_from_the_corner_takes_its_anchor(self):
-        ui = "res/res/ui/Resources/"
-        corner = {k[len(ui):] for k, v in cover.WIDE.items() if v.get("at") == "corner"}
-        corner.add("loading/bg_loading_bg.png")  # drawn by the loading screen's own generator
+        corner = cover.CORNER_FRAMES
+        wide = {k.split("/Resources/", 1)[1] for k, v in cover.WIDE.items() if v.get("at") == "corner"}
+        self.assertLessEqual(wide, corner)
         seen = set()
 
         def walk(node, where):
@@ -113,19 +113,24 @@ class AroundTheDesignArea(unittest.TestCase):
                 return
             if not isinstance(node, dict):
                 return
-            frames = node.get("frames")
-            frame = frames.get("displayFrame") if isinstance(frames, dict) else None
-            if frame and frame[1] in corner:
-                seen.add(frame[1])
-                self.assertEqual(node.get("anchor"), list(cover.CORNER_ANCHOR), (where, frame[1]))
-            for v in node.values():
-                walk(v, where)
+            for frame in (node.get("frames") or {}).values():
+                if frame and frame[1] in corner:
+                    seen.add(frame[1])
+                    # Only a member at the design area's middle, at design size, may show one.
+                    self.assertEqual(node.get("anchor"), list(cover.CORNER_ANCHOR), (where, frame[1]))
+                    self.assertEqual((node["pos"][:2], node["size"][:2]), ([480, 320], [960, 640]), (where, frame[1]))
+            for c in node.get("children", []):
+                walk(c, where)
         for path in glob.glob(os.path.join(paths.REPO, "tools", "layouts", "*.json")):
             with open(path, encoding="utf-8") as f:
-                walk(json.load(f), os.path.basename(path))
+                for doc in json.load(f).get("documents", []):
+                    walk(doc["root"], os.path.basename(path))
         self.assertEqual(seen, corner, "each picture drawn from the corner is shown by a layout")
         for name in corner:
-            with open(os.path.join(paths.REPO, ui, name), "rb") as f:
+            found = glob.glob(os.path.join(paths.REPO, "res", "res", "*", "Resources", name)) + glob.glob(
+                os.path.join(paths.REPO, "res", "res", "*", "ui", "Resources", name))
+            self.assertEqual(len(found), 1, name)
+            with open(found[0], "rb") as f:
                 head = f.read(24)
             self.assertEqual((int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")),
                              cover.FROM_CORNER, name)

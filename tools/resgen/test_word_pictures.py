@@ -3,7 +3,9 @@ meet or keep apart on the screen: the guide's right hand on its arm's cuff
 in every pose of the figure's timeline, the reward tile inside the lottery
 wheel's 88-pixel pitch (so that no neighbour covers the winning highlight),
 the card draw's crank on its machine, clear of the tile's texts, and the
-texts that screens write on panels standing out from them. Run by
+texts that screens write on panels standing out from them, the training
+centre's panel clear of its tiles and the training result's effect panel
+clear of the result's rows. Run by
 tools/test with the other resgen tests (after tools/make-res has drawn res/)."""
 import functools
 import json
@@ -260,6 +262,77 @@ class Pictures(unittest.TestCase):
                     for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
                         if 0 <= x + dx < w and 0 <= y + dy < h:
                             self.assertGreater(at(x + dx, y + dy)[3], 0, "the caption runs off its picture")
+
+
+def box(m, x, y):
+    """The rectangle (left, bottom, right, top) a sized member covers, centred on its position."""
+    w, h = m["size"][0], m["size"][1]
+    return x - w / 2.0, y - h / 2.0, x + w / 2.0, y + h / 2.0
+
+
+def meet(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+ANCHORS = ("LT", "MT", "RT", "LM", "MM", "RM", "LB", "MB", "RB")
+
+
+def chains(root):
+    """Each member with its position (as `members`) and the names of it and its fathers."""
+    up = {id(root): [root.get("name")]}
+    for m, x, y in members(root):
+        for c in m.get("children", []):
+            up[id(c)] = up[id(m)] + [c.get("name")]
+        yield m, x, y, up[id(m)]
+
+
+class TrainingScreens(unittest.TestCase):
+    def test_the_hubs_panel_leaves_every_tile_whole_on_the_screen(self):
+        # The tiles rest 130 apart, the even ones 100 lower; the panel had covered half of the first one
+        # and the clip of 960 had cut the last.
+        hub = {m.get("name"): (m, x, y) for m, x, y in members(layout_root("train"))}
+        holder = hub["frame_train_content"]
+        panel = next(box(m, x, y) for m, x, y in members(layout_root("train"))
+                     if picture_of(m) and picture_of(m).endswith("bg_train_L.png"))
+        tile = [(m, x, y) for m, x, y in members(layout_root("train_selection"))
+                if m.get("name") in ("bt_frametrain_button", "frame_frametrain_yellow")]
+        self.assertEqual(len(tile), 2)
+        for i in range(5):
+            for m, x, y in tile:
+                with self.subTest(tile=i + 1, member=m["name"]):
+                    r = box(m, holder[1] + 130 * i + x, holder[2] - (100 if i % 2 else 0) + y)
+                    self.assertFalse(meet(r, panel), "the panel covers it")
+                    self.assertTrue(0 <= r[0] and r[2] <= 960 and 0 <= r[1] and r[3] <= 640, "cut by the screen")
+
+    def test_the_results_effect_panel_keeps_clear_of_the_results_rows_and_levels(self):
+        # The effect panel lies over the result on a stage of its own; its title ribbon had covered the
+        # labels of the first two rows, its frame crossed the bars.
+        effect = list(members(layout_root("train_action_third")))
+        panel = next(box(m, x, y) for m, x, y in effect
+                     if picture_of(m) and picture_of(m).endswith("bg_end_panel.png"))
+        for n in range(2, 6):
+            m, x, y = next(e for e in effect if e[0].get("name") == "bg_end_%d" % n)
+            with self.subTest(ribbon=n):
+                w, h, points = ink(picture_of(m), least=24)
+                xs, ys = [x - w / 2.0 + px for px, _ in points], [y + h / 2.0 - py for _, py in points]
+                self.assertTrue(meet((min(xs), min(ys), max(xs), max(ys)), panel))
+                self.assertTrue(panel[0] <= min(xs) and max(xs) <= panel[2] and panel[1] <= min(ys)
+                                and max(ys) <= panel[3], "the ribbon reaches out of its panel")
+        for name in ("arrow", "frame_end_role", "frame_train_action_third_stars"):
+            _, x, y = next(e for e in effect if e[0].get("name") == name)
+            with self.subTest(name):
+                self.assertTrue(panel[0] < x < panel[2] and panel[1] < y < panel[3], "out of its panel")
+        # Both follow the same anchor code, so they stay apart on wider screens too.
+        codes = lambda names: sorted(c for n in names for c in ANCHORS if c in (n or ""))
+        holder = next(m for m, _, _ in effect if (m.get("name") or "").startswith("frame_train_action_third_"))
+        self.assertEqual(codes([holder["name"]]), ["MM"])
+        result = [(m, x, y, codes(up)) for m, x, y, up in chains(layout_root("train_finish"))
+                  if m.get("size", [0, 0])[0] and m["size"][:2] != [960, 640]]
+        self.assertGreater(len([m for m, _, _, _ in result if m.get("name", "").endswith("_name")]), 9)
+        for m, x, y, code in result:
+            with self.subTest(m.get("name") or picture_of(m)):
+                self.assertFalse(meet(box(m, x, y), panel), "the effect panel lies over it")
+                self.assertEqual(code, ["MM"], "it does not follow the effect panel")
 
 
 if __name__ == "__main__":

@@ -2028,7 +2028,8 @@ def switch_box(on, pressed):
 def launcher_pictures():
     L = os.path.join(ROOT, "res/ui/Resources/launcher")
     F = os.path.join(ROOT, "res/ui/Resources/found")
-    cover.save(os.path.join(L, "bg_launcher.png"), launcher_pitch, launcher_ground, period=120)
+    cover.save(os.path.join(L, "bg_launcher.png"), launcher_pitch, launcher_ground, cover.FROM_CORNER, period=120,
+               corner=True)
     kits = [{"shirt": (205, 35, 40, 255), "shorts": (245, 245, 245, 255), "socks": (205, 35, 40, 255),
              "number": (250, 250, 250, 255)},
             {"shirt": (35, 85, 205, 255), "shorts": (245, 245, 245, 255), "socks": (35, 85, 205, 255),

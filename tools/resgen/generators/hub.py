@@ -244,12 +244,13 @@ def town():
 
 
 def town_cover():
-    """The town drawn round its design area, so that it covers every content
-    size: past the design area the river, its far bank and the hills go on
-    and the grass holds trees. The town's member stands at the design area's
-    middle; nothing shows left of or above the design area."""
-    W, H = cover.AT_DESIGN
-    ox, oy = cover.offset()
+    """The town drawn from its design area's corner, so that it covers every
+    content size: past the design area the river, its far bank and the hills
+    go on and the grass holds trees. The town's member stands at the design
+    area's middle with cover.CORNER_ANCHOR; nothing shows left of or above
+    the design area."""
+    W, H = cover.FROM_CORNER
+    ox, oy = cover.offset(corner=True)
     r = Raster(W, H)
     shown = cover.FARTHEST[0]  # the river's rows are worked out as far as a screen reaches
     for j in range(H):

@@ -9,7 +9,7 @@ tools/layout-fixture turns each into its document; boot_images
 the design's pixels with y down: children of a layer from its top-left,
 children of an empty node from its centre."""
 
-from resgen import layout, stage_buttons
+from resgen import cover, layout, stage_buttons
 from resgen.generators import earlier_match_screens
 
 # The stage map's reward boxes and the stage button's unlock pieces are kept from the last description.
@@ -196,8 +196,10 @@ def match_map():
         sprite("bg_main_label_gold", "match/bg_main_label_gold.png", 800, 440, 24, 24),
         text("font_main_gold", 860, 440, 90, 20),
     ]
+    # The kept background's picture is drawn from the design area's corner (resgen.cover).
+    background = dict(root["children"][0], anchor=list(cover.CORNER_ANCHOR))
     children = [
-        root["children"][0],
+        background,
         *titles,
         sprite("bg_main_mapframe", "match/bg_main_mapframe.png", 330, 335, 520, 530),
         node("frame_main_map", 330, 335),

@@ -752,8 +752,10 @@ def train_panels():
         node("frame_train_action_awake_share", (480, 585), visible=True)]),
         close_button("bt_awakenaction_close")]
     row = [(412 + 34 * (n - 1), 323) for n in range(1, 6)]
+    # The panel frames the card, the title, the arrow and the stars in the top middle, clear of the result
+    # screen's rows below it and of its levels or stars on its right.
     third = [top_left("frame_train_action_third_MM", [
-        sprite(None, t + "bg_end_panel.png", (520, 360), (480, 225), visible=True),
+        sprite(None, t + "bg_end_panel.png", (340, 312), (480, 196), visible=True),
         sprite("bg_end_black", t + "black.png", (960, 640), MIDDLE),
         node("frame_end_role", (480, 150), children=[sprite(None, t + "bg_end_role_glow.png", (300, 380), visible=True)]),
         node("arrow", (480, 324)),
@@ -761,7 +763,7 @@ def train_panels():
         *[sprite("startdown_%d" % n, t + "star_slot.png", (32, 32), p) for n, p in enumerate(row, 1)],
         *[sprite("startup_%d" % n, t + "star_gold.png", (32, 32), p) for n, p in enumerate(row, 1)],
         *[node("startlight_%d" % n, p) for n, p in enumerate(row, 1)],
-        node("frame_train_action_third_stars", (480, 380), visible=True, children=[
+        node("frame_train_action_third_stars", (480, 345), visible=True, children=[
             sprite("bg_train_action_third_star_%d" % k, t + "sparkle.png", (36, 36)) for k in range(1, 9)])]),
         white("bg_end_white", -640)]
     return {"train_action_break": breaks, "train_action_scoop": scoop, "train_action_awake": awake,

@@ -26,6 +26,11 @@ TILES = [("yellow", (0xFF, 0xCC, 0x0B), "培养"), ("red", (0xFF, 0x4C, 0x01), "
          ("purple", (0xF7, 0x3D, 0xFF), "装备")]
 
 
+# The hub's left panel (centre and width) and the x of the tile holder: the first tile's left edge is
+# TILES_X + 1, the last tile's right edge TILES_X + 4 * 130 + 119.
+PANEL_X, PANEL_W, TILES_X = 148, 276, 300
+
+
 def doc(uri, root):
     return layout.document(None, root, uri=RES + uri)
 
@@ -53,18 +58,20 @@ def gold():
 
 
 def hub():
+    # The five tiles stand 130 apart and take 638 of the 960; the panel keeps to the left of them.
+    px, pw = PANEL_X, PANEL_W
     left = node("frame_train_L", 0, 0, children=[
-        sprite(None, T + "bg_train_L.png", 200, 320, 360, 560),
-        node("icon_train_logo", 200, 480),
-        node("font_train_name", 200, 385, w=300, h=24),
-        sprite(None, T + "bg_train_lv.png", 110, 320, 90, 30),
-        node("font_train_lv", 220, 320, w=120, h=24),
-        sprite(None, T + "bg_train_leadership.png", 110, 265, 90, 30),
-        node("font_train_leadership", 220, 265, w=120, h=24),
-        sprite(None, T + "bg_train_fight.png", 110, 210, 90, 30),
-        node("font_train_fight", 220, 210, w=120, h=24)])
+        sprite(None, T + "bg_train_L.png", px, 320, pw, 560),
+        node("icon_train_logo", px, 480),
+        node("font_train_name", px, 385, w=pw - 30, h=24),
+        sprite(None, T + "bg_train_lv.png", px - 75, 320, 90, 30),
+        node("font_train_lv", px + 50, 320, w=140, h=24),
+        sprite(None, T + "bg_train_leadership.png", px - 75, 265, 90, 30),
+        node("font_train_leadership", px + 50, 265, w=140, h=24),
+        sprite(None, T + "bg_train_fight.png", px - 75, 210, 90, 30),
+        node("font_train_fight", px + 50, 210, w=140, h=24)])
     # The father hangs from the top-left, so its clip of 960 x 640 covers the screen.
-    content = node("frame_train_content_father", 0, 640, children=[node("frame_train_content", 335, -170)])
+    content = node("frame_train_content_father", 0, 640, children=[node("frame_train_content", TILES_X, -170)])
     root = layer("train", [
         sprite(None, T + "bg_train.png", 480, 320, 960, 640),
         content, left,
@@ -127,6 +134,10 @@ def feeding():
     write("train_remove", root, [(sheet, [("%s_%d.png" % (k, i), 140, 44) for i in range(1, 4) for k in SWITCH_LOOKS])])
 
 
+# The result's effect panel (its own stage) frames the card, the title ribbon, the arrow and the star row
+# in the middle of the top; the rows stand below it and the levels or stars right of it.
+ROW_TOP, ROW_PITCH, LV_Y = 272, 30, 545
+
 QUALITY_WORDS = ["白色品质", "绿色品质", "蓝色品质"]
 SWITCH_LOOKS = ("on", "on_s", "off", "off_s")
 NAMES = ["速度", "力量", "射门", "拦截", "抢断", "传球", "盘带", "意识", "扑救"]
@@ -135,34 +146,32 @@ NAMES = ["速度", "力量", "射门", "拦截", "抢断", "传球", "盘带", "
 def finish():
     rows = []
     for i in range(1, 10):
-        y = 470 - (i - 1) * 42
+        y = ROW_TOP - (i - 1) * ROW_PITCH
         rows += [node("font_trainfinish_%d_name" % i, 440, y, w=60, h=22),
                  sprite(None, T + "bg_trainfinish_bartrack.png", 620, y, 264, 20),
                  node("frame_trainfinish_%d" % i, 620, y),
                  sprite("bg_trainfinish_explight_%d" % i, T + "bg_remove_explight.png", 490, y, 12, 26),
                  node("font_trainfinish_%d_before" % i, 800, y, w=60, h=22),
                  node("font_trainfinish_%d_after" % i, 880, y, w=60, h=22)]
-    stars = [sprite("bg_trainfinish_star_%d" % s, T + "bg_trainfinish_star.png", 560 + (s - 1) * 44, 0, 40, 40,
+    stars = [sprite("bg_trainfinish_star_%d" % s, T + "bg_trainfinish_star.png", 680 + (s - 1) * 44, 0, 40, 40,
                     visible=False) for s in range(1, 6)]
-    lv = node("frame_trainfinish_lv", 0, 0, children=[
-        node("frame_trainfinish_lv_remove", 0, 0, visible=False, children=[
-            node("font_trainfinish_lv_remove_before", 560, 555, w=120, h=26),
-            sprite(None, T + "bg_trainfinish_arrow.png", 650, 555, 40, 24),
-            node("font_trainfinish_lv_remove_after", 750, 555, w=140, h=26)]),
-        node("frame_trainfinish_lv_break", 0, 0, visible=False, children=[
-            node("font_trainfinish_lv_break_before", 560, 555, w=120, h=26),
-            sprite(None, T + "bg_trainfinish_arrow.png", 650, 555, 40, 24),
-            node("font_trainfinish_lv_break_after", 750, 555, w=140, h=26)])])
-    root = layer("train_finish", [
-        sprite(None, T + "bg_trainfinish.png", 480, 320, 960, 640),
+    levels = lambda kind: node("frame_trainfinish_lv_" + kind, 0, 0, visible=False, children=[
+        node("font_trainfinish_lv_%s_before" % kind, 705, LV_Y, w=100, h=26),
+        sprite(None, T + "bg_trainfinish_arrow.png", 785, LV_Y, 40, 24),
+        node("font_trainfinish_lv_%s_after" % kind, 870, LV_Y, w=120, h=26)])
+    lv = node("frame_trainfinish_lv", 0, 0, children=[levels("remove"), levels("break")])
+    content = [
         sprite(None, T + "bg_trainfinish_card.png", 190, 350, 230, 330),
         node("frame_trainfinish_role", 190, 360),
         node("font_trainfinish_name", 190, 150, w=220, h=24),
         node("font_trainfinish_lv", 130, 115, w=100, h=24),
         node("font_trainfinish_position", 250, 115, w=100, h=24),
-        lv, node("frame_trainfinish_stars", 0, 555, visible=False, children=stars),
+        lv, node("frame_trainfinish_stars", 0, LV_Y, visible=False, children=stars),
         node("frame_trainfinish_share", 190, 60)] + rows + [
-        button("bt_trainfinish_close", T + "bt_trainfinish_close", 915, 600, 48, 48)])
+        button("bt_trainfinish_close", T + "bt_trainfinish_close", 915, 600, 48, 48)]
+    # The effect panel over the result is centred on wider screens; the result's own members follow it.
+    root = layer("train_finish", [sprite(None, T + "bg_trainfinish.png", 480, 320, 960, 640),
+                                  node("frame_trainfinish_MM", 0, 0, children=content)])
     write("train_finish", root)
 
 
@@ -266,7 +275,7 @@ def pictures():
     png(t("bg_trainremove.png"), 960, 640, pitch_bg(960, 640, 0.6))
     png(t("bg_trainfinish.png"), 960, 640, pitch_bg(960, 640, 0.45))
     panel_fill = lambda x, y: (20, 34, 60)
-    png(t("bg_train_L.png"), 360, 560, rounded(360, 560, 18, panel_fill, (230, 190, 60), 3))
+    png(t("bg_train_L.png"), PANEL_W, 560, rounded(PANEL_W, 560, 18, panel_fill, (230, 190, 60), 3))
     for name, c, word in (("lv", (90, 160, 230), "等级"), ("leadership", (230, 150, 60), "统御力"),
                           ("fight", (220, 70, 60), "战斗力")):
         png(t("bg_train_%s.png" % name), 90, 30, label(90, 30, rounded(90, 30, 10, c, (255, 255, 255)), word))
