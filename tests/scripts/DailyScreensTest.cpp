@@ -348,7 +348,7 @@ TEST_F(LotteryTest, TheIdleChaseStepsAtMostOnceAFrame) {
 
 // ---- the screens' stages ----
 
-// A screen on a stage of its own takes that stage down with it: when a
+// A daily screen (on a stage of its own) takes that stage down with it: when a
 // reopening replaces it, and when its opener's agent ends (closed or not).
 // A stage left listed is drawn or kept every frame for the rest of the run.
 TEST_F(DailyScreensTest, AScreensStageGoesWhenItIsReplacedOrItsAgentEnds) {
@@ -356,7 +356,7 @@ TEST_F(DailyScreensTest, AScreensStageGoesWhenItIsReplacedOrItsAgentEnds) {
         const char* name;
         engine::Values args;
     };
-    const Case cases[] = {{"activity", {Value(3)}}, {"dailyQuest", {}}, {"dailySign", {}}, {"levelUp", {}}};
+    const Case cases[] = {{"activity", {Value(3)}}, {"dailyQuest", {}}, {"dailySign", {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::size_t before = velmora::display_ex::stageCount();

@@ -40,13 +40,6 @@ PopupLayout buildOnOwnStage(const engine::Agent::Ptr& agent, const std::string& 
         throw LayoutError(uri + ": no member " + name);
     }
     if (fit) bestfit::bestFit(gameui::symbolNodes(l.symbols));
-    // The stage is listed for drawing apart from the layout: it goes with the
-    // agent, and with the root widget when a reopening replaces the screen.
-    goWithAgent(agent, l.root, l.stage);
-    std::weak_ptr<engine::Stage2D> stage = l.stage;
-    l.root->evRemoved->add([stage] {
-        if (auto s = stage.lock()) s->remove();
-    });
     return l;
 }
 
@@ -107,6 +100,7 @@ OwnStagePopupPtr ownStagePopup(engine::Agent::Ptr owner, const std::string& uri,
     p->symbols = std::move(l.symbols);
     p->selectors = std::move(l.selectors);
     if (onGone) agent->destroyed.add(std::move(onGone));
+    goWithAgent(agent, l.root, l.stage);
     std::weak_ptr<engine::Agent> weak = agent;
     p->destroy = [weak] {
         if (auto a = weak.lock(); a && !a->removed()) a->remove();
