@@ -233,10 +233,6 @@ def marker(x, y):
     return (250, 214, 60, 255) if abs(x - 11.5) <= half else CLEAR
 
 
-def stadium_bar(w, h, colour):
-    return lambda x, y: colour + (255,) if 2 <= y < h - 2 and 2 <= x < w - 2 else (30, 30, 30, 255)
-
-
 def perfect_sheet():
     # Six frames of a gold star burst growing with its word (完美) in it, side by side as
     # tools/layout-fixture laid them out.
