@@ -66,6 +66,7 @@ std::shared_ptr<BooksScreen> BooksScreen::make(const engine::Agent::Ptr& opener)
     auto s = std::make_shared<BooksScreen>();
     s->agent = opener;
     s->layout = component::buildOnOwnStage(opener, kLayout, {"pos_books_list", "pos_books_list_1", "font_books_page"});
+    component::goWithScreen(opener, s->layout);
     s->rootNode = s->layout.root;
     state().screen = s;
     component::setSysText(s->layout.member("font_books_note"), sysfonts::sysfont16(), kNote);

@@ -58,6 +58,7 @@ std::shared_ptr<TeamScreen> TeamScreen::make(const engine::Agent::Ptr& a) {
     s->self_ = s;
     s->agent = a;
     s->layout = component::buildOnOwnStage(a, kLayout, {"frame_found_teamlogo"});
+    component::goWithScreen(a, s->layout);
     s->rootNode = s->layout.root;
     state().screen = s;
     std::weak_ptr<TeamScreen> weak = s;

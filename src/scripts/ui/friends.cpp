@@ -167,6 +167,7 @@ std::shared_ptr<FriendsScreen> FriendsScreen::make(const engine::Agent::Ptr& ope
     auto s = std::make_shared<FriendsScreen>();
     s->agent = opener;
     s->layout = component::buildOnOwnStage(opener, kLayout, {"frame_social", "frame_social_content"});
+    component::goWithScreen(opener, s->layout);
     s->rootNode = s->layout.root;
     s->layout.root->hide();
     s->friendList = friends::heldList();

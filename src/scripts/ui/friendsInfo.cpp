@@ -64,6 +64,7 @@ std::shared_ptr<FriendInfoScreen> FriendInfoScreen::make(const engine::Agent::Pt
     auto s = std::make_shared<FriendInfoScreen>();
     s->agent = opener;
     s->layout = component::buildOnOwnStage(opener, kLayout, {"frame_friendinfo", "frame_friendinfo_content"});
+    component::goWithScreen(opener, s->layout);
     s->rootNode = s->layout.root;
     s->layout.root->hide();
     state().screen = s;

@@ -77,6 +77,7 @@ std::shared_ptr<Ingame> Ingame::create(const engine::Agent::Ptr& agent, std::sha
 void Ingame::build() {
     // Members the layout lacks are logged as they are used; the match plays on without them.
     layout_ = component::buildOnOwnStage(agent_, kLayout, {});
+    component::goWithScreen(agent_, layout_);
     rootNode = layout_.root;
     if (debugcfg::current().gameskip.value_or(false))
         if (auto rt = member("Node_RT_battle")) rt->hide();

@@ -33,6 +33,7 @@ uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, cons
     s->agent = agent;
     try {
         s->layout = component::buildOnOwnStage(agent, kLayout, {kClose});
+        component::goWithScreen(agent, s->layout);
     } catch (const std::exception& e) {
         engine::log::print(std::string("ui.levelUp: ") + e.what());
     }

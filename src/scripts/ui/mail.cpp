@@ -137,6 +137,7 @@ std::shared_ptr<MailScreen> MailScreen::make(const engine::Agent::Ptr& opener) {
     s->agent = opener;
     s->layout = component::buildOnOwnStage(
         opener, kLayout, {"frame_mail", "frame_mail_content", "frame_mailright", "frame_mail_content_father"});
+    component::goWithScreen(opener, s->layout);
     s->rootNode = s->layout.root;
     s->layout.root->hide();
     state().screen = s;

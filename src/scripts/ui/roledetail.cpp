@@ -85,6 +85,7 @@ std::shared_ptr<RoleDetailScreen> RoleDetailScreen::make(const engine::Agent::Pt
     s->agent = opener;
     s->layout = component::buildOnOwnStage(opener, kLayout,
                                            {"frame_roledesc_father", "frame_teamrole_role", "frame_teamrole_R"});
+    component::goWithScreen(opener, s->layout);
     s->rootNode = s->layout.root;
     s->layout.root->hide();
     state().screen = s;

@@ -35,6 +35,7 @@ std::shared_ptr<ServerList> ServerList::make(const engine::Agent::Ptr& agent) {
     s->agent = agent;
     s->count = base::getServerCount();
     s->layout = component::buildOnOwnStage(agent, kLayout, {"frame_server_content"});
+    component::goWithScreen(agent, s->layout);
     s->rootNode = s->layout.root;
     if (s->layout.stage) s->layout.stage->hide();
     std::weak_ptr<ServerList> weak = s;

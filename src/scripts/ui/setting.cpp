@@ -32,6 +32,7 @@ uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, cons
     s->agent = agent;
     try {
         s->layout = component::buildOnOwnStage(agent, kLayout, {"frame_setting_setting", "bt_setting_close"});
+        component::goWithScreen(agent, s->layout);
     } catch (const std::exception& e) {
         engine::log::print(std::string("ui.setting: ") + e.what());
         return s;

@@ -58,13 +58,7 @@ void StageScreen::buildLayout(const engine::Agent::Ptr& a, const std::string& ur
     layout = buildOnOwnStage(a, uri, required, fit);
     rootNode = layout.root;
     if (layout.stage) layout.stage->hide();
-    // The stage is listed for drawing apart from the layout: it goes with the
-    // opener's agent, and with the layout when a reopening replaces this one.
-    goWithAgent(a, layout.root, layout.stage);
-    std::weak_ptr<engine::Stage2D> stage = layout.stage;
-    layout.root->evRemoved->add([stage] {
-        if (auto s = stage.lock()) s->remove();
-    });
+    goWithScreen(a, layout);
 }
 
 bool StageScreen::shownNow() const { return layout.stage && layout.stage->visible(); }

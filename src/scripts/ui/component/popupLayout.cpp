@@ -57,6 +57,15 @@ void goWithAgent(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& root,
         agent->destroyed.add(gone);
 }
 
+void goWithScreen(const engine::Agent::Ptr& agent, const PopupLayout& layout) {
+    goWithAgent(agent, layout.root, layout.stage);
+    if (!layout.root) return;
+    std::weak_ptr<engine::Stage2D> stage = layout.stage;
+    layout.root->evRemoved->add([stage] {
+        if (auto s = stage.lock()) s->remove();
+    });
+}
+
 bool fireTap(const gameui::Selectors& selectors, const std::string& selector) {
     auto it = selectors.find(selector);
     if (it == selectors.end()) return false;

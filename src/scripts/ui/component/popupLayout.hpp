@@ -42,6 +42,12 @@ PopupLayout buildOnOwnStage(const engine::Agent::Ptr& agent, const std::string& 
 // button's neither.
 void goWithAgent(const engine::Agent::Ptr& agent, const gameui::WidgetPtr& root, const engine::Stage2D::Ptr& stage);
 
+// A screen's layout on its own stage goes with the screen: with the agent, as
+// above, and with the root widget, which a reopening removes to replace the
+// screen. The stage is listed for drawing apart from the widgets, so left
+// behind it would be drawn, and keep its pictures, for the rest of the module.
+void goWithScreen(const engine::Agent::Ptr& agent, const PopupLayout& layout);
+
 // A popup of its own agent and stage: {`stageccb` the layout's root,
 // `rtAgent` its agent, `symbols`, `destroy`}. Its agent is a child of the
 // owner; when that agent goes, by `destroy` or with its owner, the stage

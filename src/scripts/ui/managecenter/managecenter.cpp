@@ -95,6 +95,7 @@ ManageCenterPtr ManageCenter::make(const engine::Agent::Ptr& agent) {
     auto s = std::make_shared<ManageCenter>();
     s->agent_ = agent;
     s->layout_ = component::buildOnOwnStage(agent, kLayout, kRequired);
+    component::goWithScreen(agent, s->layout_);
     s->rootNode = s->layout_.root;
     state().screen = s;
     s->build();

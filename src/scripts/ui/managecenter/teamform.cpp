@@ -32,6 +32,7 @@ FormScreenPtr FormScreen::make(const engine::Agent::Ptr& agent) {
     auto s = std::make_shared<FormScreen>();
     s->agent_ = agent;
     s->layout_ = component::buildOnOwnStage(agent, kLayout, {"frame_formation_content", "frame_formation_dot"});
+    component::goWithScreen(agent, s->layout_);
     s->rootNode = s->layout_.root;
     s->layout_.root->hide();
     state().screen = s;
@@ -162,6 +163,7 @@ TacticsScreenPtr TacticsScreen::make(const engine::Agent::Ptr& agent) {
     auto s = std::make_shared<TacticsScreen>();
     s->agent_ = agent;
     s->layout_ = component::buildOnOwnStage(agent, kLayout, {"frame_tactical_content"});
+    component::goWithScreen(agent, s->layout_);
     s->rootNode = s->layout_.root;
     s->layout_.root->hide();
     state().screen = s;

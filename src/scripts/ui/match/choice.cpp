@@ -112,6 +112,7 @@ void ChoiceScreen::build(const engine::Agent::Ptr& agent) {
     agent_ = agent;
     layout_ = component::buildOnOwnStage(agent, kLayout,
                                          {"frame_stage_content_father", "frame_stage_content", "bt_stage_close"});
+    component::goWithScreen(agent, layout_);
     rootNode = layout_.root;
     guideManager::registerSymbols(agent, std::string(tutorial::layout::match), layout_.symbols);
     std::weak_ptr<ChoiceScreen> weak = weak_from_this();

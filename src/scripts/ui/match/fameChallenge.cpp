@@ -99,6 +99,7 @@ void FameScreen::build(const engine::Agent::Ptr& agent) {
     agent_ = agent;
     layout_ = component::buildOnOwnStage(agent, kLayout,
                                          {"frame_famous_L", "frame_famous_list_content", "frame_famous_role"});
+    component::goWithScreen(agent, layout_);
     rootNode = layout_.root;
     std::weak_ptr<FameScreen> weak = weak_from_this();
     agent->destroyed.add([weak] {

@@ -112,6 +112,7 @@ std::shared_ptr<VsScreen> VsScreen::make(const engine::Agent::Ptr& agent) {
 void VsScreen::build(const engine::Agent::Ptr& agent) {
     agent_ = agent;
     layout_ = component::buildOnOwnStage(agent, kLayout, {"frame_vs_L", "frame_vs_R", "bt_vs_start"});
+    component::goWithScreen(agent, layout_);
     rootNode = layout_.root;
     if (layout_.stage) layout_.stage->hide();
     mycards_ = cards::getMyCards();

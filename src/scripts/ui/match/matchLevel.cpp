@@ -73,6 +73,7 @@ std::shared_ptr<MapScreen> MapScreen::make(const engine::Agent::Ptr& agent) {
 void MapScreen::build(const engine::Agent::Ptr& agent) {
     agent_ = agent;
     layout_ = component::buildOnOwnStage(agent, kLayout, {"frame_main_map", "icon_main_flag"});
+    component::goWithScreen(agent, layout_);
     rootNode = layout_.root;
     guideManager::registerSymbols(agent, std::string(kGuideKey), layout_.symbols);
     std::weak_ptr<MapScreen> weak = weak_from_this();

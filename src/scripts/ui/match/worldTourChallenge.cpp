@@ -123,6 +123,7 @@ std::shared_ptr<TourScreen> TourScreen::make(const engine::Agent::Ptr& agent) {
 void TourScreen::build(const engine::Agent::Ptr& agent) {
     agent_ = agent;
     layout_ = component::buildOnOwnStage(agent, kLayout, {"frame_continents_point"});
+    component::goWithScreen(agent, layout_);
     rootNode = layout_.root;
     guideManager::registerSymbols(agent, std::string(kGuideKey), layout_.symbols);
     std::weak_ptr<TourScreen> weak = weak_from_this();

@@ -80,6 +80,7 @@ std::shared_ptr<SuccessBackScreen> SuccessBackScreen::make(const engine::Agent::
     s->opener = opener;
     s->agent = opener->newAgent();
     s->layout = component::buildOnOwnStage(s->agent, kLayout, {"frame_trainfinish_role", "bt_trainfinish_close"});
+    component::goWithScreen(s->agent, s->layout);
     s->rootNode = s->layout.root;
     s->layout.root->hide();
     state().screen = s;

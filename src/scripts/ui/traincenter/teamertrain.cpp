@@ -93,6 +93,7 @@ std::shared_ptr<TeamerTrainScreen> TeamerTrainScreen::make(const engine::Agent::
         opener, kLayout,
         {"frame_trainremove_target_content", "frame_trainremove_role", "frame_trainremove_0", "frame_trainremove_1",
          "bt_trainremove_start", "bt_trainremove_close", "frame_trainremove_gold"});
+    component::goWithScreen(opener, s->layout);
     s->rootNode = s->layout.root;
     s->layout.root->hide();
     state().screen = s;

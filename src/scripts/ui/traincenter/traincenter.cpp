@@ -107,6 +107,7 @@ std::shared_ptr<TrainCenterScreen> TrainCenterScreen::make(const engine::Agent::
     s->layout = component::buildOnOwnStage(
         opener, kLayout,
         {"frame_train_L", "frame_train_content", "frame_train_content_father", "bt_train_q", "bt_train_close"});
+    component::goWithScreen(opener, s->layout);
     s->rootNode = s->layout.root;
     state().screen = s;
     guideManager::registerSymbols(opener, "train", s->layout.symbols);

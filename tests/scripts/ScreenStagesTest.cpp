@@ -1,0 +1,76 @@
+// Screens built on a stage of their own, opened over the main screen: the
+// stage is listed for drawing apart from the layout, so it must go with the
+// screen. A stage left listed is drawn, and keeps its pictures, every frame
+// for the rest of the module.
+
+#include <gtest/gtest.h>
+
+#include "HubFixture.hpp"
+#include "kilnplugins/display_ex.hpp"
+#include "scripts/logic/userInfo.hpp"
+#include "scripts/ui/mainui.hpp"
+#include "scripts/uiManager.hpp"
+
+namespace {
+
+using engine::Value;
+namespace display_ex = velmora::display_ex;
+namespace uiManager = velmora::uiManager;
+
+class ScreenStages : public hubtest::HubTest {
+protected:
+    void SetUp() override {
+        HubTest::SetUp();
+        velmora::mainui::load();
+        ASSERT_TRUE(runUntil([] { return velmora::mainui::current() && !velmora::userInfo::record().isNil(); }));
+        frames(3);
+        hub = velmora::mainui::current()->agent;
+    }
+    uiManager::ScreenPtr open(const engine::Agent::Ptr& opener, const char* name) {
+        auto s = uiManager::newUI(opener, Value::table(), Value(name));
+        s->show({});
+        frames(10);
+        return s;
+    }
+    engine::Agent::Ptr hub;
+};
+
+// Closed and reopened on one opener, then the opener gone; and left open on
+// openers that end. A screen is listed at most once while open, and not at
+// all once its opener is gone.
+class EachScreen : public ScreenStages, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EachScreen, ItsStageGoesWhenItIsReplacedOrItsOpenerEnds) {
+    const char* name = GetParam();
+    const std::size_t before = display_ex::stageCount();
+    auto opener = hub->newAgent();
+    std::size_t once = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto s = open(opener, name);
+        if (i == 0) once = display_ex::stageCount();
+        s->hide();
+        advance(2);
+        EXPECT_LE(display_ex::stageCount(), once) << "opening " << i;
+    }
+    opener->remove();
+    frames(1);
+    EXPECT_EQ(display_ex::stageCount(), before) << "the opener gone";
+    for (int i = 0; i < 3; ++i) {
+        auto a = hub->newAgent();
+        open(a, name);
+        a->remove();
+        frames(1);
+    }
+    // A failed request's notice, raised before the end, fades by itself.
+    advance(3);
+    EXPECT_EQ(display_ex::stageCount(), before) << "left open";
+}
+
+INSTANTIATE_TEST_SUITE_P(OverTheHub, EachScreen,
+                         ::testing::Values("setting", "levelUp", "friends", "friendsInfo", "mail", "books", "managecenter",
+                                           "teamform", "teamTactics", "dealcenter", "traincenter", "teamertrain",
+                                           "successback", "roledetail", "choice", "matchLevel", "fameChallenge",
+                                           "worldTourChallenge", "garenaVs", "server", "ingame", "createTeam"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
