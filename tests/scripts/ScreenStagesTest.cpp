@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "HubFixture.hpp"
+#include "MiniGamesFixture.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "scripts/logic/userInfo.hpp"
+#include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/mainui.hpp"
 #include "scripts/uiManager.hpp"
 
@@ -67,10 +69,44 @@ TEST_P(EachScreen, ItsStageGoesWhenItIsReplacedOrItsOpenerEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OverTheHub, EachScreen,
-                         ::testing::Values("setting", "levelUp", "friends", "friendsInfo", "mail", "books", "managecenter",
-                                           "teamform", "teamTactics", "dealcenter", "traincenter", "teamertrain",
-                                           "successback", "roledetail", "choice", "matchLevel", "fameChallenge",
-                                           "worldTourChallenge", "garenaVs", "server", "ingame", "createTeam"),
+                         ::testing::Values("setting", "levelUp", "friends", "friendsInfo", "mail", "books",
+                                           "managecenter", "teamform", "teamTactics", "dealcenter", "traincenter",
+                                           "teamertrain", "successback", "roledetail", "choice", "matchLevel",
+                                           "fameChallenge", "worldTourChallenge", "garenaVs", "server", "ingame",
+                                           "createTeam"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A mini-game's stages (its pitch and its panel) go with it: when it ends,
+// when its opener ends with the game still playing, and when a reopening
+// replaces it.
+class EachGame : public minigames::MiniGamesTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    uiManager::ScreenPtr play(const engine::Agent::Ptr& opener) {
+        auto s = uiManager::newUI(opener, Value(), Value(GetParam()));
+        s->show({Value(std::make_shared<velmora::component::CardValue>(card))});
+        frames(10);
+        return s;
+    }
+};
+
+TEST_P(EachGame, ItsStagesGoWithIt) {
+    const std::size_t before = display_ex::stageCount();
+    auto opener = agent->newAgent();
+    play(opener)->hide();
+    advance(3);
+    EXPECT_EQ(display_ex::stageCount(), before) << "ended";
+    play(opener);
+    const std::size_t once = display_ex::stageCount();
+    play(opener);
+    play(opener);
+    EXPECT_LE(display_ex::stageCount(), once) << "reopened";
+    opener->remove();
+    frames(1);
+    EXPECT_EQ(display_ex::stageCount(), before) << "the opener gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, EachGame,
+                         ::testing::Values("kicktrain", "savetrain", "stealtrain", "roulettetrain", "speedtrain"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

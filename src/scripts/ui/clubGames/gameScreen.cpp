@@ -68,9 +68,21 @@ void GameScreen::tryShow() {
 void GameScreen::onHide(const engine::Values&) {
     shown_ = false;
     if (closed_) return;
+    closeOnce();
+    audioManager::setMusic(kMainMusic);
+}
+
+void GameScreen::closeOnce() {
+    if (closed_) return;
     closed_ = true;
     close();
-    audioManager::setMusic(kMainMusic);
+}
+
+void GameScreen::goWithOpener() {
+    std::weak_ptr<GameScreen> weak = self_;
+    parentAgent->destroyed.add([weak] {
+        if (auto g = weak.lock()) g->closeOnce();
+    });
 }
 
 void GameScreen::reportScore(int gameId, double score, const std::string& screen, std::function<void()> failed,

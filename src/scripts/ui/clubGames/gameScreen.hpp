@@ -42,7 +42,9 @@ void report(Report r);
 
 // A game screen: show keeps the card and shows the game, try-show toggles,
 // the first hide stops everything the game runs and switches the music back
-// to the main screen's; later hides do nothing.
+// to the main screen's; later hides do nothing. A game whose opener ends,
+// or that is dropped still open (a reopening replaces it), stops the same
+// way, music aside: its stages are listed for drawing apart from it.
 class GameScreen : public uiManager::Screen {
 public:
     explicit GameScreen(engine::Agent::Ptr parent) : parentAgent(std::move(parent)) {}
@@ -61,6 +63,8 @@ protected:
     // Stops and clears what the game runs; called once.
     virtual void close() = 0;
     void onHide(const engine::Values& args) final;
+    // Runs close the first time; each game's destructor calls it too.
+    void closeOnce();
     // Reports the score (see Report); `failed` for a report without a
     // result, `again` in place of opening a fresh instance.
     void reportScore(int gameId, double score, const std::string& screen, std::function<void()> failed = {},
@@ -73,6 +77,7 @@ protected:
 private:
     template <class G, class... A>
     friend std::shared_ptr<G> makeGame(A&&... args);
+    void goWithOpener();
     std::weak_ptr<GameScreen> self_;
     bool shown_ = false, closed_ = false;
 };
@@ -94,6 +99,7 @@ template <class G, class... A>
 std::shared_ptr<G> makeGame(A&&... args) {
     auto g = std::make_shared<G>(std::forward<A>(args)...);
     g->self_ = g;
+    g->goWithOpener();
     lastOf<G>() = g;
     return g;
 }

@@ -45,6 +45,8 @@ Tap tapOutcome(double p, int draw) {
     return draw == 1 ? Tap::Beaten : Tap::Failed;
 }
 
+DribbleGame::~DribbleGame() { closeOnce(); }
+
 DribbleGame::DribbleGame(const engine::Agent::Ptr& parent) : GameScreen(parent) {
     bgStage = display_ex::newStage2D();
     sceneStage = display_ex::newStage2D();
@@ -258,7 +260,8 @@ void DribbleGame::close() {
     if (auto c = start->countdownAgent()) c->remove();
     bar->removeOneButtom();
     bar->stopRate();
-    if (rootNode) rootNode->getNode()->hide();
+    // A reopening has removed the root already.
+    if (rootNode && rootNode->getNode()) rootNode->getNode()->hide();
     stopListeners();
     sceneAgent->remove();
     bgStage->remove();

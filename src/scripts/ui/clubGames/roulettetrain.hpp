@@ -50,6 +50,7 @@ Tap tapOutcome(double p, int draw);
 class DribbleGame : public GameScreen {
 public:
     explicit DribbleGame(const engine::Agent::Ptr& parent);
+    ~DribbleGame() override;
     void startCallback();
     void isSuccess(double p);
 

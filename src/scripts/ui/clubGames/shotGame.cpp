@@ -41,6 +41,8 @@ engine::Vec2 missTarget(int draw, double y) {
     return {t.x, y + t.y};
 }
 
+ShotGame::~ShotGame() { closeOnce(); }
+
 ShotGame::ShotGame(const engine::Agent::Ptr& parent, Rules r) : GameScreen(parent), rules(r) {
     widgetAgent = parent->newAgent();
     sceneAgent = parent->newAgent();

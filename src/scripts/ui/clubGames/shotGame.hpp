@@ -50,6 +50,7 @@ struct Rules {
 class ShotGame : public GameScreen {
 public:
     ShotGame(const engine::Agent::Ptr& parent, Rules rules);
+    ~ShotGame() override;
 
     // What a tap on the button does, with the cursor's x.
     void tap(double x);

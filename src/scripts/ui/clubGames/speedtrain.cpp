@@ -30,6 +30,8 @@ uiManager::ScreenRegistrar reg(kModule, [](const engine::Agent::Ptr& agent, cons
 
 std::shared_ptr<SprintGame> current() { return currentOf<SprintGame>(); }
 
+SprintGame::~SprintGame() { closeOnce(); }
+
 SprintGame::SprintGame(const engine::Agent::Ptr& parent) : GameScreen(parent) {
     sceneAgent = parent->newAgent();
     pitchLayer = display_ex::newStage2D();
@@ -134,7 +136,8 @@ void SprintGame::onShow() {
 }
 
 void SprintGame::close() {
-    if (rootNode) rootNode->getNode()->hide();
+    // A reopening has removed the root already.
+    if (rootNode && rootNode->getNode()) rootNode->getNode()->hide();
     button_.remove();
     sceneAgent->remove();
     layout.remove();

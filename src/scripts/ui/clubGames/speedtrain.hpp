@@ -35,6 +35,7 @@ std::shared_ptr<SprintGame> current();
 class SprintGame : public GameScreen {
 public:
     explicit SprintGame(const engine::Agent::Ptr& parent);
+    ~SprintGame() override;
     void press(bool down);
     void startRun();
 

@@ -30,6 +30,8 @@ double markerSpeed(double runSpeed) {
     return kMarkerRun * runSpeed / ((kDefenderAt - kAttackerStart) * w);
 }
 
+TackleGame::~TackleGame() { closeOnce(); }
+
 TackleGame::TackleGame(const engine::Agent::Ptr& parent) : GameScreen(parent) {
     auto content = engine::screen::contentSize();
     w_ = content.width, h_ = content.height;
@@ -195,7 +197,8 @@ void TackleGame::resetGame() {
 
 void TackleGame::close() {
     if (auto c = start->countdownAgent()) c->remove();
-    if (rootNode) rootNode->getNode()->hide();
+    // A reopening has removed the root already.
+    if (rootNode && rootNode->getNode()) rootNode->getNode()->hide();
     bar->stopRate();
     bar->removeOneButtom();
     stopAll();

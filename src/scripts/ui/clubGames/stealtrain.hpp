@@ -38,6 +38,7 @@ double markerSpeed(double runSpeed);
 class TackleGame : public GameScreen {
 public:
     explicit TackleGame(const engine::Agent::Ptr& parent);
+    ~TackleGame() override;
     void startCallback();
     void intercept(double p);
     void resetGame();
