@@ -7,10 +7,12 @@
 
 #include "HubFixture.hpp"
 #include "MiniGamesFixture.hpp"
+#include "engine/Modules.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/mainui.hpp"
+#include "scripts/ui/prototypes.hpp"
 #include "scripts/uiManager.hpp"
 
 namespace {
@@ -73,8 +75,22 @@ INSTANTIATE_TEST_SUITE_P(OverTheHub, EachScreen,
                                            "managecenter", "teamform", "teamTactics", "dealcenter", "traincenter",
                                            "teamertrain", "successback", "roledetail", "choice", "matchLevel",
                                            "fameChallenge", "worldTourChallenge", "garenaVs", "server", "ingame",
-                                           "createTeam"),
+                                           "createTeam", "testStadium"),
                          [](const auto& info) { return std::string(info.param); });
+
+// The developer's prototype screens, run as modules on an agent, go with it.
+TEST_F(ScreenStages, APrototypesStageGoesWithItsAgent) {
+    for (const char* name : {velmora::prototypes::kTemplete, velmora::prototypes::kTest}) {
+        SCOPED_TRACE(name);
+        const std::size_t before = display_ex::stageCount();
+        auto a = hub->newAgent();
+        engine::modules::run(name, std::vector<Value>{Value(a)});
+        EXPECT_GT(display_ex::stageCount(), before) << "built";
+        a->remove();
+        frames(1);
+        EXPECT_EQ(display_ex::stageCount(), before) << "the agent gone";
+    }
+}
 
 // A mini-game's stages (its pitch and its panel) go with it: when it ends,
 // when its opener ends with the game still playing, and when a reopening

@@ -64,6 +64,7 @@ engine::modules::Registrar regTest(kTest, [](std::span<const Value> args) {
     component::PopupLayout l;
     try {
         l = component::buildOnOwnStage(agent, kTestLayout, {});
+        component::goWithScreen(agent, l);
     } catch (const std::exception& e) {
         engine::log::print(std::string("test: ") + e.what());
         return Value();
@@ -96,6 +97,7 @@ std::shared_ptr<Templete> newTemplete(const engine::Agent::Ptr& agent) {
     auto s = std::make_shared<Templete>();
     try {
         s->layout = component::buildOnOwnStage(agent, kTemplateLayout, {});
+        component::goWithScreen(agent, s->layout);
     } catch (const std::exception& e) {
         engine::log::print(std::string("templete: ") + e.what());
     }
@@ -182,6 +184,7 @@ std::shared_ptr<TestStadium> TestStadium::make(const engine::Agent::Ptr& agent) 
         gameui::newCCB(agent, gameui::Father(), kStadiumLayout, &s->layout.symbols, &s->layout.selectors);
     s->layout.root = built.root;
     s->layout.stage = built.root->stage;
+    component::goWithScreen(agent, s->layout);
     s->rootNode = s->layout.root;
     std::weak_ptr<TestStadium> weak = s;
     agent->destroyed.add([weak] {
