@@ -12,6 +12,8 @@
 #include "scripts/logic/userInfo.hpp"
 #include "scripts/ui/component/FootballerCard.hpp"
 #include "scripts/ui/mainui.hpp"
+#include "scripts/ui/match/countryFriendlyMatch.hpp"
+#include "scripts/ui/match/matchLeve2.hpp"
 #include "scripts/ui/prototypes.hpp"
 #include "scripts/uiManager.hpp"
 
@@ -75,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(OverTheHub, EachScreen,
                                            "managecenter", "teamform", "teamTactics", "dealcenter", "traincenter",
                                            "teamertrain", "successback", "roledetail", "choice", "matchLevel",
                                            "fameChallenge", "worldTourChallenge", "garenaVs", "server", "ingame",
-                                           "createTeam", "testStadium"),
+                                           "createTeam", "testStadium", "club", "countryChallenge"),
                          [](const auto& info) { return std::string(info.param); });
 
 // The developer's prototype screens, run as modules on an agent, go with it.
@@ -89,6 +91,24 @@ TEST_F(ScreenStages, APrototypesStageGoesWithItsAgent) {
         a->remove();
         frames(1);
         EXPECT_EQ(display_ex::stageCount(), before) << "the agent gone";
+    }
+}
+
+// The earlier forms of the stage map and the country picker, built and
+// dropped on an opener that then ends.
+TEST_F(ScreenStages, AnEarlierScreensStageGoesWithItsOpener) {
+    const std::pair<const char*, std::function<void(const engine::Agent::Ptr&)>> cases[] = {
+        {"stage map", [](const auto& a) { velmora::matchLeve2::Leve2Screen::make(a); }},
+        {"country picker", [](const auto& a) { velmora::countryFriendlyMatch::PickerScreen::make(a); }}};
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        const std::size_t before = display_ex::stageCount();
+        auto a = hub->newAgent();
+        make(a);
+        frames(2);
+        a->remove();
+        frames(1);
+        EXPECT_EQ(display_ex::stageCount(), before);
     }
 }
 

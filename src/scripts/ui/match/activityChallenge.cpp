@@ -98,6 +98,7 @@ void ChallengeScreen::build(const engine::Agent::Ptr& agent) {
     agent_ = agent;
     const Twin& t = *twin_;
     layout_ = component::buildOnOwnStage(agent, t.layout, {t.content, t.energy, t.close});
+    component::goWithScreen(agent, layout_);
     rootNode = layout_.root;
     std::weak_ptr<ChallengeScreen> weak = weak_from_this();
     energyListener_ = userInfo::evChangeEnergy().add([weak](long long) {

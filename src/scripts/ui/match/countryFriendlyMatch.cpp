@@ -98,6 +98,7 @@ void PickerScreen::build(const engine::Agent::Ptr& agent) {
     layout_ = component::buildOnOwnStage(agent, kLayout,
                                          {"bg_contients_earth", "frame_continents_point", "frame_continents_country",
                                           "frame_continents_countryname", "bt_continents_button"});
+    component::goWithScreen(agent, layout_);
     rootNode = layout_.root;
     guideManager::registerSymbols(agent, std::string(tutorial::layout::matchContinents), layout_.symbols);
     std::weak_ptr<PickerScreen> weak = weak_from_this();

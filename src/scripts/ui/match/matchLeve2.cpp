@@ -92,6 +92,7 @@ std::shared_ptr<Leve2Screen> Leve2Screen::make(const engine::Agent::Ptr& agent) 
 void Leve2Screen::build(const engine::Agent::Ptr& agent) {
     agent_ = agent;
     layout_ = component::buildOnOwnStage(agent, kLayout, {"frame_main_map", "icon_main_flag", "bt_main_start"});
+    component::goWithScreen(agent, layout_);
     rootNode = layout_.root;
     guideManager::registerSymbols(agent, std::string(tutorial::layout::matchMap), layout_.symbols);
     std::weak_ptr<Leve2Screen> weak = weak_from_this();
