@@ -5,8 +5,10 @@
 //   frames that first upload its textures (reported apart), drawn and undrawn:
 //   goal p99 of 4 ms or less;
 //   the activity centre's opening with its four pages built, and the daily
-//   quest list built from its progress, warm (layouts in the cache, pictures
-//   loaded): each within one frame (16 ms).
+//   quest list built from its progress, with their layouts in the cache: each
+//   within one frame (16 ms). The pictures are read at each opening, as when
+//   the player opens the screen again: an opening replaces the one before,
+//   and that one's pictures go with it.
 
 #include <benchmark/benchmark.h>
 
@@ -120,8 +122,8 @@ void opening(benchmark::State& state, Open open) {
     Bench b(state);
     if (!b.renderer) return;
     auto& eng = engine::Engine::get();
-    // An instance on an agent of its own stays open: its layouts are in the
-    // cache and its pictures loaded, as when the screen is opened again.
+    // A first opening puts the layouts in the cache; the next openings each
+    // replace the one before.
     auto warm = eng.root()->newAgent();
     open(warm);
     eng.frames(1);

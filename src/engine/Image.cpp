@@ -1,10 +1,12 @@
 #include "engine/Image.hpp"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -28,77 +30,129 @@ bool isJpeg(std::string_view b) {
 // Pictures beyond this are refused rather than allocated.
 constexpr std::uint32_t kMaxSide = 16384;
 
-struct PngError {
-    std::jmp_buf jump;
-    char message[200];
-};
-
-struct PngSource {
-    const unsigned char* data;
-    std::size_t size, at;
-};
-
-void onPngError(png_structp png, png_const_charp message) {
-    auto* e = static_cast<PngError*>(png_get_error_ptr(png));
-    std::snprintf(e->message, sizeof e->message, "%s", message);
-    std::longjmp(e->jump, 1);
-}
-void onPngWarning(png_structp, png_const_charp) {}
-
-void readPngBytes(png_structp png, png_bytep out, png_size_t n) {
-    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
-    if (n > src->size - src->at) png_error(png, "picture cut short");
-    std::memcpy(out, src->data + src->at, n);
-    src->at += n;
+std::uint32_t bigEndian(const unsigned char* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
 
-enum class Plain { Read, NotPlain, Failed };
+// Undoes one row's filter in place: `row` holds the filtered bytes and is
+// written from its start, no later than it is read, so the output may begin
+// before it (rows are packed tight as they are undone); `prev` is the row
+// above as undone, or none for the first.
+bool unfilterRow(std::uint8_t filter, const std::uint8_t* in, std::uint8_t* out, const std::uint8_t* prev,
+                 std::size_t n) {
+    constexpr std::size_t bpp = 4;
+    switch (filter) {
+        case 0: std::memmove(out, in, n); return true;
+        case 1:
+            for (std::size_t i = 0; i < n; ++i) out[i] = std::uint8_t(in[i] + (i >= bpp ? out[i - bpp] : 0));
+            return true;
+        case 2:
+            for (std::size_t i = 0; i < n; ++i) out[i] = std::uint8_t(in[i] + (prev ? prev[i] : 0));
+            return true;
+        case 3:
+            for (std::size_t i = 0; i < n; ++i) {
+                unsigned left = i >= bpp ? out[i - bpp] : 0, up = prev ? prev[i] : 0;
+                out[i] = std::uint8_t(in[i] + ((left + up) >> 1));
+            }
+            return true;
+        case 4:
+            for (std::size_t i = 0; i < n; ++i) {
+                int a = i >= bpp ? out[i - bpp] : 0, b = prev ? prev[i] : 0, c = i >= bpp && prev ? prev[i - bpp] : 0;
+                int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                int pred = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+                out[i] = std::uint8_t(in[i] + pred);
+            }
+            return true;
+        default: return false;
+    }
+}
 
-// The pictures the game ships are 8-bit RGBA without colour chunks: their
-// rows are the pixels, read straight in. The stream's own checksum is not
-// summed again (each chunk's CRC still is): it cost a third of a screen's
-// picture loading. Anything else goes to the general reader. Kept apart from
-// C++ objects with destructors, because of the longjmp.
-Plain readPlainPng(std::string_view bytes, Image& img, PngError& err) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &err, onPngError, onPngWarning);
-    if (!png) return Plain::NotPlain;
-    png_infop info = png_create_info_struct(png);
-    PngSource src{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0};
-    if (!info || setjmp(err.jump)) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return Plain::Failed;
+// The pictures the game ships are 8-bit RGBA, not interlaced, without colour
+// chunks. Those are read here: the chunks walked (each critical one's CRC
+// checked), the rows inflated in one call and their filters undone in place,
+// several times faster than libpng's row-by-row reading, which was most of a
+// screen's opening. The stream's own checksum is not summed, as before. Any
+// other picture, and any file this reader doubts, goes to the general reader,
+// which also words the errors.
+std::optional<Image> readPlainPng(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t at = 8;
+    std::uint32_t w = 0, h = 0;
+    std::string_view single;  // the one IDAT chunk's data, as nearly every file has
+    std::string joined;       // or all of them, when there are several
+    int idats = 0;
+    bool afterRows = false;
+    for (;;) {
+        if (size - at < 12) break;  // ends without IEND: the rows read so far decide
+        std::uint32_t len = bigEndian(p + at);
+        if (len > size - at - 12) return std::nullopt;
+        const unsigned char* type = p + at + 4;
+        const unsigned char* data = p + at + 8;
+        std::string_view name(reinterpret_cast<const char*>(type), 4);
+        bool critical = (type[0] & 0x20) == 0;
+        if (critical && libdeflate_crc32(0, type, len + 4) != bigEndian(data + len)) return std::nullopt;
+        at += 12 + std::size_t(len);
+        if (name == "IHDR") {
+            if (len != 13 || w != 0) return std::nullopt;
+            w = bigEndian(data), h = bigEndian(data + 4);
+            // bit depth 8, RGBA, deflate, adaptive filters, not interlaced
+            if (data[8] != 8 || data[9] != 6 || data[10] != 0 || data[11] != 0 || data[12] != 0) return std::nullopt;
+            if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return std::nullopt;
+        } else if (w == 0) {
+            return std::nullopt;  // IHDR comes first
+        } else if (name == "IDAT") {
+            if (afterRows) return std::nullopt;
+            std::string_view piece(reinterpret_cast<const char*>(data), len);
+            if (++idats == 1) {
+                single = piece;
+            } else {
+                if (idats == 2) joined.assign(single);
+                joined.append(piece);
+            }
+        } else if (idats > 0) {
+            afterRows = true;
+            if (name == "IEND") break;
+        } else if (name == "gAMA" || name == "cHRM" || name == "iCCP" || name == "sRGB" || critical) {
+            return std::nullopt;  // colour management, or a critical chunk not expected before the rows
+        }
     }
-    png_set_read_fn(png, &src, readPngBytes);
-    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-    png_read_info(png, info);
-    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    if (png_get_bit_depth(png, info) != 8 || png_get_color_type(png, info) != PNG_COLOR_TYPE_RGBA ||
-        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE ||
-        png_get_valid(png, info, PNG_INFO_gAMA | PNG_INFO_cHRM | PNG_INFO_iCCP) || w == 0 || h == 0 || w > kMaxSide ||
-        h > kMaxSide) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return Plain::NotPlain;
+    if (idats == 0) return std::nullopt;
+    std::string_view stream = idats == 1 ? single : std::string_view(joined);
+    // The zlib header: deflate, a window within 32K, no preset dictionary.
+    if (stream.size() < 2) return std::nullopt;
+    auto cmf = static_cast<unsigned char>(stream[0]), flg = static_cast<unsigned char>(stream[1]);
+    if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || (flg & 0x20) || (cmf * 256u + flg) % 31 != 0) return std::nullopt;
+    stream.remove_prefix(2);
+
+    const std::size_t rowBytes = std::size_t(w) * 4, stride = rowBytes + 1;
+    if (stride * h / 1032 > stream.size()) return std::nullopt;  // more than deflate can expand to: not these rows
+    Image img;
+    img.width = int(w), img.height = int(h);
+    img.pixels.resize(stride * h);
+    struct Inflater {
+        libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+        ~Inflater() { libdeflate_free_decompressor(d); }
+    };
+    static thread_local Inflater inflater;
+    if (!inflater.d) return std::nullopt;
+    std::size_t out = 0;
+    if (libdeflate_deflate_decompress(inflater.d, stream.data(), stream.size(), img.pixels.data(), img.pixels.size(),
+                                      &out) != LIBDEFLATE_SUCCESS ||
+        out != img.pixels.size())
+        return std::nullopt;
+    std::uint8_t* base = img.pixels.data();
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::uint8_t* in = base + y * stride;
+        std::uint8_t* row = base + y * rowBytes;
+        if (!unfilterRow(in[0], in + 1, row, y ? row - rowBytes : nullptr, rowBytes)) return std::nullopt;
     }
-    img.width = static_cast<int>(w);
-    img.height = static_cast<int>(h);
-    img.pixels.resize(static_cast<std::size_t>(w) * h * 4);
-    for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, img.pixels.data() + std::size_t(y) * w * 4, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return Plain::Read;
+    img.pixels.resize(rowBytes * h);
+    return img;
 }
 
 std::optional<Image> decodePng(std::string_view bytes, std::string* error) {
-    {
-        Image img;
-        PngError err{};
-        switch (readPlainPng(bytes, img, err)) {
-            case Plain::Read: return img;
-            case Plain::Failed:
-                if (error) *error = err.message;
-                return std::nullopt;
-            case Plain::NotPlain: break;
-        }
-    }
+    if (auto img = readPlainPng(bytes)) return img;
     png_image pi;
     std::memset(&pi, 0, sizeof pi);
     pi.version = PNG_IMAGE_VERSION;

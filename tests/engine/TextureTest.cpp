@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -161,24 +162,42 @@ TEST_F(TextureTest, ImageSizeComesFromTheHeaderAndFollowsTheFile) {
 }
 
 namespace {
-// A PNG of RGBA rows (or gray ones), each chunk with its CRC, as the game's pictures are written.
-std::string pngOf(int w, int h, int colourType, const std::string& pixels) {
+// A PNG of RGBA rows (or gray ones), each chunk with its CRC, as the game's
+// pictures are written; each row filtered by its entry in `filters` (none
+// where the list runs out) and the stream cut into `idats` chunks.
+std::string pngOf(int w, int h, int colourType, const std::string& pixels, const std::string& filters = "",
+                  int idats = 1) {
     auto chunk = [](const char* type, const std::string& data) {
         std::string body = std::string(type, 4) + data;
         auto be = [](std::uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
         auto crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
         return be(std::uint32_t(data.size())) + body + be(std::uint32_t(crc));
     };
-    int bpp = colourType == 6 ? 4 : 1;
+    const int bpp = colourType == 6 ? 4 : 1, n = w * bpp;
+    auto px = [&](int x, int y) -> int {
+        return x < 0 || y < 0 ? 0 : static_cast<unsigned char>(pixels[std::size_t(y * n + x)]);
+    };
     std::string raw;
-    for (int y = 0; y < h; ++y) raw += '\0' + pixels.substr(std::size_t(y * w * bpp), std::size_t(w * bpp));
+    for (int y = 0; y < h; ++y) {
+        int f = y < int(filters.size()) ? filters[std::size_t(y)] : 0;
+        raw += char(f);
+        for (int x = 0; x < n; ++x) {
+            int a = px(x - bpp, y), b = px(x, y - 1), c = px(x - bpp, y - 1);
+            int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            int pred[] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? b : c};
+            raw += char(px(x, y) - (f < 5 ? pred[f] : 0));  // an unknown filter leaves the row as it is
+        }
+    }
     std::string packed(compressBound(uLong(raw.size())), '\0');
     uLongf size = uLongf(packed.size());
     compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
              uLong(raw.size()));
     packed.resize(size);
     std::string ihdr = {0, 0, 0, char(w), 0, 0, 0, char(h), 8, char(colourType), 0, 0, 0};
-    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", ihdr) + chunk("IDAT", packed) + chunk("IEND", "");
+    std::string out = "\x89PNG\r\n\x1a\n" + chunk("IHDR", ihdr);
+    std::size_t piece = (packed.size() + std::size_t(idats) - 1) / std::size_t(idats);
+    for (std::size_t at = 0; at < packed.size(); at += piece) out += chunk("IDAT", packed.substr(at, piece));
+    return out + chunk("IEND", "");
 }
 }  // namespace
 
@@ -187,19 +206,36 @@ std::string pngOf(int w, int h, int colourType, const std::string& pixels) {
 TEST(ImageDecode, PlainAndOtherPicturesAndDamagedOnes) {
     const std::string rgba = {char(255), 0,        0,        char(255), 0, char(255), 0, char(128), 0, 0, char(255), 0,
                               char(10),  char(20), char(30), char(40),  1, 2,         3, 4,         5, 6, 7,         8};
+    // Ten rows of eight pixels, each filter on two of them, of values that
+    // carry, wrap and tie among the neighbours in every one.
+    std::string varied;
+    for (std::uint32_t i = 0, v = 12345; i < 8 * 10 * 4; ++i) varied += char((v = v * 1103515245 + 12345) >> 24);
+    const std::string filters = {0, 1, 2, 3, 4, 4, 3, 2, 1, 0};
+    // Paeth's ties: above and above-left alike go to above, left and
+    // above-left alike to left.
+    std::string ties;
+    for (int v : {100, 80, 90, 110, 60, 33}) ties += std::string(4, char(v));
     const std::string plain = pngOf(3, 2, 6, rgba);
     std::string damaged = plain;
     damaged[damaged.find("IDAT") + 6] ^= 0x5A;  // inside the compressed rows: the chunk's CRC no longer holds
+    std::string ihdrDamaged = plain;
+    ihdrDamaged[16 + 8] = 7;  // bit depth 7, its CRC no longer holds
     struct Case {
         const char* what;
         std::string bytes;
         std::optional<std::string> pixels;
     } cases[] = {
         {"plain RGBA", plain, rgba},
+        {"every row filter", pngOf(8, 10, 6, varied, filters), varied},
+        {"the first row's neighbours above are none", pngOf(8, 10, 6, varied, {4, 3, 2, 1, 0}), varied},
+        {"Paeth's ties", pngOf(3, 2, 6, ties, {0, 4}), ties},
+        {"rows in several chunks", pngOf(8, 10, 6, varied, filters, 4), varied},
         {"gray, through the general reader", pngOf(2, 2, 0, std::string{0, char(255), char(128), 64}),
          std::string{0, 0, 0, char(255), char(255), char(255), char(255), char(255), char(128), char(128), char(128),
                      char(255), 64, 64, 64, char(255)}},
         {"damaged rows", damaged, std::nullopt},
+        {"damaged header", ihdrDamaged, std::nullopt},
+        {"an unknown row filter", pngOf(3, 2, 6, rgba, {0, 5}), std::nullopt},
         {"cut short in its rows", plain.substr(0, plain.find("IDAT") + 10), std::nullopt},
         {"cut short in its header", plain.substr(0, 20), std::nullopt},
     };
