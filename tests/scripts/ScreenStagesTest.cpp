@@ -142,7 +142,8 @@ TEST_P(EachGame, ItsStagesGoWithIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, EachGame,
-                         ::testing::Values("kicktrain", "savetrain", "stealtrain", "roulettetrain", "speedtrain"),
+                         ::testing::Values("kicktrain", "savetrain", "stealtrain", "roulettetrain", "speedtrain",
+                                           "regulartrain", "headertrain", "bicycletrain"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

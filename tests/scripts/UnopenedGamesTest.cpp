@@ -143,8 +143,8 @@ TEST_F(UnopenedGamesTest, CrossGamesPlayEightSureHitsToGradeFour) {
         EXPECT_EQ(sent("train.minigame", "id"), Value(c.id));
         EXPECT_EQ(sent("train.minigame", "result"), Value(4));
         EXPECT_TRUE(sent("train.minigame", "uuid").isNil()) << "no card was given";
-        ASSERT_TRUE(runUntil([&] { return g->endPanel != nullptr; }));
-        expectCardlessPanel(g->endPanel);
+        ASSERT_TRUE(runUntil([&] { return g->panel != nullptr; }));
+        expectCardlessPanel(g->panel);
         g->hide();
     }
 }
@@ -199,8 +199,8 @@ TEST_F(UnopenedGamesTest, JugglingFallsOnThePhysicsWorldAndEndsAtTheFailDistance
     EXPECT_EQ(sent("train.minigame", "id"), Value(10001));
     EXPECT_EQ(sent("train.minigame", "result"), Value(1));
     EXPECT_TRUE(sent("train.minigame", "uuid").isNil());
-    ASSERT_TRUE(runUntil([&] { return g->endPanel != nullptr; }));
-    expectCardlessPanel(g->endPanel);
+    ASSERT_TRUE(runUntil([&] { return g->panel != nullptr; }));
+    expectCardlessPanel(g->panel);
 }
 
 TEST_F(UnopenedGamesTest, JugglingHiddenDuringTheCountdownNeverStarts) {
@@ -237,7 +237,7 @@ TEST_F(UnopenedGamesTest, JugglingTwentyGoodTouchesEndsWithGradeFour) {
         }
     }
     ASSERT_TRUE(stepUntil([&] { return g->over; }, 1));
-    EXPECT_EQ(velmora::component::textOf(g->symbols.at("font_games_4_time"))->text(), "20");
+    EXPECT_EQ(velmora::component::textOf(g->layout.symbols.at("font_games_4_time"))->text(), "20");
     ASSERT_TRUE(runUntil([&] { return server().count("train.minigame") == 1; }));
     EXPECT_EQ(sent("train.minigame", "result"), Value(4));
 }

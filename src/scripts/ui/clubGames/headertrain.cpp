@@ -5,13 +5,11 @@
 #include "engine/Log.hpp"
 #include "engine/Record.hpp"
 #include "engine/Screen.hpp"
-#include "kilnplugins/audioManager.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "scripts/actions/games/gamesActionStart.hpp"
 #include "scripts/global.hpp"
 #include "scripts/ui/clubGames/gameScreen.hpp"
-#include "scripts/ui/clubGames/trainReport.hpp"
 
 namespace velmora::clubGames {
 
@@ -74,17 +72,13 @@ Touch touchAt(double y) {
     return y >= CrossTrain::kSure ? Touch::Sure : Touch::Chance;
 }
 
-CrossTrain::CrossTrain(const CrossGame& g, const engine::Agent::Ptr& a) : game(g), agent(a) {}
+CrossTrain::CrossTrain(const CrossGame& g, const engine::Agent::Ptr& a) : GameScreen(a), game(g) {}
 
-gameui::WidgetPtr CrossTrain::scoreText() const {
-    auto it = symbols.find("font_games_3_time");
-    return it == symbols.end() ? nullptr : it->second;
-}
+CrossTrain::~CrossTrain() { closeOnce(); }
 
 CrossTrainPtr runCrossGame(const CrossGame& game, const engine::Agent::Ptr& agent) {
     check(agent != nullptr && !agent->removed(), std::string(game.screen) + " needs a run-time agent");
-    auto g = std::make_shared<CrossTrain>(game, agent);
-    g->self = g;
+    auto g = makeGame<CrossTrain>(game, agent);
     g->setups = crossSetups();
     g->stage = display_ex::newStage2D();
     auto pitch = g->stage->newNode();
@@ -96,14 +90,12 @@ CrossTrainPtr runCrossGame(const CrossGame& game, const engine::Agent::Ptr& agen
     g->scene->getCamera()->attach(g->stage);
     g->scene->setCameraPosition(0.8 * engine::screen::contentSize().width, 0);
 
-    g->root = gameui::newCCB(agent, gameui::Father(), kCrossLayout, &g->symbols, &g->selectors).root;
-    g->rootNode = g->root;
-    g->root->hide();
-    debugSelectors(g->selectors);
+    g->layout = component::buildOnOwnStage(agent, kCrossLayout, {"frame_games_3_content"}, false);
+    g->rootNode = g->layout.root;
+    g->layout.root->hide();
+    debugSelectors(g->layout.selectors);
     std::weak_ptr<CrossTrain> weak = g;
-    auto content = g->symbols.find("frame_games_3_content");
-    check(content != g->symbols.end(), std::string(kCrossLayout) + ": no member frame_games_3_content");
-    g->bar = TimingBar::newWith(g->barAgent, content->second, false, [weak] {
+    g->bar = TimingBar::newWith(g->barAgent, g->layout.member("frame_games_3_content"), false, [weak] {
         if (auto s = weak.lock()) s->touched();
     });
     g->base = g->bar->getFootball()->position().x;
@@ -120,25 +112,16 @@ CrossTrainPtr runCrossGame(const CrossGame& game, const engine::Agent::Ptr& agen
     return g;
 }
 
-void CrossTrain::show(const engine::Values& args) {
-    card = args.empty() ? nullptr : cardFrom(args[0]);
-    if (root) root->show();
-    shown = true;
+void CrossTrain::onShow() {
+    // A reopening has removed the root already.
+    if (rootNode && rootNode->getNode()) rootNode->show();
 }
 
-void CrossTrain::tryShow() {
-    if (shown) return hide();
-    show({});
-}
-
-void CrossTrain::onHide(const engine::Values&) {
-    shown = false;
-    if (root) root->hide();
+void CrossTrain::close() {
     barAgent->remove();
     sceneAgent->remove();
-    if (stage) display_ex::removeStage(stage);
-    stage.reset();
-    audioManager::setMusic(kMainMusic);
+    stage->remove();
+    layout.remove();
 }
 
 void CrossTrain::start() {
@@ -164,7 +147,7 @@ void CrossTrain::start() {
 void CrossTrain::pass() {
     const CrossSetup& s = setup();
     SceneManager::changeAction(passer, act("Run_", s.passerFace), true);
-    std::weak_ptr<CrossTrain> weak = self;
+    auto weak = weakAs<CrossTrain>();
     scene->setRoleMoveSpeed(kPasserSpeed);
     scene->moveToPos(passer, s.passerMoveX, s.passerMoveY, [weak] {
         auto g = weak.lock();
@@ -220,7 +203,7 @@ void CrossTrain::touched() {
     bar->showPerfect();
     const auto& dive = s.dives[random.range(1, 3) - 1];
     flying = false;
-    std::weak_ptr<CrossTrain> weak = self;
+    auto weak = weakAs<CrossTrain>();
     scene->moveParabola(ball, s.ballShootX, s.ballShootY, s.ballShootZ, [weak] {
         if (auto g = weak.lock()) g->shotLanded();
     });
@@ -238,7 +221,7 @@ void CrossTrain::touched() {
 void CrossTrain::shotLanded() {
     if (auto m = bar->getFootball()) m->setPosition(m->position().x, base);
     barAgent->pause();
-    std::weak_ptr<CrossTrain> weak = self;
+    auto weak = weakAs<CrossTrain>();
     sceneAgent->timeout(kNextDelay, [weak] {
         auto g = weak.lock();
         if (!g) return;
@@ -274,7 +257,7 @@ void CrossTrain::clearSpot() {
 void CrossTrain::overGame() {
     if (over) return;
     over = true;
-    reportTraining(self.lock(), game.gameId, game.screen);
+    reportScore(game.gameId, score, game.screen);
 }
 
 }  // namespace velmora::clubGames

@@ -13,12 +13,10 @@
 #include "engine/Agent.hpp"
 #include "engine/Stage.hpp"
 #include "engine/Value.hpp"
-#include "kilnplugins/gameui/CCB.hpp"
-#include "scripts/actions/games/gamesActionEnd.hpp"
-#include "scripts/logic/cards.hpp"
 #include "scripts/ui/clubGames/TimingBar.hpp"
+#include "scripts/ui/clubGames/gameScreen.hpp"
 #include "scripts/ui/clubGames/sceneManager.hpp"
-#include "scripts/uiManager.hpp"
+#include "scripts/ui/component/popupLayout.hpp"
 
 namespace velmora::clubGames {
 
@@ -63,7 +61,7 @@ inline constexpr CrossGame kBicycleGame{"bicycletrain", 10005, "Bicycle_", 390};
 enum class Touch { Outside, Chance, Sure };
 Touch touchAt(double y);
 
-class CrossTrain : public uiManager::Screen {
+class CrossTrain : public GameScreen {
 public:
     static constexpr double kWindowLow = 330, kWindowHigh = 430, kSure = 360, kHide = 390;
     static constexpr int kCrosses = 8;
@@ -71,29 +69,22 @@ public:
     static constexpr double kFade = 2;
 
     CrossTrain(const CrossGame& game, const engine::Agent::Ptr& agent);
-    void show(const engine::Values& args) override;
-    void tryShow() override;
+    ~CrossTrain() override;
 
     const CrossGame game;
-    engine::Agent::Ptr agent, barAgent, sceneAgent;
+    engine::Agent::Ptr barAgent, sceneAgent;
     engine::Stage2D::Ptr stage;
     SceneManager::Ptr scene;
     TimingBar::Ptr bar;
-    std::shared_ptr<gameui::CCB> root;
-    gameui::Symbols symbols;
-    gameui::Selectors selectors;
+    component::PopupLayout layout;
     std::vector<CrossSetup> setups;
-    cards::CardPtr card;
-    gamesActionEnd::GameEndPtr
-        endPanel;  // once the report's reply has opened it  // given to show; none when no route passes one
 
     int spot = 1, cross = 1, score = 0;
-    bool firstTouch = true, flying = false, over = false, shown = false;
+    bool firstTouch = true, flying = false, over = false;
     double base = 0;
     engine::Node::Ptr keeper, shooter, passer, ball;
     std::vector<engine::Node::Ptr> rings;
-    gameui::WidgetPtr scoreText() const;
-    std::weak_ptr<CrossTrain> self;
+    gameui::WidgetPtr scoreText() const { return layout.member("font_games_3_time"); }
 
     // Builds the set-up of `spot` (the keeper, the shooter, the passer and the ball).
     void start();
@@ -102,7 +93,8 @@ public:
     void markerStep(double dt);
 
 protected:
-    void onHide(const engine::Values& args) override;
+    void onShow() override;
+    void close() override;
 
 private:
     const CrossSetup& setup() const { return setups[static_cast<std::size_t>(spot - 1)]; }

@@ -7,7 +7,6 @@
 #include "engine/Record.hpp"
 #include "engine/Screen.hpp"
 #include "kilnplugins/animation.hpp"
-#include "kilnplugins/audioManager.hpp"
 #include "kilnplugins/display_ex.hpp"
 #include "kilnplugins/kiln_error.hpp"
 #include "scripts/actions/games/gamesActionStart.hpp"
@@ -15,7 +14,6 @@
 #include "scripts/scene/stages.hpp"
 #include "scripts/ui/clubGames/gameScreen.hpp"
 #include "scripts/ui/clubGames/sceneManager.hpp"
-#include "scripts/ui/clubGames/trainReport.hpp"
 
 namespace velmora::clubGames {
 
@@ -41,10 +39,11 @@ JuggleSettings juggleSettings() {
     });
 }
 
+RegularTrain::~RegularTrain() { closeOnce(); }
+
 RegularTrainPtr runRegularTrain(const engine::Agent::Ptr& agent) {
     check(agent != nullptr && !agent->removed(), "regulartrain needs a run-time agent");
-    auto g = std::make_shared<RegularTrain>(agent);
-    g->self = g;
+    auto g = makeGame<RegularTrain>(agent);
     const JuggleSettings& s = g->settings = juggleSettings();
     g->stage = display_ex::newStage2D();
     g->pitchNode = g->stage->newNode();
@@ -76,14 +75,12 @@ RegularTrainPtr runRegularTrain(const engine::Agent::Ptr& agent) {
         g->world->addBox(physics::BodyType::Static, {s.BallCoordX, s.BallCoordY + RegularTrain::kGround},
                          {engine::screen::contentSize().width, 1}, {.density = 100, .friction = 0.6, .restitution = 0});
 
-    g->root = gameui::newCCB(agent, gameui::Father(), kJuggleLayout, &g->symbols, &g->selectors).root;
-    g->rootNode = g->root;
-    g->root->hide();
-    auto content = g->symbols.find("frame_games_4_content");
-    check(content != g->symbols.end(), std::string(kJuggleLayout) + ": no member frame_games_4_content");
-    std::weak_ptr<RegularTrain> weak = g;
-    g->bar = TimingBar::newWith(agent, content->second, true, [weak] {
-        if (auto s = weak.lock()) s->touched();
+    g->layout = component::buildOnOwnStage(agent, kJuggleLayout, {"frame_games_4_content"}, false);
+    g->rootNode = g->layout.root;
+    g->layout.root->hide();
+    std::weak_ptr<RegularTrain> w = g;
+    g->bar = TimingBar::newWith(agent, g->layout.member("frame_games_4_content"), true, [w] {
+        if (auto s = w.lock()) s->touched();
     });
     double bottom = g->bar->getBottom() ? g->bar->getBottom()->position().y : 0;
     g->base = bottom + s.offset;
@@ -91,37 +88,32 @@ RegularTrainPtr runRegularTrain(const engine::Agent::Ptr& agent) {
     return g;
 }
 
-void RegularTrain::show(const engine::Values& args) {
-    card = args.empty() ? nullptr : cardFrom(args[0]);
-    shown = true;
-    if (root) root->show();
+void RegularTrain::onShow() {
+    // A reopening has removed the root already.
+    if (rootNode && rootNode->getNode()) rootNode->show();
     if (pitchNode) pitchNode->show();
-    std::weak_ptr<RegularTrain> weak = self;
-    gamesActionStart::run(agent)->onGameStartAni([weak] {
-        auto g = weak.lock();
+    auto w = weakAs<RegularTrain>();
+    start = gamesActionStart::run(parentAgent);
+    start->onGameStartAni([w] {
+        auto g = w.lock();
         // Hidden during the countdown: the world never starts.
-        if (!g || g->over || g->listener || !g->shown) return;
-        g->world->start(g->agent);
-        g->listener = g->agent->enterFrame.add([weak](double, double) {
-            if (auto g = weak.lock()) g->frame();
+        if (!g || g->over || g->listener || !g->shown()) return;
+        g->world->start(g->parentAgent);
+        g->listener = g->parentAgent->enterFrame.add([w](double, double) {
+            if (auto g = w.lock()) g->frame();
         });
     });
 }
 
-void RegularTrain::tryShow() {
-    if (shown) return hide();
-    show({});
-}
-
-void RegularTrain::onHide(const engine::Values&) {
-    shown = false;
-    if (root) root->hide();
-    if (pitchNode) pitchNode->hide();
+void RegularTrain::close() {
+    if (auto c = start ? start->countdownAgent() : nullptr) c->remove();
     if (bar) bar->remove();
     world->stop();
-    if (listener) agent->enterFrame.remove(*listener);
+    if (listener) parentAgent->enterFrame.remove(*listener);
     listener.reset();
-    audioManager::setMusic(kMainMusic);
+    ballAgent->remove();
+    stage->remove();
+    layout.remove();
 }
 
 void RegularTrain::frame() {
@@ -138,7 +130,7 @@ void RegularTrain::frame() {
         ballAgent->resume();
     }
     if ((distance <= settings.failDis && !touchFlag) || score >= kMaxNumber) {
-        agent->enterFrame.remove(*listener);
+        parentAgent->enterFrame.remove(*listener);
         listener.reset();
         bar->changeAction(false);
         ballAgent->pause();
@@ -159,8 +151,7 @@ void RegularTrain::touched() {
     touchFlag = true;
     if (std::abs(distance) < settings.perfectDis) bar->showPerfect();
     ++score;
-    auto label = symbols.find("font_games_4_time");
-    if (label != symbols.end()) TimingBar::setScore(label->second, score);
+    if (auto label = layout.member("font_games_4_time")) TimingBar::setScore(label, score);
     auto lift = engine::Engine::get().random().range(100, 200);
     ballBody->setVelocity({0, settings.ballSpeed - static_cast<double>(lift)});
 }
@@ -168,7 +159,7 @@ void RegularTrain::touched() {
 void RegularTrain::gameoverAni() {
     if (over) return;
     over = true;
-    reportTraining(self.lock(), kGameId, "regulartrain");
+    reportScore(kGameId, score, "regulartrain");
 }
 
 }  // namespace velmora::clubGames

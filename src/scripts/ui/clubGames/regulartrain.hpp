@@ -11,11 +11,10 @@
 #include "engine/Physics.hpp"
 #include "engine/Stage.hpp"
 #include "engine/Value.hpp"
-#include "kilnplugins/gameui/CCB.hpp"
-#include "scripts/actions/games/gamesActionEnd.hpp"
-#include "scripts/logic/cards.hpp"
+#include "scripts/actions/games/gamesActionStart.hpp"
 #include "scripts/ui/clubGames/TimingBar.hpp"
-#include "scripts/uiManager.hpp"
+#include "scripts/ui/clubGames/gameScreen.hpp"
+#include "scripts/ui/component/popupLayout.hpp"
 
 namespace velmora::clubGames {
 
@@ -30,38 +29,34 @@ struct JuggleSettings {
 };
 JuggleSettings juggleSettings();
 
-class RegularTrain : public uiManager::Screen {
+class RegularTrain : public GameScreen {
 public:
     static constexpr int kGameId = 10001, kMaxNumber = 20;
     static constexpr double kDrop = 150, kRadius = 30, kGround = 31, kTarget = 390;
     static constexpr double kClearDis = 70, kStillDis = 5;
 
-    explicit RegularTrain(const engine::Agent::Ptr& agent) : agent(agent) {}
-    void show(const engine::Values& args) override;
-    void tryShow() override;
+    explicit RegularTrain(const engine::Agent::Ptr& agent) : GameScreen(agent) {}
+    ~RegularTrain() override;
 
-    engine::Agent::Ptr agent, ballAgent;
+    engine::Agent::Ptr ballAgent;
     JuggleSettings settings{};
     engine::Stage2D::Ptr stage;
     engine::Node::Ptr pitchNode, role, ball;
-    std::shared_ptr<gameui::CCB> root;
-    gameui::Symbols symbols;
-    gameui::Selectors selectors;
+    component::PopupLayout layout;
     TimingBar::Ptr bar;
+    gamesActionStart::GameStartPtr start;
     std::unique_ptr<engine::physics::World> world;
     engine::physics::BodyPtr ballBody, ground;
-    cards::CardPtr card;
-    gamesActionEnd::GameEndPtr endPanel;  // once the report's reply has opened it
     std::optional<engine::ListenerId> listener;
     double base = 0, target = 0, distance = 0;
     int score = 0;
-    bool touchFlag = false, over = false, shown = false;
-    std::weak_ptr<RegularTrain> self;
+    bool touchFlag = false, over = false;
 
     void touched();
 
 protected:
-    void onHide(const engine::Values& args) override;
+    void onShow() override;
+    void close() override;
 
 private:
     void frame();
