@@ -78,9 +78,9 @@ RegularTrainPtr runRegularTrain(const engine::Agent::Ptr& agent) {
     g->layout = component::buildOnOwnStage(agent, kJuggleLayout, {"frame_games_4_content"}, false);
     g->rootNode = g->layout.root;
     g->layout.root->hide();
-    std::weak_ptr<RegularTrain> w = g;
-    g->bar = TimingBar::newWith(agent, g->layout.member("frame_games_4_content"), true, [w] {
-        if (auto s = w.lock()) s->touched();
+    std::weak_ptr<RegularTrain> weak = g;
+    g->bar = TimingBar::newWith(agent, g->layout.member("frame_games_4_content"), true, [weak] {
+        if (auto s = weak.lock()) s->touched();
     });
     double bottom = g->bar->getBottom() ? g->bar->getBottom()->position().y : 0;
     g->base = bottom + s.offset;
@@ -92,15 +92,15 @@ void RegularTrain::onShow() {
     // A reopening has removed the root already.
     if (rootNode && rootNode->getNode()) rootNode->show();
     if (pitchNode) pitchNode->show();
-    auto w = weakAs<RegularTrain>();
+    auto weak = weakAs<RegularTrain>();
     start = gamesActionStart::run(parentAgent);
-    start->onGameStartAni([w] {
-        auto g = w.lock();
+    start->onGameStartAni([weak] {
+        auto g = weak.lock();
         // Hidden during the countdown: the world never starts.
-        if (!g || g->over || g->listener || !g->shown()) return;
+        if (!g || g->closed() || g->over || g->listener || !g->shown()) return;
         g->world->start(g->parentAgent);
-        g->listener = g->parentAgent->enterFrame.add([w](double, double) {
-            if (auto g = w.lock()) g->frame();
+        g->listener = g->parentAgent->enterFrame.add([weak](double, double) {
+            if (auto g = weak.lock()) g->frame();
         });
     });
 }
