@@ -78,6 +78,10 @@ void GameScreen::closeOnce() {
     close();
 }
 
+void GameScreen::hideRoot() {
+    if (rootNode && rootNode->getNode()) rootNode->getNode()->hide();
+}
+
 void GameScreen::goWithOpener() {
     std::weak_ptr<GameScreen> weak = self_;
     parentAgent->destroyed.add([weak] {

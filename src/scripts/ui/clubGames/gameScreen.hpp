@@ -65,6 +65,8 @@ protected:
     void onHide(const engine::Values& args) final;
     // Runs close the first time; each game's destructor calls it too.
     void closeOnce();
+    // Hides the root's node, unless a reopening has removed the root already.
+    void hideRoot();
     // Reports the score (see Report); `failed` for a report without a
     // result, `again` in place of opening a fresh instance.
     void reportScore(int gameId, double score, const std::string& screen, std::function<void()> failed = {},

@@ -260,8 +260,7 @@ void DribbleGame::close() {
     if (auto c = start->countdownAgent()) c->remove();
     bar->removeOneButtom();
     bar->stopRate();
-    // A reopening has removed the root already.
-    if (rootNode && rootNode->getNode()) rootNode->getNode()->hide();
+    hideRoot();
     stopListeners();
     sceneAgent->remove();
     bgStage->remove();

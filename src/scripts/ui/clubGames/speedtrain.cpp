@@ -136,8 +136,7 @@ void SprintGame::onShow() {
 }
 
 void SprintGame::close() {
-    // A reopening has removed the root already.
-    if (rootNode && rootNode->getNode()) rootNode->getNode()->hide();
+    hideRoot();
     button_.remove();
     sceneAgent->remove();
     layout.remove();

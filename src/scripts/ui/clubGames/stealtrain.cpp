@@ -197,8 +197,7 @@ void TackleGame::resetGame() {
 
 void TackleGame::close() {
     if (auto c = start->countdownAgent()) c->remove();
-    // A reopening has removed the root already.
-    if (rootNode && rootNode->getNode()) rootNode->getNode()->hide();
+    hideRoot();
     bar->stopRate();
     bar->removeOneButtom();
     stopAll();
